@@ -1,0 +1,51 @@
+// The player's persistent store of typed values by key, made durable only by flush().
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace zb {
+
+// Integer, boolean and string values by key, with a default for an absent key. Values live in
+// memory until flush(), which replaces the file atomically (write a new file, sync it, rename it
+// over the old one), so a crash at any moment leaves either the old or the new file. A damaged
+// file is reported once, moved aside next to the original (kept, never deleted) and the store
+// starts empty.
+class KeyValueStore final {
+public:
+    // The process-wide store the game uses; tests and the simulator point it at their own file.
+    static KeyValueStore& getInstance();
+
+    // Opens (or re-opens) the store on a file: loads what is there, forgetting unsaved values.
+    // An empty path means the default file in the user's data folder (defaultPath()).
+    void open(const std::string& path = std::string());
+    const std::string& path() const { return m_strPath; }
+    static std::string defaultPath();
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key) const;
+    void removeKey(const std::string& key);
+    void clear(); // forgets every value in memory; the file changes on the next flush
+
+    // Writes the values to the file; false (and a logged error) when the file cannot be written,
+    // in which case the previous file is untouched.
+    bool flush();
+
+private:
+    struct Value {
+        enum class Kind { Integer, Bool, String } kind;
+        std::string text; // the value as stored in the file
+    };
+
+    std::string m_strPath;
+    std::map<std::string, Value> m_mValues;
+};
+
+} // namespace zb
