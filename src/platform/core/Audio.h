@@ -30,6 +30,9 @@ public:
     // The process-wide player the application object takes at start. Defaults to a silent
     // recording engine until a back end installs a real one.
     static AudioEngine& getInstance();
+    // The same player as a shared handle, for objects that keep it (the application object).
+    static std::shared_ptr<AudioEngine> sharedInstance();
+    // An empty handle puts a fresh silent recording engine back on the next getInstance().
     static void setInstance(std::shared_ptr<AudioEngine> engine);
 };
 
@@ -40,8 +43,8 @@ public:
     struct Call {
         std::string op;   // the operation name, e.g. "playEffect"
         std::string path; // empty for calls without a file
-        bool loop = false;
-        float pitch = 1.0f, pan = 0.0f, gain = 1.0f;
+        bool loop = false; // for stopBackgroundMusic: releaseData
+        float pitch = 1.0f, pan = 0.0f, gain = 1.0f; // for the volume setters: the volume asked for
     };
 
     void preloadBackgroundMusic(const std::string& path) override;

@@ -20,8 +20,11 @@ public:
     // An empty path means the default file in the user's data folder (defaultPath()).
     void open(const std::string& path = std::string());
     const std::string& path() const { return m_strPath; }
+    bool isOpen() const { return !m_strPath.empty(); }
     static std::string defaultPath();
 
+    // Integers and booleans read each other (0 is false); a string value reads as the default
+    // for getIntegerForKey and getBoolForKey, and getStringForKey returns any value as text.
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
@@ -43,6 +46,10 @@ private:
         enum class Kind { Integer, Bool, String } kind;
         std::string text; // the value as stored in the file
     };
+
+    // Reads the file text; false with the reason (and line) when it is damaged or cut off.
+    static bool parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason);
+    std::string serialize() const;
 
     std::string m_strPath;
     std::map<std::string, Value> m_mValues;

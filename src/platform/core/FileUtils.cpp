@@ -1,0 +1,113 @@
+// Asset lookups through the asset root and the ordered search paths.
+#include "platform/core/FileUtils.h"
+
+#include "platform/core/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// Asset names come from data (levels, layouts), so one that leaves the asset tree is refused.
+bool escapesAssetRoot(const std::string& relativePath) {
+    if (!relativePath.empty() && relativePath.front() == '/')
+        return true;
+    size_t start = 0;
+    while (start <= relativePath.size()) {
+        size_t end = relativePath.find('/', start);
+        if (end == std::string::npos)
+            end = relativePath.size();
+        if (relativePath.compare(start, end - start, "..") == 0 && end - start == 2)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::path(path), error);
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils s_instance;
+    return s_instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+    m_strRoot = withoutTrailingSlash(root);
+    m_vSearchPaths.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path) { m_vSearchPaths.push_back(withoutTrailingSlash(path)); }
+
+std::string FileUtils::fullPathForFilename(const std::string& relativePath) const {
+    if (relativePath.empty())
+        return std::string();
+    if (escapesAssetRoot(relativePath)) {
+        logError("asset path refused, it leaves the asset root: \"" + relativePath + "\"");
+        return std::string();
+    }
+    const std::string inRoot = joinPath(m_strRoot, relativePath);
+    if (isRegularFile(inRoot))
+        return inRoot;
+    for (const std::string& searchPath : m_vSearchPaths) {
+        const std::string folder =
+            (!searchPath.empty() && searchPath.front() == '/') ? searchPath : joinPath(m_strRoot, searchPath);
+        const std::string candidate = joinPath(folder, relativePath);
+        if (isRegularFile(candidate))
+            return candidate;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& relativePath) const {
+    return !fullPathForFilename(relativePath).empty();
+}
+
+bool FileUtils::getStringFromFile(const std::string& relativePath, std::string& out) const {
+    const std::string fullPath = fullPathForFilename(relativePath);
+    return !fullPath.empty() && readWholeFile(fullPath, out);
+}
+
+bool FileUtils::getDataFromFile(const std::string& relativePath, std::vector<unsigned char>& out) const {
+    std::string text;
+    if (!getStringFromFile(relativePath, text))
+        return false;
+    out.assign(text.begin(), text.end());
+    return true;
+}
+
+bool FileUtils::readWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    out = std::move(text);
+    return true;
+}
+
+} // namespace zb
