@@ -13,6 +13,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    bool isDone() const override { return m_bStarted && m_bExecuted; }
 
 protected:
     ActionInstant() : FiniteTimeAction(0) {}

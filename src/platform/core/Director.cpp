@@ -207,6 +207,7 @@ void Director::reset() {
         m_vStack.pop_back();
     }
     m_scheduler.unscheduleAll();
+    m_scheduler.setCurrentFrame(0);
     m_dispatcher.reset();
     m_pClock = std::make_shared<FixedFrameClock>();
     m_tickCounter.reset();
