@@ -14,7 +14,8 @@ public:
 
     // Under a host that made the window itself, a view exists before the game starts.
     virtual bool hasView() const = 0;
-    virtual void createView(const std::string& title, float x, float y, float width, float height, float zoom) = 0;
+    virtual void createView(const std::string& title, float x, float y, float width, float height,
+                            float zoom) = 0;
     virtual void setDesignResolution(float width, float height, ResolutionPolicy policy) = 0;
     virtual void setDisplayStats(bool on) = 0;
     virtual void setAnimationInterval(double seconds) = 0;

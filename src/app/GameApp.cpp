@@ -17,17 +17,16 @@ GameApp::GameApp(AppPlatform& platform) : m_platform(platform) {}
 GameApp::~GameApp() {
     // An object that never loaded the progress holds nothing of the player's; saving it would
     // overwrite the stored progress with the initial values.
-    if (m_bSettingsLoaded)
-        saveSetting();
-    if (g_App == this)
-        g_App = nullptr;
+    if (m_bSettingsLoaded) saveSetting();
+    if (g_App == this) g_App = nullptr;
 }
 
-std::array<uint32_t, 4> GameApp::textureArchiveKey() { return {ZEMBRILO_TEXTURE_KEY_WORDS}; }
+std::array<uint32_t, 4> GameApp::textureArchiveKey() {
+    return {ZEMBRILO_TEXTURE_KEY_WORDS};
+}
 
 bool GameApp::applicationDidFinishLaunching() {
-    if (m_bLaunched)
-        return true;
+    if (m_bLaunched) return true;
     m_bLaunched = true;
 
     if (!m_platform.hasView())
@@ -41,8 +40,7 @@ bool GameApp::applicationDidFinishLaunching() {
     m_bBGMEnable = true;
     m_bEffEnable = true;
     zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-    if (!store.isOpen())
-        store.open();
+    if (!store.isOpen()) store.open();
     loadSetting();
 
     m_platform.setDesignResolution(kDesignWidth, kDesignHeight, AppPlatform::ResolutionPolicy::ExactFit);
@@ -66,12 +64,10 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::applicationDidEnterBackground() {
     m_platform.stopAnimation();
-    if (m_pAudioEngine)
-        m_pAudioEngine->pauseBackgroundMusic();
+    if (m_pAudioEngine) m_pAudioEngine->pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
     m_platform.startAnimation();
-    if (m_pAudioEngine)
-        m_pAudioEngine->resumeBackgroundMusic();
+    if (m_pAudioEngine) m_pAudioEngine->resumeBackgroundMusic();
 }

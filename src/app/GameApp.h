@@ -19,7 +19,7 @@ public:
     struct GLContextAttrs {
         int red, green, blue, alpha, depth, stencil;
     };
-    static constexpr GLContextAttrs kGLContextAttrs {8, 8, 8, 8, 24, 8};
+    static constexpr GLContextAttrs kGLContextAttrs{8, 8, 8, 8, 24, 8};
     static constexpr float kDesignWidth = 512.0f;
     static constexpr float kDesignHeight = 911.0f;
 

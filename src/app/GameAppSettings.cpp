@@ -13,11 +13,11 @@ namespace {
 // A damaged or hand-edited store can hold values the map, the shop and the sign-in strip cannot
 // show; they are brought into range and the correction is logged.
 int32_t clampLoaded(const char* key, int32_t value, int32_t low, int32_t high) {
-    if (value >= low && value <= high)
-        return value;
+    if (value >= low && value <= high) return value;
     const int32_t corrected = value < low ? low : high;
-    zb::logWarning(std::string("saved progress: \"") + key + "\" = " + std::to_string(value) + " is outside " +
-                   std::to_string(low) + ".." + std::to_string(high) + ", using " + std::to_string(corrected));
+    zb::logWarning(std::string("saved progress: \"") + key + "\" = " + std::to_string(value) +
+                   " is outside " + std::to_string(low) + ".." + std::to_string(high) + ", using " +
+                   std::to_string(corrected));
     return corrected;
 }
 
@@ -30,8 +30,8 @@ void GameApp::loadSetting() {
     m_bEffEnable = store.getBoolForKey("Effect", true);
 
     g_nCoin = store.getIntegerForKey("coin", 300);
-    g_nAvailableLevelIndex = clampLoaded("AvailableLevelIndex", store.getIntegerForKey("AvailableLevelIndex", 1), 1,
-                                         kLevelCount);
+    g_nAvailableLevelIndex =
+        clampLoaded("AvailableLevelIndex", store.getIntegerForKey("AvailableLevelIndex", 1), 1, kLevelCount);
 
     sign_flag = store.getBoolForKey("sign_flag", false);
     sign_index = clampLoaded("sign_index", store.getIntegerForKey("sign_index", 0), 0, 7);
@@ -39,8 +39,7 @@ void GameApp::loadSetting() {
     shop_lb_index = clampLoaded("shop_lb_index", store.getIntegerForKey("shop_lb_index", 0), 0, 3);
 
     // A new day of the month makes the daily sign-in available again.
-    if (store.getIntegerForKey("day_recode", 0) != zb::localDayOfMonth())
-        sign_flag = false;
+    if (store.getIntegerForKey("day_recode", 0) != zb::localDayOfMonth()) sign_flag = false;
 
     for (int i = 0; i < kBoosterKinds; ++i)
         g_nBoosterCount[i] = store.getIntegerForKey("BoosterCount_" + std::to_string(i), 1);

@@ -101,13 +101,8 @@ enum _EFFECT_ID : int32_t {
 
 // The file of each music track, indexed by _BGM_ID.
 inline constexpr const char* kBGMFiles[BGM_COUNT] = {
-    "music/bgm_main.mp3",
-    "music/bgm_game1.mp3",
-    "music/bgm_game2.mp3",
-    "music/bgm_game3.mp3",
-    "music/bgm_victory.mp3",
-    "music/bgm_lose.mp3",
-    "music/bgm_bonusTime.mp3",
+    "music/bgm_main.mp3",    "music/bgm_game1.mp3", "music/bgm_game2.mp3",     "music/bgm_game3.mp3",
+    "music/bgm_victory.mp3", "music/bgm_lose.mp3",  "music/bgm_bonusTime.mp3",
 };
 
 // The file of each sound effect, indexed by _EFFECT_ID.

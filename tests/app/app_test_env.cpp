@@ -26,7 +26,9 @@ void RecordingPlatform::setDesignResolution(float width, float height, Resolutio
     m_vCalls.push_back(line.str());
 }
 
-void RecordingPlatform::setDisplayStats(bool on) { m_vCalls.push_back(on ? "setDisplayStats on" : "setDisplayStats off"); }
+void RecordingPlatform::setDisplayStats(bool on) {
+    m_vCalls.push_back(on ? "setDisplayStats on" : "setDisplayStats off");
+}
 
 void RecordingPlatform::setAnimationInterval(double seconds) {
     m_fInterval = seconds;
@@ -38,15 +40,20 @@ void RecordingPlatform::setTextureArchiveKey(const std::array<uint32_t, 4>& key)
     m_vCalls.push_back("setTextureArchiveKey");
 }
 
-void RecordingPlatform::runFirstScene() { m_vCalls.push_back("runFirstScene"); }
-void RecordingPlatform::stopAnimation() { m_vCalls.push_back("stopAnimation"); }
-void RecordingPlatform::startAnimation() { m_vCalls.push_back("startAnimation"); }
+void RecordingPlatform::runFirstScene() {
+    m_vCalls.push_back("runFirstScene");
+}
+void RecordingPlatform::stopAnimation() {
+    m_vCalls.push_back("stopAnimation");
+}
+void RecordingPlatform::startAnimation() {
+    m_vCalls.push_back("startAnimation");
+}
 
 void AppTest::SetUp() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     m_dir = fs::temp_directory_path() / ("zb-app-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(m_dir);
     fs::create_directories(m_dir / "assets");
@@ -59,8 +66,7 @@ void AppTest::SetUp() {
     zb::AudioEngine::setInstance(m_pAudio);
     zb::setLocalDayOfMonthSource([this] { return m_nDay; });
     zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-        if (level == zb::LogLevel::Warning || level == zb::LogLevel::Error)
-            m_vWarnings.push_back(text);
+        if (level == zb::LogLevel::Warning || level == zb::LogLevel::Error) m_vWarnings.push_back(text);
     });
 }
 

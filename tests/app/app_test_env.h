@@ -17,7 +17,8 @@
 class RecordingPlatform final : public AppPlatform {
 public:
     bool hasView() const override { return m_bHasView; }
-    void createView(const std::string& title, float x, float y, float width, float height, float zoom) override;
+    void createView(const std::string& title, float x, float y, float width, float height,
+                    float zoom) override;
     void setDesignResolution(float width, float height, ResolutionPolicy policy) override;
     void setDisplayStats(bool on) override;
     void setAnimationInterval(double seconds) override;
@@ -27,7 +28,7 @@ public:
     void startAnimation() override;
 
     std::vector<std::string> m_vCalls;
-    std::array<uint32_t, 4> m_key {};
+    std::array<uint32_t, 4> m_key{};
     double m_fInterval = 0.0;
     bool m_bHasView = false;
 };

@@ -21,7 +21,8 @@ TEST_F(AppTest, TheDebugBuildOpensEveryLevelWithNinetyThousandCoins) {
         if (c.storeEmpty)
             storeValues({});
         else
-            storeValues({{"coin", c.storedCoins}, {"AvailableLevelIndex", c.storedLevel}, {"LevelStarsOf_9", 3}});
+            storeValues(
+                {{"coin", c.storedCoins}, {"AvailableLevelIndex", c.storedLevel}, {"LevelStarsOf_9", 3}});
         auto app = launch();
         EXPECT_EQ(g_nAvailableLevelIndex, 432);
         EXPECT_EQ(g_nCoin, 90000);

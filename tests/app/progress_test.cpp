@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -14,8 +17,7 @@ class ProgressTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        if (g_DebugAll)
-            GTEST_SKIP() << "this build opens every level; see the debug build's tests";
+        if (g_DebugAll) GTEST_SKIP() << "this build opens every level; see the debug build's tests";
     }
 };
 
@@ -85,11 +87,8 @@ TEST_F(ProgressTest, ANewDayOfTheMonthMakesTheSignInAvailableAgain) {
         bool signFlagAfter;
     };
     const Case cases[] = {
-        {5, 6, false},
-        {5, 5, true},  // the same day of any month keeps the stored flag
-        {31, 1, false},
-        {1, 31, false},
-        {0, 5, false}, // never saved a day: the stored day is 0
+        {5, 6, false},  {5, 5, true},                  // the same day of any month keeps the stored flag
+        {31, 1, false}, {1, 31, false}, {0, 5, false}, // never saved a day: the stored day is 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved on " + std::to_string(c.savedOn) + ", loaded on " + std::to_string(c.loadedOn));
@@ -116,7 +115,10 @@ TEST_F(ProgressTest, ANewDayOfTheMonthMakesTheSignInAvailableAgain) {
 }
 
 TEST_F(ProgressTest, StarsAboveTheHighestOpenLevelAreNotLoaded) {
-    storeValues({{"AvailableLevelIndex", 5}, {"LevelStarsOf_3", 1}, {"LevelStarsOf_4", 2}, {"LevelStarsOf_5", 3},
+    storeValues({{"AvailableLevelIndex", 5},
+                 {"LevelStarsOf_3", 1},
+                 {"LevelStarsOf_4", 2},
+                 {"LevelStarsOf_5", 3},
                  {"LevelStarsOf_9", 3}});
     auto app = launch();
     EXPECT_EQ(g_nLevelStars[3], 1);
@@ -130,8 +132,9 @@ TEST_F(ProgressTest, AnOpenLevelOutsideOneTo432IsBroughtIntoRangeAndLogged) {
     struct Case {
         int stored, loaded;
     };
-    const Case cases[] = {{0, 1}, {-5, 1}, {9999, 432}, {433, 432}, {-2147483647 - 1, 1}, {2147483647, 432},
-                          {1, 1}, {432, 432}, {200, 200}};
+    const Case cases[] = {
+        {0, 1}, {-5, 1},    {9999, 432}, {433, 432}, {-2147483647 - 1, 1}, {2147483647, 432},
+        {1, 1}, {432, 432}, {200, 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         store().clear();
@@ -212,8 +215,8 @@ TEST_F(ProgressTest, SavingWritesEveryValueButTheStars) {
     reopenStore();
 
     const std::pair<const char*, int> integers[] = {
-        {"coin", 4321},         {"AvailableLevelIndex", 33}, {"day_recode", 17},    {"sign_index", 6},
-        {"shop_lb_index", 3},   {"BoosterCount_0", 0},       {"BoosterCount_1", 5}, {"BoosterCount_2", 9},
+        {"coin", 4321},       {"AvailableLevelIndex", 33}, {"day_recode", 17},    {"sign_index", 6},
+        {"shop_lb_index", 3}, {"BoosterCount_0", 0},       {"BoosterCount_1", 5}, {"BoosterCount_2", 9},
     };
     for (const auto& [key, value] : integers) {
         EXPECT_TRUE(store().hasKey(key)) << key;
@@ -255,6 +258,20 @@ TEST_F(ProgressTest, DestroyingTheApplicationSavesAndARestartReadsItBack) {
     EXPECT_EQ(g_nBoosterCount[2], 4);
     EXPECT_FALSE(restarted->getEffEnable());
     EXPECT_TRUE(restarted->getBGMEnable());
+}
+
+TEST_F(ProgressTest, ADamagedStoreStartsTheGameAsAFirstStartAndKeepsTheDamagedCopy) {
+    { std::ofstream(m_strStorePath, std::ios::binary) << "zembrilo-store 1\nint \"coin\" 12"; } // cut off
+    reopenStore();
+    ASSERT_EQ(m_vWarnings.size(), 1u);
+    auto app = launch();
+    EXPECT_EQ(g_nCoin, 300);
+    EXPECT_EQ(g_nAvailableLevelIndex, 1);
+    EXPECT_EQ(m_vWarnings.size(), 1u) << "the damage is reported once";
+    app.reset();
+    EXPECT_TRUE(std::filesystem::exists(m_strStorePath + ".damaged-1"));
+    reopenStore();
+    EXPECT_EQ(store().getIntegerForKey("coin"), 300) << "the next save writes a whole new store";
 }
 
 // Without a start the object holds only initial values; saving them would wipe the player's coins.

@@ -49,9 +49,9 @@ protected:
 TEST(SoundTables, EveryIdHasItsOwnFileNamedAfterIt) {
     static_assert(BGM_COUNT == 7 && EFFECT_COUNT == 79);
     const std::pair<int, const char*> music[] = {
-        {BGM_MAIN, "music/bgm_main.mp3"},       {BGM_GAME1, "music/bgm_game1.mp3"},
-        {BGM_GAME3, "music/bgm_game3.mp3"},     {BGM_VICTORY, "music/bgm_victory.mp3"},
-        {BGM_LOSE, "music/bgm_lose.mp3"},       {BGM_BONUS_TIME, "music/bgm_bonusTime.mp3"},
+        {BGM_MAIN, "music/bgm_main.mp3"},   {BGM_GAME1, "music/bgm_game1.mp3"},
+        {BGM_GAME3, "music/bgm_game3.mp3"}, {BGM_VICTORY, "music/bgm_victory.mp3"},
+        {BGM_LOSE, "music/bgm_lose.mp3"},   {BGM_BONUS_TIME, "music/bgm_bonusTime.mp3"},
     };
     for (const auto& [id, file] : music)
         EXPECT_STREQ(kBGMFiles[id], file) << id;
@@ -99,14 +99,18 @@ TEST_F(SoundTest, BoxesAndLandNeverSoundTwiceInARow) {
         {"box, ice, box",
          {EFFECT_CLEAR_BOX, EFFECT_CLEAR_ICE, EFFECT_CLEAR_BOX},
          {"effect sound/clear_box.mp3", "effect sound/clear_ice.mp3", "effect sound/clear_box.mp3"}},
-        {"land three times", {EFFECT_CLEAR_LAND, EFFECT_CLEAR_LAND, EFFECT_CLEAR_LAND}, {"effect sound/clear_land.mp3"}},
+        {"land three times",
+         {EFFECT_CLEAR_LAND, EFFECT_CLEAR_LAND, EFFECT_CLEAR_LAND},
+         {"effect sound/clear_land.mp3"}},
         {"land, box, land",
          {EFFECT_CLEAR_LAND, EFFECT_CLEAR_BOX, EFFECT_CLEAR_LAND},
          {"effect sound/clear_land.mp3", "effect sound/clear_box.mp3", "effect sound/clear_land.mp3"}},
         {"click, click",
          {EFFECT_BUTTON_CLICK, EFFECT_BUTTON_CLICK},
          {"effect sound/button_click.mp3", "effect sound/button_click.mp3"}},
-        {"ice, ice", {EFFECT_CLEAR_ICE, EFFECT_CLEAR_ICE}, {"effect sound/clear_ice.mp3", "effect sound/clear_ice.mp3"}},
+        {"ice, ice",
+         {EFFECT_CLEAR_ICE, EFFECT_CLEAR_ICE},
+         {"effect sound/clear_ice.mp3", "effect sound/clear_ice.mp3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +133,7 @@ TEST_F(SoundTest, WithEffectsOffNothingPlaysAndTheLastEffectIsNotUpdated) {
     m_app->setEffEnable(true);
     m_app->playEffect(EFFECT_CLEAR_BOX); // still follows a box
     m_app->playEffect(EFFECT_BUTTON_CLICK);
-    EXPECT_EQ(heard(*m_pAudio), (Strings {"effect sound/clear_box.mp3", "effect sound/button_click.mp3"}));
+    EXPECT_EQ(heard(*m_pAudio), (Strings{"effect sound/clear_box.mp3", "effect sound/button_click.mp3"}));
 }
 
 TEST_F(SoundTest, TheMusicSwitchAndTheRunningTrack) {
@@ -147,7 +151,7 @@ TEST_F(SoundTest, TheMusicSwitchAndTheRunningTrack) {
         {"off", BGM_MAIN, {}},
         {"play", BGM_MAIN, {}},
         {"effect", BGM_MAIN, {"effect sound/button_click.mp3"}}, // effects keep their own switch
-        {"on", BGM_MAIN, {}}, // switching on plays nothing by itself
+        {"on", BGM_MAIN, {}},                                    // switching on plays nothing by itself
         {"play", BGM_GAME2, {"music music/bgm_game2.mp3 loop"}}, // the track was forgotten
         {"play", BGM_GAME2, {}},
     };
@@ -173,7 +177,7 @@ TEST_F(SoundTest, ATrackThatEndedIsNotStoppedBeforeTheNext) {
     m_pAudio->stopBackgroundMusic(); // the track played once and ended
     m_pAudio->clear();
     m_app->playBGM(BGM_MAIN);
-    EXPECT_EQ(heard(*m_pAudio), Strings {"music music/bgm_main.mp3 loop"});
+    EXPECT_EQ(heard(*m_pAudio), Strings{"music music/bgm_main.mp3 loop"});
     EXPECT_EQ(m_app->getCurrentBGM(), BGM_MAIN);
 }
 
@@ -197,9 +201,10 @@ TEST_F(SoundTest, FilesAreLookedUpToFullPaths) {
     m_app->playBGM(BGM_MAIN);
     m_app->playEffect(EFFECT_BUTTON_CLICK);
     m_app->playEffect(EFFECT_GET_STAR); // no such asset: the player gets the bare name and stays silent
-    EXPECT_EQ(heard(*m_pAudio), (Strings {"music " + (assets / "music" / "bgm_main.mp3").string() + " loop",
-                                          "effect " + (assets / "csb_ui" / "sound" / "button_click.mp3").string(),
-                                          "effect sound/get_star.mp3"}));
+    EXPECT_EQ(heard(*m_pAudio),
+              (Strings{"music " + (assets / "music" / "bgm_main.mp3").string() + " loop",
+                       "effect " + (assets / "csb_ui" / "sound" / "button_click.mp3").string(),
+                       "effect sound/get_star.mp3"}));
 }
 
 TEST_F(AppTest, BeforeTheStartNothingPlaysAndStoredSwitchesTakeEffect) {

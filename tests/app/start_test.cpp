@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 
 TEST_F(AppTest, StartSetsUpTheEngineInOrderAndRunsTheFirstSceneLast) {
     auto app = launch();
-    EXPECT_EQ(m_platform.m_vCalls, (Strings {
+    EXPECT_EQ(m_platform.m_vCalls, (Strings{
                                        "createView Zembrilo 0 0 512 911 1",
                                        "setDesignResolution 512 911 exact-fit",
                                        "setDisplayStats off",
@@ -81,32 +81,33 @@ TEST_F(AppTest, TheFirstSceneFindsTheProgressLoadedAndTheApplicationReachable) {
 TEST_F(AppTest, LayoutFilesAreFoundByBareNameCandyFolderFirst) {
     const fs::path assets = m_dir / "assets";
     const char* files[][2] = {
-        {"csb_candy/shared.csb", "candy"}, {"csb_ui/shared.csb", "ui"}, {"csb_ui/only_ui.csb", "ui only"},
-        {"root.txt", "root"},              {"csb_candy/root.txt", "candy root"},
+        {"csb_candy/shared.csb", "candy"},    {"csb_ui/shared.csb", "ui"},
+        {"csb_ui/only_ui.csb", "ui only"},    {"root.txt", "root"},
+        {"csb_candy/root.txt", "candy root"},
     };
     for (const auto& file : files) {
         fs::create_directories((assets / file[0]).parent_path());
         std::ofstream(assets / file[0]) << file[1];
     }
     auto app = launch();
-    EXPECT_EQ(zb::FileUtils::getInstance().searchPaths(), (Strings {"csb_candy", "csb_ui"}));
+    EXPECT_EQ(zb::FileUtils::getInstance().searchPaths(), (Strings{"csb_candy", "csb_ui"}));
     const char* lookups[][2] = {
         {"shared.csb", "candy"}, {"only_ui.csb", "ui only"}, {"root.txt", "root"}, {"absent.csb", "(none)"}};
     for (const auto& lookup : lookups) {
         std::string text;
-        if (!zb::FileUtils::getInstance().getStringFromFile(lookup[0], text))
-            text = "(none)";
+        if (!zb::FileUtils::getInstance().getStringFromFile(lookup[0], text)) text = "(none)";
         EXPECT_EQ(text, lookup[1]) << lookup[0];
     }
     EXPECT_TRUE(app->applicationDidFinishLaunching());
-    EXPECT_EQ(zb::FileUtils::getInstance().searchPaths().size(), 2u) << "a second launch call changes nothing";
+    EXPECT_EQ(zb::FileUtils::getInstance().searchPaths().size(), 2u)
+        << "a second launch call changes nothing";
     EXPECT_EQ(m_platform.m_vCalls.size(), 6u);
 }
 
 TEST_F(AppTest, TheTextureArchiveKeyIsTheBuildSetting) {
     const std::string hex = ZEMBRILO_TEXTURE_KEY_HEX;
     ASSERT_EQ(hex.size(), 32u);
-    std::array<uint32_t, 4> expected {};
+    std::array<uint32_t, 4> expected{};
     for (size_t i = 0; i < 4; ++i)
         expected[i] = static_cast<uint32_t>(std::stoul(hex.substr(i * 8, 8), nullptr, 16));
     auto app = launch();
@@ -124,13 +125,13 @@ TEST_F(AppTest, TheBackgroundStopsFramesAndPausesMusicWithoutSaving) {
     m_pAudio->clear();
 
     app->applicationDidEnterBackground();
-    EXPECT_EQ(m_platform.m_vCalls, Strings {"stopAnimation"});
+    EXPECT_EQ(m_platform.m_vCalls, Strings{"stopAnimation"});
     EXPECT_EQ(m_pAudio->calls().size(), 1u);
     EXPECT_EQ(m_pAudio->calls().back().op, "pauseBackgroundMusic");
     EXPECT_FALSE(m_pAudio->isBackgroundMusicPlaying());
 
     app->applicationWillEnterForeground();
-    EXPECT_EQ(m_platform.m_vCalls, (Strings {"stopAnimation", "startAnimation"}));
+    EXPECT_EQ(m_platform.m_vCalls, (Strings{"stopAnimation", "startAnimation"}));
     EXPECT_EQ(m_pAudio->calls().back().op, "resumeBackgroundMusic");
     EXPECT_TRUE(m_pAudio->isBackgroundMusicPlaying());
     EXPECT_EQ(m_pAudio->paths("playBackgroundMusic").size(), 0u) << "the track resumes, it does not restart";
@@ -141,8 +142,7 @@ TEST_F(AppTest, TheBackgroundStopsFramesAndPausesMusicWithoutSaving) {
 }
 
 TEST_F(AppTest, TheReleaseBuildLeavesTheStoredLevelsAndCoins) {
-    if (g_DebugAll)
-        GTEST_SKIP() << "this build opens every level";
+    if (g_DebugAll) GTEST_SKIP() << "this build opens every level";
     EXPECT_FALSE(g_DebugAll);
     storeValues({{"coin", 55}, {"AvailableLevelIndex", 7}});
     auto app = launch();
