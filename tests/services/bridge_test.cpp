@@ -95,7 +95,7 @@ TEST_F(BridgeTest, AnUnparsableAnswerIsWrittenToTheErrorStreamAndDropped) {
         {"", "error: on line 1: "},
         {"not json", "error: on line 1: "},
         {"{\"to_group\":\"G1\",\n\"calling_method_name\":\"m\"", "error: on line 2: "},
-        {std::string("{\"to_group\":\"G1\",\"calling_method_name\":\"m\"}\0", 46), "error: on line 1: "},
+        {std::string(R"({"to_group":"G1","calling_method_name":"m"})") + std::string(1, '\0'), "error: on line 1: "},
         {"{\"to_group\":\"G\xff\",\"calling_method_name\":\"m\"}", "error: on line 1: "},
         {"17", "error: on line 1: "},
         {std::string(100000, '['), "error: on line 1: "},
