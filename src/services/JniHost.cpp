@@ -148,8 +148,14 @@ bool JniHost::callBooleanQuery(const char* name, const char* signature, const st
     }
     jboolean answer = JNI_FALSE;
     if (argument) {
-        std::vector<jchar> units(argument->begin(), argument->end()); // panel names are ASCII
-        jstring text = env->NewString(units.data(), static_cast<jsize>(units.size()));
+        // Panel names are ASCII words; anything else never names a panel of the host.
+        for (unsigned char c : *argument) {
+            if (c == 0 || c >= 0x80) {
+                zb::logWarning("services: a native panel name that is not plain ASCII is not asked about");
+                return false;
+            }
+        }
+        jstring text = env->NewStringUTF(argument->c_str());
         if (!text) {
             clearException(env, "NewString");
             return false;

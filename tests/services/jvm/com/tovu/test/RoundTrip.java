@@ -84,6 +84,7 @@ public final class RoundTrip {
         same("true", GameDriver.run("native win"), "native panel win ready");
         same("false", GameDriver.run("native fail"), "native panel fail not ready");
         same("false", GameDriver.run("native"), "an empty panel name is not asked");
+        same("false", GameDriver.run("native caf\u00e9"), "a panel name beyond ASCII is not asked");
         same(Arrays.asList("win", "fail"), NDKUtil.nativeAsked, "the panels asked about");
 
         // Text beyond ASCII reaches the game as standard UTF-8; a lone surrogate as U+FFFD.
