@@ -14,8 +14,7 @@ JniHost* s_pHost = nullptr;
 
 // A pending Java exception would poison every later JNI call, so each call clears it.
 bool clearException(JNIEnv* env, const char* what) {
-    if (!env->ExceptionCheck())
-        return false;
+    if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     zb::logMessage(zb::LogLevel::Debug, std::string("services: host call ") + what + " failed");
     return true;
@@ -37,8 +36,7 @@ void JNICALL nativeCallHandler(JNIEnv* env, jclass, jstring text) {
 jint JniHost::install(JavaVM* vm, const char* bridgeClassName) {
     uninstall();
     JNIEnv* env = nullptr;
-    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
-        return JNI_ERR;
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     jclass bridge = env->FindClass(bridgeClassName);
     if (!bridge) {
         clearException(env, bridgeClassName);
@@ -63,39 +61,38 @@ jint JniHost::install(JavaVM* vm, const char* bridgeClassName) {
     s_pHost = new JniHost(vm, static_cast<jclass>(env->NewGlobalRef(bridge)),
                           util ? static_cast<jclass>(env->NewGlobalRef(util)) : nullptr);
     env->DeleteLocalRef(bridge);
-    if (util)
-        env->DeleteLocalRef(util);
+    if (util) env->DeleteLocalRef(util);
     ServiceBridge::setTransport(s_pHost);
     return JNI_VERSION_1_6;
 }
 
 void JniHost::uninstall() {
-    if (!s_pHost)
-        return;
-    if (ServiceBridge::transport() == s_pHost)
-        ServiceBridge::setTransport(nullptr);
+    if (!s_pHost) return;
+    if (ServiceBridge::transport() == s_pHost) ServiceBridge::setTransport(nullptr);
     delete s_pHost;
     s_pHost = nullptr;
 }
 
-JniHost* JniHost::instance() { return s_pHost; }
+JniHost* JniHost::instance() {
+    return s_pHost;
+}
 
-JniHost::JniHost(JavaVM* vm, jclass bridge, jclass util) : m_pVm(vm), m_bridgeClass(bridge), m_utilClass(util) {}
+JniHost::JniHost(JavaVM* vm, jclass bridge, jclass util)
+    : m_pVm(vm), m_bridgeClass(bridge), m_utilClass(util) {}
 
 JniHost::~JniHost() {
     if (JNIEnv* env = currentEnv()) {
         env->DeleteGlobalRef(m_bridgeClass);
-        if (m_utilClass)
-            env->DeleteGlobalRef(m_utilClass);
+        if (m_utilClass) env->DeleteGlobalRef(m_utilClass);
     }
 }
 
 JNIEnv* JniHost::currentEnv() {
     JNIEnv* env = nullptr;
     const jint state = m_pVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (state == JNI_OK)
-        return env;
-    if (state == JNI_EDETACHED && m_pVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
+    if (state == JNI_OK) return env;
+    if (state == JNI_EDETACHED &&
+        m_pVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK)
         return env;
     zb::logError("services: no Java environment on this thread; the host is not reached");
     return nullptr;
@@ -106,18 +103,18 @@ void JniHost::setGameThread() {
     m_bHasGameThread = true;
 }
 
-bool JniHost::isGameThread() const { return !m_bHasGameThread || m_gameThread == std::this_thread::get_id(); }
+bool JniHost::isGameThread() const {
+    return !m_bHasGameThread || m_gameThread == std::this_thread::get_id();
+}
 
 void JniHost::noteGameThread() {
-    if (!m_bHasGameThread)
-        setGameThread();
+    if (!m_bHasGameThread) setGameThread();
 }
 
 void JniHost::deliverRequest(const std::string& text) {
     noteGameThread();
     JNIEnv* env = currentEnv();
-    if (!env)
-        return;
+    if (!env) return;
     jmethodID method = env->GetStaticMethodID(m_bridgeClass, "RecieveCppMessage", "(Ljava/lang/String;)V");
     if (!method) {
         clearException(env, "RecieveCppMessage");
@@ -136,11 +133,9 @@ void JniHost::deliverRequest(const std::string& text) {
 
 bool JniHost::callBooleanQuery(const char* name, const char* signature, const std::string* argument) {
     noteGameThread();
-    if (!m_utilClass)
-        return false;
+    if (!m_utilClass) return false;
     JNIEnv* env = currentEnv();
-    if (!env)
-        return false;
+    if (!env) return false;
     jmethodID method = env->GetStaticMethodID(m_utilClass, name, signature);
     if (!method) {
         clearException(env, name);
@@ -165,18 +160,21 @@ bool JniHost::callBooleanQuery(const char* name, const char* signature, const st
     } else {
         answer = env->CallStaticBooleanMethod(m_utilClass, method);
     }
-    if (clearException(env, name))
-        return false;
+    if (clearException(env, name)) return false;
     return answer == JNI_TRUE;
 }
 
-bool JniHost::queryNetwork() { return callBooleanQuery("getNetwork", "()Z", nullptr); }
+bool JniHost::queryNetwork() {
+    return callBooleanQuery("getNetwork", "()Z", nullptr);
+}
 
 bool JniHost::queryNativeLoaded(const std::string& name) {
     return callBooleanQuery("isLoadNative", "(Ljava/lang/String;)Z", &name);
 }
 
-bool JniHost::queryInterstitialLoaded() { return callBooleanQuery("isLoadIncentivizeAd", "()Z", nullptr); }
+bool JniHost::queryInterstitialLoaded() {
+    return callBooleanQuery("isLoadIncentivizeAd", "()Z", nullptr);
+}
 
 void JniHost::onAnswer(JNIEnv* env, jstring text) {
     if (!text) {
@@ -185,10 +183,8 @@ void JniHost::onAnswer(JNIEnv* env, jstring text) {
     }
     const jsize length = env->GetStringLength(text);
     std::vector<jchar> units(static_cast<size_t>(length));
-    if (length > 0)
-        env->GetStringRegion(text, 0, length, units.data());
-    if (clearException(env, "GetStringRegion"))
-        return;
+    if (length > 0) env->GetStringRegion(text, 0, length, units.data());
+    if (clearException(env, "GetStringRegion")) return;
     static_assert(sizeof(jchar) == sizeof(char16_t), "Java characters are UTF-16 units");
     const std::string answer = utf16ToUtf8(reinterpret_cast<const char16_t*>(units.data()), units.size());
     // Handlers change the game and its screens, which only the game's thread may touch.

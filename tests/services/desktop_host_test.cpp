@@ -115,8 +115,7 @@ TEST_F(DesktopHostTest, PurchasesAreTestPurchasesThatCanBeMadeToFail) {
         m_desktop.settings().bPurchasesFail = c.fail;
         Screen shop;
         m_pUtil->buyCoin(&shop, &Screen::buyResult, 1004);
-        if (!c.shopWaiting)
-            m_pUtil->withdrawReceiver(&shop);
+        if (!c.shopWaiting) m_pUtil->withdrawReceiver(&shop);
         m_desktop.update(1.0f / 60);
         EXPECT_EQ(shop.m_vBuy, c.told);
         EXPECT_EQ(g_nCoin, c.coin);

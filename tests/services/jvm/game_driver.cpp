@@ -94,18 +94,12 @@ std::string runCommand(const std::string& line) {
         util->buyCoin(&shop, &Screen::buyResult, std::stoi(argument));
         return "ok";
     }
-    if (command == "state")
-        return state();
-    if (command == "network")
-        return util->isNETWork() ? "true" : "false";
-    if (command == "interstitial")
-        return util->isLoadingInterAd() ? "true" : "false";
-    if (command == "native")
-        return util->isNativeLoad(argument) ? "true" : "false";
-    if (command == "pump")
-        return std::to_string(ServiceBridge::pumpAnswers());
-    if (command == "echo")
-        return hex(s_strEchoed);
+    if (command == "state") return state();
+    if (command == "network") return util->isNETWork() ? "true" : "false";
+    if (command == "interstitial") return util->isLoadingInterAd() ? "true" : "false";
+    if (command == "native") return util->isNativeLoad(argument) ? "true" : "false";
+    if (command == "pump") return std::to_string(ServiceBridge::pumpAnswers());
+    if (command == "echo") return hex(s_strEchoed);
     if (command == "install")
         return JniHost::install(s_pVm, argument.c_str()) == JNI_VERSION_1_6 ? "ok" : "error";
     if (command == "banner") {
@@ -118,8 +112,7 @@ std::string runCommand(const std::string& line) {
 jstring JNICALL run(JNIEnv* env, jclass, jstring command) {
     const char* text = env->GetStringUTFChars(command, nullptr);
     const std::string line = text ? text : "";
-    if (text)
-        env->ReleaseStringUTFChars(command, text);
+    if (text) env->ReleaseStringUTFChars(command, text);
     return env->NewStringUTF(runCommand(line).c_str());
 }
 
@@ -128,22 +121,21 @@ jstring JNICALL run(JNIEnv* env, jclass, jstring command) {
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     s_pVm = vm;
     const jint version = JniHost::install(vm, "com/tovu/test/TestBridge");
-    if (version == JNI_ERR)
-        return JNI_ERR;
+    if (version == JNI_ERR) return JNI_ERR;
     JNIEnv* env = nullptr;
     vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     jclass driver = env->FindClass("com/tovu/test/GameDriver");
-    if (!driver)
-        return JNI_ERR;
+    if (!driver) return JNI_ERR;
     const JNINativeMethod methods[] = {
         {const_cast<char*>("run"), const_cast<char*>("(Ljava/lang/String;)Ljava/lang/String;"),
          reinterpret_cast<void*>(&run)},
     };
-    if (env->RegisterNatives(driver, methods, 1) != JNI_OK)
-        return JNI_ERR;
+    if (env->RegisterNatives(driver, methods, 1) != JNI_OK) return JNI_ERR;
     ServiceBridge::AddSelector("Test_Group", "echo", [](const std::string& text) { s_strEchoed = text; });
     SDKUtil::getInstance();
     return version;
 }
 
-extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { JniHost::uninstall(); }
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    JniHost::uninstall();
+}
