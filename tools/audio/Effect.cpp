@@ -111,6 +111,9 @@ Speech readSpeech(const Json& object, const std::string& strWhere)
     }
     if (speech.m_strText.empty())
         throw std::runtime_error(strWhere + ": speech needs a text");
+    // espeak-ng would take a leading dash as one of its options.
+    if (speech.m_strText[0] == '-')
+        throw std::runtime_error(strWhere + ": speech text cannot start with '-'");
     return speech;
 }
 

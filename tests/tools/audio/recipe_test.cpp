@@ -70,6 +70,7 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
         {R"({"layers": []})", "needs layers or speech"},
         {R"({"speech": {"voice": "en"}})", "speech needs a text"},
         {R"({"speech": {"text": "hi", "pitch": "high"}})", "mistyped key 'pitch'"},
+        {R"({"speech": {"text": "-w /tmp/x"}})", "cannot start with '-'"},
         {"{\n\"layers\": [\n{\"length\": 0.1,}\n", ":4: "},
         {R"([1, 2])", "one JSON object"},
     };
