@@ -175,9 +175,13 @@ EffectRecipe readEffectRecipe(const std::string& strPath)
 double plannedSeconds(const EffectRecipe& recipe)
 {
     double end = 0.0;
-    for (const Layer& layer : recipe.m_vLayers)
-        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval +
-                                layer.m_fLength);
+    for (const Layer& layer : recipe.m_vLayers) {
+        // With no sustain the envelope has died out by the end of its decay, whatever the length says.
+        const Envelope& env = layer.m_tone.m_env;
+        const double sounding =
+            env.m_fSustain > 0.0 ? layer.m_fLength : std::min(layer.m_fLength, env.m_fAttack + env.m_fDecay);
+        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval + sounding);
+    }
     return end;
 }
 

@@ -36,7 +36,8 @@ Wave speak(const Speech& speech, const SpeechTools& tools)
     const std::string shaped = tools.m_strScratch + ".shaped.wav";
     run({tools.m_strEspeak, "-v", speech.m_strVoice, "-s", std::to_string(speech.m_nSpeed), "-p",
          std::to_string(speech.m_nPitch), "-w", raw, speech.m_strText});
-    std::vector<std::string> sox = {tools.m_strSox, "-q", raw, "-b", "16", shaped};
+    // -R seeds sox's generators and -D leaves out dither, so the same word gives the same file every build.
+    std::vector<std::string> sox = {tools.m_strSox, "-q", "-R", "-D", raw, "-b", "16", shaped};
     sox.insert(sox.end(), speech.m_vSoxEffects.begin(), speech.m_vSoxEffects.end());
     sox.insert(sox.end(), {"channels", "1", "rate", std::to_string(kSampleRate)});
     run(sox);
