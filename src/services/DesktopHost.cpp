@@ -41,13 +41,11 @@ std::string member(json_t* object, const char* key) {
 }
 
 bool parseProduct(const std::string& text, int& product) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX)
-        return false;
+    if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
     product = static_cast<int>(value);
     return true;
 }
@@ -58,7 +56,9 @@ std::string makeResultAnswer(const std::string& method, int resultCode, const st
     return answerText(method, json_stringn(sku.data(), sku.size()), resultCode);
 }
 
-std::string makeBuyAnswer(int resultCode, int sku) { return answerText(kBuyCallBack, json_integer(sku), resultCode); }
+std::string makeBuyAnswer(int resultCode, int sku) {
+    return answerText(kBuyCallBack, json_integer(sku), resultCode);
+}
 
 DesktopHostSettings DesktopHostSettings::fromEnvironment() {
     DesktopHostSettings settings;
@@ -72,8 +72,9 @@ DesktopHostSettings DesktopHostSettings::fromEnvironment() {
         if (end != seconds && *end == '\0' && value >= 0.0f && value <= 60.0f)
             settings.fAdvertSeconds = value;
         else
-            zb::logWarning("desktop host: ZEMBRILO_ADVERT_SECONDS is not a number of seconds from 0 to 60; kept " +
-                           std::to_string(settings.fAdvertSeconds));
+            zb::logWarning(
+                "desktop host: ZEMBRILO_ADVERT_SECONDS is not a number of seconds from 0 to 60; kept " +
+                std::to_string(settings.fAdvertSeconds));
     }
     return settings;
 }
@@ -90,8 +91,7 @@ void DesktopHost::deliverRequest(const std::string& text) {
     }
     const std::string method = member(root, "calling_method_name");
     json_t* params = json_object_get(root, "calling_method_params");
-    if (method == "sendAdActions")
-        handleAdAction(member(params, "type"), member(params, "eventcode"));
+    if (method == "sendAdActions") handleAdAction(member(params, "type"), member(params, "eventcode"));
     json_decref(root);
 }
 
@@ -103,13 +103,13 @@ void DesktopHost::handleAdAction(const std::string& type, const std::string& eve
     } else if (type == "Buy") {
         int product = 0;
         if (!parseProduct(eventcode, product)) {
-            zb::logWarning("desktop host: purchase of \"" + eventcode + "\", which is no product number, refused");
+            zb::logWarning("desktop host: purchase of \"" + eventcode +
+                           "\", which is no product number, refused");
             return;
         }
         schedule(0.0f, false, makeBuyAnswer(m_settings.bPurchasesFail ? 0 : 1, product));
     } else if (type == "ADmeng" && eventcode == "EXIT") {
-        if (m_onExit)
-            m_onExit();
+        if (m_onExit) m_onExit();
     }
     // Banners, interstitials, native panels and the rating page show nothing on the desktop.
 }
@@ -140,7 +140,6 @@ int DesktopHost::update(float dt) {
 float DesktopHost::videoSecondsLeft() const {
     float left = 0.0f;
     for (const Scheduled& answer : m_vScheduled)
-        if (answer.bVideo)
-            left = std::max(left, answer.fDelay);
+        if (answer.bVideo) left = std::max(left, answer.fDelay);
     return left;
 }

@@ -11,12 +11,13 @@
 
 namespace {
 
-constexpr const char* kInterstitialNames[] = {"Inters_Win", "Inters_Fall", "Inters_Lb", "Inters_Layer", "Inters_Pause"};
-constexpr const char* kNativeNames[] = {"Native_Pause", "Native_Loading", "Native_Win", "Native_Fail", "Native_Exit"};
+constexpr const char* kInterstitialNames[] = {"Inters_Win", "Inters_Fall", "Inters_Lb", "Inters_Layer",
+                                              "Inters_Pause"};
+constexpr const char* kNativeNames[] = {"Native_Pause", "Native_Loading", "Native_Win", "Native_Fail",
+                                        "Native_Exit"};
 constexpr const char* kVideoNames[] = {"Video_Back", "Video_Tool"};
 
-template <size_t N>
-const char* nameIn(const char* const (&names)[N], int value) {
+template <size_t N> const char* nameIn(const char* const (&names)[N], int value) {
     return value >= 0 && static_cast<size_t>(value) < N ? names[value] : "";
 }
 
@@ -61,7 +62,8 @@ ResultPayload decodeResult(const std::string& text, const char* handlerName, boo
                 auto sku = payload->value.FindMember("sku");
                 if (code == payload->value.MemberEnd() || !code->value.IsInt())
                     problem = "has no integer \"resultCode\"";
-                else if (sku == payload->value.MemberEnd() || (integerSku ? !sku->value.IsInt() : !sku->value.IsString()))
+                else if (sku == payload->value.MemberEnd() ||
+                         (integerSku ? !sku->value.IsInt() : !sku->value.IsString()))
                     problem = integerSku ? "has no integer \"sku\"" : "has no string \"sku\"";
                 else {
                     result.resultCode = code->value.GetInt();
@@ -74,23 +76,32 @@ ResultPayload decodeResult(const std::string& text, const char* handlerName, boo
         }
     }
     if (problem)
-        zb::logWarning(std::string("services: ") + handlerName + " answer " + problem + ", taken as a failure");
+        zb::logWarning(std::string("services: ") + handlerName + " answer " + problem +
+                       ", taken as a failure");
     return result;
 }
 
 } // namespace
 
-const char* wireName(InterstitialType type) { return nameIn(kInterstitialNames, type); }
-const char* wireName(NativeADType type) { return nameIn(kNativeNames, type); }
-const char* wireName(VideoType type) { return nameIn(kVideoNames, type); }
+const char* wireName(InterstitialType type) {
+    return nameIn(kInterstitialNames, type);
+}
+const char* wireName(NativeADType type) {
+    return nameIn(kNativeNames, type);
+}
+const char* wireName(VideoType type) {
+    return nameIn(kVideoNames, type);
+}
 
 SDKApi::SDKApi() {
-    ServiceBridge::AddSelector(kAdsGroup, kVideoCallBack, [this](const std::string& text) { onVideoAnswer(text); });
-    ServiceBridge::AddSelector(kAdsGroup, kBuyCallBack, [this](const std::string& text) { onBuyAnswer(text); });
-    ServiceBridge::AddSelector(kAdsGroup, kHasReward, [this](const std::string& text) { onRewardAnswer(text); });
+    ServiceBridge::AddSelector(kAdsGroup, kVideoCallBack,
+                               [this](const std::string& text) { onVideoAnswer(text); });
+    ServiceBridge::AddSelector(kAdsGroup, kBuyCallBack,
+                               [this](const std::string& text) { onBuyAnswer(text); });
+    ServiceBridge::AddSelector(kAdsGroup, kHasReward,
+                               [this](const std::string& text) { onRewardAnswer(text); });
     ServiceBridge::AddSelector(kDataGroup, kSaveData, [](const std::string& text) {
-        if (text.empty())
-            return;
+        if (text.empty()) return;
         if (s_saveSetting)
             s_saveSetting();
         else
@@ -98,28 +109,48 @@ SDKApi::SDKApi() {
     });
 }
 
-SDKApi::~SDKApi() { ServiceBridge::RemoveSelectorsInGroup(kAdsGroup); }
+SDKApi::~SDKApi() {
+    ServiceBridge::RemoveSelectorsInGroup(kAdsGroup);
+}
 
-void SDKApi::setSaveSettingHandler(std::function<void()> save) { s_saveSetting = std::move(save); }
+void SDKApi::setSaveSettingHandler(std::function<void()> save) {
+    s_saveSetting = std::move(save);
+}
 
-void SDKApi::sendAdActions(const std::string& type, const std::string& eventcode, const std::string& toBeCalled) {
+void SDKApi::sendAdActions(const std::string& type, const std::string& eventcode,
+                           const std::string& toBeCalled) {
     BridgeValue params = BridgeValue::dictionary();
     params.set("to_group", kAdsGroup);
     params.set("type", type);
     params.set("eventcode", eventcode);
-    if (!toBeCalled.empty())
-        params.set("to_be_called", toBeCalled);
+    if (!toBeCalled.empty()) params.set("to_be_called", toBeCalled);
     ServiceBridge::SendMessageWithParams("sendAdActions", &params);
 }
 
-void SDKApi::addBannerEvent() { sendAdActions("Banner", "showBanner", ""); }
-void SDKApi::hideBannerEvent() { sendAdActions("HideBanner", "hideBanner", ""); }
-void SDKApi::addInterstitialEvent(InterstitialType type) { sendAdActions("Interstitial", wireName(type), ""); }
-void SDKApi::addNativeEvent(NativeADType type) { sendAdActions("Init_Native", wireName(type), ""); }
-void SDKApi::addVideoEvent(VideoType type) { sendAdActions("Video", wireName(type), kVideoCallBack); }
-void SDKApi::hasRewardEvent(VideoType type) { sendAdActions("Reward", wireName(type), kHasReward); }
-void SDKApi::addBuyEvent(int value) { sendAdActions("Buy", std::to_string(value), kBuyCallBack); }
-void SDKApi::addADmengEvent(const std::string& name) { sendAdActions("ADmeng", name, ""); }
+void SDKApi::addBannerEvent() {
+    sendAdActions("Banner", "showBanner", "");
+}
+void SDKApi::hideBannerEvent() {
+    sendAdActions("HideBanner", "hideBanner", "");
+}
+void SDKApi::addInterstitialEvent(InterstitialType type) {
+    sendAdActions("Interstitial", wireName(type), "");
+}
+void SDKApi::addNativeEvent(NativeADType type) {
+    sendAdActions("Init_Native", wireName(type), "");
+}
+void SDKApi::addVideoEvent(VideoType type) {
+    sendAdActions("Video", wireName(type), kVideoCallBack);
+}
+void SDKApi::hasRewardEvent(VideoType type) {
+    sendAdActions("Reward", wireName(type), kHasReward);
+}
+void SDKApi::addBuyEvent(int value) {
+    sendAdActions("Buy", std::to_string(value), kBuyCallBack);
+}
+void SDKApi::addADmengEvent(const std::string& name) {
+    sendAdActions("ADmeng", name, "");
+}
 
 void SDKApi::addUserEvent(const std::string& event, const std::string& info) {
     ServiceBridge::sendUserActions(kUserGroup, event, "", info);

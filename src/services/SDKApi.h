@@ -58,5 +58,6 @@ public:
     void onRewardAnswer(const std::string& text);
 
 protected:
-    static void sendAdActions(const std::string& type, const std::string& eventcode, const std::string& toBeCalled);
+    static void sendAdActions(const std::string& type, const std::string& eventcode,
+                              const std::string& toBeCalled);
 };

@@ -38,20 +38,17 @@ public:
 
     // Each remembers the screen and its handler, then sends the request. A screen waits in one
     // slot per kind of answer; registering again replaces that slot's screen and handler.
-    template <class T>
-    void playVideo(T* receiver, void (T::*handler)(int), VideoType type) {
+    template <class T> void playVideo(T* receiver, void (T::*handler)(int), VideoType type) {
         static_assert(std::is_base_of<SDKReceiver, T>::value, "a waiting screen derives from SDKReceiver");
         m_video = {receiver, [receiver, handler](int watched) { (receiver->*handler)(watched); }};
         addVideoEvent(type);
     }
-    template <class T>
-    void hasVideo(T* receiver, bool (T::*handler)(int), VideoType type) {
+    template <class T> void hasVideo(T* receiver, bool (T::*handler)(int), VideoType type) {
         static_assert(std::is_base_of<SDKReceiver, T>::value, "a waiting screen derives from SDKReceiver");
         m_reward = {receiver, [receiver, handler](int available) { return (receiver->*handler)(available); }};
         hasRewardEvent(type);
     }
-    template <class T>
-    void buyCoin(T* receiver, bool (T::*handler)(int, int), int product) {
+    template <class T> void buyCoin(T* receiver, bool (T::*handler)(int, int), int product) {
         static_assert(std::is_base_of<SDKReceiver, T>::value, "a waiting screen derives from SDKReceiver");
         m_buy = {receiver, [receiver, handler](int item, int ok) { return (receiver->*handler)(item, ok); }};
         m_vPendingProducts.push_back(product);
@@ -93,8 +90,7 @@ public:
     void clearRegistrations();
 
 private:
-    template <class Signature>
-    struct Registration {
+    template <class Signature> struct Registration {
         SDKReceiver* receiver = nullptr;
         std::function<Signature> call;
     };

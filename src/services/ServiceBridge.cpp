@@ -25,15 +25,15 @@ json_t* toJson(const BridgeValue& value) {
     switch (value.kind()) {
     case BridgeValue::Kind::String: {
         json_t* text = json_stringn(value.text().data(), value.text().size());
-        if (!text)
-            zb::logError("services: a request parameter is not UTF-8 text; the request is not sent");
+        if (!text) zb::logError("services: a request parameter is not UTF-8 text; the request is not sent");
         return text;
     }
     case BridgeValue::Kind::Dictionary: {
         json_t* object = json_object();
         for (size_t i = 0; i < value.keys().size(); ++i) {
             json_t* item = toJson(value.items()[i]);
-            if (!item || json_object_setn_new(object, value.keys()[i].data(), value.keys()[i].size(), item) != 0) {
+            if (!item ||
+                json_object_setn_new(object, value.keys()[i].data(), value.keys()[i].size(), item) != 0) {
                 json_decref(object);
                 return nullptr;
             }
@@ -57,33 +57,38 @@ json_t* toJson(const BridgeValue& value) {
 
 std::optional<std::string> stringMember(json_t* object, const char* key) {
     json_t* member = json_object_get(object, key);
-    if (!json_is_string(member))
-        return std::nullopt;
+    if (!json_is_string(member)) return std::nullopt;
     return std::string(json_string_value(member), json_string_length(member));
 }
 
 } // namespace
 
-void ServiceBridge::setTransport(HostTransport* transport) { s_pTransport = transport; }
+void ServiceBridge::setTransport(HostTransport* transport) {
+    s_pTransport = transport;
+}
 
-HostTransport* ServiceBridge::transport() { return s_pTransport; }
+HostTransport* ServiceBridge::transport() {
+    return s_pTransport;
+}
 
-void ServiceBridge::AddSelector(const std::string& groupName, const std::string& methodName, BridgeHandler handler) {
+void ServiceBridge::AddSelector(const std::string& groupName, const std::string& methodName,
+                                BridgeHandler handler) {
     s_vSelectors.push_back(BridgeSelector{std::move(handler), methodName, groupName});
 }
 
 void ServiceBridge::RemoveSelectorsInGroup(const std::string& groupName) {
     std::vector<BridgeSelector> kept;
     for (BridgeSelector& selector : s_vSelectors)
-        if (selector.groupName != groupName)
-            kept.push_back(std::move(selector));
+        if (selector.groupName != groupName) kept.push_back(std::move(selector));
     s_vSelectors.swap(kept);
 }
 
-size_t ServiceBridge::selectorCount() { return s_vSelectors.size(); }
+size_t ServiceBridge::selectorCount() {
+    return s_vSelectors.size();
+}
 
-void ServiceBridge::HandleMessageNew(const std::optional<std::string>& group, const std::optional<std::string>& method,
-                                     const std::string& text) {
+void ServiceBridge::HandleMessageNew(const std::optional<std::string>& group,
+                                     const std::optional<std::string>& method, const std::string& text) {
     if (!group || !method) {
         zb::logWarning("services: an answer without \"to_group\" or \"calling_method_name\" is ignored");
         return;
@@ -94,8 +99,7 @@ void ServiceBridge::HandleMessageNew(const std::optional<std::string>& group, co
             // handler and the text are copied before it runs.
             BridgeHandler handler = selector.handler;
             const std::string answer = text;
-            if (handler)
-                handler(answer);
+            if (handler) handler(answer);
             return;
         }
     }
@@ -132,8 +136,7 @@ size_t ServiceBridge::pumpAnswers() {
 }
 
 std::string ServiceBridge::requestText(const std::string& methodName, const BridgeValue* params) {
-    if (methodName.empty())
-        return std::string();
+    if (methodName.empty()) return std::string();
     json_t* root = json_object();
     json_t* name = json_stringn(methodName.data(), methodName.size());
     if (!name) {
@@ -152,8 +155,7 @@ std::string ServiceBridge::requestText(const std::string& methodName, const Brid
     }
     char* dumped = json_dumps(root, JSON_COMPACT | JSON_ENSURE_ASCII);
     json_decref(root);
-    if (!dumped)
-        return std::string();
+    if (!dumped) return std::string();
     std::string result(dumped);
     std::free(dumped);
     return result;
@@ -161,8 +163,7 @@ std::string ServiceBridge::requestText(const std::string& methodName, const Brid
 
 void ServiceBridge::SendMessageWithParams(const std::string& methodName, const BridgeValue* params) {
     const std::string text = requestText(methodName, params);
-    if (text.empty() || !s_pTransport)
-        return;
+    if (text.empty() || !s_pTransport) return;
     s_pTransport->deliverRequest(text);
 }
 
@@ -171,19 +172,20 @@ void ServiceBridge::sendUserActions(const std::string& group, const std::string&
     BridgeValue params = BridgeValue::dictionary();
     params.set("to_group", group);
     params.set("eventcode", eventcode);
-    if (!toBeCalled.empty())
-        params.set("to_be_called", toBeCalled);
-    if (!info.empty())
-        params.set("info", info);
+    if (!toBeCalled.empty()) params.set("to_be_called", toBeCalled);
+    if (!info.empty()) params.set("info", info);
     SendMessageWithParams("userActions", &params);
 }
 
-bool ServiceBridge::SendMessageWithNet() { return s_pTransport && s_pTransport->queryNetwork(); }
+bool ServiceBridge::SendMessageWithNet() {
+    return s_pTransport && s_pTransport->queryNetwork();
+}
 
 bool ServiceBridge::SendMessageWithNative(const std::string& name) {
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
     return s_pTransport && s_pTransport->queryNativeLoaded(name);
 }
 
-bool ServiceBridge::SendMessageWithInterstitialAd() { return s_pTransport && s_pTransport->queryInterstitialLoaded(); }
+bool ServiceBridge::SendMessageWithInterstitialAd() {
+    return s_pTransport && s_pTransport->queryInterstitialLoaded();
+}

@@ -30,14 +30,15 @@ public:
     static HostTransport* transport();
 
     // The selector table, in registration order. Duplicates are kept; the first one wins.
-    static void AddSelector(const std::string& groupName, const std::string& methodName, BridgeHandler handler);
+    static void AddSelector(const std::string& groupName, const std::string& methodName,
+                            BridgeHandler handler);
     static void RemoveSelectorsInGroup(const std::string& groupName);
     static size_t selectorCount();
 
     // Runs the first handler whose group and method equal these (byte for byte), with a copy of
     // the whole answer; an absent group or method, or no matching entry, does nothing.
-    static void HandleMessageNew(const std::optional<std::string>& group, const std::optional<std::string>& method,
-                                 const std::string& text);
+    static void HandleMessageNew(const std::optional<std::string>& group,
+                                 const std::optional<std::string>& method, const std::string& text);
 
     // One answer from the host: parsed, then routed. An unparsable text is written to the error
     // stream and dropped.

@@ -59,7 +59,7 @@ TEST(RecordingAudio, ListsEveryCallInOrderWithItsArguments) {
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second) << "each playing sound has its own id";
     EXPECT_EQ(audio.paths("playEffect"),
-              (std::vector<std::string> {"/a/sound/button_click.mp3", "/a/sound/clear_box.mp3"}));
+              (std::vector<std::string>{"/a/sound/button_click.mp3", "/a/sound/clear_box.mp3"}));
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.25f);
 
@@ -75,14 +75,9 @@ TEST(RecordingAudio, MusicStateFollowsTheCallsLikeAPlayer) {
     };
     const Step steps[] = {
         {"pause", false, ""}, // pausing nothing leaves nothing to resume
-        {"resume", false, ""},
-        {"play", true, "m1"},
-        {"pause", false, "m1"},
-        {"resume", true, "m1"},
-        {"pause", false, "m1"},
-        {"play", true, "m1"}, // starting a track ends a pause
-        {"stop", false, ""},
-        {"resume", false, ""}, // a stopped track does not come back
+        {"resume", false, ""},  {"play", true, "m1"},   {"pause", false, "m1"},
+        {"resume", true, "m1"}, {"pause", false, "m1"}, {"play", true, "m1"}, // starting a track ends a pause
+        {"stop", false, ""},    {"resume", false, ""}, // a stopped track does not come back
     };
     zb::RecordingAudioEngine audio;
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -123,7 +118,7 @@ TEST(ProcessAudio, DefaultsToASilentRecorderAndTakesAnInstalledEngine) {
     auto installed = std::make_shared<zb::RecordingAudioEngine>();
     zb::AudioEngine::setInstance(installed);
     zb::AudioEngine::getInstance().playEffect("x.mp3", false, 1.0f, 0.0f, 1.0f);
-    EXPECT_EQ(installed->paths("playEffect"), std::vector<std::string> {"x.mp3"});
+    EXPECT_EQ(installed->paths("playEffect"), std::vector<std::string>{"x.mp3"});
 
     zb::AudioEngine::setInstance(nullptr);
     EXPECT_NE(zb::AudioEngine::sharedInstance(), installed);

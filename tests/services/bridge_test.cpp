@@ -39,11 +39,11 @@ TEST_F(BridgeTest, RoutesToTheFirstEntryWithTheSameGroupAndMethod) {
         {R"({"to_group":"G1","calling_method_name":"m"})", {"first"}},
         {R"({"to_group":"G2","calling_method_name":"m"})", {"other group"}},
         {R"({"to_group":"G1","calling_method_name":"n","x":[1,2]})", {"other method"}},
-        {R"({"to_group":"g1","calling_method_name":"m"})", {}},   // exact bytes, case counts
-        {R"({"to_group":"G1 ","calling_method_name":"m"})", {}},  // no trimming
-        {R"({"to_group":"G1"})", {}},                             // no method
-        {R"({"calling_method_name":"m"})", {}},                   // no group
-        {R"({"to_group":7,"calling_method_name":"m"})", {}},      // group of another type
+        {R"({"to_group":"g1","calling_method_name":"m"})", {}},  // exact bytes, case counts
+        {R"({"to_group":"G1 ","calling_method_name":"m"})", {}}, // no trimming
+        {R"({"to_group":"G1"})", {}},                            // no method
+        {R"({"calling_method_name":"m"})", {}},                  // no group
+        {R"({"to_group":7,"calling_method_name":"m"})", {}},     // group of another type
         {R"({"to_group":"G1","calling_method_name":null})", {}},
         {R"(["G1","m"])", {}},
         {R"({"to_group":"G3","calling_method_name":"m"})", {}},
@@ -54,7 +54,8 @@ TEST_F(BridgeTest, RoutesToTheFirstEntryWithTheSameGroupAndMethod) {
         ServiceBridge::CPPNativeCallHandler(c.answer);
         EXPECT_EQ(m_vCalls, c.calls) << c.answer;
         if (!c.calls.empty()) {
-            EXPECT_EQ(m_vTexts, std::vector<std::string>{c.answer}) << "the handler gets the whole answer text";
+            EXPECT_EQ(m_vTexts, std::vector<std::string>{c.answer})
+                << "the handler gets the whole answer text";
         }
     }
 }
@@ -95,7 +96,8 @@ TEST_F(BridgeTest, AnUnparsableAnswerIsWrittenToTheErrorStreamAndDropped) {
         {"", "error: on line 1: "},
         {"not json", "error: on line 1: "},
         {"{\"to_group\":\"G1\",\n\"calling_method_name\":\"m\"", "error: on line 2: "},
-        {std::string("{\"to_group\":\"G1\",\"calling_method_name\":\"m\"}\0", 46), "error: on line 1: "},
+        {std::string(R"({"to_group":"G1","calling_method_name":"m"})") + std::string(1, '\0'),
+         "error: on line 1: "},
         {"{\"to_group\":\"G\xff\",\"calling_method_name\":\"m\"}", "error: on line 1: "},
         {"17", "error: on line 1: "},
         {std::string(100000, '['), "error: on line 1: "},
@@ -206,7 +208,8 @@ TEST_F(BridgeTest, Queries) {
     EXPECT_TRUE(ServiceBridge::SendMessageWithNative("win"));
     EXPECT_FALSE(ServiceBridge::SendMessageWithNative("fail"));
     EXPECT_FALSE(ServiceBridge::SendMessageWithNative(""));
-    EXPECT_EQ(m_host.m_vNativeQueries, (std::vector<std::string>{"win", "fail"})) << "an empty name never asks";
+    EXPECT_EQ(m_host.m_vNativeQueries, (std::vector<std::string>{"win", "fail"}))
+        << "an empty name never asks";
 }
 
 } // namespace

@@ -38,7 +38,8 @@ protected:
         ServiceBridge::CPPNativeCallHandler(resultAnswer("Ads_Group", method, payload));
     }
     void buyAnswer(int resultCode, int sku) {
-        answer("BuyCallBack", R"({"resultCode":)" + std::to_string(resultCode) + R"(,"sku":)" + std::to_string(sku) + "}");
+        answer("BuyCallBack",
+               R"({"resultCode":)" + std::to_string(resultCode) + R"(,"sku":)" + std::to_string(sku) + "}");
     }
     int storedCoin() { return zb::KeyValueStore::getInstance().getIntegerForKey("coin", -12345); }
 
@@ -54,9 +55,12 @@ TEST_F(FacadeTest, VideoAnswersReachTheWaitingScreenAsWatchedOrNot) {
         int watched;
     };
     const Case cases[] = {
-        {R"({"resultCode":1,"sku":"Video_Back"})", 1}, {R"({"resultCode":2,"sku":"Video_Back"})", 0},
-        {R"({"resultCode":0,"sku":"Video_Back"})", 0}, {R"({"resultCode":-1,"sku":"Video_Back"})", 0},
-        {R"({"resultCode":1})", 0},                    {R"("nothing")", 0},
+        {R"({"resultCode":1,"sku":"Video_Back"})", 1},
+        {R"({"resultCode":2,"sku":"Video_Back"})", 0},
+        {R"({"resultCode":0,"sku":"Video_Back"})", 0},
+        {R"({"resultCode":-1,"sku":"Video_Back"})", 0},
+        {R"({"resultCode":1})", 0},
+        {R"("nothing")", 0},
     };
     for (const Case& c : cases) {
         screen.m_vVideo.clear();
@@ -96,8 +100,7 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
         std::vector<std::pair<int, int>> told;
     };
     const Case cases[] = {
-        {1002, 1, 1002, {{2, 1}}},
-        {1000, 1, 1000, {{0, 1}}},
+        {1002, 1, 1002, {{2, 1}}}, {1000, 1, 1000, {{0, 1}}},
         {1005, 0, 1005, {}},  // failed: the shop is not told
         {1005, -1, 1005, {}}, // cancelled
         {1002, 1, 1003, {}},  // a product the shop did not ask for
@@ -107,8 +110,7 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
         shop.m_vBuy.clear();
         m_util->clearRegistrations();
         m_util->buyCoin(&shop, &WaitingScreen::buyResult, c.product ? c.product : 1001);
-        if (!c.product)
-            buyAnswer(1, 1001); // the asked-for purchase is answered once before
+        if (!c.product) buyAnswer(1, 1001); // the asked-for purchase is answered once before
         shop.m_vBuy.clear();
         m_log.warnings.clear();
         buyAnswer(c.resultCode, c.sku);
@@ -149,8 +151,7 @@ TEST_F(FacadeTest, APurchaseNobodyWaitsForCreditsMemoryAndStoreOnce) {
     };
     for (const Case& c : cases) {
         zb::KeyValueStore::getInstance().clear();
-        if (c.stored)
-            zb::KeyValueStore::getInstance().setIntegerForKey("coin", c.storedCoin);
+        if (c.stored) zb::KeyValueStore::getInstance().setIntegerForKey("coin", c.storedCoin);
         g_nCoin = c.coin;
         buyAnswer(1, 1004);
         EXPECT_EQ(g_nCoin, c.expectedCoin);
@@ -169,15 +170,20 @@ TEST_F(FacadeTest, MalformedBuyAnswersNeverChangeTheProgress) {
     WaitingScreen shop;
     g_nCoin = 77;
     const std::string payloads[] = {
-        R"({"resultCode":1,"sku":"1002"})", R"({"resultCode":"1","sku":1002})", R"({"resultCode":1})", R"({"sku":1002})",
-        R"([])", R"(null)", R"({"resultCode":1.5,"sku":1002})",
+        R"({"resultCode":1,"sku":"1002"})",
+        R"({"resultCode":"1","sku":1002})",
+        R"({"resultCode":1})",
+        R"({"sku":1002})",
+        R"([])",
+        R"(null)",
+        R"({"resultCode":1.5,"sku":1002})",
     };
     for (int withShop = 0; withShop < 2; ++withShop) {
-        if (withShop)
-            m_util->buyCoin(&shop, &WaitingScreen::buyResult, 1002);
+        if (withShop) m_util->buyCoin(&shop, &WaitingScreen::buyResult, 1002);
         for (const std::string& payload : payloads)
             answer("BuyCallBack", payload);
-        ServiceBridge::CPPNativeCallHandler(R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack","calling_method_params":)");
+        ServiceBridge::CPPNativeCallHandler(
+            R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack","calling_method_params":)");
     }
     EXPECT_EQ(g_nCoin, 77);
     EXPECT_FALSE(zb::KeyValueStore::getInstance().hasKey("coin"));
@@ -232,11 +238,11 @@ TEST_F(FacadeTest, InterstitialsStartAboveLevelSix) {
         int level;
         bool sent;
     };
-    const Case cases[] = {{false, 0, false}, {true, 1, false}, {true, 6, false}, {true, 7, true}, {true, 432, true}};
+    const Case cases[] = {
+        {false, 0, false}, {true, 1, false}, {true, 6, false}, {true, 7, true}, {true, 432, true}};
     for (const Case& c : cases) {
         zb::KeyValueStore::getInstance().clear();
-        if (c.stored)
-            zb::KeyValueStore::getInstance().setIntegerForKey("AvailableLevelIndex", c.level);
+        if (c.stored) zb::KeyValueStore::getInstance().setIntegerForKey("AvailableLevelIndex", c.level);
         g_nAvailableLevelIndex = 100; // the store decides, not the level in memory
         m_util->addInterstitialEvent(Inters_Layer);
         const std::vector<std::string> sent = takeRequests();
@@ -283,7 +289,8 @@ TEST_F(FacadeTest, WinsLossesAndPausesPaceTheInterstitials) {
     m_util->showWinInterstitial();
     m_util->showPauseInterstitial();
     EXPECT_EQ(count_sus, 5);
-    EXPECT_EQ(interstitials("Inters_Win") + interstitials("Inters_Pause"), 0) << "no network, no interstitial";
+    EXPECT_EQ(interstitials("Inters_Win") + interstitials("Inters_Pause"), 0)
+        << "no network, no interstitial";
 }
 
 TEST_F(FacadeTest, AnalyticsAndOtherRequests) {
@@ -292,13 +299,20 @@ TEST_F(FacadeTest, AnalyticsAndOtherRequests) {
         const char* params;
     };
     const Case cases[] = {
-        {[&] { m_util->setLevelBegin(1); }, R"({"to_group":"User_Group","eventcode":"start_level","info":"1"})"},
-        {[&] { m_util->setLevelSus(432); }, R"({"to_group":"User_Group","eventcode":"finish_level","info":"432"})"},
-        {[&] { m_util->setLevelFail(17); }, R"({"to_group":"User_Group","eventcode":"fail_level","info":"17"})"},
-        {[&] { m_util->setUseBooster(1); }, R"({"to_group":"User_Group","eventcode":"use_booster","info":"1"})"},
-        {[&] { m_util->setBuyBooster(3); }, R"({"to_group":"User_Group","eventcode":"pay_booster","info":"3"})"},
-        {[&] { m_util->setBuyShopCoin(1004); }, R"({"to_group":"User_Group","eventcode":"buy_coin","info":"1004"})"},
-        {[&] { m_util->setAdForRelive(); }, R"({"to_group":"User_Group","eventcode":"ad_relive","info":"1"})"},
+        {[&] { m_util->setLevelBegin(1); },
+         R"({"to_group":"User_Group","eventcode":"start_level","info":"1"})"},
+        {[&] { m_util->setLevelSus(432); },
+         R"({"to_group":"User_Group","eventcode":"finish_level","info":"432"})"},
+        {[&] { m_util->setLevelFail(17); },
+         R"({"to_group":"User_Group","eventcode":"fail_level","info":"17"})"},
+        {[&] { m_util->setUseBooster(1); },
+         R"({"to_group":"User_Group","eventcode":"use_booster","info":"1"})"},
+        {[&] { m_util->setBuyBooster(3); },
+         R"({"to_group":"User_Group","eventcode":"pay_booster","info":"3"})"},
+        {[&] { m_util->setBuyShopCoin(1004); },
+         R"({"to_group":"User_Group","eventcode":"buy_coin","info":"1004"})"},
+        {[&] { m_util->setAdForRelive(); },
+         R"({"to_group":"User_Group","eventcode":"ad_relive","info":"1"})"},
         {[&] { m_util->setAdForTool(); }, R"({"to_group":"User_Group","eventcode":"ad_tool","info":"1"})"},
         {[&] { m_util->goodTalkVect(5); }, R"({"to_group":"Ads_Group","type":"ADmeng","eventcode":"RATE"})"},
         {[&] { m_util->exitGame(); }, R"({"to_group":"Ads_Group","type":"ADmeng","eventcode":"EXIT"})"},
@@ -307,8 +321,11 @@ TEST_F(FacadeTest, AnalyticsAndOtherRequests) {
         c.send();
         const std::vector<std::string> sent = takeRequests();
         ASSERT_EQ(sent.size(), 1u) << c.params;
-        const std::string method = std::string(c.params).find("User_Group") != std::string::npos ? "userActions" : "sendAdActions";
-        EXPECT_TRUE(sameJson(R"({"calling_method_name":")" + method + R"(","calling_method_params":)" + c.params + "}", sent[0]));
+        const std::string method =
+            std::string(c.params).find("User_Group") != std::string::npos ? "userActions" : "sendAdActions";
+        EXPECT_TRUE(sameJson(R"({"calling_method_name":")" + method + R"(","calling_method_params":)" +
+                                 c.params + "}",
+                             sent[0]));
     }
 }
 

@@ -16,7 +16,9 @@ public:
             return kind == other.kind && sku == other.sku && resultCode == other.resultCode;
         }
     };
-    void getVideoResult(const std::string& sku, int resultCode) override { m_vResults.push_back({"video", sku, resultCode}); }
+    void getVideoResult(const std::string& sku, int resultCode) override {
+        m_vResults.push_back({"video", sku, resultCode});
+    }
     void getBuyResult(int sku, int resultCode) override {
         m_vResults.push_back({"buy", std::to_string(sku), resultCode});
     }
@@ -33,10 +35,12 @@ std::ostream& operator<<(std::ostream& out, const RecordingApi::Result& r) {
 using MessagesTest = ServicesTest;
 
 std::string adRequest(const std::string& params) {
-    return R"({"calling_method_name":"sendAdActions","calling_method_params":{"to_group":"Ads_Group",)" + params + "}}";
+    return R"({"calling_method_name":"sendAdActions","calling_method_params":{"to_group":"Ads_Group",)" +
+           params + "}}";
 }
 std::string userRequest(const std::string& params) {
-    return R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group",)" + params + "}}";
+    return R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group",)" +
+           params + "}}";
 }
 
 TEST_F(MessagesTest, EveryRequestText) {
@@ -48,16 +52,26 @@ TEST_F(MessagesTest, EveryRequestText) {
     const Case cases[] = {
         {[&] { api.addBannerEvent(); }, adRequest(R"("type":"Banner","eventcode":"showBanner")")},
         {[&] { api.hideBannerEvent(); }, adRequest(R"("type":"HideBanner","eventcode":"hideBanner")")},
-        {[&] { api.addInterstitialEvent(Inters_Win); }, adRequest(R"("type":"Interstitial","eventcode":"Inters_Win")")},
-        {[&] { api.addInterstitialEvent(Inters_Fall); }, adRequest(R"("type":"Interstitial","eventcode":"Inters_Fall")")},
-        {[&] { api.addInterstitialEvent(Inters_Lb); }, adRequest(R"("type":"Interstitial","eventcode":"Inters_Lb")")},
-        {[&] { api.addInterstitialEvent(Inters_Layer); }, adRequest(R"("type":"Interstitial","eventcode":"Inters_Layer")")},
-        {[&] { api.addInterstitialEvent(Inters_Pause); }, adRequest(R"("type":"Interstitial","eventcode":"Inters_Pause")")},
-        {[&] { api.addNativeEvent(Native_Pause); }, adRequest(R"("type":"Init_Native","eventcode":"Native_Pause")")},
-        {[&] { api.addNativeEvent(Native_Loading); }, adRequest(R"("type":"Init_Native","eventcode":"Native_Loading")")},
-        {[&] { api.addNativeEvent(Native_Win); }, adRequest(R"("type":"Init_Native","eventcode":"Native_Win")")},
-        {[&] { api.addNativeEvent(Native_Fail); }, adRequest(R"("type":"Init_Native","eventcode":"Native_Fail")")},
-        {[&] { api.addNativeEvent(Native_Exit); }, adRequest(R"("type":"Init_Native","eventcode":"Native_Exit")")},
+        {[&] { api.addInterstitialEvent(Inters_Win); },
+         adRequest(R"("type":"Interstitial","eventcode":"Inters_Win")")},
+        {[&] { api.addInterstitialEvent(Inters_Fall); },
+         adRequest(R"("type":"Interstitial","eventcode":"Inters_Fall")")},
+        {[&] { api.addInterstitialEvent(Inters_Lb); },
+         adRequest(R"("type":"Interstitial","eventcode":"Inters_Lb")")},
+        {[&] { api.addInterstitialEvent(Inters_Layer); },
+         adRequest(R"("type":"Interstitial","eventcode":"Inters_Layer")")},
+        {[&] { api.addInterstitialEvent(Inters_Pause); },
+         adRequest(R"("type":"Interstitial","eventcode":"Inters_Pause")")},
+        {[&] { api.addNativeEvent(Native_Pause); },
+         adRequest(R"("type":"Init_Native","eventcode":"Native_Pause")")},
+        {[&] { api.addNativeEvent(Native_Loading); },
+         adRequest(R"("type":"Init_Native","eventcode":"Native_Loading")")},
+        {[&] { api.addNativeEvent(Native_Win); },
+         adRequest(R"("type":"Init_Native","eventcode":"Native_Win")")},
+        {[&] { api.addNativeEvent(Native_Fail); },
+         adRequest(R"("type":"Init_Native","eventcode":"Native_Fail")")},
+        {[&] { api.addNativeEvent(Native_Exit); },
+         adRequest(R"("type":"Init_Native","eventcode":"Native_Exit")")},
         {[&] { api.addVideoEvent(Video_Back); },
          adRequest(R"("type":"Video","eventcode":"Video_Back","to_be_called":"VideoCallBack")")},
         {[&] { api.addVideoEvent(Video_Tool); },
@@ -66,11 +80,14 @@ TEST_F(MessagesTest, EveryRequestText) {
          adRequest(R"("type":"Reward","eventcode":"Video_Back","to_be_called":"hasReward")")},
         {[&] { api.hasRewardEvent(Video_Tool); },
          adRequest(R"("type":"Reward","eventcode":"Video_Tool","to_be_called":"hasReward")")},
-        {[&] { api.addBuyEvent(1002); }, adRequest(R"("type":"Buy","eventcode":"1002","to_be_called":"BuyCallBack")")},
-        {[&] { api.addBuyEvent(-3); }, adRequest(R"("type":"Buy","eventcode":"-3","to_be_called":"BuyCallBack")")},
+        {[&] { api.addBuyEvent(1002); },
+         adRequest(R"("type":"Buy","eventcode":"1002","to_be_called":"BuyCallBack")")},
+        {[&] { api.addBuyEvent(-3); },
+         adRequest(R"("type":"Buy","eventcode":"-3","to_be_called":"BuyCallBack")")},
         {[&] { api.addADmengEvent("RATE"); }, adRequest(R"("type":"ADmeng","eventcode":"RATE")")},
         {[&] { api.addADmengEvent("EXIT"); }, adRequest(R"("type":"ADmeng","eventcode":"EXIT")")},
-        {[&] { SDKApi::addUserEvent("win", "visible"); }, userRequest(R"("eventcode":"win","info":"visible")")},
+        {[&] { SDKApi::addUserEvent("win", "visible"); },
+         userRequest(R"("eventcode":"win","info":"visible")")},
         {[&] { SDKApi::addUserEvent("pause", "gone"); }, userRequest(R"("eventcode":"pause","info":"gone")")},
         {[&] { SDKApi::addUserEvent("e", ""); }, userRequest(R"("eventcode":"e")")},
     };
@@ -103,7 +120,8 @@ TEST_F(MessagesTest, ConstructionRegistersFourHandlersAndDestructionLeavesTheSav
     ServiceBridge::CPPNativeCallHandler(R"({"to_group":"Data_Group","calling_method_name":"saveData"})");
     EXPECT_EQ(saves, 1);
     // The destroyed object's result handlers are gone (the address sanitizer would see a stale one).
-    ServiceBridge::CPPNativeCallHandler(resultAnswer("Ads_Group", "VideoCallBack", R"({"resultCode":1,"sku":"x"})"));
+    ServiceBridge::CPPNativeCallHandler(
+        resultAnswer("Ads_Group", "VideoCallBack", R"({"resultCode":1,"sku":"x"})"));
 }
 
 TEST_F(MessagesTest, ResultAnswers) {
@@ -117,31 +135,51 @@ TEST_F(MessagesTest, ResultAnswers) {
     };
     const Case cases[] = {
         // Good answers.
-        {resultAnswer("Ads_Group", video, R"({"resultCode":1,"sku":"Video_Tool"})"), {{"video", "Video_Tool", 1}}, false},
-        {resultAnswer("Ads_Group", video, R"({"sku":"Video_Back","resultCode":2,"extra":[]})"), {{"video", "Video_Back", 2}}, false},
+        {resultAnswer("Ads_Group", video, R"({"resultCode":1,"sku":"Video_Tool"})"),
+         {{"video", "Video_Tool", 1}},
+         false},
+        {resultAnswer("Ads_Group", video, R"({"sku":"Video_Back","resultCode":2,"extra":[]})"),
+         {{"video", "Video_Back", 2}},
+         false},
         {resultAnswer("Ads_Group", buy, R"({"resultCode":1,"sku":1002})"), {{"buy", "1002", 1}}, false},
         {resultAnswer("Ads_Group", buy, R"({"resultCode":0,"sku":1000})"), {{"buy", "1000", 0}}, false},
-        {resultAnswer("Ads_Group", reward, R"({"resultCode":1,"sku":"Video_Tool"})"), {{"reward", "Video_Tool", 1}}, false},
+        {resultAnswer("Ads_Group", reward, R"({"resultCode":1,"sku":"Video_Tool"})"),
+         {{"reward", "Video_Tool", 1}},
+         false},
         {resultAnswer("Ads_Group", reward, R"({"resultCode":-7,"sku":""})"), {{"reward", "", -7}}, false},
         // Missing payloads: the result still arrives, as a failure.
         {R"({"to_group":"Ads_Group","calling_method_name":"VideoCallBack"})", {{"video", "", -1}}, true},
-        {R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack","calling_method_params":{}})", {{"buy", "-1", -1}}, true},
+        {R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack","calling_method_params":{}})",
+         {{"buy", "-1", -1}},
+         true},
         {R"({"to_group":"Ads_Group","calling_method_name":"hasReward","calling_method_params":{"VideoCallBack":{"resultCode":1,"sku":"a"}}})",
-         {{"reward", "", -1}}, true},
+         {{"reward", "", -1}},
+         true},
         {resultAnswer("Ads_Group", video, R"({"sku":"Video_Tool"})"), {{"video", "", -1}}, true},
         {resultAnswer("Ads_Group", buy, R"({"resultCode":1})"), {{"buy", "-1", -1}}, true},
         // Wrong types.
         {R"({"to_group":"Ads_Group","calling_method_name":"VideoCallBack","calling_method_params":"VideoCallBack"})",
-         {{"video", "", -1}}, true},
+         {{"video", "", -1}},
+         true},
         {resultAnswer("Ads_Group", video, R"([1,"Video_Tool"])"), {{"video", "", -1}}, true},
-        {resultAnswer("Ads_Group", video, R"({"resultCode":"1","sku":"Video_Tool"})"), {{"video", "", -1}}, true},
-        {resultAnswer("Ads_Group", video, R"({"resultCode":1.0,"sku":"Video_Tool"})"), {{"video", "", -1}}, true},
-        {resultAnswer("Ads_Group", video, R"({"resultCode":true,"sku":"Video_Tool"})"), {{"video", "", -1}}, true},
+        {resultAnswer("Ads_Group", video, R"({"resultCode":"1","sku":"Video_Tool"})"),
+         {{"video", "", -1}},
+         true},
+        {resultAnswer("Ads_Group", video, R"({"resultCode":1.0,"sku":"Video_Tool"})"),
+         {{"video", "", -1}},
+         true},
+        {resultAnswer("Ads_Group", video, R"({"resultCode":true,"sku":"Video_Tool"})"),
+         {{"video", "", -1}},
+         true},
         {resultAnswer("Ads_Group", video, R"({"resultCode":1,"sku":5})"), {{"video", "", -1}}, true},
         {resultAnswer("Ads_Group", buy, R"({"resultCode":1,"sku":"1002"})"), {{"buy", "-1", -1}}, true},
         {resultAnswer("Ads_Group", buy, R"({"resultCode":1,"sku":4294968298})"), {{"buy", "-1", -1}}, true},
-        {resultAnswer("Ads_Group", buy, R"({"resultCode":99999999999,"sku":1002})"), {{"buy", "-1", -1}}, true},
-        {resultAnswer("Ads_Group", reward, R"({"resultCode":null,"sku":"Video_Tool"})"), {{"reward", "", -1}}, true},
+        {resultAnswer("Ads_Group", buy, R"({"resultCode":99999999999,"sku":1002})"),
+         {{"buy", "-1", -1}},
+         true},
+        {resultAnswer("Ads_Group", reward, R"({"resultCode":null,"sku":"Video_Tool"})"),
+         {{"reward", "", -1}},
+         true},
         // Answers that reach no handler.
         {resultAnswer("Data_Group", video, R"({"resultCode":1,"sku":"Video_Tool"})"), {}, false},
         {resultAnswer("Ads_Group", "saveData", R"({"resultCode":1,"sku":"Video_Tool"})"), {}, false},
@@ -158,13 +196,15 @@ TEST_F(MessagesTest, ResultAnswers) {
 
 TEST_F(MessagesTest, DecodersTakeEmptyAndBrokenTextsAsFailures) {
     RecordingApi api;
-    const std::string texts[] = {"", "{", "[]", "null", std::string(200000, '['), "{\"calling_method_params\":\x01}"};
+    const std::string texts[] = {
+        "", "{", "[]", "null", std::string(200000, '['), "{\"calling_method_params\":\x01}"};
     for (const std::string& text : texts) {
         api.m_vResults.clear();
         api.onVideoAnswer(text);
         api.onBuyAnswer(text);
         api.onRewardAnswer(text);
-        const std::vector<RecordingApi::Result> failures = {{"video", "", -1}, {"buy", "-1", -1}, {"reward", "", -1}};
+        const std::vector<RecordingApi::Result> failures = {
+            {"video", "", -1}, {"buy", "-1", -1}, {"reward", "", -1}};
         EXPECT_EQ(api.m_vResults, failures) << text.substr(0, 40);
     }
 }

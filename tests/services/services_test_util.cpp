@@ -16,8 +16,7 @@ void ServicesTest::SetUp() {
     });
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
-        if (c == '/')
-            c = '_';
+        if (c == '/') c = '_';
     m_storeDir = fs::temp_directory_path() / ("zb-services-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(m_storeDir);
     fs::create_directories(m_storeDir);
@@ -57,24 +56,20 @@ void ServicesTest::reopenStore() {
     const bool equal = want && got && json_equal(want, got);
     json_decref(want);
     json_decref(got);
-    if (!want)
-        return ::testing::AssertionFailure() << "expected text is not JSON: " << expected;
-    if (equal)
-        return ::testing::AssertionSuccess();
+    if (!want) return ::testing::AssertionFailure() << "expected text is not JSON: " << expected;
+    if (equal) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\n  expected " << expected << "\n  actual   " << actual;
 }
 
 ::testing::AssertionResult isWireText(const std::string& text) {
     json_t* parsed = json_loads(text.c_str(), 0, nullptr);
-    if (!parsed)
-        return ::testing::AssertionFailure() << "not JSON: " << text;
+    if (!parsed) return ::testing::AssertionFailure() << "not JSON: " << text;
     char* canonical = json_dumps(parsed, JSON_COMPACT | JSON_ENSURE_ASCII | JSON_PRESERVE_ORDER);
     const std::string compact = canonical ? canonical : "";
     std::free(canonical);
     json_decref(parsed);
     for (unsigned char c : text)
-        if (c >= 0x80)
-            return ::testing::AssertionFailure() << "not ASCII: " << text;
+        if (c >= 0x80) return ::testing::AssertionFailure() << "not ASCII: " << text;
     if (compact != text)
         return ::testing::AssertionFailure() << "not in compact form: " << text << " vs " << compact;
     return ::testing::AssertionSuccess();

@@ -111,6 +111,9 @@ Speech readSpeech(const Json& object, const std::string& strWhere)
     }
     if (speech.m_strText.empty())
         throw std::runtime_error(strWhere + ": speech needs a text");
+    // espeak-ng would take a leading dash as one of its options.
+    if (speech.m_strText[0] == '-')
+        throw std::runtime_error(strWhere + ": speech text cannot start with '-'");
     return speech;
 }
 
@@ -175,9 +178,13 @@ EffectRecipe readEffectRecipe(const std::string& strPath)
 double plannedSeconds(const EffectRecipe& recipe)
 {
     double end = 0.0;
-    for (const Layer& layer : recipe.m_vLayers)
-        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval +
-                                layer.m_fLength);
+    for (const Layer& layer : recipe.m_vLayers) {
+        // With no sustain the envelope has died out by the end of its decay, whatever the length says.
+        const Envelope& env = layer.m_tone.m_env;
+        const double sounding =
+            env.m_fSustain > 0.0 ? layer.m_fLength : std::min(layer.m_fLength, env.m_fAttack + env.m_fDecay);
+        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval + sounding);
+    }
     return end;
 }
 

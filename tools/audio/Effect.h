@@ -57,7 +57,7 @@ struct SpeechTools final {
 // Throws std::runtime_error naming the file and the fault.
 EffectRecipe readEffectRecipe(const std::string& strPath);
 
-// Where the last layer ends, seconds, before echo, reverb and speech; plus how long those ring on.
+// When the last layer falls silent, seconds, before echo, reverb and speech; and how long those ring on.
 double plannedSeconds(const EffectRecipe& recipe);
 double tailSeconds(const EffectRecipe& recipe);
 

@@ -4,6 +4,7 @@
 #include "Params.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -70,9 +71,14 @@ private:
         throw std::runtime_error(m_strPath + ":" + std::to_string(m_nLine) + ": " + strWhy);
     }
 
+    // A comment starts with a # that begins a word, so sharps (F#5, [C#m]) stay notes.
     static std::vector<std::string> split(const std::string& strLine)
     {
-        std::stringstream in(strLine.substr(0, strLine.find('#')));
+        size_t comment = 0;
+        while ((comment = strLine.find('#', comment)) != std::string::npos &&
+               comment > 0 && !std::isspace(static_cast<unsigned char>(strLine[comment - 1])))
+            ++comment;
+        std::stringstream in(strLine.substr(0, comment));
         std::vector<std::string> words;
         std::string word;
         while (in >> word)

@@ -21,7 +21,7 @@ using namespace zbaudio;
 // ceiling leaves room for the small overshoot of MP3 encoding.
 constexpr double kEffectLoudnessDb = -14.0;
 constexpr double kCeilingDb = -1.5;
-constexpr double kSilenceDb = -66.0;
+constexpr double kSilenceDb = -80.0;
 
 const char* const kUsage =
     "usage:\n"
@@ -34,7 +34,7 @@ void writeInfo(const std::string& strPath, const std::string& strName, const Wav
 {
     std::ofstream out(strPath, std::ios::trunc);
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.4f", wave.seconds());
+    std::snprintf(seconds, sizeof seconds, "%.6f", wave.seconds());
     out << strName << ' ' << seconds << ' ' << (bLoop ? "loop" : "once") << '\n';
     if (!out)
         throw std::runtime_error(strPath + ": cannot write");

@@ -29,20 +29,22 @@ TEST(EffectRecipe, RendersLayersRepeatsAndTails)
     {"wave": "triangle", "note": "C5", "length": 0.2, "adsr": [0.005, 0.1, 0.2, 0.05],
      "repeat": {"count": 3, "interval": 0.1, "transpose": 4, "gain": -2}},
     {"wave": "noise", "start": 0.05, "length": 0.1, "filter": "highpass", "cutoff": 5000, "gain": -12,},
+    {"wave": "sine", "freq": 80, "start": 0.3, "length": 1.0, "adsr": [0.01, 0.1, 0.0, 0.05]},
   ],
   "echo": {"delay": 0.08, "feedback": 0.3, "mix": 0.2},
 })");
     const EffectRecipe recipe = readEffectRecipe(path);
-    ASSERT_EQ(recipe.m_vLayers.size(), 2u);
+    ASSERT_EQ(recipe.m_vLayers.size(), 3u);
     EXPECT_DOUBLE_EQ(recipe.m_fLoudnessDb, -3.0);
     EXPECT_EQ(recipe.m_vLayers[0].m_repeat.m_nCount, 3);
     EXPECT_NEAR(recipe.m_vLayers[0].m_pitch.m_fFreq, 523.2511, 0.01);
-    EXPECT_DOUBLE_EQ(plannedSeconds(recipe), 0.2 + 2 * 0.1);
+    // The last layer has no sustain: it is silent after its decay, long before its length is up.
+    EXPECT_DOUBLE_EQ(plannedSeconds(recipe), 0.3 + 0.01 + 0.1);
     EXPECT_DOUBLE_EQ(tailSeconds(recipe), echoTail(recipe.m_echo));
 
     const Wave wave = renderEffect(recipe, SpeechTools{});
     EXPECT_EQ(wave.m_nChannels, 1);
-    EXPECT_NEAR(wave.seconds(), plannedSeconds(recipe) + tailSeconds(recipe), 1.0 / kSampleRate * 2);
+    EXPECT_NEAR(wave.seconds(), 0.3 + 1.0 + tailSeconds(recipe), 2.0 / kSampleRate);
     // The third copy starts at 0.2 s, a major third above the second.
     EXPECT_GT(std::fabs(wave.m_vSamples[static_cast<size_t>(0.25 * kSampleRate)]) +
                   std::fabs(wave.m_vSamples[static_cast<size_t>(0.25 * kSampleRate) + 20]),
@@ -68,6 +70,7 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
         {R"({"layers": []})", "needs layers or speech"},
         {R"({"speech": {"voice": "en"}})", "speech needs a text"},
         {R"({"speech": {"text": "hi", "pitch": "high"}})", "mistyped key 'pitch'"},
+        {R"({"speech": {"text": "-w /tmp/x"}})", "cannot start with '-'"},
         {"{\n\"layers\": [\n{\"length\": 0.1,}\n", ":4: "},
         {R"([1, 2])", "one JSON object"},
     };
