@@ -4,6 +4,7 @@
 #include "Mixing.h"
 #include "Score.h"
 #include "Wave.h"
+#include "app/SoundIds.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -23,15 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The music tracks in the order of the game's music ids.
-constexpr const char* kMusicFiles[] = {
+// The music tracks in the order the loading screen preloads them (the music ids' order).
+constexpr const char* kPreloadedMusic[] = {
     "music/bgm_main.mp3",    "music/bgm_game1.mp3", "music/bgm_game2.mp3",     "music/bgm_game3.mp3",
     "music/bgm_victory.mp3", "music/bgm_lose.mp3",  "music/bgm_bonusTime.mp3",
 };
 
 // The effects in the order the loading screen preloads them: the effect ids' order, with the time-bomb
 // count that no id plays after the time-bomb clear, and the star before the bonus jingle.
-constexpr const char* kEffectFiles[] = {
+constexpr const char* kPreloadedEffects[] = {
     "sound/bonus_time.mp3", "sound/button_click.mp3", "sound/button_close.mp3", "sound/buy_item.mp3",
     "sound/get_props.mp3", "sound/get_coins.mp3", "sound/button_play.mp3", "sound/target_popup.mp3",
     "sound/target_back.mp3", "sound/tips_new.mp3", "sound/fruit_click.mp3", "sound/fruit_wrong_move.mp3",
@@ -55,8 +56,8 @@ constexpr const char* kEffectFiles[] = {
     "sound/rainbow_begin.mp3", "sound/level_fail.mp3", "sound/explosing_rainbow_rainbow_hit.mp3",
 };
 
-static_assert(std::size(kMusicFiles) == 7);
-static_assert(std::size(kEffectFiles) == 80);
+static_assert(std::size(kPreloadedMusic) == 7);
+static_assert(std::size(kPreloadedEffects) == 80);
 
 // The level every effect is brought to and the ceiling every file stays under (see the tool).
 constexpr double kEffectLoudnessDb = -14.0;
@@ -128,8 +129,8 @@ bool decodeMp3(const std::string& strPath, Wave& wave, std::string& strError)
 
 std::vector<std::string> allNames()
 {
-    std::vector<std::string> names(std::begin(kMusicFiles), std::end(kMusicFiles));
-    names.insert(names.end(), std::begin(kEffectFiles), std::end(kEffectFiles));
+    std::vector<std::string> names(std::begin(kPreloadedMusic), std::end(kPreloadedMusic));
+    names.insert(names.end(), std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
     return names;
 }
 
@@ -155,12 +156,23 @@ std::map<std::string, Built> SoundFiles::s_mBuilt;
 
 TEST_F(SoundFiles, EveryNameOfTheSoundTablesIsBuilt)
 {
-    const std::set<std::string> distinct(std::begin(kEffectFiles), std::end(kEffectFiles));
-    EXPECT_EQ(distinct.size(), std::size(kEffectFiles));
+    const std::set<std::string> distinct(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
+    EXPECT_EQ(distinct.size(), std::size(kPreloadedEffects));
     for (const std::string& name : allNames()) {
         EXPECT_TRUE(fs::is_regular_file(std::string(ZEMBRILO_ASSET_ROOT) + "/" + name)) << name;
         EXPECT_TRUE(s_mBuilt.count(name)) << name << " is not in the manifest";
     }
+}
+
+TEST_F(SoundFiles, TheGamesSoundTablesAskOnlyForBuiltFiles)
+{
+    const std::set<std::string> built(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
+    for (int id = 0; id < EFFECT_COUNT; ++id)
+        EXPECT_TRUE(built.count(::kEffectFiles[id])) << "effect " << id << " plays " << ::kEffectFiles[id];
+    for (int id = 0; id < BGM_COUNT; ++id)
+        EXPECT_STREQ(::kBGMFiles[id], kPreloadedMusic[id]) << "music " << id;
+    // Every effect id's file plus the one preloaded file no id plays.
+    EXPECT_EQ(static_cast<size_t>(EFFECT_COUNT) + 1, std::size(kPreloadedEffects));
 }
 
 TEST_F(SoundFiles, EverySourceMakesOneOfTheNames)
@@ -208,7 +220,7 @@ TEST_F(SoundFiles, DecodeAtTheirLengthBelowFullScale)
 
 TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness)
 {
-    for (const char* name : kEffectFiles) {
+    for (const char* name : kPreloadedEffects) {
         if (!s_mBuilt.count(name))
             continue;
         const EffectRecipe recipe =
@@ -237,7 +249,7 @@ TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness)
 
 TEST_F(SoundFiles, MusicLastsItsBarsAndLoopsWithoutAClick)
 {
-    for (const char* name : kMusicFiles) {
+    for (const char* name : kPreloadedMusic) {
         if (!s_mBuilt.count(name))
             continue;
         const Score score = readScore(std::string(AUDIO_SOURCE_DIR) + "/music/" + baseName(name) + ".score", {});
