@@ -39,7 +39,8 @@ double oscillator(Waveform wave, double phase, double dt, double duty)
         double v = phase < duty ? 1.0 : -1.0;
         v += polyBlep(phase, dt);
         v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-        return v;
+        // A narrow pulse sits off centre; taking its average out keeps the speaker at rest between sounds.
+        return v - (2.0 * duty - 1.0);
     }
     case Waveform::Triangle: {
         // Shifted a quarter so it starts at zero like the sine.
@@ -174,10 +175,16 @@ std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, doub
         const double f = std::max(20.0, pitch.m_fFreq);
         string.resize(std::max<size_t>(2, static_cast<size_t>(std::lround(kSampleRate / f))));
         double smooth = 0.0;
+        double mean = 0.0;
         for (double& s : string) {
             smooth += (noise.next() - smooth) * (0.3 + 0.7 * tone.m_fPluckTone);
             s = smooth;
+            mean += s;
         }
+        // The string keeps whatever offset its first burst had, so the burst starts centred.
+        mean /= static_cast<double>(string.size());
+        for (double& s : string)
+            s -= mean;
     }
 
     Biquad filter;

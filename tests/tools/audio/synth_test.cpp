@@ -125,6 +125,29 @@ TEST(RenderTone, PeriodicWavesSoundAtTheirPitch)
     }
 }
 
+TEST(RenderTone, StaysCentredOnZero)
+{
+    const struct {
+        Waveform m_eWave;
+        double m_fDuty;
+    } kCases[] = {{Waveform::Square, 0.25}, {Waveform::Square, 0.1}, {Waveform::Square, 0.5},
+                  {Waveform::Saw, 0.5},     {Waveform::Pluck, 0.5},  {Waveform::Triangle, 0.5}};
+    for (const auto& c : kCases) {
+        ToneSpec tone;
+        tone.m_eWave = c.m_eWave;
+        tone.m_fDuty = c.m_fDuty;
+        tone.m_env = Envelope{0.0, 0.0, 1.0, 0.0};
+        PitchPath pitch;
+        pitch.m_fFreq = 200.0;
+        const std::vector<float> v = renderTone(tone, pitch, 0.5, 0.5, 1.0, 3);
+        double sum = 0.0;
+        for (float x : v)
+            sum += x;
+        EXPECT_NEAR(sum / static_cast<double>(v.size()), 0.0, 0.01)
+            << static_cast<int>(c.m_eWave) << " duty " << c.m_fDuty;
+    }
+}
+
 TEST(RenderTone, FollowsTheEnvelopeAndStopsSilent)
 {
     ToneSpec tone;
