@@ -247,6 +247,32 @@ TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness)
     }
 }
 
+// Cascades climb: each combo sound, and each star of the level-complete dialog, is pitched above the one
+// before. The praise words are spoken.
+TEST_F(SoundFiles, CombosAndStarsClimbAndPraiseIsSpoken)
+{
+    const auto pitchOf = [](const std::string& strName) {
+        const EffectRecipe recipe = readEffectRecipe(std::string(AUDIO_SOURCE_DIR) + "/sound/" + strName + ".json");
+        double top = 0.0; // the tune sits on top; thumps below are shared
+        for (const Layer& layer : recipe.m_vLayers)
+            if (layer.m_tone.m_eWave != Waveform::Noise)
+                top = std::max(top, layer.m_pitch.m_fFreq);
+        return top;
+    };
+    const std::vector<std::vector<std::string>> kClimbs = {
+        {"combo_1", "combo_2", "combo_3", "combo_4", "combo_5", "combo_6", "combo_7"},
+        {"win_star1", "win_star2", "win_star3"},
+    };
+    for (const auto& climb : kClimbs)
+        for (size_t i = 1; i < climb.size(); ++i)
+            EXPECT_GT(pitchOf(climb[i]), pitchOf(climb[i - 1])) << climb[i] << " after " << climb[i - 1];
+
+    for (const char* name : {"sound_good", "sound_great", "sound_cool", "sound_excellent", "sound_perfect", "sound_sign"}) {
+        const EffectRecipe recipe = readEffectRecipe(std::string(AUDIO_SOURCE_DIR) + "/sound/" + name + ".json");
+        EXPECT_TRUE(recipe.m_bHasSpeech) << name;
+    }
+}
+
 TEST_F(SoundFiles, MusicLastsItsBarsAndLoopsWithoutAClick)
 {
     for (const char* name : kPreloadedMusic) {
