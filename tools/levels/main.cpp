@@ -12,7 +12,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: zembrilo-levels --design <assets/levels> --worldmap <assets/worldmap> --out <asset root>\n"
-                         "       [--only-level <n>] [--print]\n");
+                         "       zembrilo-levels --design <assets/levels> --only-level <n>   (prints that level's file)\n");
     return 2;
 }
 
@@ -21,7 +21,6 @@ int usage() {
 int main(int argc, char** argv) {
     std::string design, worldmap, out;
     int only = 0;
-    bool print = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--design") == 0 && more)
@@ -32,12 +31,10 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (std::strcmp(argv[i], "--only-level") == 0 && more)
             only = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "--print") == 0)
-            print = true;
         else
             return usage();
     }
-    if (design.empty() || (out.empty() && !print))
+    if (design.empty() || (out.empty() && only <= 0))
         return usage();
 
     LevelMakerResult result;
