@@ -14,8 +14,7 @@ namespace zbaudio {
 namespace {
 
 // Runs a program without a shell, so the spoken text needs no quoting.
-void run(const std::vector<std::string>& vArgs)
-{
+void run(const std::vector<std::string>& vArgs) {
     std::vector<char*> argv;
     for (const std::string& a : vArgs)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -30,10 +29,18 @@ void run(const std::vector<std::string>& vArgs)
 
 } // namespace
 
-Wave speak(const Speech& speech, const SpeechTools& tools)
-{
+Wave speak(const Speech& speech, const SpeechTools& tools) {
     const std::string raw = tools.m_strScratch + ".voice.wav";
     const std::string shaped = tools.m_strScratch + ".shaped.wav";
+    // The scratch files go whether the programs succeed or not.
+    struct Scratch final {
+        const std::string& m_strRaw;
+        const std::string& m_strShaped;
+        ~Scratch() {
+            std::remove(m_strRaw.c_str());
+            std::remove(m_strShaped.c_str());
+        }
+    } scratch{raw, shaped};
     run({tools.m_strEspeak, "-v", speech.m_strVoice, "-s", std::to_string(speech.m_nSpeed), "-p",
          std::to_string(speech.m_nPitch), "-w", raw, speech.m_strText});
     // -R seeds sox's generators and -D leaves out dither, so the same word gives the same file every build.
@@ -42,8 +49,6 @@ Wave speak(const Speech& speech, const SpeechTools& tools)
     sox.insert(sox.end(), {"channels", "1", "rate", std::to_string(kSampleRate)});
     run(sox);
     Wave wave = readWav(shaped);
-    std::remove(raw.c_str());
-    std::remove(shaped.c_str());
     if (wave.m_nChannels != 1 || wave.m_nRate != kSampleRate)
         throw std::runtime_error(shaped + ": sox did not give mono at the tool's rate");
     return wave;

@@ -12,15 +12,13 @@
 namespace zbaudio {
 namespace {
 
-std::string writeTemp(const std::string& strName, const std::string& strText)
-{
+std::string writeTemp(const std::string& strName, const std::string& strText) {
     const std::string path = ::testing::TempDir() + strName;
     std::ofstream(path) << strText;
     return path;
 }
 
-TEST(EffectRecipe, RendersLayersRepeatsAndTails)
-{
+TEST(EffectRecipe, RendersLayersRepeatsAndTails) {
     const std::string path = writeTemp("zb_recipe_good.json", R"({
   // comments and trailing commas are allowed, people edit these by hand
   "about": "a rising three-note chime",
@@ -52,8 +50,7 @@ TEST(EffectRecipe, RendersLayersRepeatsAndTails)
     EXPECT_EQ(renderEffect(recipe, SpeechTools{}).m_vSamples, wave.m_vSamples); // the same every time
 }
 
-TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
-{
+TEST(EffectRecipe, RefusesMistakesWithTheirPlace) {
     const struct {
         const char* m_pText;
         const char* m_pMessage;
@@ -65,11 +62,13 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
         {R"({"layers": [{"length": 0.1, "adsr": [0.1, 0.2]}]})", "adsr wants"},
         {R"({"layers": [{"length": 0.1, "arpeggio": [0, 4, 7]}]})", "arp_step"},
         {R"({"layers": [{"length": 0.1, "filter": "comb"}]})", "unknown filter"},
-        {R"({"layers": [{"length": 0.1, "repeat": {"count": 2, "every": 1}}]})", "repeat: unknown key(s): every"},
+        {R"({"layers": [{"length": 0.1, "repeat": {"count": 2, "every": 1}}]})",
+         "repeat: unknown key(s): every"},
         {R"({"layers": [{"length": 0.1}], "volume": 3})", "unknown key 'volume'"},
         {R"({"layers": []})", "needs layers or speech"},
         {R"({"speech": {"voice": "en"}})", "speech needs a text"},
         {R"({"speech": {"text": "hi", "pitch": "high"}})", "mistyped key 'pitch'"},
+        {R"({"speech": {"text": "-w /tmp/x"}})", "cannot start with '-'"},
         {"{\n\"layers\": [\n{\"length\": 0.1,}\n", ":4: "},
         {R"([1, 2])", "one JSON object"},
     };
