@@ -1,12 +1,16 @@
 // Textures by file name, each loaded once.
 #include "platform/sdl/TextureCache.h"
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
+#include "platform/sdl/TextureArchive.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace zb {
 
@@ -32,15 +36,39 @@ const TextureCache::Entry& TextureCache::get(const std::string& name)
     if (path.empty()) {
         logError("picture not found: " + name);
     } else {
-        entry.texture = IMG_LoadTexture(m_pRenderer, path.c_str());
-        if (!entry.texture) {
-            logError("cannot load picture " + path + ": " + IMG_GetError());
-        } else {
-            SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        }
+        entry = load(path);
     }
     return m_mEntries.emplace(name, entry).first->second;
+}
+
+TextureCache::Entry TextureCache::load(const std::string& path)
+{
+    Entry entry;
+    std::string bytes;
+    if (!FileUtils::readWholeFile(path, bytes)) {
+        logError("cannot read picture " + path);
+        return entry;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::vector<uint8_t> opened;
+    if (TextureArchive::isArchive(data, bytes.size())) {
+        if (!TextureArchive::open(data, bytes.size(), TextureArchive::key(), opened)) {
+            logError("cannot open texture archive " + path + " (damaged, or sealed with another key)");
+            return entry;
+        }
+        data = opened.data();
+        bytes.clear();
+    }
+    const size_t size = opened.empty() ? bytes.size() : opened.size();
+    SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
+    entry.texture = in ? IMG_LoadTexture_RW(m_pRenderer, in, 1) : nullptr;
+    if (!entry.texture) {
+        logError("cannot load picture " + path + ": " + IMG_GetError());
+        return entry;
+    }
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry;
 }
 
 void TextureCache::removeAll()

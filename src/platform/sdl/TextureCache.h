@@ -1,4 +1,4 @@
-// Textures by file name, each loaded once.
+// Textures by file name, each loaded once; plain PNG pictures and sealed texture archives.
 #pragma once
 
 #include <functional>
@@ -33,6 +33,8 @@ public:
     void removeAll();
 
 private:
+    Entry load(const std::string& path);
+
     SDL_Renderer* m_pRenderer;
     Resolver m_resolver;
     std::unordered_map<std::string, Entry> m_mEntries;
