@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-constexpr int kLevelCount = 432;  // levels are numbered 1..kLevelCount
-constexpr int kBoosterKinds = 3;  // hammer, bomb, same
+constexpr int kLevelCount = 432; // levels are numbered 1..kLevelCount
+constexpr int kBoosterKinds = 3; // hammer, bomb, same
 
 // Saved progress (GameApp::loadSetting / saveSetting move these to and from the store).
 extern int32_t g_nCoin;

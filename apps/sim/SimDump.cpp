@@ -1,0 +1,89 @@
+// The simulator's dump: the level screen and the board as one JSON object on one line.
+#include "Simulator.h"
+
+#include "board/GameFlags.h"
+
+#include <sstream>
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+        }
+        out += ch;
+    }
+    return out + "\"";
+}
+
+void list(std::ostringstream& o, const std::vector<std::string>& items) {
+    o << "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        o << (i ? "," : "") << quoted(items[i]);
+    }
+    o << "]";
+}
+
+} // namespace
+
+std::string Simulator::dump() {
+    GameLayer& l = *m_pLayer;
+    GameBoard& b = *l.board();
+    std::ostringstream o;
+    o << "{\"level\":" << m_nLevel << ",\"frame\":" << m_nFrames << ",\"seed\":" << m_nSeed << ",\"mode\":\""
+      << (l.m_nMode == 2 ? "time" : "moves") << "\",\"moves_left\":" << l.m_nMovesLeft
+      << ",\"time_left\":" << l.m_nTimeLeft << ",\"score\":" << g_nScore << ",\"stars\":" << l.m_nStars;
+    o << ",\"flags\":{\"g_GameOver\":" << g_GameOver << ",\"g_GameWin\":" << g_GameWin
+      << ",\"g_GamePause\":" << g_GamePause << ",\"no_moves_flag\":" << no_moves_flag
+      << ",\"no_times_flag\":" << no_times_flag << "}";
+    o << ",\"goals\":[";
+    for (int32_t s = 0; s < l.m_nGoalCount; ++s) {
+        o << (s ? "," : "") << "{\"kind\":" << l.m_nGoalKind[s] << ",\"done\":" << l.m_nGoalDone[s]
+          << ",\"need\":" << l.m_nGoalNeed[s] << "}";
+    }
+    o << "],\"rows\":" << real_row_cnt << ",\"cols\":" << real_col_cnt << ",\"cells\":[";
+    bool firstCell = true;
+    for (int32_t r = 0; r < real_row_cnt; ++r) {
+        for (int32_t c = 0; c < real_col_cnt; ++c) {
+            o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r << ",\"hole\":" << (b.isPlayable(c, r) ? 0 : 1);
+            firstCell = false;
+            if (CandyBlock* p = b.getCandy(c, r)) {
+                o << ",\"piece\":" << p->m_nType;
+                if (p->m_nSpecial != 0) {
+                    o << ",\"special\":" << p->m_nSpecial;
+                }
+                if (p->m_bTimeBomb) {
+                    o << ",\"time\":" << p->m_nTimeCount;
+                }
+                if (p->m_bAddMoves) {
+                    o << ",\"bonus\":\"moves\"";
+                } else if (p->m_bAddSeconds) {
+                    o << ",\"bonus\":\"seconds\"";
+                }
+            }
+            if (CandyBlock* cover = b.getCover(c, r)) {
+                o << ",\"cover\":" << cover->m_nType;
+            }
+            if (CandyBlock* lock = b.getMaskLock(c, r)) {
+                o << ",\"lock\":" << lock->m_nType;
+            }
+            if (CandyBlock* oil = b.getMaskIce(c, r)) {
+                o << ",\"oil\":" << oil->m_nType;
+            }
+            if (CandyBlock* frame = b.getSpecailIFrame(c, r)) {
+                o << ",\"frame\":" << frame->m_nType;
+            }
+            o << "}";
+        }
+    }
+    o << "],\"sounds\":";
+    list(o, m_vSounds);
+    o << ",\"requests\":";
+    list(o, m_vRequests);
+    o << "}";
+    m_vSounds.clear();
+    m_vRequests.clear();
+    return o.str();
+}

@@ -1,0 +1,352 @@
+// The headless simulator's script commands and its stand-in answers to the level screen's dialogs.
+#include "Simulator.h"
+
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "level/LevelChecker.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/WallClock.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr long kSettleFrames = 600L * 60L;
+
+bool parseInt(const std::string& s, long& out) {
+    if (s.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::string text = line.substr(0, line.find('#'));
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+} // namespace
+
+Simulator::Simulator(Options options) : m_options(std::move(options)) {
+    std::string root = m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT) : m_options.m_strAssets;
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.setAssetRoot(root);
+    files.addSearchPath("csb_candy");
+    files.addSearchPath("csb_ui");
+    std::string store = m_options.m_strStore;
+    if (store.empty()) {
+        char name[] = "/tmp/zembrilo-sim-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd >= 0) {
+            close(fd);
+            std::remove(name); // the store makes its own file on flush
+            m_strTempStore = name;
+        }
+        store = m_strTempStore;
+    }
+    zb::KeyValueStore::getInstance().open(store);
+    resetProgressGlobals();
+    m_pApp = std::make_unique<GameApp>(m_platform);
+    m_pApp->loadSetting();
+}
+
+Simulator::~Simulator() {
+    m_pLayer.reset();
+    m_pApp.reset(); // saves the progress
+    zb::KeyValueStore::getInstance().flush();
+    zb::setWallClockMillisSource(nullptr);
+    if (!m_strTempStore.empty()) {
+        std::remove(m_strTempStore.c_str());
+    }
+}
+
+int Simulator::check(const std::vector<std::string>& files, std::ostream& out) {
+    int code = kDone;
+    for (const std::string& f : files) {
+        LevelReport report = checkLevelFile(f);
+        for (const LevelIssue& issue : report.m_vIssues) {
+            out << report.describe(issue) << "\n";
+        }
+        if (!report.ok()) {
+            code = kCheckFailed;
+        }
+    }
+    return code;
+}
+
+int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> words = splitWords(line);
+        if (words.empty()) {
+            continue;
+        }
+        if (words[0] == "quit" && words.size() == 1) {
+            break;
+        }
+        Failure failure{kDone, ""};
+        if (!command(words, out, failure)) {
+            err << "line " << lineNo << ": " << failure.m_strMessage << "\n";
+            out.flush();
+            return failure.m_nCode;
+        }
+    }
+    out.flush();
+    return kDone;
+}
+
+bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Failure& failure) {
+    const std::string& c = w[0];
+    auto bad = [&failure](const std::string& message) {
+        failure = {kBadScript, message};
+        return false;
+    };
+    auto stuck = [&failure]() {
+        failure = {kStuck, "stuck board"};
+        return false;
+    };
+    auto argc = [&w](size_t n) { return w.size() == n + 1; };
+    if (c == "level") {
+        long n = 0;
+        if (!argc(1) || !parseInt(w[1], n) || n < 1 || n > kLevelCount) {
+            return bad("level needs a level number from 1 to 432");
+        }
+        m_nLevel = static_cast<int32_t>(n);
+        m_strLevelFile.clear();
+        return true;
+    }
+    if (c == "level-file") {
+        if (!argc(1)) {
+            return bad("level-file needs one path");
+        }
+        m_nLevel = 0;
+        m_strLevelFile = w[1];
+        return true;
+    }
+    if (c == "seed") {
+        long s = 0;
+        if (!argc(1) || !parseInt(w[1], s)) {
+            return bad("seed needs one integer");
+        }
+        m_bSeedGiven = true;
+        m_nSeed = s;
+        return true;
+    }
+    if (c == "start") {
+        if (!argc(0)) {
+            return bad("start takes no arguments");
+        }
+        if (m_nLevel < 0) {
+            return bad("start needs a level or level-file first");
+        }
+        if (!start(failure)) {
+            return false;
+        }
+        return settle() ? true : stuck();
+    }
+    bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" || c == "settle" ||
+                 c == "dump";
+    if (!known) {
+        return bad("unknown command " + c);
+    }
+    if (!m_pLayer) {
+        return bad(c + " needs a started level");
+    }
+    GameBoard* board = m_pLayer->board();
+    if (c == "swap") {
+        long col = 0, row = 0;
+        const std::string dir = argc(3) ? w[3] : "";
+        if (!argc(3) || !parseInt(w[1], col) || !parseInt(w[2], row) ||
+            (dir != "up" && dir != "down" && dir != "left" && dir != "right")) {
+            return bad("swap needs a column, a row and up, down, left or right");
+        }
+        float x = (static_cast<float>(col) + 0.5f) * kCellSize;
+        float y = (static_cast<float>(row) + 0.5f) * kCellSize;
+        float dx = dir == "right" ? 40.0f : dir == "left" ? -40.0f : 0.0f;
+        float dy = dir == "up" ? 40.0f : dir == "down" ? -40.0f : 0.0f;
+        if (board->onTouchBegan({x, y})) {
+            board->onTouchEnded({x + dx, y + dy});
+        }
+        return settle() ? true : stuck();
+    }
+    if (c == "touch") {
+        float v[4];
+        if (!argc(4) || !parseFloat(w[1], v[0]) || !parseFloat(w[2], v[1]) || !parseFloat(w[3], v[2]) ||
+            !parseFloat(w[4], v[3])) {
+            return bad("touch needs four numbers");
+        }
+        if (board->onTouchBegan({v[0], v[1]})) {
+            board->onTouchEnded({v[2], v[3]});
+        }
+        return settle() ? true : stuck();
+    }
+    if (c == "booster") {
+        long k = 0, col = 0, row = 0;
+        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row)) {
+            return bad("booster needs a booster 0 to 2, a column and a row");
+        }
+        std::fputs("boosters are not available\n", stderr);
+        return true;
+    }
+    if (c == "step") {
+        long n = 0;
+        if (!argc(1) || !parseInt(w[1], n) || n < 0) {
+            return bad("step needs a number of frames");
+        }
+        for (long i = 0; i < n; ++i) {
+            frame();
+        }
+        return true;
+    }
+    if (c == "run") {
+        float s = 0.0f;
+        if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f) {
+            return bad("run needs a number of seconds");
+        }
+        long n = std::lround(s * 60.0f);
+        for (long i = 0; i < n; ++i) {
+            frame();
+        }
+        return true;
+    }
+    if (c == "settle") {
+        if (!argc(0)) {
+            return bad("settle takes no arguments");
+        }
+        return settle() ? true : stuck();
+    }
+    // dump
+    if (!argc(0)) {
+        return bad("dump takes no arguments");
+    }
+    out << dump() << "\n";
+    return true;
+}
+
+bool Simulator::start(Failure& failure) {
+    m_pLayer.reset();
+    Timeline::stopEverything();
+    CandyBlock::purge();
+    if (!m_bSeedGiven) {
+        m_nSeed = static_cast<long>(zb::wallClockMillis());
+        m_bSeedGiven = true;
+    }
+    m_nFrames = 0;
+    // The wall clock reads the seed plus the simulated time, so every reseed is repeatable.
+    zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });
+    g_nLevelIndex = m_nLevel;
+    m_vSounds.clear();
+    m_vRequests.clear();
+    m_pLayer = std::make_unique<GameLayer>(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    bool ok = false;
+    if (m_nLevel > 0) {
+        ok = m_pLayer->create();
+    } else {
+        std::string text;
+        if (!zb::FileUtils::readWholeFile(m_strLevelFile, text)) {
+            failure = {kBadScript, "cannot read the level file " + m_strLevelFile};
+            m_pLayer.reset();
+            return false;
+        }
+        ok = m_pLayer->createFromText(text, m_strLevelFile);
+    }
+    if (!ok) {
+        std::string why = m_pLayer->levelReport().summary();
+        failure = {kBadScript, "the level cannot be played: " + why};
+        m_pLayer.reset();
+        return false;
+    }
+    return true;
+}
+
+void Simulator::frame() {
+    if (m_pLayer) {
+        m_pLayer->step(kFrame);
+        ++m_nFrames;
+    }
+}
+
+bool Simulator::isDecided() const { return m_pLayer && m_pLayer->m_bLevelDecided; }
+
+bool Simulator::isReady() const {
+    const GameBoard* board = m_pLayer->board();
+    return board->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
+           !g_GameWin && m_pLayer->selectedBooster() < 0 && !m_pLayer->hasFlyingGoals();
+}
+
+bool Simulator::settle() {
+    for (long i = 0; i < kSettleFrames; ++i) {
+        if (isDecided()) {
+            return true;
+        }
+        frame();
+        if (isReady() || isDecided()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Simulator::showGoalDialog(GameLayer& layer) {
+    m_vRequests.push_back("goal_dialog");
+    layer.afterTagertMoveBack(-1);
+}
+
+bool Simulator::showHelpOverlay(GameLayer& /*layer*/) {
+    m_vRequests.push_back("help_overlay");
+    return false;
+}
+
+void Simulator::showContinueOffer(GameLayer& layer, int32_t nFailType) {
+    m_vRequests.push_back("continue_offer " + std::to_string(nFailType));
+    layer.showLose();
+}
+
+void Simulator::showLevelLost(GameLayer& /*layer*/) { m_vRequests.push_back("level_lost"); }
+
+void Simulator::showLevelComplete(GameLayer& /*layer*/, int32_t nStars) {
+    m_vRequests.push_back("level_complete " + std::to_string(nStars));
+}
+
+void Simulator::showPause(GameLayer& /*layer*/) { m_vRequests.push_back("pause_dialog"); }
+
+void Simulator::levelBegin(int32_t nLevel) { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
+
+void Simulator::levelSucceeded(int32_t /*nLevel*/) {}

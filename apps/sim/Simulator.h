@@ -1,0 +1,84 @@
+// The headless simulator: runs a script of level, swap, step and dump commands on the simulated clock.
+#pragma once
+
+#include "app/AppPlatform.h"
+#include "app/GameApp.h"
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Simulator final : public PlayDialogs {
+public:
+    enum ExitCode { kDone = 0, kCheckFailed = 1, kBadScript = 2, kStuck = 3 };
+
+    struct Options {
+        std::string m_strAssets; // the asset root; empty: the build's
+        std::string m_strStore;  // the store file; empty: a fresh temporary store
+    };
+
+    explicit Simulator(Options options);
+    ~Simulator() override;
+
+    // Runs the script; messages go to err, dumps to out. Returns the exit code.
+    int run(std::istream& in, std::ostream& out, std::ostream& err);
+    // Checks level files; one line per broken limit on out. 0 when all are good, 1 otherwise.
+    static int check(const std::vector<std::string>& files, std::ostream& out);
+
+    // The state as one JSON object on one line.
+    std::string dump();
+
+    // PlayDialogs: the simulator's stand-in answers, recorded as requests.
+    void showGoalDialog(GameLayer& layer) override;
+    bool showHelpOverlay(GameLayer& layer) override;
+    void showContinueOffer(GameLayer& layer, int32_t nFailType) override;
+    void showLevelLost(GameLayer& layer) override;
+    void showLevelComplete(GameLayer& layer, int32_t nStars) override;
+    void showPause(GameLayer& layer) override;
+    void levelBegin(int32_t nLevel) override;
+    void levelSucceeded(int32_t nLevel) override;
+
+private:
+    struct Failure {
+        int m_nCode;
+        std::string m_strMessage;
+    };
+
+    // Runs one command line; a failure stops the script.
+    bool command(const std::vector<std::string>& words, std::ostream& out, Failure& failure);
+    bool start(Failure& failure);
+    void frame();
+    bool settle();
+    bool isReady() const;
+    bool isDecided() const;
+
+    // No window: the application object only loads and saves the progress.
+    class NoWindow final : public AppPlatform {
+    public:
+        bool hasView() const override { return true; }
+        void createView(const std::string&, float, float, float, float, float) override {}
+        void setDesignResolution(float, float, ResolutionPolicy) override {}
+        void setDisplayStats(bool) override {}
+        void setAnimationInterval(double) override {}
+        void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
+        void runFirstScene() override {}
+        void stopAnimation() override {}
+        void startAnimation() override {}
+    };
+
+    Options m_options;
+    NoWindow m_platform;
+    std::unique_ptr<GameApp> m_pApp;
+    std::string m_strTempStore;
+    std::unique_ptr<GameLayer> m_pLayer;
+    int32_t m_nLevel = -1;      // 0 for a level file
+    std::string m_strLevelFile;
+    bool m_bSeedGiven = false;
+    long m_nSeed = 0;
+    long m_nFrames = 0;
+    std::vector<std::string> m_vSounds;
+    std::vector<std::string> m_vRequests;
+};

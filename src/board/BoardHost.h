@@ -1,0 +1,48 @@
+// What the board asks of the level screen around it: goals, moves, the end tests, sounds, the score display.
+#pragma once
+
+#include <cstdint>
+
+// The level screen implements this; the board never reaches above its own layer otherwise.
+class BoardHost {
+public:
+    virtual ~BoardHost() = default;
+
+    // Goal slots, in slot order.
+    virtual int32_t goalCount() const = 0;
+    virtual int32_t goalKind(int32_t nSlot) const = 0;
+    virtual int32_t goalDone(int32_t nSlot) const = 0;
+    virtual int32_t goalNeed(int32_t nSlot) const = 0;
+    virtual bool hasGoalIcon(int32_t nSlot) const = 0;
+    // One element of a goal was collected; its flying piece starts.
+    virtual void setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) = 0;
+    virtual bool hasFlyingGoals() const = 0;
+    virtual bool isTargetCompleteCheck() = 0;
+    virtual void setGoalsComplete(bool bComplete) = 0;
+
+    // Moves: one spent by a taken move; a five-moves bonus adds six first.
+    virtual void increaseMoves() = 0;
+    virtual void addMovesLeft(int32_t nMoves) = 0;
+
+    // The end tests, run on quiet ticks.
+    virtual bool detect_Win() = 0;
+    virtual void detect_Failed() = 0;
+
+    // While the bonus phase runs, matches make no specials.
+    virtual bool isBonusPhase() const = 0;
+    // The booster chosen in the level screen, -1 for none.
+    virtual int32_t selectedBooster() const = 0;
+    // The help overlay: shown, its required swap and hiding it.
+    virtual bool isHelpVisible() const = 0;
+    virtual void hideHelp() = 0;
+
+    // Stars and the score display.
+    virtual bool isStarReached(int32_t nStar) const = 0;
+    virtual void markStarReached(int32_t nStar) = 0;
+    virtual void setStarAni(int32_t nStar) = 0;
+    virtual void startUpdate() = 0;
+    virtual void showMsg(int32_t nLevel) = 0;
+
+    // Sound effects by their enumerator name ("EFFECT_MATCH_THREE").
+    virtual void playEffect(const char* strEffect) = 0;
+};

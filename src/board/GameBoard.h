@@ -1,0 +1,249 @@
+// The board of one level: its construction, lookups, gravity, swaps, matching, elimination and turn cycle.
+#pragma once
+
+#include "board/BoardHost.h"
+#include "board/BoardModel.h"
+#include "board/CandyBlock.h"
+#include "board/JewelType.h"
+#include "board/Timeline.h"
+#include "level/LevelInfo.h"
+
+#include <cstdint>
+#include <vector>
+
+// The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
+struct SpelGInfo {
+    int32_t m_nAnchor = 0;
+    int32_t m_nUp = 0;
+    int32_t m_nRight = 0;
+    int32_t m_nUpRight = 0;
+
+    int32_t cell(int i) const { return i == 0 ? m_nAnchor : i == 1 ? m_nUp : i == 2 ? m_nRight : m_nUpRight; }
+    bool has(int32_t nCell) const {
+        return nCell == m_nAnchor || nCell == m_nUp || nCell == m_nRight || nCell == m_nUpRight;
+    }
+};
+
+// One step of a fall route: a cell, whether it is a spawn point that supplies a new piece, and how
+// many of the three upward directions have been tried from it.
+struct FallDownDetectStep {
+    int32_t cell = 0;
+    bool fromSpawn = false;
+    int32_t nextDir = 0;
+};
+
+struct BoardPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Board-space drawing layers, in their fixed order.
+enum BoardLayer : int {
+    LAYER_TILES = 0,
+    LAYER_BORDER,
+    LAYER_ROADS,
+    LAYER_BARS,
+    LAYER_COVERS,
+    LAYER_FRAMES,
+    LAYER_PIECES,
+    LAYER_LOCKS,
+    LAYER_OIL,
+    LAYER_CHANNELS,
+    kBoardLayerCount
+};
+
+class GameBoard final {
+public:
+    static GameBoard* g_this;
+
+    explicit GameBoard(BoardHost* pHost);
+    ~GameBoard();
+    GameBoard(const GameBoard&) = delete;
+    GameBoard& operator=(const GameBoard&) = delete;
+
+    // --- construction (construction.cpp) ---
+    void loadLevel(const LevelInfo& info);
+    void setCenterPos(BoardPoint point);
+    int32_t getCandyRandom();
+    CandyBlock* createCandy(int32_t nKind, int32_t nCell, bool bForce);
+    CandyBlock* createCover(int32_t nLevel, int32_t nCell);
+    CandyBlock* createMaskLock(int32_t nLevel, int32_t nCell);
+    CandyBlock* createMaskIce(int32_t nLevel, int32_t nCell);
+    void createSpecialM(int32_t nKind, int32_t nCell);
+    void createSpecialG(int32_t nKind, int32_t nCell);
+    void createBlocks(int32_t nCell);
+    bool isInitCanDeleteCandy();
+    // With bInit, the load-time form: fill, then remove ready-made lines, until none is left.
+    int32_t fillBoard(bool bInit);
+    const LevelInfo& levelInfo() const { return m_levelInfo; }
+    int32_t jellyCount() const { return m_nJellyCount; }
+
+    // --- lookups (lookups.cpp) ---
+    CandyBlock* getCandy(int32_t nCell) const;
+    CandyBlock* getCandy(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getCover(int32_t nCell) const;
+    CandyBlock* getCover(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getMaskLock(int32_t nCell) const;
+    CandyBlock* getMaskLock(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getMaskIce(int32_t nCell) const;
+    CandyBlock* getMaskIce(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getSpecailIFrame(int32_t nCell) const;
+    CandyBlock* getSpecailIFrame(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getMask(int32_t nCell) const;
+    CandyBlock* getMask(int32_t nCol, int32_t nRow) const;
+    CandyBlock* getCandyFall(int32_t nCell) const;
+    CandyBlock* getCandyFall(int32_t nCol, int32_t nRow) const;
+    void addCandyBack(CandyBlock* pCandy);
+    bool isHaveSysmbol(int32_t nCol, int32_t nRow) const;
+    bool isCanNotMoveCandy(const CandyBlock* pCandy) const;
+    int32_t getPos(int32_t nCell, int32_t nDir) const;
+    // A cell of the board whose map value is above 0.
+    bool isPlayable(int32_t nCol, int32_t nRow) const;
+    bool isPlayable(int32_t nCell) const;
+    int32_t mapValue(int32_t nCol, int32_t nRow) const;
+    const std::vector<SpelGInfo>& specialG() const { return m_vSpecialG; }
+
+    // --- gravity (gravity.cpp) ---
+    int32_t findPassChannelUp(int32_t nCol, int32_t nRow) const;
+    int32_t findPassChannelDown(int32_t nCol, int32_t nRow) const;
+    bool isFallPoint(int32_t nCol, int32_t nRow) const;
+    int32_t getNearTID(int32_t nCell, int32_t nDir) const;
+    std::vector<FallDownDetectStep> fallDownRouteDetect(int32_t nTarget) const;
+    bool findDownMoving(int32_t nCell) const;
+    bool JudgeLeftOrRight(int32_t nCell, int32_t nTarget) const;
+    CandyBlock* createNewCandy(int32_t nCol, int32_t nRow);
+    int32_t spawnCount(int32_t nCol) const { return nCol >= 0 && nCol < 9 ? m_nSpawnCount[nCol] : 0; }
+
+    // --- swap input (swap.cpp) ---
+    // Touch handlers; points are in board space.
+    bool onTouchBegan(BoardPoint point);
+    void onTouchEnded(BoardPoint point);
+    int32_t canSwapCandy(int32_t nCell, int32_t nDir, int32_t nUnused = 0);
+    bool isHaveBarToSwap(float x, float y) const;
+    void setRemoveTips();
+    CandyBlock* selectedCandy() const { return m_pSelCandy; }
+    CandyBlock* swapCandy() const { return m_pSwapCandy; }
+
+    // --- matching (matching.cpp) ---
+    bool canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const;
+    int32_t getCanBeBrokenCandys(CandyBlock* pCandy);
+    float deleteEquals();
+    bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
+    void addCombineANi(CandyBlock* pCandy);
+
+    // --- elimination (elimination.cpp) ---
+    void deleteCandy(CandyBlock* pCandy, float fUnused = 0.0f);
+    void setDeleyTodeleteCandy(CandyHandle candy);
+    void isChangeGEle(CandyBlock* pCandy);
+    bool isCanDeleteGORMEle();
+    bool isOnExit(const CandyBlock* pCandy) const;
+
+    // --- scoring (scoring.cpp) ---
+    void showScoreToGame(int32_t nCell, int32_t nPoints);
+    void detect_Msg();
+
+    // --- later rules: specials going off, drop items, between-turn obstacles, hints (hooks.cpp) ---
+    void startSpecialEffect(CandyBlock* pCandy);
+    void setBombSecondBomb();
+    void playColAndRowWithAni5(int32_t nKind);
+    void playAniWithWheel();
+    int32_t makeDropDelete();
+    void setSpecialCandyAction();
+    bool isNoMatch();
+    void processNoMatch();
+    void addTips();
+    void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
+
+    // --- turn cycle and timing (turn_cycle.cpp) ---
+    // The board tick; the frame driver calls it every frame once the board has been resumed.
+    void update(float dt);
+    // The busy countdown, every frame while the board is busy.
+    void delayCountdown(float dt);
+    void delayToRun(float fSeconds);
+    bool isCantouch();
+    void onResume();
+    void setOver() { m_bOver = true; }
+    bool getRuning() const { return m_bDelaying; }
+    void setCanMove() { m_bPlayerMoved = false; }
+    bool isScheduled() const { return m_bScheduled; }
+    // Runs the board's own timed steps (delayed calls on the board).
+    Timeline& actions() { return m_actions; }
+    // Nothing moving, nothing to fill or match, no work left, not locked: the player may move.
+    bool isReadyForMove() const;
+
+    BoardHost* host() const { return m_pHost; }
+    BoardNode& node() { return m_node; }
+
+    // State read by the level screen, the simulator and the tests.
+    bool m_bDelaying = true;
+    bool m_bOver = false;
+    float m_fDelayTime = 0.0f;
+    float m_fTickTime = 0.0f;
+    float m_fIdleTime = 0.0f;
+    bool m_bPlayerMoved = false;
+    bool m_bBuffCombine = false;
+    bool m_bBuffCombineWheel = false;
+    bool m_bWheelDeleting = false;
+    bool m_bBuffWheel = false;
+    bool m_bChainDelay = false;
+    int32_t m_nChainCount = 0;
+    bool m_bDropped = false;
+    bool m_bFiveBatch = false;
+    bool m_bDelayedDelete = false;
+    bool m_bDropDeleted = false;
+    bool m_bFruitSpawned = false;
+    int32_t m_nCascadeCount = 0;
+    int32_t m_nComboCount = 0;
+    bool m_bHasChocolate = false;
+    bool m_bHasBelts = false;
+    bool m_bHasMonster = false;
+    bool m_bHasTimeBomb = false;
+    bool m_bChocolateHit = false;
+    bool m_bTimeBombOnBoard = false;
+    bool m_bTipsShown = false;
+    int32_t m_nMaxFruitsOnBoard = 1;
+    int32_t m_nFruit12Left = 0;
+    int32_t m_nFruit13Left = 0;
+    // What the last tick did: something fell, or a match pass removed something.
+    bool m_bLastTickFilled = false;
+    bool m_bLastTickMatched = false;
+    std::vector<CandyHandle> m_vWheels;
+
+private:
+    // construction
+    void resetState();
+    void initBelts();
+    void initBars();
+    void initCover();
+    void initSymbol();
+    void initTool();
+    void initTimer();
+    void initLock();
+    void initIce();
+    bool isHole(int32_t nCell) const;
+    bool isNumericSymbol(const std::string& s) const;
+    int32_t fillBoardStep();
+    bool breakLinesByChoice();
+    bool anyLineAround(int32_t nCell);
+    // elimination
+    void damageNeighbours(CandyBlock* pCandy);
+    void reportGoal(CandyBlock* pCandy);
+
+    friend class CandyBlock;
+
+    BoardHost* m_pHost = nullptr;
+    LevelInfo m_levelInfo;
+    BoardNode m_node;
+    Timeline m_actions;
+    std::vector<int32_t> m_vColorWeights;
+    int32_t m_nSpawnCount[9] = {};
+    int32_t m_nBeltCell[81] = {};
+    std::vector<BoardPoint> m_vBarPoints;
+    std::vector<SpelGInfo> m_vSpecialG;
+    int32_t m_nJellyCount = 0;
+    BoardPoint m_ptTouchBegin;
+    CandyBlock* m_pSelCandy = nullptr;
+    CandyBlock* m_pSwapCandy = nullptr;
+    bool m_bScheduled = false;
+    bool m_bCountingDown = false;
+};

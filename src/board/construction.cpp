@@ -1,0 +1,488 @@
+// Building a level's board from its level record: pieces, covers, masks, pies and cakes, no ready lines.
+#include "board/GameBoard.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Rand48.h"
+
+GameBoard* GameBoard::g_this = nullptr;
+
+namespace {
+
+// Re-rolls of the load-time line removal before the fallback takes over.
+constexpr int kMaxDelineRolls = 200;
+
+} // namespace
+
+GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost), m_actions(&m_node) {
+    ensureBoardArrays();
+    g_this = this;
+}
+
+GameBoard::~GameBoard() {
+    m_actions.stopAll();
+    clearBoardArrays();
+    m_vWheels.clear();
+    if (g_this == this) {
+        g_this = nullptr;
+    }
+}
+
+void GameBoard::resetState() {
+    for (int32_t& b : m_nBeltCell) {
+        b = 0;
+    }
+    m_vColorWeights.clear();
+    m_vSpecialG.clear();
+    m_vBarPoints.clear();
+    m_vWheels.clear();
+    m_nJellyCount = 0;
+    m_bHasChocolate = m_bHasBelts = m_bHasMonster = m_bHasTimeBomb = m_bChocolateHit = false;
+    m_bTimeBombOnBoard = false;
+    m_bFruitSpawned = false;
+    m_fIdleTime = 0.0f;
+    m_bTipsShown = false;
+    m_bDropDeleted = false;
+    m_fDelayTime = 0.0f;
+    m_bDelaying = true;
+    m_bOver = false;
+    m_fTickTime = 0.0f;
+    m_bPlayerMoved = false;
+    m_bBuffCombine = m_bBuffCombineWheel = m_bWheelDeleting = m_bBuffWheel = false;
+    m_bChainDelay = false;
+    m_nChainCount = 0;
+    m_bDropped = false;
+    m_bFiveBatch = m_bDelayedDelete = false;
+    m_nCascadeCount = 0;
+    m_nComboCount = 0;
+    m_pSelCandy = nullptr;
+    m_pSwapCandy = nullptr;
+    m_bLastTickFilled = m_bLastTickMatched = false;
+}
+
+void GameBoard::loadLevel(const LevelInfo& info) {
+    m_levelInfo = info;
+    real_row_cnt = m_levelInfo.row_count;
+    real_col_cnt = m_levelInfo.column_count;
+    resetState();
+    m_nMaxFruitsOnBoard = 1;
+    m_nFruit12Left = m_levelInfo.target_s12;
+    m_nFruit13Left = m_levelInfo.target_s13;
+    m_vColorWeights.assign(static_cast<size_t>(std::max(0, m_levelInfo.color_count)), 10);
+
+    // The order matters: covers test the conveyor marks; tools, timers, locks and oil act on the
+    // pieces the symbols placed.
+    initBelts();
+    initBars();
+    if (m_levelInfo.has_jelly) {
+        initCover();
+    }
+    initSymbol();
+    if (m_levelInfo.has_tool) {
+        initTool();
+    }
+    if (m_levelInfo.has_timer) {
+        initTimer();
+    }
+    if (m_levelInfo.has_lock) {
+        initLock();
+    }
+    if (m_levelInfo.has_oil) {
+        initIce();
+    }
+    fillBoard(true);
+}
+
+void GameBoard::setCenterPos(BoardPoint point) {
+    m_node.m_fX = point.x - static_cast<float>(real_col_cnt) * kCellSize * m_node.m_fScaleX / 2.0f;
+    m_node.m_fY = point.y - static_cast<float>(real_row_cnt) * kCellSize * m_node.m_fScaleY / 2.0f;
+}
+
+void GameBoard::initBelts() {
+    if (!m_levelInfo.has_road) {
+        return;
+    }
+    for (const auto& road : m_levelInfo.screen.roads) {
+        for (const LevelPoint& p : road) {
+            int32_t col = static_cast<int32_t>(p.x);
+            int32_t row = static_cast<int32_t>(p.y);
+            if (onBoard(col, row)) {
+                m_nBeltCell[cellIndex(col, row)] = 1;
+                m_bHasBelts = true;
+            }
+        }
+    }
+}
+
+void GameBoard::initBars() {
+    if (!m_levelInfo.has_bar) {
+        return;
+    }
+    for (const MovePoint& bar : m_levelInfo.screen.bars) {
+        m_vBarPoints.push_back({(bar.first.x + bar.second.x) / 2.0f, (bar.first.y + bar.second.y) / 2.0f});
+    }
+}
+
+bool GameBoard::isHole(int32_t nCell) const {
+    int32_t row = cellRow(nCell);
+    if (row >= real_row_cnt) {
+        return false;
+    }
+    return mapValue(cellCol(nCell), row) == 0;
+}
+
+bool GameBoard::isNumericSymbol(const std::string& s) const { return s >= "0" && s <= "5"; }
+
+int32_t GameBoard::getCandyRandom() {
+    int32_t sum = 0;
+    for (int32_t w : m_vColorWeights) {
+        sum += w;
+    }
+    if (sum <= 0) {
+        return JEWEL_COLOR_0;
+    }
+    int32_t r = static_cast<int32_t>(zb::zlrand48() % sum);
+    int32_t total = 0;
+    for (size_t i = 0; i < m_vColorWeights.size(); ++i) {
+        if (m_vColorWeights[i] == 0) {
+            continue;
+        }
+        total += m_vColorWeights[i];
+        if (total >= r) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return static_cast<int32_t>(m_vColorWeights.size()) - 1;
+}
+
+CandyBlock* GameBoard::createCandy(int32_t nKind, int32_t nCell, bool bForce) {
+    if (!bForce && isHole(nCell)) {
+        return nullptr;
+    }
+    CandyBlock* c = CandyBlock::create();
+    c->initWithIndex(nKind, nCell);
+    g_pCandys->pushBack(c);
+    c->addToLayer(LAYER_PIECES);
+    return c;
+}
+
+CandyBlock* GameBoard::createCover(int32_t nLevel, int32_t nCell) {
+    if (isHole(nCell) || (nCell >= 0 && nCell < 81 && m_nBeltCell[nCell] > 0)) {
+        return nullptr;
+    }
+    CandyBlock* c = CandyBlock::create();
+    c->initWithIndex(58 + nLevel, nCell);
+    g_pCovers->pushBack(c);
+    c->addToLayer(LAYER_COVERS);
+    return c;
+}
+
+CandyBlock* GameBoard::createMaskLock(int32_t nLevel, int32_t nCell) {
+    if (isHole(nCell)) {
+        return nullptr;
+    }
+    CandyBlock* c = CandyBlock::create();
+    c->initWithIndex(62 + nLevel, nCell);
+    g_pMasks_Lock->pushBack(c);
+    c->addToLayer(LAYER_LOCKS);
+    return c;
+}
+
+CandyBlock* GameBoard::createMaskIce(int32_t nLevel, int32_t nCell) {
+    if (isHole(nCell)) {
+        return nullptr;
+    }
+    CandyBlock* c = CandyBlock::create();
+    c->initWithIndex(60 + nLevel, nCell);
+    g_pMasks_Ice->pushBack(c);
+    c->addToLayer(LAYER_OIL);
+    return c;
+}
+
+void GameBoard::createSpecialM(int32_t nKind, int32_t nCell) {
+    if (isHole(nCell)) {
+        return;
+    }
+    SpelGInfo g{nCell, nCell + real_col_cnt, nCell + 1, nCell + real_col_cnt + 1};
+    for (int i = 0; i < 4; ++i) {
+        CandyBlock* part = CandyBlock::create();
+        part->initWithIndex(i == 0 ? nKind : JEWEL_EMPTY, g.cell(i));
+        g_pSpecialCandyGAndM->pushBack(part);
+        part->addToLayer(LAYER_FRAMES);
+    }
+    createBlocks(nCell);
+    m_vSpecialG.push_back(g);
+}
+
+void GameBoard::createSpecialG(int32_t /*nKind*/, int32_t nCell) {
+    if (isHole(nCell)) {
+        return;
+    }
+    SpelGInfo g{nCell, nCell + real_col_cnt, nCell + 1, nCell + real_col_cnt + 1};
+    constexpr int32_t kQuarters[4] = {JEWEL_CAKE_LEFT_BOTTOM_3, JEWEL_CAKE_LEFT_TOP_3, JEWEL_CAKE_RIGHT_BOTTOM_3,
+                                      JEWEL_CAKE_RIGHT_TOP_3};
+    for (int i = 0; i < 4; ++i) {
+        CandyBlock* part = CandyBlock::create();
+        part->initWithIndex(kQuarters[i], g.cell(i));
+        g_pSpecialCandyGAndM->pushBack(part);
+        part->addToLayer(LAYER_FRAMES);
+    }
+    m_vSpecialG.push_back(g);
+}
+
+void GameBoard::createBlocks(int32_t nCell) {
+    if (isHole(nCell)) {
+        return;
+    }
+    constexpr int kOffsets[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (const auto& o : kOffsets) {
+        createCandy(JEWEL_STONE_5, nCell + o[1] * real_col_cnt + o[0], true);
+    }
+}
+
+void GameBoard::initCover() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t v = m_levelInfo.screen.jelly[col][row];
+            if (mapValue(col, row) <= 0 || v <= 0) {
+                continue;
+            }
+            bool onRoad = false;
+            for (const auto& road : m_levelInfo.screen.roads) {
+                for (const LevelPoint& p : road) {
+                    onRoad = onRoad || (static_cast<int32_t>(p.x) == col && static_cast<int32_t>(p.y) == row);
+                }
+            }
+            if (onRoad) {
+                continue;
+            }
+            if (createCover(v, cellIndex(col, row))) {
+                ++m_nJellyCount;
+            }
+        }
+    }
+    m_levelInfo.jelly_count = m_nJellyCount;
+}
+
+void GameBoard::initSymbol() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            const std::string& s = m_levelInfo.screen.symbol[col][row];
+            int32_t cell = cellIndex(col, row);
+            if (s == "*") {
+                if (!getSpecailIFrame(cell)) {
+                    createCandy(getCandyRandom(), cell, false);
+                }
+            } else if (isNumericSymbol(s)) {
+                if (!getSpecailIFrame(cell)) {
+                    createCandy(std::atoi(s.c_str()), cell, false);
+                }
+            } else if (s < "A" || s > "Z") {
+                // not a piece code
+            } else if (s <= "E") {
+                createCandy(JEWEL_STONE_1 + (s[0] - 'A'), cell, false);
+            } else if (s == "F") {
+                createCandy(JEWEL_STONE_OIL, cell, false);
+            } else if (s == "G") {
+                createSpecialG(JEWEL_CAKE_FRAME, cell);
+            } else if (s == "H" || s == "I") {
+                createCandy(s == "H" ? JEWEL_CHOCOLATE_1 : JEWEL_CHOCOLATE_2, cell, false);
+                m_bHasChocolate = true;
+            } else if (s == "J" || s == "K") {
+                createCandy(s == "J" ? JEWEL_MOVE_STONE_1 : JEWEL_MOVE_STONE_2, cell, false);
+            } else if (s == "M") {
+                createSpecialM(JEWEL_PIE_FRAME, cell);
+            } else if (s == "N") {
+                m_bHasMonster = true;
+                createCandy(JEWEL_MONSTER, cell, false);
+            } else if (s == "X" || s == "Y") {
+                createCandy(s == "X" ? JEWEL_FRUIT_12 : JEWEL_FRUIT_13, cell, false);
+            }
+        }
+    }
+}
+
+void GameBoard::initTool() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t t = m_levelInfo.tool[col][row];
+            if (t == 0 || m_levelInfo.timer[col][row] != 0 || !isHaveSysmbol(col, row)) {
+                continue;
+            }
+            CandyBlock* piece = getCandy(col, row);
+            if (!piece) {
+                continue;
+            }
+            switch (t) {
+            case 1: piece->runCandyAction(SPECIAL_ROW); break;
+            case 2: piece->runCandyAction(SPECIAL_COL); break;
+            case 4: piece->runCandyAction(SPECIAL_BOMB); break;
+            case 5: piece->runCandyAction(SPECIAL_SAME); break;
+            case 7: piece->runCandyAction(SPECIAL_WHEEL); break;
+            case 9: piece->addFiveMove(); break;
+            default: break; // 8 and 11 are kept for bonus pieces not yet placed by level files
+            }
+        }
+    }
+}
+
+void CandyBlock::setTimeCount(int32_t nMoves) {
+    m_bTimeBomb = true;
+    m_nTimeCount = nMoves;
+    addChildDrawing("time_label");
+}
+
+void GameBoard::initTimer() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t n = m_levelInfo.timer[col][row];
+            const std::string& s = m_levelInfo.screen.symbol[col][row];
+            if (n <= 0 || !(s == "*" || isNumericSymbol(s))) {
+                continue;
+            }
+            if (CandyBlock* piece = getCandy(col, row)) {
+                m_bHasTimeBomb = true;
+                piece->setTimeCount(n);
+            }
+        }
+    }
+}
+
+void GameBoard::initLock() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t v = m_levelInfo.lock[col][row];
+            if (v > 0 && isHaveSysmbol(col, row)) {
+                createMaskLock(v, cellIndex(col, row));
+            }
+        }
+    }
+}
+
+void GameBoard::initIce() {
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t v = m_levelInfo.oil[col][row];
+            if (v > 0 && isHaveSysmbol(col, row)) {
+                createMaskIce(v, cellIndex(col, row));
+            }
+        }
+    }
+}
+
+bool GameBoard::isInitCanDeleteCandy() {
+    int32_t cells = real_row_cnt * real_col_cnt;
+    CandyBlock* best = nullptr;
+    int32_t bestScore = 0;
+    for (int32_t i = 0; i < cells; ++i) {
+        CandyBlock* piece = getCandy(i);
+        int32_t packed = getCanBeBrokenCandys(piece);
+        int32_t score = (packed & 0xFFFF) + (packed >> 16);
+        if (score > bestScore) {
+            bestScore = score;
+            best = piece;
+        }
+    }
+    if (bestScore == 0) {
+        return false;
+    }
+    getCanBeBrokenCandys(best);
+    CandyBlock* pick = g_pDeletedCandys->at(static_cast<size_t>(zb::zlrand48()) % g_pDeletedCandys->size());
+    g_pDeletedCandys->clear();
+    pick->removeAllChildren();
+    pick->initWithIndex(getCandyRandom(), pick->getIndex());
+    pick->m_bVisible = true;
+    if (pick->m_nSpecial > 0) {
+        pick->runCandyAction(pick->m_nSpecial);
+    } else if (pick->m_bTimeBomb) {
+        pick->setTimeCount(m_levelInfo.timer[cellCol(pick->getIndex())][cellRow(pick->getIndex())]);
+    } else if (pick->m_bAddMoves) {
+        pick->addFiveMove();
+    }
+    return true;
+}
+
+int32_t GameBoard::fillBoard(bool bInit) {
+    if (!bInit) {
+        return fillBoardStep();
+    }
+    // The re-rolls are bounded: with one colour, or a layout where every re-roll makes a new line,
+    // they would never end. After the bound, each remaining line gets a piece re-coloured to a
+    // colour that joins no line, where the level's colours allow one.
+    int rolls = 0;
+    do {
+        fillBoardStep();
+        if (rolls >= kMaxDelineRolls) {
+            if (!breakLinesByChoice()) {
+                zb::logWarning("the board keeps a ready line: no colour of the level breaks it");
+            }
+            break;
+        }
+        ++rolls;
+    } while (isInitCanDeleteCandy());
+    return 0;
+}
+
+bool GameBoard::breakLinesByChoice() {
+    int32_t cells = real_row_cnt * real_col_cnt;
+    // Each pass re-colours one piece of some line; lines fewer than cells, so the loop ends.
+    for (int guard = 0; guard <= cells; ++guard) {
+        CandyBlock* lined = nullptr;
+        for (int32_t i = 0; i < cells && !lined; ++i) {
+            CandyBlock* piece = getCandy(i);
+            if (getCanBeBrokenCandys(piece) != 0) {
+                lined = piece;
+            }
+        }
+        g_pDeletedCandys->clear();
+        if (!lined) {
+            return true;
+        }
+        // Try every piece of the line and every colour until one leaves that piece in no line
+        // and makes none through its neighbours.
+        getCanBeBrokenCandys(lined);
+        std::vector<CandyBlock*> group = g_pDeletedCandys->snapshot();
+        g_pDeletedCandys->clear();
+        bool fixed = false;
+        for (CandyBlock* p : group) {
+            int32_t oldKind = p->m_nType;
+            for (size_t colour = 0; colour < m_vColorWeights.size() && !fixed; ++colour) {
+                if (static_cast<int32_t>(colour) == jewelColour(oldKind)) {
+                    continue;
+                }
+                p->m_nType = static_cast<int32_t>(colour);
+                fixed = !anyLineAround(p->getIndex());
+            }
+            if (fixed) {
+                int32_t kind = p->m_nType;
+                p->m_nType = oldKind;
+                p->removeAllChildren();
+                p->initWithIndex(kind, p->getIndex());
+                if (p->m_nSpecial > 0) {
+                    p->runCandyAction(p->m_nSpecial);
+                }
+                break;
+            }
+            p->m_nType = oldKind;
+        }
+        if (!fixed) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool GameBoard::anyLineAround(int32_t nCell) {
+    int32_t col = cellCol(nCell);
+    int32_t row = cellRow(nCell);
+    bool found = false;
+    for (int32_t dc = -2; dc <= 2 && !found; ++dc) {
+        for (int32_t dr = -2; dr <= 2 && !found; ++dr) {
+            if (dc != 0 && dr != 0) {
+                continue;
+            }
+            found = getCanBeBrokenCandys(getCandy(col + dc, row + dr)) != 0;
+        }
+    }
+    g_pDeletedCandys->clear();
+    return found;
+}

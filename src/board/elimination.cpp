@@ -1,0 +1,292 @@
+// Hitting an element: what is destroyed or loses a layer, masks, jelly, pies and cakes, goal reports.
+#include "board/GameBoard.h"
+
+#include "board/GameFlags.h"
+#include "platform/core/Rand48.h"
+
+void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
+    if (!pCandy) {
+        return;
+    }
+    m_fIdleTime = 0.0f;
+    g_pDeletedCandys->erase(pCandy);
+    // A hit aimed at an element an earlier hit already took off the board does nothing: its
+    // points, goal report and blast were given by the first hit.
+    if (pCandy->m_bGone) {
+        return;
+    }
+    int32_t cell = pCandy->getIndex();
+    CandyBlock* mask = getMask(cell);
+    if (pCandy->m_bWaitSecondBomb) {
+        return;
+    }
+    if (getSpecailIFrame(cell) == pCandy) {
+        if (isCakeQuarter(pCandy->m_nType)) {
+            isChangeGEle(pCandy);
+        }
+        return;
+    }
+    if (!mask && pCandy->m_nSpecial == SPECIAL_BOMB && pCandy->m_bCanSecondBomb) {
+        pCandy->m_bWaitSecondBomb = true;
+        pCandy->m_bCanSecondBomb = false;
+        pCandy->m_fOpacity = 0.0f;
+        g_pCandy_Bombs->pushBack(pCandy);
+        pCandy->addChildDrawing("bomb_blink");
+        startSpecialEffect(pCandy);
+        return;
+    }
+    if (pCandy->home() == g_pCandys) {
+        g_pCandys->erase(pCandy);
+    }
+    if (!mask) {
+        g_pCandy_Fives->erase(pCandy);
+        if (pCandy->m_nType == JEWEL_WHEEL) {
+            for (const CandyHandle& w : m_vWheels) {
+                if (w.get() == pCandy) {
+                    return;
+                }
+            }
+            // Queued to roll, with a random direction; it stays drawn, no longer a piece.
+            (void)(zb::zlrand48() % 4);
+            m_vWheels.push_back(CandyHandle(pCandy));
+            pCandy->actions().run({Timeline::rotateBy(0.5, 60.0f)}, true);
+            return;
+        }
+    }
+    pCandy->destroy();
+    if (mask) {
+        return;
+    }
+    if (pCandy->m_nSpecial >= SPECIAL_ROW && pCandy->m_nSpecial <= SPECIAL_SAME) {
+        startSpecialEffect(pCandy);
+    }
+}
+
+bool GameBoard::isOnExit(const CandyBlock* pCandy) const {
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    for (const LevelPoint& p : m_levelInfo.screen.exit_points) {
+        if (static_cast<int32_t>(p.x) == col && static_cast<int32_t>(p.y) == row) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CandyBlock::destroy() {
+    GameBoard* board = GameBoard::g_this;
+    if (!board) {
+        return;
+    }
+    BoardHost* host = board->host();
+    int32_t cell = m_nIndex;
+    CandyBlock* mask = board->getMask(cell);
+    bool isMask = m_nType >= JEWEL_OIL_1 && m_nType <= JEWEL_LOCK_2;
+    if ((m_nType == JEWEL_FRUIT_12 || m_nType == JEWEL_FRUIT_13) && !mask) {
+        if (!board->isOnExit(this)) {
+            board->addCandyBack(this);
+            return;
+        }
+    } else if (m_nType == JEWEL_MONSTER && !mask) {
+        board->addCandyBack(this);
+        return;
+    } else if (mask && !isMask) {
+        board->addCandyBack(this);
+        bool hit = m_bMatchHit;
+        if (mask->m_nType == JEWEL_OIL_2 || mask->m_nType == JEWEL_LOCK_2) {
+            int32_t points = mask->getMarkForType();
+            mask->m_nMark = points;
+            mask->initWithIndex(mask->m_nType - 1, cell);
+            if (points > 0) {
+                board->showScoreToGame(cell, points);
+            }
+        } else {
+            if (mask->m_nType == JEWEL_OIL_1) {
+                g_pMasks_Ice->erase(mask);
+            } else {
+                g_pMasks_Lock->erase(mask);
+            }
+            mask->destroy();
+        }
+        if (host && hit) {
+            host->playEffect(mask->m_nType >= JEWEL_LOCK_1 ? "EFFECT_CLEAR_LOCK" : "EFFECT_CLEAR_ICE");
+        }
+        return;
+    }
+    if (m_nType == JEWEL_MOVE_STONE_2 || m_nType == JEWEL_CHOCOLATE_2 ||
+        (m_nType >= JEWEL_STONE_2 && m_nType <= JEWEL_STONE_5)) {
+        m_nMark = getMarkForType();
+        if (m_nType == JEWEL_CHOCOLATE_2) {
+            board->m_bChocolateHit = true;
+        }
+        if (m_nMark > 0) {
+            board->showScoreToGame(cell, m_nMark);
+        }
+        if (host && m_bMatchHit) {
+            host->playEffect(m_nType == JEWEL_MOVE_STONE_2 ? "EFFECT_CLEAR_COOKIE"
+                             : m_nType == JEWEL_CHOCOLATE_2 ? "EFFECT_CLEAR_CHOC"
+                                                           : "EFFECT_CLEAR_BOX");
+        }
+        initWithIndex(m_nType - 1, cell);
+        board->addCandyBack(this);
+        return;
+    }
+    m_nMark = getMarkForType();
+    if (m_bAddMoves && host) {
+        host->addMovesLeft(6);
+        host->playEffect("EFFECT_GET_STEPS");
+        board->actions().run({Timeline::delay(0.5), Timeline::call([host]() { host->increaseMoves(); })});
+    }
+    if (m_nType == JEWEL_CHOCOLATE_1) {
+        board->m_bChocolateHit = true;
+    }
+    if (host && m_bMatchHit) {
+        switch (m_nType) {
+        case JEWEL_OIL_1: host->playEffect("EFFECT_CLEAR_ICE"); break;
+        case JEWEL_LOCK_1: host->playEffect("EFFECT_CLEAR_LOCK"); break;
+        case JEWEL_STONE_OIL: host->playEffect("EFFECT_CLEAR_PLATE"); break;
+        case JEWEL_MOVE_STONE_1: host->playEffect("EFFECT_CLEAR_COOKIE"); break;
+        case JEWEL_CHOCOLATE_1: host->playEffect("EFFECT_CLEAR_CHOC"); break;
+        case JEWEL_STONE_1: host->playEffect("EFFECT_CLEAR_BOX"); break;
+        case JEWEL_JELLY_1: host->playEffect("EFFECT_CLEAR_LAND"); break;
+        default: break;
+        }
+    }
+    if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5) {
+        if (CandyBlock* cover = board->getCover(cell)) {
+            if (cover->m_nType == JEWEL_JELLY_2) {
+                cover->initWithIndex(JEWEL_JELLY_1, cell);
+                if (host && m_bMatchHit) {
+                    host->playEffect("EFFECT_CLEAR_LAND");
+                }
+            } else {
+                g_pCovers->erase(cover);
+                cover->m_bMatchHit = m_bMatchHit;
+                cover->destroy();
+            }
+        }
+    }
+    m_bGone = true;
+    board->reportGoal(this);
+    if (m_nMark > 0) {
+        board->showScoreToGame(cell, m_nMark);
+    }
+    if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5 && !m_bMerged) {
+        // Shrinks to nothing, then leaves the drawing.
+        CandyHandle h(this);
+        m_actions.stopAll();
+        m_actions.run({Timeline::scaleTo(0.25, 0.0f, 0.0f), Timeline::call([h]() {
+                           if (CandyBlock* p = h.get()) {
+                               p->removeFromDrawing();
+                           }
+                       })});
+    } else {
+        removeFromDrawing();
+    }
+}
+
+void GameBoard::reportGoal(CandyBlock* pCandy) {
+    if (!m_pHost) {
+        return;
+    }
+    int32_t kind = pCandy->m_nType;
+    for (int32_t slot = 0; slot < m_pHost->goalCount(); ++slot) {
+        int32_t goal = m_pHost->goalKind(slot);
+        bool takes = goal == kind || (goal == JEWEL_TARGET_SAME && kind == JEWEL_SAME) ||
+                     (goal == JEWEL_TARGET_LINE && isLineKind(kind)) || (goal == JEWEL_TARGET_BOMB && isBombKind(kind));
+        if (!takes) {
+            continue;
+        }
+        if (m_pHost->goalDone(slot) < m_pHost->goalNeed(slot)) {
+            if (m_pHost->hasGoalIcon(slot)) {
+                m_pHost->setTargetCandyFly(pCandy->getIndex(), kind, slot);
+            }
+            return;
+        }
+        if (kind == JEWEL_FRUIT_12 || kind == JEWEL_FRUIT_13) {
+            m_bDropDeleted = false;
+        }
+    }
+}
+
+void GameBoard::setDeleyTodeleteCandy(CandyHandle candy) {
+    m_bDelayedDelete = false;
+    CandyBlock* p = candy.get();
+    if (!p) {
+        return;
+    }
+    if (p->m_bFiveChanged && !getMask(p->getIndex())) {
+        damageNeighbours(p);
+    }
+    deleteCandy(p, 0.0f);
+}
+
+void GameBoard::isChangeGEle(CandyBlock* pCandy) {
+    if (!pCandy || (pCandy->m_nType - JEWEL_CAKE_LEFT_BOTTOM_3) % 3 == 2) {
+        return;
+    }
+    pCandy->removeAllChildren();
+    pCandy->initWithIndex(pCandy->m_nType + 1, pCandy->getIndex());
+}
+
+bool GameBoard::isCanDeleteGORMEle() {
+    for (size_t i = 0; i < m_vSpecialG.size(); ++i) {
+        SpelGInfo g = m_vSpecialG[i];
+        bool finished = true;
+        bool pie = false;
+        for (int k = 0; k < 4 && finished; ++k) {
+            CandyBlock* part = getSpecailIFrame(g.cell(k));
+            if (!part) {
+                continue;
+            }
+            if (isCakeQuarter(part->m_nType)) {
+                finished = (part->m_nType - JEWEL_CAKE_LEFT_BOTTOM_3) % 3 == 2;
+            } else {
+                pie = true;
+                finished = getCandy(g.cell(k)) == nullptr;
+            }
+        }
+        if (!finished) {
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            CandyBlock* part = getSpecailIFrame(g.cell(k));
+            if (!part) {
+                continue;
+            }
+            part->retain(); // kept while its completion plays
+            g_pSpecialCandyGAndM->erase(part);
+            CandyHandle h(part);
+            if (part->m_nType == JEWEL_PIE_FRAME) {
+                part->m_nType = JEWEL_TARGET_STONE_20;
+                part->actions().run({Timeline::scaleTo(0.4, 1.3f, 1.3f), Timeline::scaleTo(0.2, 1.0f, 1.0f),
+                                     Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+            } else if (part->m_nType == JEWEL_CAKE_LEFT_BOTTOM_1) {
+                part->removeAllChildren();
+                part->initWithIndex(JEWEL_CAKE_FRAME, part->getIndex());
+                part->m_nType = JEWEL_TARGET_STONE_10;
+                part->actions().run({Timeline::scaleTo(0.2, 1.1f, 1.1f), Timeline::scaleTo(0.4, 0.310559f, 0.310559f),
+                                     Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+            } else {
+                deleteCandy(part, 0.0f);
+            }
+            part->release();
+        }
+        if (m_pHost) {
+            m_pHost->playEffect(pie ? "EFFECT_COLLECT_BEAR" : "EFFECT_COLLECT_BIGPLATE");
+        }
+        m_vSpecialG.erase(m_vSpecialG.begin() + static_cast<long>(i));
+        return true;
+    }
+    return false;
+}
+
+void CandyBlock::addFiveMove() {
+    m_bAddMoves = true;
+    addChildDrawing("add5moves.png");
+}
+
+void CandyBlock::addFiveSecond() {
+    m_bAddSeconds = true;
+    addChildDrawing("add5seconds.png");
+}

@@ -1,0 +1,347 @@
+// Gravity: fall routes with diagonals and pass channels, the fill sweep, new pieces at the spawn points.
+#include "board/GameBoard.h"
+
+#include "board/GameFlags.h"
+#include "platform/core/Rand48.h"
+
+#include <algorithm>
+
+int32_t GameBoard::findPassChannelUp(int32_t nCol, int32_t nRow) const {
+    // A channel's first point is its lower (receiving) end, the second its upper (sending) end.
+    for (const MovePoint& m : m_levelInfo.screen.from_pairs) {
+        if (static_cast<int32_t>(m.first.x) == nCol && static_cast<int32_t>(m.first.y) == nRow) {
+            return cellIndex(static_cast<int32_t>(m.second.x), static_cast<int32_t>(m.second.y));
+        }
+    }
+    return -1;
+}
+
+int32_t GameBoard::findPassChannelDown(int32_t nCol, int32_t nRow) const {
+    for (const MovePoint& m : m_levelInfo.screen.from_pairs) {
+        if (static_cast<int32_t>(m.second.x) == nCol && static_cast<int32_t>(m.second.y) == nRow) {
+            return cellIndex(static_cast<int32_t>(m.first.x), static_cast<int32_t>(m.first.y));
+        }
+    }
+    return -1;
+}
+
+bool GameBoard::isFallPoint(int32_t nCol, int32_t nRow) const {
+    for (const LevelPoint& p : m_levelInfo.screen.new_points) {
+        if (p.x == static_cast<float>(nCol) && p.y == static_cast<float>(nRow)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t GameBoard::getNearTID(int32_t nCell, int32_t nDir) const {
+    if (nDir < 0 || nDir > 7) {
+        return -1;
+    }
+    int32_t col = cellCol(nCell);
+    int32_t row = cellRow(nCell);
+    if ((nDir == DIR_UP || nDir == DIR_DOWN) && isPlayable(col, row) && !getCandyFall(nCell)) {
+        int32_t c = nDir == DIR_UP ? findPassChannelUp(col, row) : findPassChannelDown(col, row);
+        if (c >= 0 && c != nCell) {
+            return c;
+        }
+    }
+    int32_t nc = col + kBoardDirections[nDir].m_nDCol;
+    int32_t nr = row + kBoardDirections[nDir].m_nDRow;
+    if (!onBoard(nc, nr)) {
+        return -1;
+    }
+    return cellIndex(nc, nr);
+}
+
+bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
+    int32_t col = cellCol(nCell);
+    int32_t row = cellRow(nCell);
+    // Bounded by the cells of the board: a channel loop cannot keep the scan going.
+    for (int guard = 0; guard <= real_row_cnt * real_col_cnt + 1; ++guard) {
+        int32_t c = findPassChannelDown(col, row);
+        if (c >= 0 && c != cellIndex(col, row)) {
+            col = cellCol(c);
+            row = cellRow(c);
+        } else if (row == 0) {
+            return false;
+        } else {
+            --row;
+        }
+        if (!isPlayable(col, row)) {
+            return false;
+        }
+        CandyBlock* below = getCandyFall(col, row);
+        if (!below) {
+            return true;
+        }
+        if (isCanNotMoveCandy(below)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool GameBoard::findDownMoving(int32_t nCell) const {
+    constexpr int32_t kDirs[3] = {DIR_DOWN, DIR_DOWN_LEFT, DIR_DOWN_RIGHT};
+    for (int32_t d : kDirs) {
+        int32_t n = getNearTID(nCell, d);
+        if (n < 0) {
+            continue;
+        }
+        bool emptyPlayable = isPlayable(n) && !getCandyFall(n);
+        if (d == DIR_DOWN) {
+            if (emptyPlayable) {
+                return true;
+            }
+            continue;
+        }
+        if (emptyPlayable) {
+            int32_t side = n + real_col_cnt; // the cell directly above n, beside this one
+            CandyBlock* sidePiece = getCandyFall(side);
+            if (!isPlayable(side) || (sidePiece && isCanNotMoveCandy(sidePiece))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) const {
+    std::vector<FallDownDetectStep> route;
+    FallDownDetectStep cur{nTarget, false, 0};
+    if (!getCandyFall(nTarget) && isFallPoint(cellCol(nTarget), cellRow(nTarget))) {
+        cur.fromSpawn = true;
+        route.push_back(cur);
+        return route;
+    }
+    constexpr int32_t kUpDirs[3] = {DIR_UP, DIR_UP_LEFT, DIR_UP_RIGHT};
+    // Each cell is expanded at most three times per visit; the bound keeps a channel cycle finite.
+    int guard = (real_row_cnt * real_col_cnt + 2) * 8;
+    while (guard-- > 0) {
+        if (cur.nextDir > 2) {
+            if (route.empty()) {
+                return {};
+            }
+            cur = route.back();
+            route.pop_back();
+            continue;
+        }
+        int32_t d = kUpDirs[cur.nextDir];
+        ++cur.nextDir;
+        int32_t n = getNearTID(cur.cell, d);
+        if (n < 0) {
+            continue;
+        }
+        CandyBlock* occupant = getCandyFall(n);
+        bool pass = false;
+        if (occupant && !isCanNotMoveCandy(occupant)) {
+            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
+        } else if (!occupant && isPlayable(n)) {
+            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
+        } else {
+            if (!occupant && isFallPoint(cellCol(n), cellRow(n))) {
+                cur.fromSpawn = true;
+                route.push_back(cur);
+                return route;
+            }
+            continue;
+        }
+        if (!pass) {
+            continue;
+        }
+        route.push_back(cur);
+        if (getCandy(n)) {
+            route.push_back({n, false, 0});
+            return route;
+        }
+        cur = {n, false, 0};
+        if (isFallPoint(cellCol(n), cellRow(n))) {
+            cur.fromSpawn = true;
+            route.push_back(cur);
+            return route;
+        }
+    }
+    return {};
+}
+
+CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
+    if (!isFallPoint(nCol, nRow)) {
+        return nullptr;
+    }
+    if (nCol >= 0 && nCol < 9) {
+        ++m_nSpawnCount[nCol];
+    }
+    int32_t cell = cellIndex(nCol, nRow + 1);
+    if (g_GameOver) {
+        return createCandy(getCandyRandom(), cell, true);
+    }
+    int32_t c = static_cast<int32_t>(zb::zlrand48() % 100);
+    int32_t n12 = 0, n13 = 0, nMoves = 0, nSeconds = 0;
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_nType == JEWEL_FRUIT_12) {
+            ++n12;
+        } else if (p->m_nType == JEWEL_FRUIT_13) {
+            ++n13;
+        } else if (p->m_bAddMoves) {
+            ++nMoves;
+        } else if (p->m_bAddSeconds) {
+            ++nSeconds;
+        }
+    }
+    if (m_nFruit12Left > 0 || m_nFruit13Left > 0) {
+        if (m_nFruit12Left == n12) {
+            m_nFruit12Left = 0;
+        }
+        if (m_nFruit13Left == n13) {
+            m_nFruit13Left = 0;
+        }
+    }
+    if (!m_bFruitSpawned) {
+        if (m_nFruit12Left > 0 && m_nMaxFruitsOnBoard > 0 && n12 < m_nMaxFruitsOnBoard) {
+            m_bFruitSpawned = true;
+            return createCandy(JEWEL_FRUIT_12, cell, true);
+        }
+        if (m_nFruit13Left > 0 && m_nMaxFruitsOnBoard > 0 && n13 < m_nMaxFruitsOnBoard) {
+            m_bFruitSpawned = true;
+            return createCandy(JEWEL_FRUIT_13, cell, true);
+        }
+    }
+    const LevelInfo& li = m_levelInfo;
+    if (c > 90 && (li.radio_move_stone_1 > 0 || li.radio_move_stone_2 > 0)) {
+        return createCandy(li.radio_move_stone_1 > 0 ? JEWEL_MOVE_STONE_1 : JEWEL_MOVE_STONE_2, cell, true);
+    }
+    CandyBlock* piece = createCandy(getCandyRandom(), cell, true);
+    if (c <= 95) {
+        return piece;
+    }
+    if (li.radio_bomb_timer > 0) {
+        piece->setTimeCount(li.bomb_timer_moves);
+        piece->m_bSkipTimeCount = true;
+        m_bHasTimeBomb = true;
+        return piece;
+    }
+    if (c <= 97) {
+        return piece;
+    }
+    for (int e = 0; e < kLevelToolKinds; ++e) {
+        if (li.radio_tool[e] <= 0) {
+            continue;
+        }
+        switch (e) {
+        case 0: piece->runCandyAction(SPECIAL_ROW); break;
+        case 1: piece->runCandyAction(SPECIAL_COL); break;
+        case 2: piece->runCandyAction(SPECIAL_BOMB); break;
+        case 6: piece->runCandyAction(SPECIAL_WHEEL); break;
+        case 7:
+            if (nSeconds <= 1) {
+                piece->addFiveSecond();
+            }
+            break;
+        case 8:
+            if (nMoves <= 1) {
+                piece->addFiveMove();
+            }
+            break;
+        default: break;
+        }
+        break;
+    }
+    return piece;
+}
+
+int32_t GameBoard::fillBoardStep() {
+    if (m_bDelaying) {
+        return 0;
+    }
+    for (int32_t& n : m_nSpawnCount) {
+        n = 0;
+    }
+    int32_t count = 0;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (int32_t row = 0; row < real_row_cnt; ++row) {
+            for (int32_t col = 0; col < real_col_cnt; ++col) {
+                int32_t cell = cellIndex(col, row);
+                if (!isPlayable(col, row) || getCandyFall(cell)) {
+                    continue;
+                }
+                if (findDownMoving(cell)) {
+                    continue;
+                }
+                std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
+                if (route.empty()) {
+                    continue;
+                }
+                const FallDownDetectStep& s = route.back();
+                CandyBlock* piece = s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
+                if (!piece) {
+                    continue;
+                }
+                std::vector<int32_t> path;
+                for (auto it = route.rbegin(); it != route.rend(); ++it) {
+                    if (it->cell != piece->getIndex()) {
+                        path.push_back(it->cell);
+                    }
+                }
+                if (!piece->m_bMoving) {
+                    piece->fall(cell, true, path);
+                    ++count;
+                    moved = true;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path) {
+    GameBoard* board = GameBoard::g_this;
+    m_actions.stopAll();
+    if (!bAnimated || !board) {
+        setIndex(nTarget);
+        setRealPosition();
+        m_bMoving = false;
+        return;
+    }
+    m_bMoving = true;
+    int32_t col = cellCol(m_nIndex);
+    int32_t row = cellRow(m_nIndex);
+    double start = 0.0;
+    if (board->isFallPoint(col, row - 1) && board->spawnCount(col) >= 2) {
+        start = (board->spawnCount(col) - 1) * 0.1;
+    }
+    std::vector<Timeline::Step> steps;
+    if (start > 0.0) {
+        steps.push_back(Timeline::delay(start));
+    }
+    int32_t d = m_nIndex;
+    for (int32_t e : path) {
+        int32_t dc = cellCol(d), dr = cellRow(d);
+        int32_t ec = cellCol(e), er = cellRow(e);
+        if (er == dr - 1 || (ec == dc && er >= dr)) {
+            steps.push_back(Timeline::moveTo(0.1, cellCentreX(e), cellCentreY(e)));
+        } else {
+            // Through a channel: down into the sending end's mouth, then out of the receiving end.
+            steps.push_back(Timeline::moveTo(0.1, cellCentreX(d), cellCentreY(d) - kCellSize));
+            steps.push_back(Timeline::place(cellCentreX(e), cellCentreY(e)));
+        }
+        d = e;
+    }
+    m_nZOrder = 5;
+    setIndex(nTarget);
+    steps.push_back(Timeline::call([this]() {
+        m_bMoving = false;
+        m_bBuffMoving = false;
+        m_nZOrder = m_nType == JEWEL_WHEEL ? 100 : 0;
+        m_fX = cellCentreX(m_nIndex);
+        m_fY = cellCentreY(m_nIndex);
+        // The landing bounce; the piece already takes part in matching.
+        m_actions.run({Timeline::scaleTo(0.05, 1.15f, 0.85f), Timeline::scaleTo(0.15, 0.9f, 1.1f),
+                       Timeline::scaleTo(0.1, 1.0f, 1.0f)});
+        m_actions.run({Timeline::moveBy(0.05, 0.0f, -6.0f), Timeline::moveBy(0.15, 0.0f, 12.0f),
+                       Timeline::moveBy(0.1, 0.0f, -6.0f)});
+    }));
+    m_actions.run(std::move(steps));
+}

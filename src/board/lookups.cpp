@@ -1,0 +1,116 @@
+// What stands on a cell: the lookups every board rule uses, and the cell tests of the level layout.
+#include "board/GameBoard.h"
+
+namespace {
+
+CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) { return pArray ? pArray->first(nCell) : nullptr; }
+
+} // namespace
+
+CandyBlock* GameBoard::getCandy(int32_t nCell) const { return firstIn(g_pCandys, nCell); }
+CandyBlock* GameBoard::getCover(int32_t nCell) const { return firstIn(g_pCovers, nCell); }
+CandyBlock* GameBoard::getMaskLock(int32_t nCell) const { return firstIn(g_pMasks_Lock, nCell); }
+CandyBlock* GameBoard::getMaskIce(int32_t nCell) const { return firstIn(g_pMasks_Ice, nCell); }
+CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const { return firstIn(g_pSpecialCandyGAndM, nCell); }
+
+CandyBlock* GameBoard::getMask(int32_t nCell) const {
+    CandyBlock* lock = getMaskLock(nCell);
+    return lock ? lock : getMaskIce(nCell);
+}
+
+CandyBlock* GameBoard::getCandyFall(int32_t nCell) const {
+    if (CandyBlock* piece = getCandy(nCell)) {
+        return piece;
+    }
+    for (const SpelGInfo& g : m_vSpecialG) {
+        if (g.has(nCell)) {
+            return getSpecailIFrame(nCell);
+        }
+    }
+    return nullptr;
+}
+
+// The (col, row) forms see only the board itself, never the virtual rows above it.
+CandyBlock* GameBoard::getCandy(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getCandy(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getCover(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getCover(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getMaskLock(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getMaskLock(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getMaskIce(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getMaskIce(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getSpecailIFrame(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getSpecailIFrame(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getMask(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getMask(cellIndex(nCol, nRow)) : nullptr;
+}
+CandyBlock* GameBoard::getCandyFall(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) ? getCandyFall(cellIndex(nCol, nRow)) : nullptr;
+}
+
+void GameBoard::addCandyBack(CandyBlock* pCandy) {
+    if (pCandy && g_pCandys && !g_pCandys->contains(pCandy)) {
+        g_pCandys->pushBack(pCandy);
+    }
+}
+
+bool GameBoard::isHaveSysmbol(int32_t nCol, int32_t nRow) const {
+    if (nCol < 0 || nCol >= kLevelGridSize || nRow < 0 || nRow >= kLevelGridSize) {
+        return true;
+    }
+    const std::string& s = m_levelInfo.screen.symbol[nCol][nRow];
+    return s < "A" || s > "Z";
+}
+
+bool GameBoard::isCanNotMoveCandy(const CandyBlock* pCandy) const {
+    if (!pCandy) {
+        return false;
+    }
+    int32_t cell = pCandy->getIndex();
+    if (getSpecailIFrame(cell) || getMaskLock(cell) || getMaskIce(cell)) {
+        return true;
+    }
+    return jewelImmovable(pCandy->m_nType);
+}
+
+int32_t GameBoard::getPos(int32_t nCell, int32_t nDir) const {
+    switch (nDir) {
+    case 1: {
+        int32_t n = nCell + real_col_cnt;
+        return n >= real_col_cnt * real_row_cnt ? -1 : n;
+    }
+    case 2: {
+        int32_t n = nCell - real_col_cnt;
+        return n < 0 ? -1 : n;
+    }
+    case 3:
+        return cellCol(nCell) == 0 ? -1 : nCell - 1;
+    case 4:
+        return cellCol(nCell + 1) == 0 ? -1 : nCell + 1;
+    default:
+        return 0;
+    }
+}
+
+int32_t GameBoard::mapValue(int32_t nCol, int32_t nRow) const {
+    if (nCol < 0 || nCol >= kLevelGridSize || nRow < 0 || nRow >= kLevelGridSize) {
+        return 0;
+    }
+    return m_levelInfo.screen.map[nCol][nRow];
+}
+
+bool GameBoard::isPlayable(int32_t nCol, int32_t nRow) const {
+    return onBoard(nCol, nRow) && mapValue(nCol, nRow) > 0;
+}
+
+bool GameBoard::isPlayable(int32_t nCell) const {
+    if (nCell < 0) {
+        return false;
+    }
+    return isPlayable(cellCol(nCell), cellRow(nCell));
+}

@@ -1,0 +1,265 @@
+// Lines of one colour: which pieces match, how a line is measured, the match pass and the specials it makes.
+#include "board/GameBoard.h"
+
+namespace {
+
+// The combo sound of a pass after the first group of a move.
+constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3", "EFFECT_COMBO_4",
+                                         "EFFECT_COMBO_5", "EFFECT_COMBO_6", "EFFECT_COMBO_7"};
+
+} // namespace
+
+bool GameBoard::canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const {
+    if (!pCentre || !pOther || jewelNeverMatched(pCentre->m_nType)) {
+        return false;
+    }
+    int32_t a = pCentre->getIndex();
+    int32_t b = pOther->getIndex();
+    if (!isPlayable(a) || !isPlayable(b)) {
+        return false;
+    }
+    if (jewelColour(pCentre->m_nType) != jewelColour(pOther->m_nType)) {
+        return false;
+    }
+    bool bothMovable = !isCanNotMoveCandy(pCentre) && !isCanNotMoveCandy(pOther);
+    return bothMovable || getMask(a) || getMask(b);
+}
+
+int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
+    g_pDeletedCandys->clear();
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+        return 0;
+    }
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    CandyBlock* horizontal[9];
+    CandyBlock* vertical[9];
+    int nh = 0, nv = 0;
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int w = 0; w < 4; ++w) {
+        int32_t c = col + kWalks[w][0];
+        int32_t r = row + kWalks[w][1];
+        while (true) {
+            CandyBlock* p = getCandy(c, r);
+            if (!p || !canBeBroken(pCandy, p)) {
+                break;
+            }
+            if (w < 2) {
+                horizontal[nh++] = p;
+            } else {
+                vertical[nv++] = p;
+            }
+            c += kWalks[w][0];
+            r += kWalks[w][1];
+        }
+    }
+    if (nh < 2 && nv < 2) {
+        return 0;
+    }
+    g_pDeletedCandys->pushBack(pCandy);
+    int32_t h = 0, v = 0;
+    if (nh >= 2) {
+        for (int i = 0; i < nh; ++i) {
+            g_pDeletedCandys->pushBack(horizontal[i]);
+        }
+        h = nh;
+    }
+    if (nv >= 2) {
+        for (int i = 0; i < nv; ++i) {
+            g_pDeletedCandys->pushBack(vertical[i]);
+        }
+        v = nv;
+    }
+    return v * 65536 + h;
+}
+
+bool GameBoard::isBreakable(CandyBlock* pCandy, CandyBlock* pSource) {
+    if (!pCandy || !pSource || g_pDeletedCandys->contains(pCandy)) {
+        return false;
+    }
+    int32_t cell = pCandy->getIndex();
+    if (getMaskIce(cell)) {
+        pCandy->m_bMatchHit = true;
+        return true;
+    }
+    if (pCandy->m_nType >= JEWEL_STONE_OIL && pCandy->m_nType <= JEWEL_STONE_5) {
+        pCandy->m_bMatchHit = true;
+        return true;
+    }
+    return getSpecailIFrame(cell) != nullptr;
+}
+
+void GameBoard::addCombineANi(CandyBlock* pCandy) {
+    if (!pCandy) {
+        return;
+    }
+    pCandy->addChildDrawing("effect_combine.csb");
+    CandyHandle h(pCandy);
+    pCandy->actions().run({Timeline::delay(0.8), Timeline::call([h]() {
+                               if (CandyBlock* p = h.get()) {
+                                   auto& kids = const_cast<std::vector<std::string>&>(p->childDrawings());
+                                   for (auto it = kids.begin(); it != kids.end(); ++it) {
+                                       if (*it == "effect_combine.csb") {
+                                           kids.erase(it);
+                                           break;
+                                       }
+                                   }
+                               }
+                           })});
+}
+
+float GameBoard::deleteEquals() {
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_bMoving || p->m_bWaitSecondBomb) {
+            return 0.0f;
+        }
+    }
+    float delay = 0.0f;
+    bool comboSoundDue = true;
+    int32_t cells = real_row_cnt * real_col_cnt;
+    bool bonus = m_pHost && m_pHost->isBonusPhase();
+    while (true) {
+        CandyBlock* best = nullptr;
+        int32_t bestScore = 0;
+        for (int32_t i = 0; i < cells; ++i) {
+            CandyBlock* p = getCandy(i);
+            if (!p) {
+                continue;
+            }
+            int32_t packed = getCanBeBrokenCandys(p);
+            int32_t score = (packed & 0xFFFF) + (packed >> 16);
+            if (score > bestScore) {
+                bestScore = score;
+                best = p;
+            }
+        }
+        if (bestScore < 1) {
+            break;
+        }
+        int32_t packed = getCanBeBrokenCandys(best);
+        int32_t h = (packed & 0xFFFF) + 1;
+        int32_t v = (packed >> 16) + 1;
+        int32_t form = 0;
+        if (v >= 5 || h >= 5) {
+            form = SPECIAL_SAME;
+        } else if (v <= 2) {
+            form = h == 4 ? SPECIAL_COL : 0;
+        } else if (h >= 3) {
+            form = SPECIAL_BOMB;
+        } else {
+            form = v == 4 ? SPECIAL_ROW : 0;
+        }
+        CandyBlock* anchor = best;
+        if (form == SPECIAL_ROW || form == SPECIAL_COL || form == SPECIAL_SAME) {
+            size_t at = static_cast<size_t>(bestScore / 2);
+            if (at < g_pDeletedCandys->size()) {
+                anchor = g_pDeletedCandys->at(at);
+            }
+        }
+        if (m_pSelCandy && g_pDeletedCandys->contains(m_pSelCandy)) {
+            anchor = m_pSelCandy;
+        } else if (m_pSwapCandy && g_pDeletedCandys->contains(m_pSwapCandy)) {
+            anchor = m_pSwapCandy;
+        }
+        m_pSelCandy = nullptr;
+        m_pSwapCandy = nullptr;
+        int32_t anchorCell = anchor->getIndex();
+        int32_t anchorColour = jewelColour(anchor->m_nType);
+
+        if (m_pHost) {
+            if (m_nCascadeCount == 0) {
+                m_pHost->playEffect("EFFECT_MATCH_THREE");
+            }
+            if (m_nCascadeCount > 0 && comboSoundDue) {
+                m_pHost->playEffect(kComboSounds[std::min(m_nCascadeCount, 7) - 1]);
+                comboSoundDue = false;
+            }
+        }
+        ++m_nCascadeCount;
+
+        bool makes = form != 0 && !bonus;
+        while (!g_pDeletedCandys->empty()) {
+            CandyBlock* p = g_pDeletedCandys->front();
+            if (!getMask(p->getIndex())) {
+                damageNeighbours(p);
+                p->m_bMatchHit = true;
+            }
+            if (makes) {
+                p->m_bMerged = true;
+            }
+            deleteCandy(p, 0.0f);
+            delay = 0.2f;
+        }
+        if (makes) {
+            int32_t kind = form == SPECIAL_SAME ? JEWEL_SAME : 6 + 3 * anchorColour + (form - 1);
+            CandyBlock* special = createCandy(kind, anchorCell, false);
+            if (special) {
+                // The new special takes the anchor's colour group, also when the anchor was an egg.
+                special->m_nType = anchorColour;
+                special->runCandyAction(form);
+                addCombineANi(special);
+                special->m_nZOrder = 5;
+            }
+            if (m_pHost) {
+                if (form == SPECIAL_ROW) {
+                    m_pHost->playEffect("EFFECT_CREATE_LINE");
+                } else if (form == SPECIAL_BOMB) {
+                    m_pHost->playEffect("EFFECT_CREATE_BOMB");
+                } else if (form == SPECIAL_SAME) {
+                    m_pHost->playEffect("EFFECT_CREATE_RAINBOW");
+                }
+            }
+            delay = 0.3f;
+        }
+    }
+    if (delay != 0.0f) {
+        ++m_nComboCount;
+    }
+    return delay;
+}
+
+void GameBoard::damageNeighbours(CandyBlock* pCandy) {
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& s : kSides) {
+        CandyBlock* it = getCandyFall(col + s[0], row + s[1]);
+        if (isBreakable(it, pCandy)) {
+            deleteCandy(it, 0.0f);
+        }
+    }
+}
+
+void CandyBlock::runCandyAction(int32_t nForm) {
+    removeAllChildren();
+    if (m_bTimeBomb) {
+        m_bTimeBomb = false;
+        m_fOpacity = 255.0f;
+    }
+    m_nSpecial = nForm;
+    int32_t g = jewelColour(m_nType);
+    switch (nForm) {
+    case SPECIAL_NONE:
+        m_strPicture = jewelPicture(m_nType);
+        break;
+    case SPECIAL_ROW:
+    case SPECIAL_COL:
+    case SPECIAL_BOMB:
+        if (g >= 0 && g <= 5) {
+            m_nType = 6 + 3 * g + (nForm - 1);
+            m_strPicture = jewelPicture(m_nType);
+        }
+        addChildDrawing("play_effect_particle_daoju_star.plist");
+        break;
+    case SPECIAL_SAME:
+        initWithIndex(JEWEL_SAME, m_nIndex);
+        addChildDrawing("play_effect_particle_daoju_star.plist");
+        break;
+    case SPECIAL_WHEEL:
+        initWithIndex(JEWEL_WHEEL, m_nIndex);
+        addChildDrawing("play_effect_particle_daoju_star.plist");
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,142 @@
+// The board tick: waiting, falling, matching, working off special pieces, ending the turn; the busy timer.
+#include "board/GameBoard.h"
+
+#include "board/GameFlags.h"
+
+void GameBoard::onResume() {
+    m_bDelaying = false;
+    m_bCountingDown = false;
+    m_fDelayTime = 0.0f;
+    m_bScheduled = true;
+}
+
+void GameBoard::delayToRun(float fSeconds) {
+    if (fSeconds > m_fDelayTime) {
+        m_fDelayTime = fSeconds;
+        if (!m_bDelaying) {
+            m_bDelaying = true;
+            m_bCountingDown = true;
+        }
+    }
+}
+
+void GameBoard::delayCountdown(float dt) {
+    if (!m_bCountingDown) {
+        return;
+    }
+    m_fDelayTime -= dt;
+    if (!m_bOver && m_fDelayTime < 0.0f) {
+        m_bCountingDown = false;
+        m_bDelaying = false;
+        m_fDelayTime = 0.0f;
+    }
+}
+
+bool GameBoard::isCantouch() {
+    bool result = true;
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_bMoving) {
+            m_fTickTime = 0.0f;
+            m_fIdleTime = 0.0f;
+            result = false;
+            break;
+        }
+    }
+    if (m_pHost && m_pHost->hasFlyingGoals()) {
+        m_fTickTime = 0.0f;
+        m_fIdleTime = 0.0f;
+        result = false;
+    }
+    return result;
+}
+
+void GameBoard::update(float dt) {
+    m_bLastTickFilled = false;
+    m_bLastTickMatched = false;
+    if (m_bDelaying || m_bOver || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel) {
+        m_fTickTime = 0.0f;
+        m_fIdleTime = 0.0f;
+        return;
+    }
+    if (m_pHost) {
+        m_pHost->setGoalsComplete(m_pHost->isTargetCompleteCheck());
+    }
+    if (fillBoard(false) > 0) {
+        m_bDropped = true;
+        m_bLastTickFilled = true;
+        return;
+    }
+    if (m_bDropped && m_bPlayerMoved) {
+        m_bDropped = false;
+        BoardHost* host = m_pHost;
+        if (host) {
+            m_actions.run({Timeline::delay(0.1), Timeline::call([host]() { host->playEffect("EFFECT_FRUIT_DROP"); })});
+        }
+    }
+    m_bChainDelay = true;
+    m_nChainCount = 0;
+    float d = deleteEquals();
+    if (d > 0.0f) {
+        delayToRun(d);
+        m_bChainDelay = false;
+        m_bFruitSpawned = false;
+        m_bLastTickMatched = true;
+        return;
+    }
+    if (!isCantouch()) {
+        return;
+    }
+    m_fTickTime += dt;
+    m_fIdleTime += dt;
+    bool busy = false;
+    if (m_fTickTime > 0.1f) {
+        m_fTickTime = 0.0f;
+        if (!g_pCandy_Bombs->empty()) {
+            setBombSecondBomb();
+            busy = true;
+        } else if (!g_pCandy_Fives->empty() && !m_bFiveBatch) {
+            playColAndRowWithAni5(1);
+            busy = true;
+        } else if (!g_pCandy_Wheel_Changes->empty()) {
+            playColAndRowWithAni5(2);
+        } else if (!m_vWheels.empty()) {
+            playAniWithWheel();
+        } else if (isCanDeleteGORMEle()) {
+            delayToRun(1.0f);
+        } else if (makeDropDelete() != 0) {
+            // drop items left through an exit; the turn ends on a later step
+        } else if (m_bPlayerMoved) {
+            detect_Msg();
+            m_nCascadeCount = 0;
+            m_nComboCount = 0;
+            setSpecialCandyAction();
+        }
+    }
+    if (!m_bBuffCombine && m_fIdleTime > 0.5f && isNoMatch()) {
+        m_fIdleTime = 0.0f;
+        delayToRun(0.8f);
+        processNoMatch();
+    }
+    if (!busy && !m_bDropDeleted && !m_bDelayedDelete && !m_bWheelDeleting && m_pHost) {
+        if (!m_pHost->detect_Win()) {
+            m_pHost->detect_Failed();
+        }
+    }
+    addTips();
+}
+
+bool GameBoard::isReadyForMove() const {
+    if (m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting ||
+        m_bBuffWheel || m_pSelCandy || m_bLastTickFilled || m_bLastTickMatched || m_actions.isRunning()) {
+        return false;
+    }
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_bMoving) {
+            return false;
+        }
+    }
+    if (m_pHost && m_pHost->hasFlyingGoals()) {
+        return false;
+    }
+    return g_pCandy_Bombs->empty() && g_pCandy_Fives->empty() && g_pCandy_Wheel_Changes->empty() && m_vWheels.empty();
+}

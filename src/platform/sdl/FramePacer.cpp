@@ -1,0 +1,41 @@
+// Frame timing of the desktop loop.
+#include "platform/sdl/FramePacer.h"
+
+#include <algorithm>
+
+namespace zb {
+
+void FramePacer::start(double now)
+{
+    m_dLast = now - kFrameInterval;
+    m_dNextDue = now;
+    m_bStarted = true;
+}
+
+void FramePacer::restart(double now)
+{
+    start(now);
+}
+
+double FramePacer::beginFrame(double now)
+{
+    if (!m_bStarted) {
+        start(now);
+    }
+    const double dt = std::min(kLongestFrame, std::max(0.0, now - m_dLast));
+    m_dLast = now;
+    return dt;
+}
+
+double FramePacer::waitAfterFrame(double now)
+{
+    m_dNextDue += kFrameInterval;
+    if (m_dNextDue <= now) {
+        // Late: start counting again from now rather than rushing frames to catch up.
+        m_dNextDue = now;
+        return 0.0;
+    }
+    return m_dNextDue - now;
+}
+
+} // namespace zb

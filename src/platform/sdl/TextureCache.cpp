@@ -1,0 +1,84 @@
+// Textures by file name, each loaded once.
+#include "platform/sdl/TextureCache.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/TextureArchive.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zb {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolver)
+    : m_pRenderer(renderer), m_resolver(std::move(resolver))
+{
+}
+
+TextureCache::~TextureCache()
+{
+    removeAll();
+}
+
+const TextureCache::Entry& TextureCache::get(const std::string& name)
+{
+    auto found = m_mEntries.find(name);
+    if (found != m_mEntries.end()) {
+        return found->second;
+    }
+    Entry entry;
+    const std::string path = m_resolver ? m_resolver(name) : name;
+    ++m_nLoads;
+    if (path.empty()) {
+        logError("picture not found: " + name);
+    } else {
+        entry = load(path);
+    }
+    return m_mEntries.emplace(name, entry).first->second;
+}
+
+TextureCache::Entry TextureCache::load(const std::string& path)
+{
+    Entry entry;
+    std::string bytes;
+    if (!FileUtils::readWholeFile(path, bytes)) {
+        logError("cannot read picture " + path);
+        return entry;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::vector<uint8_t> opened;
+    if (TextureArchive::isArchive(data, bytes.size())) {
+        if (!TextureArchive::open(data, bytes.size(), TextureArchive::key(), opened)) {
+            logError("cannot open texture archive " + path + " (damaged, or sealed with another key)");
+            return entry;
+        }
+        data = opened.data();
+        bytes.clear();
+    }
+    const size_t size = opened.empty() ? bytes.size() : opened.size();
+    SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
+    entry.texture = in ? IMG_LoadTexture_RW(m_pRenderer, in, 1) : nullptr;
+    if (!entry.texture) {
+        logError("cannot load picture " + path + ": " + IMG_GetError());
+        return entry;
+    }
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry;
+}
+
+void TextureCache::removeAll()
+{
+    for (auto& entry : m_mEntries) {
+        if (entry.second.texture) {
+            SDL_DestroyTexture(entry.second.texture);
+        }
+    }
+    m_mEntries.clear();
+}
+
+} // namespace zb

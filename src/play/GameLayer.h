@@ -1,0 +1,146 @@
+// The level screen: the board, the goal slots, moves and clock, the win and loss, the bonus phase.
+#pragma once
+
+#include "board/BoardHost.h"
+#include "board/GameBoard.h"
+#include "board/Timeline.h"
+#include "level/LevelInfo.h"
+#include "level/LevelReport.h"
+#include "play/PlayDialogs.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameLayer final : public BoardHost {
+public:
+    static GameLayer* g_this;
+    static GameLayer* getInstance() { return g_this; }
+
+    // Where the level screen's sounds and music go, by enumerator name.
+    using SoundSink = std::function<void(const std::string&)>;
+
+    GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
+    ~GameLayer() override;
+    GameLayer(const GameLayer&) = delete;
+    GameLayer& operator=(const GameLayer&) = delete;
+
+    // Builds the level screen for level g_nLevelIndex (or for a level text): false, with the
+    // report kept, when the level file cannot be played; nothing is built then.
+    bool create();
+    bool createFromText(const std::string& strText, const std::string& strName);
+    const LevelReport& levelReport() const { return m_report; }
+
+    // One frame of the simulated clock: timed steps, the board, the level clock.
+    void step(float dt);
+
+    // --- goals (game_layer.cpp) ---
+    void collectEleInfo();
+    int32_t isTargetNotComplete(int32_t nKind) const;
+    void afterTagertMoveBack(int32_t nGift);
+    void onResume();
+    void showHelp();
+    void OnPause();
+    void updateGameInfos();
+
+    // --- budget and ending (level_end.cpp) ---
+    void startTimer();
+    void isUpateTime();
+    void failed(int32_t nType, float fDelay);
+    void ShowFailed(int32_t nType);
+    void failureBack();
+    void setGameOverTimeBombAndMonster(float fDelay);
+    void showLose();
+    void ShowLevelComplete();
+    void showCompleteArm();
+    void explodeRowCols();
+    void processGetCoins();
+    void shootStar();
+    void ShowWin();
+    void recordResult();
+
+    // --- BoardHost ---
+    int32_t goalCount() const override { return m_nGoalCount; }
+    int32_t goalKind(int32_t s) const override { return m_nGoalKind[s]; }
+    int32_t goalDone(int32_t s) const override { return m_nGoalDone[s]; }
+    int32_t goalNeed(int32_t s) const override { return m_nGoalNeed[s]; }
+    bool hasGoalIcon(int32_t s) const override { return s >= 0 && s < m_nGoalCount; }
+    void setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) override;
+    bool hasFlyingGoals() const override { return !m_vFlyingGoals.empty(); }
+    bool isTargetCompleteCheck() override;
+    void setGoalsComplete(bool b) override { m_bGoalsComplete = b; }
+    void increaseMoves() override;
+    void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
+    bool detect_Win() override;
+    void detect_Failed() override;
+    bool isBonusPhase() const override { return m_bBonusPhase; }
+    int32_t selectedBooster() const override { return m_nSelectedBooster; }
+    bool isHelpVisible() const override { return m_bHelpVisible; }
+    void hideHelp() override { m_bHelpVisible = false; }
+    bool isStarReached(int32_t s) const override { return m_bStarReached[s]; }
+    void markStarReached(int32_t s) override { m_bStarReached[s] = true; }
+    void setStarAni(int32_t nStar) override;
+    void startUpdate() override;
+    void showMsg(int32_t nLevel) override;
+    void playEffect(const char* strEffect) override;
+
+    GameBoard* board() const { return m_pBoard.get(); }
+    const LevelInfo& levelInfo() const { return m_levelInfo; }
+
+    // State (names of the level screen).
+    int32_t m_nGoalCount = 0;
+    int32_t m_nGoalKind[4] = {};
+    int32_t m_nGoalDone[4] = {};
+    int32_t m_nGoalNeed[4] = {};
+    int32_t m_nMovesLeft = 0;
+    int32_t m_nTimeLeft = 0;
+    int32_t m_nMode = 0;
+    bool m_bStarReached[3] = {};
+    int32_t m_nStars = 0;
+    float m_fStarPos[3] = {};
+    float m_fShownScore = 0.0f;
+    float m_fScoreStep = 0.0f;
+    bool m_bScoreRolling = false;
+    bool m_bGoalsComplete = false;
+    int32_t m_nBgIndex = 1;
+    int32_t m_nBonusCount = 0;
+    bool m_bBonusPhase = false;
+    bool m_bFailPending = false;
+    bool m_bFiveMovesWarned = false;
+    int32_t m_nSelectedBooster = -1;
+    bool m_bBoosterInUse = false;
+    bool m_bHelpVisible = false;
+    bool m_bTimerRunning = false;
+    bool m_bLevelDecided = false; // the level-complete or level-lost dialog was opened
+    long m_nSeed = 0;
+
+private:
+    // A goal piece on its way to its goal icon.
+    struct FlyingGoal {
+        BoardNode m_node;
+        Timeline m_actions{&m_node};
+        int32_t m_nKind = 0;
+        int32_t m_nSlot = 0;
+    };
+
+    bool build();
+    void initInfo();
+    void addGameBoard();
+    void destroyCandy(FlyingGoal* pPiece);
+    void play(const std::string& strName);
+    void showMoves();
+
+    PlayDialogs* m_pDialogs = nullptr;
+    SoundSink m_fnSound;
+    LevelInfo m_levelInfo;
+    LevelReport m_report;
+    std::unique_ptr<GameBoard> m_pBoard;
+    BoardNode m_node;
+    Timeline m_actions{&m_node};
+    std::vector<std::unique_ptr<FlyingGoal>> m_vFlyingGoals;
+    int m_nTickShown = 0;       // goal slots whose completion tick has shown (bits)
+    double m_fClock = 0.0;      // time towards the next clock step
+    double m_fRollClock = 0.0;  // time towards the next score-roll step
+};

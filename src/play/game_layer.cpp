@@ -1,0 +1,332 @@
+// The level screen's creation, its goal slots, goal pieces flying to their icons, stars and score roll.
+#include "play/GameLayer.h"
+
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "level/LevelReader.h"
+#include "platform/core/Rand48.h"
+#include "platform/core/WallClock.h"
+
+#include <cmath>
+
+GameLayer* GameLayer::g_this = nullptr;
+
+namespace {
+
+constexpr float kBoardScale = 0.621118f;
+constexpr BoardPoint kBoardCentre{256.0f, 428.17f};
+constexpr double kTimeEpsilon = 1e-6;
+
+// Praise sounds by level 1 to 5.
+constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
+                                          "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
+
+// The seed of a level screen: the time of day in milliseconds.
+long timeOfDaySeed() { return static_cast<long>(zb::wallClockMillis()); }
+
+} // namespace
+
+GameLayer::GameLayer(PlayDialogs* pDialogs, SoundSink fnSound) : m_pDialogs(pDialogs), m_fnSound(std::move(fnSound)) {}
+
+GameLayer::~GameLayer() {
+    m_actions.stopAll();
+    m_vFlyingGoals.clear();
+    m_pBoard.reset();
+    if (g_this == this) {
+        g_this = nullptr;
+    }
+}
+
+void GameLayer::play(const std::string& strName) {
+    if (m_fnSound) {
+        m_fnSound(strName);
+    }
+}
+
+void GameLayer::playEffect(const char* strEffect) { play(strEffect); }
+
+bool GameLayer::create() {
+    m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
+    return build();
+}
+
+bool GameLayer::createFromText(const std::string& strText, const std::string& strName) {
+    m_report = ParseXmlForLevelInfo(strText, strName, m_levelInfo);
+    return build();
+}
+
+bool GameLayer::build() {
+    // A level that breaks the limits of the format is refused before anything is built.
+    if (!m_report.ok()) {
+        return false;
+    }
+    g_this = this;
+    m_nSeed = timeOfDaySeed();
+    zb::zsrand48(m_nSeed);
+    m_nBgIndex = 1 + static_cast<int32_t>(3.0 * (static_cast<double>(zb::zlrand48()) / 2147483648.0));
+    m_nMovesLeft = m_nTimeLeft = m_nBonusCount = m_nMode = m_nStars = 0;
+    m_nSelectedBooster = -1;
+    m_bBoosterInUse = false;
+    resetGameFlags();
+    m_bGoalsComplete = m_bScoreRolling = m_bFailPending = m_bBonusPhase = m_bFiveMovesWarned = false;
+    count_sum = 0;
+    m_bHelpVisible = false;
+    g_GamePause = true;
+    initInfo();
+    addGameBoard();
+    collectEleInfo();
+    for (int i = 0; i < 3; ++i) {
+        m_fStarPos[i] = m_levelInfo.target_score_star[2] > 0.0f
+                            ? m_levelInfo.target_score_star[i] / m_levelInfo.target_score_star[2]
+                            : 0.0f;
+    }
+    if (m_pDialogs) {
+        m_pDialogs->showGoalDialog(*this);
+    }
+    play("BGM_GAME" + std::to_string(m_nBgIndex));
+    if (m_pDialogs) {
+        m_pDialogs->levelBegin(g_nLevelIndex);
+    }
+    return true;
+}
+
+void GameLayer::initInfo() {
+    m_nMovesLeft = m_levelInfo.moves_total;
+    m_nTimeLeft = m_levelInfo.time_total;
+    m_nMode = m_levelInfo.time_total > 0 ? 2 : 1;
+    g_nScore = 0;
+    m_fShownScore = 0.0f;
+    m_fScoreStep = 0.0f;
+    for (bool& b : m_bStarReached) {
+        b = false;
+    }
+}
+
+void GameLayer::addGameBoard() {
+    m_pBoard = std::make_unique<GameBoard>(this);
+    m_pBoard->loadLevel(m_levelInfo);
+    m_levelInfo.jelly_count = m_pBoard->jellyCount();
+    m_pBoard->node().m_fScaleX = kBoardScale;
+    m_pBoard->node().m_fScaleY = kBoardScale;
+    m_pBoard->setCenterPos(kBoardCentre);
+    m_pBoard->node().m_nZOrder = 999;
+}
+
+void GameLayer::collectEleInfo() {
+    m_nGoalCount = 0;
+    auto add = [this](int32_t nKind, int32_t nNeed) {
+        // A level defines at most four goals; further ones have no slot.
+        if (nNeed > 0 && m_nGoalCount < 4) {
+            m_nGoalKind[m_nGoalCount] = nKind;
+            m_nGoalDone[m_nGoalCount] = 0;
+            m_nGoalNeed[m_nGoalCount] = nNeed;
+            ++m_nGoalCount;
+        }
+    };
+    const LevelInfo& li = m_levelInfo;
+    constexpr int32_t kStoneKinds[4] = {JEWEL_STONE_1, JEWEL_STONE_OIL, JEWEL_TARGET_STONE_10, JEWEL_TARGET_STONE_20};
+    for (int32_t c = 0; c < 6; ++c) {
+        add(c, li.target_s[c]);
+        if (c == 0) {
+            add(JEWEL_FRUIT_12, li.target_s12);
+        }
+        if (c == 1) {
+            add(JEWEL_FRUIT_13, li.target_s13);
+        }
+        if (c < 4) {
+            add(kStoneKinds[c], li.target_stone[c]);
+        }
+    }
+    if (li.clean_jelly) {
+        add(JEWEL_JELLY_1, li.jelly_count);
+    }
+    add(JEWEL_LOCK_1, li.target_lock);
+    add(JEWEL_MOVE_STONE_1, li.target_movestone);
+    add(JEWEL_TARGET_LINE, li.target_line);
+    add(JEWEL_TARGET_BOMB, li.target_bomb);
+    add(JEWEL_TARGET_SAME, li.target_same);
+    add(JEWEL_TARGET_BOMB_LINE, li.target_bomb_line);
+    add(JEWEL_TARGET_BOMB_BOMB, li.target_bomb_bomb);
+    add(JEWEL_TARGET_SAME_LINE, li.target_same_line);
+    add(JEWEL_TARGET_SAME_BOMB, li.target_same_bomb);
+    add(JEWEL_TARGET_SAME_SAME, li.target_same_same);
+}
+
+int32_t GameLayer::isTargetNotComplete(int32_t nKind) const {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalKind[s] == nKind && m_nGoalDone[s] < m_nGoalNeed[s]) {
+            return s;
+        }
+    }
+    return -1;
+}
+
+void GameLayer::afterTagertMoveBack(int32_t /*nGift*/) {
+    // The level-start gift is placed by the boosters' rules once they exist.
+    double d = m_nMode == 2 ? 1.0 : 0.0;
+    m_actions.run({Timeline::delay(0.2), Timeline::call([this]() {
+                       if (m_nMode == 2) {
+                           play("EFFECT_BEGIN_TIME");
+                       }
+                   }),
+                   Timeline::delay(1.0 + d), Timeline::call([this]() {
+                       onResume();
+                       showHelp();
+                   })});
+}
+
+void GameLayer::onResume() {
+    m_pBoard->onResume();
+    startTimer();
+}
+
+void GameLayer::showHelp() {
+    g_GamePause = false;
+    if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex && m_pDialogs) {
+        m_bHelpVisible = m_pDialogs->showHelpOverlay(*this);
+    }
+}
+
+void GameLayer::OnPause() {
+    if (m_bHelpVisible || no_moves_flag || no_times_flag || g_GamePause || m_bGoalsComplete) {
+        return;
+    }
+    play("EFFECT_BUTTON_CLICK");
+    g_GamePause = true;
+    if (m_pDialogs) {
+        m_pDialogs->showPause(*this);
+    }
+}
+
+void GameLayer::step(float dt) {
+    Timeline::updateAll(dt);
+    // Goal pieces that arrived this frame leave the flying list.
+    for (size_t i = 0; i < m_vFlyingGoals.size();) {
+        if (!m_vFlyingGoals[i]->m_actions.isRunning()) {
+            m_vFlyingGoals.erase(m_vFlyingGoals.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (m_pBoard) {
+        m_pBoard->delayCountdown(dt);
+        if (m_pBoard->isScheduled()) {
+            m_pBoard->update(dt);
+        }
+    }
+    if (m_bTimerRunning) {
+        m_fClock += dt;
+        while (m_fClock + kTimeEpsilon >= 1.0) {
+            m_fClock -= 1.0;
+            isUpateTime();
+        }
+    }
+    if (m_bScoreRolling) {
+        m_fRollClock += dt;
+        while (m_bScoreRolling && m_fRollClock + kTimeEpsilon >= 0.05) {
+            m_fRollClock -= 0.05;
+            float target = static_cast<float>(g_nScore);
+            if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
+                m_fShownScore = target;
+                m_fScoreStep = 0.0f;
+            }
+            m_fShownScore += m_fScoreStep;
+            if (std::fabs(m_fShownScore - target) < 0.5f) {
+                m_fShownScore = target;
+                m_bScoreRolling = false;
+                m_fRollClock = 0.0;
+            }
+            updateGameInfos();
+        }
+    }
+    CandyBlock::purge();
+}
+
+void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
+    auto piece = std::make_unique<FlyingGoal>();
+    FlyingGoal* p = piece.get();
+    p->m_nKind = nKind;
+    p->m_nSlot = nSlot;
+    float bx = static_cast<float>(cellCol(nCell)) * kCellSize;
+    float by = static_cast<float>(cellRow(nCell)) * kCellSize;
+    bool big = nKind == JEWEL_TARGET_STONE_10 || nKind == JEWEL_TARGET_STONE_20;
+    bx += big ? 88.0f : 44.0f;
+    by += big ? 88.0f : 44.0f;
+    const BoardNode& b = m_pBoard->node();
+    float sx = b.m_fX + bx * b.m_fScaleX;
+    float sy = b.m_fY + by * b.m_fScaleY;
+    p->m_node.m_fX = sx;
+    p->m_node.m_fY = sy;
+    p->m_node.m_fScaleX = p->m_node.m_fScaleY = kBoardScale;
+    p->m_node.m_nZOrder = 1000;
+    float ix = 256.0f - static_cast<float>(m_nGoalCount - 1) * 55.0f + 110.0f * static_cast<float>(nSlot);
+    float iy = nKind == JEWEL_TARGET_STONE_20 ? 756.13f : 747.795f;
+    float jx = sx - 15.0f, jy = sy - 15.0f;
+    double dist = std::hypot(ix - jx, iy - jy);
+    int k = static_cast<int>((sy - 44.0f) / 88.0f);
+    double t = dist / 800.0 + 0.02 * std::max(0, k);
+    p->m_actions.run({Timeline::moveBy(0.2, -15.0f, -15.0f), Timeline::moveTo(t, ix, iy),
+                      Timeline::call([this, p]() { destroyCandy(p); })});
+    p->m_actions.run({Timeline::delay(0.2), Timeline::scaleTo(t, 0.7f, 0.7f)});
+    m_vFlyingGoals.push_back(std::move(piece));
+}
+
+void GameLayer::destroyCandy(FlyingGoal* pPiece) {
+    // The piece leaves the flying list at the end of this frame's timed steps (it is running one).
+    pPiece->m_actions.stopAll();
+    int32_t slot = pPiece->m_nSlot;
+    ++m_nGoalDone[slot];
+    bool otherFlying = false;
+    for (const auto& f : m_vFlyingGoals) {
+        if (f.get() != pPiece && f->m_nSlot == slot && f->m_actions.isRunning()) {
+            otherFlying = true;
+        }
+    }
+    if (!otherFlying && m_nGoalDone[slot] < m_nGoalNeed[slot]) {
+        play("EFFECT_COLLECT_ONE");
+    }
+    if (pPiece->m_nKind == JEWEL_FRUIT_12 || pPiece->m_nKind == JEWEL_FRUIT_13) {
+        m_pBoard->m_bDropDeleted = false;
+    }
+    updateGameInfos();
+}
+
+void GameLayer::updateGameInfos() {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        // The tick shows once, when the remaining count first drops below 1.
+        bool done = m_nGoalNeed[s] - m_nGoalDone[s] < 1;
+        if (done && !(m_nTickShown & (1 << s))) {
+            m_nTickShown |= 1 << s;
+            play("EFFECT_COLLECT_TARGET");
+        }
+    }
+}
+
+bool GameLayer::isTargetCompleteCheck() {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalNeed[s] - m_nGoalDone[s] > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameLayer::setStarAni(int32_t /*nStar*/) {
+    ++m_nStars;
+    play("EFFECT_GET_STAR");
+}
+
+void GameLayer::startUpdate() {
+    m_fScoreStep = (static_cast<float>(g_nScore) - m_fShownScore) / 10.0f;
+    if (!m_bScoreRolling) {
+        m_bScoreRolling = true;
+        m_fRollClock = 0.0;
+    }
+}
+
+void GameLayer::showMsg(int32_t nLevel) {
+    if (m_bGoalsComplete || nLevel < 1 || nLevel > 5) {
+        return;
+    }
+    play(kPraiseSounds[nLevel - 1]);
+}

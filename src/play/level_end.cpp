@@ -1,0 +1,252 @@
+// Moves and the clock, the win and loss tests, the loss sequence, the bonus phase and the recorded result.
+#include "play/GameLayer.h"
+
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Rand48.h"
+#include "platform/core/WallClock.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void GameLayer::increaseMoves() {
+    if (m_nMode != 1 || m_nMovesLeft == 0) {
+        return;
+    }
+    --m_nMovesLeft;
+    if (m_nMovesLeft == 0) {
+        no_moves_flag = true;
+    }
+    if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
+        m_bFiveMovesWarned = true;
+        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { play("EFFECT_NEED_STEP"); })});
+    }
+}
+
+void GameLayer::startTimer() {
+    if (!m_bTimerRunning) {
+        m_bTimerRunning = true;
+        m_fClock = 0.0;
+    }
+}
+
+void GameLayer::isUpateTime() {
+    if (g_GameOver || g_GamePause) {
+        return;
+    }
+    --m_nTimeLeft;
+    if (m_nTimeLeft == 0) {
+        no_times_flag = true;
+    }
+    if (m_nTimeLeft == 20) {
+        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { play("EFFECT_NEED_TIME"); })});
+    }
+    if (m_nTimeLeft >= 0 && m_nTimeLeft <= 19) {
+        play("EFFECT_TIME_COUNT");
+    }
+}
+
+bool GameLayer::detect_Win() {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalNeed[s] - m_nGoalDone[s] > 0) {
+            return false;
+        }
+    }
+    if (!m_vFlyingGoals.empty()) {
+        return false;
+    }
+    g_GameWin = true;
+    m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { ShowLevelComplete(); })});
+    return true;
+}
+
+void GameLayer::detect_Failed() {
+    if (!m_vFlyingGoals.empty() || m_bFailPending) {
+        return;
+    }
+    if (m_nMode == 1 && m_nMovesLeft <= 0) {
+        failed(FAIL_TYPE_MOVES, 1.0f);
+    } else if (m_nMode == 2 && m_nTimeLeft <= 0) {
+        failed(FAIL_TYPE_TIME, 1.0f);
+    }
+}
+
+void GameLayer::failed(int32_t nType, float fDelay) {
+    m_bFailPending = true;
+    m_actions.run({Timeline::delay(fDelay), Timeline::call([this, nType]() { ShowFailed(nType); })});
+}
+
+void GameLayer::ShowFailed(int32_t nType) {
+    if (m_bGoalsComplete) {
+        return;
+    }
+    g_GameOver = true;
+    if (m_pDialogs) {
+        m_pDialogs->showContinueOffer(*this, nType);
+    }
+}
+
+void GameLayer::failureBack() {
+    g_GameOver = false;
+    m_bFailPending = false;
+    play("EFFECT_CONTINUE");
+}
+
+void GameLayer::setGameOverTimeBombAndMonster(float fDelay) {
+    g_GameOver = true;
+    m_actions.run({Timeline::delay(fDelay), Timeline::call([this]() { showLose(); })});
+}
+
+void GameLayer::showLose() {
+    m_bLevelDecided = true;
+    if (m_pDialogs) {
+        m_pDialogs->showLevelLost(*this);
+    }
+}
+
+void GameLayer::ShowLevelComplete() {
+    if (g_GamePause || g_GameOver) {
+        return;
+    }
+    g_GameOver = true;
+    if (m_nMode == 1) {
+        if (m_nMovesLeft > 20) {
+            g_nScore += (m_nMovesLeft - 20) * 1000;
+            m_nMovesLeft = 20;
+        }
+        m_nBonusCount = m_nMovesLeft;
+    } else {
+        int32_t t = m_nTimeLeft;
+        m_nBonusCount = t <= 10 ? 1 : t / 10 + (t % 10 > 5 ? 1 : 0);
+    }
+    m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { showCompleteArm(); }), Timeline::delay(1.5),
+                   Timeline::call([this]() { explodeRowCols(); })});
+}
+
+void GameLayer::showCompleteArm() {
+    play("EFFECT_BONUS_TIME");
+    m_actions.run({Timeline::delay(1.5), Timeline::call([this]() { play("BGM_BONUS_TIME"); })});
+}
+
+void GameLayer::explodeRowCols() {
+    std::vector<CandyBlock*> specials;
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_nSpecial >= SPECIAL_ROW && p->m_nSpecial <= SPECIAL_SAME) {
+            if (p->m_nSpecial == SPECIAL_BOMB) {
+                p->m_bCanSecondBomb = false;
+            }
+            specials.push_back(p);
+        }
+    }
+    GameBoard* board = m_pBoard.get();
+    if (!specials.empty()) {
+        std::reverse(specials.begin(), specials.end());
+        size_t n = std::min<size_t>(5, specials.size());
+        for (size_t k = 1; k <= n; ++k) {
+            CandyBlock* p = specials[k - 1];
+            if (board->getMask(p->getIndex())) {
+                board->deleteCandy(p, 0.0f);
+            }
+            CandyHandle h(p);
+            board->actions().run({Timeline::delay(0.18 * static_cast<double>(k)), Timeline::call([board, h]() {
+                                      if (CandyBlock* q = h.get()) {
+                                          board->deleteCandy(q, 0.0f);
+                                      }
+                                  })});
+        }
+        m_actions.run({Timeline::delay(0.18 * static_cast<double>(n) + 0.5),
+                       Timeline::call([this]() { explodeRowCols(); })});
+        return;
+    }
+    if (!g_GameOver) {
+        return;
+    }
+    bool still = m_vFlyingGoals.empty();
+    for (CandyBlock* p : *g_pCandys) {
+        still = still && !p->m_bMoving;
+    }
+    if (m_nBonusCount < 1) {
+        if (still) {
+            m_actions.run({Timeline::delay(0.8), Timeline::call([this]() { ShowWin(); })});
+        } else {
+            m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { explodeRowCols(); })});
+        }
+    } else if (still) {
+        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { processGetCoins(); })});
+    } else {
+        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { explodeRowCols(); })});
+    }
+}
+
+void GameLayer::processGetCoins() {
+    zb::zsrand48(static_cast<long>(zb::wallClockMillis()));
+    for (int32_t i = 0; i < m_nBonusCount; ++i) {
+        m_actions.run({Timeline::delay(0.2 + 0.2 * i), Timeline::call([this]() { shootStar(); })});
+    }
+    m_actions.run({Timeline::delay(1.0 + 0.2 * m_nBonusCount), Timeline::call([this]() { explodeRowCols(); })});
+}
+
+void GameLayer::shootStar() {
+    m_bBonusPhase = true;
+    GameBoard* board = m_pBoard.get();
+    std::vector<CandyBlock*> candidates;
+    for (CandyBlock* p : *g_pCandys) {
+        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 && !p->m_bMoving &&
+            !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
+            candidates.push_back(p);
+        }
+    }
+    if (candidates.empty()) {
+        m_nBonusCount = 0;
+        return;
+    }
+    if (m_nBonusCount > 0) {
+        --m_nBonusCount;
+        if (m_nMode == 2) {
+            m_nTimeLeft = m_nTimeLeft <= 9 ? 0 : m_nTimeLeft - 10;
+        }
+    }
+    CandyBlock* p = candidates[static_cast<size_t>(zb::zlrand48()) % candidates.size()];
+    p->m_nZOrder = 2000;
+    p->m_nTag = 888;
+    int32_t form = 1 + static_cast<int32_t>(2.0 * (static_cast<double>(zb::zlrand48()) / 2147483648.0));
+    p->runCandyAction(form);
+    board->addCombineANi(p);
+    play("EFFECT_BUFF_VIC");
+    board->showScoreToGame(p->getIndex(), 2000);
+}
+
+void GameLayer::ShowWin() {
+    if (!m_pBoard->isCantouch()) {
+        explodeRowCols();
+        return;
+    }
+    g_GamePause = true;
+    m_pBoard->setOver();
+    recordResult();
+    m_bLevelDecided = true;
+    if (m_pDialogs) {
+        m_pDialogs->showLevelComplete(*this, m_nStars);
+    }
+}
+
+void GameLayer::recordResult() {
+    int32_t level = g_nLevelIndex;
+    int32_t stars = m_nStars;
+    if (level >= g_nAvailableLevelIndex && level <= kLevelCount - 1) {
+        ++g_nAvailableLevelIndex;
+    }
+    if (level >= 1 && level <= kLevelCount && stars > 0 && g_nLevelStars[level - 1] < stars) {
+        g_nLevelStars[level - 1] = stars;
+        g_nCoin += 10;
+        char key[32];
+        std::snprintf(key, sizeof key, "LevelStarsOf_%d", level - 1);
+        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
+        store.setIntegerForKey(key, stars);
+        store.setIntegerForKey("AvailableLevelIndex", g_nAvailableLevelIndex);
+    }
+    if (m_pDialogs) {
+        m_pDialogs->levelSucceeded(level);
+    }
+}

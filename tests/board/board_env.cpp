@@ -1,0 +1,114 @@
+// Test environment of the board.
+#include "board_env.h"
+
+#include "board/GameFlags.h"
+#include "level/LevelReader.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Rand48.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+void RecordingHost::setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) {
+    m_vFlights.push_back(std::to_string(cell) + " " + std::to_string(kind) + " " + std::to_string(slot));
+    ++m_vGoals[slot].done;
+}
+
+bool RecordingHost::played(const std::string& name) const {
+    return std::find(m_vSounds.begin(), m_vSounds.end(), name) != m_vSounds.end();
+}
+
+LevelInfo readBoardFixture(const std::string& name) {
+    std::string text;
+    std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + name;
+    EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
+    LevelInfo info;
+    LevelReport report = ParseXmlForLevelInfo(text, name, info);
+    EXPECT_TRUE(report.ok()) << report.fullText();
+    return info;
+}
+
+BoardEnv::BoardEnv(const std::string& fixture, long seed, bool bResume) {
+    Timeline::stopEverything();
+    resetGameFlags();
+    zb::zsrand48(seed);
+    LevelInfo info = readBoardFixture(fixture);
+    m_pBoard = std::make_unique<GameBoard>(&m_host);
+    m_pBoard->loadLevel(info);
+    if (bResume) {
+        m_pBoard->onResume();
+    }
+}
+
+BoardEnv::~BoardEnv() {
+    m_pBoard.reset();
+    Timeline::stopEverything();
+    CandyBlock::purge();
+}
+
+void BoardEnv::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Timeline::updateAll(kFrame);
+        m_pBoard->delayCountdown(kFrame);
+        if (m_pBoard->isScheduled()) {
+            m_pBoard->update(kFrame);
+        }
+        CandyBlock::purge();
+        ++m_nFrames;
+    }
+}
+
+void BoardEnv::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+bool BoardEnv::settle() {
+    for (int i = 0; i < 60 * 60; ++i) {
+        step();
+        if (m_pBoard->isReadyForMove()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BoardEnv::touch(float x1, float y1, float x2, float y2) {
+    if (m_pBoard->onTouchBegan({x1, y1})) {
+        m_pBoard->onTouchEnded({x2, y2});
+    }
+}
+
+void BoardEnv::swap(int col, int row, const std::string& dir) {
+    float x = (static_cast<float>(col) + 0.5f) * kCellSize;
+    float y = (static_cast<float>(row) + 0.5f) * kCellSize;
+    float dx = dir == "right" ? 40.0f : dir == "left" ? -40.0f : 0.0f;
+    float dy = dir == "up" ? 40.0f : dir == "down" ? -40.0f : 0.0f;
+    touch(x, y, x + dx, y + dy);
+}
+
+std::string BoardEnv::picture() {
+    std::string out;
+    for (int32_t row = real_row_cnt - 1; row >= 0; --row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            if (!m_pBoard->isPlayable(col, row)) {
+                out += '#';
+                continue;
+            }
+            CandyBlock* p = m_pBoard->getCandy(col, row);
+            if (!p) {
+                out += '.';
+            } else if (p->m_nType <= JEWEL_COLOR_5) {
+                out += static_cast<char>('0' + p->m_nType);
+            } else if (isLineOrBombKind(p->m_nType)) {
+                out += "rcb"[(p->m_nType - 6) % 3];
+            } else if (p->m_nType >= JEWEL_STONE_1 && p->m_nType <= JEWEL_STONE_5) {
+                out += static_cast<char>('A' + p->m_nType - JEWEL_STONE_1);
+            } else if (p->m_nType == JEWEL_SAME) {
+                out += 's';
+            } else {
+                out += '?';
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
