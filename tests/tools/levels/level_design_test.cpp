@@ -1,0 +1,84 @@
+// Reading the design sources: broken lines are reported with their file and line, not guessed at.
+#include "LevelDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string chapterTable(const std::string& firstLine) {
+    std::string text = firstLine + "\n";
+    for (int m = 2; m <= kMapScreens; ++m)
+        text += std::to_string(m) + " 5 20-24 5 4 1 2 100 box\n";
+    return text;
+}
+
+const char* const kShapes = "shape box\n111\n111\n111\n";
+const char* const kLessons = "1 colour help_lines.png line3 any box\n";
+
+} // namespace
+
+TEST(LevelDesign, TheGameDesignReads) {
+    LevelDesign design;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(design.load(ZEMBRILO_LEVEL_DESIGN, errors));
+    for (const std::string& e : errors)
+        ADD_FAILURE() << e;
+    EXPECT_EQ(design.chapters.size(), static_cast<size_t>(kMapScreens));
+}
+
+TEST(LevelDesign, BrokenSourcesAreReported) {
+    struct Case {
+        std::string shapes, chapters, lessons, overrides;
+        const char* expected; // part of the first error
+    };
+    const std::string goodChapters = chapterTable("1 4 18-22 0 4 0-1 1 70 box");
+    const Case cases[] = {
+        {"shape wide\n1111111111\n", goodChapters, kLessons, "", "shapes.txt:1: shape wide needs 1 to 9 columns"},
+        {"shape odd\n111\n11\n", goodChapters, kLessons, "", "lines of different lengths"},
+        {"shape dots\n1.1\n", goodChapters, kLessons, "", "may hold only 0 and 1"},
+        {kShapes, chapterTable("1 4 18-22 0 4 0-1 1 70 nowhere"), kLessons, "", "unknown shape nowhere"},
+        {kShapes, chapterTable("1 7 18-22 0 4 0-1 1 70 box"), kLessons, "", "colours must lie in 3 to 6"},
+        {kShapes, chapterTable("1 4 22-18 0 4 0-1 1 70 box"), kLessons, "", "chapters.txt:1: a chapter line is"},
+        {kShapes, "1 4 18-22 0 4 0-1 1 70 box\n", kLessons, "", "one line for each of the 18 map screens"},
+        {kShapes, goodChapters, "1 dragons help.png line3 any box\n", "", "unknown feature dragons"},
+        {kShapes, goodChapters, "1 colour help.png line9 any box\n", "", "unknown move line9"},
+        {kShapes, goodChapters, std::string(kLessons) + "1 line help.png line4 any box\n", "", "level order"},
+        {kShapes, goodChapters, "3 line help.png line4 any box\n", "", "level 1 must be a lesson"},
+        {kShapes, goodChapters, kLessons, "500 moves=3\n", "overrides.txt:1: a hand change is"},
+        {kShapes, goodChapters, kLessons, "5 speed=3\n", "unknown hand change speed=3"},
+    };
+    for (const Case& c : cases) {
+        LevelDesign design;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(design.loadTexts(c.shapes, c.chapters, c.lessons, c.overrides, errors)) << c.expected;
+        ASSERT_FALSE(errors.empty()) << c.expected;
+        EXPECT_NE(errors.front().find(c.expected), std::string::npos) << errors.front();
+    }
+}
+
+TEST(LevelDesign, SplitShapesAreRecognised) {
+    LevelDesign design;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(design.loadTexts("shape box\n111\n111\n111\n\nshape split\n111\n000\n111\n\nshape cup\n101\n111\n111\n",
+                                 chapterTable("1 4 18-22 0 4 0-1 1 70 box"), kLessons, "", errors));
+    ASSERT_NE(design.shape("split"), nullptr);
+    EXPECT_TRUE(design.shape("split")->bSplit);
+    EXPECT_FALSE(design.shape("box")->bSplit);
+    EXPECT_FALSE(design.shape("cup")->bSplit); // holes on top of a column do not split it
+    // Rows are read top first: the top line of "cup" is the board's top row.
+    EXPECT_EQ(design.shape("cup")->map[1][2], 0);
+    EXPECT_EQ(design.shape("cup")->map[1][0], 1);
+}
+
+TEST(LevelDesign, MapScreensOfLevels) {
+    const struct {
+        int level, screen, place;
+    } cases[] = {{1, 1, 0}, {23, 1, 22}, {24, 2, 0}, {50, 2, 26}, {51, 3, 0}, {432, 18, 21}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(mapScreenOfLevel(c.level), c.screen) << c.level;
+        EXPECT_EQ(placeOnScreen(c.level), c.place) << c.level;
+    }
+    EXPECT_EQ(mapScreenOfLevel(433), 0);
+}
