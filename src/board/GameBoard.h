@@ -127,6 +127,11 @@ public:
     // --- matching (matching.cpp) ---
     bool canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const;
     int32_t getCanBeBrokenCandys(CandyBlock* pCandy);
+    // Horizontal plus vertical partners counted by getCanBeBrokenCandys; leaves the group list alone.
+    int32_t lineScore(const CandyBlock* pCandy) const;
+    struct LineCentre;
+    LineCentre lineCentre(const CandyBlock* pCentre) const;
+    bool matchesCentre(const LineCentre& centre, const CandyBlock* pOther) const;
     float deleteEquals();
     bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
     void addCombineANi(CandyBlock* pCandy);
@@ -222,6 +227,7 @@ private:
     void initIce();
     bool isHole(int32_t nCell) const;
     bool isNumericSymbol(const std::string& s) const;
+    void markPlayableCells();
     int32_t fillBoardStep();
     bool breakLinesByChoice();
     bool anyLineAround(int32_t nCell);
@@ -244,6 +250,8 @@ private:
     BoardPoint m_ptTouchBegin;
     CandyBlock* m_pSelCandy = nullptr;
     CandyBlock* m_pSwapCandy = nullptr;
+    // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
+    bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
     bool m_bScheduled = false;
     bool m_bCountingDown = false;
 };

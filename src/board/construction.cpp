@@ -63,6 +63,7 @@ void GameBoard::loadLevel(const LevelInfo& info) {
     m_levelInfo = info;
     real_row_cnt = m_levelInfo.row_count;
     real_col_cnt = m_levelInfo.column_count;
+    markPlayableCells();
     resetState();
     m_nMaxFruitsOnBoard = 1;
     m_nFruit12Left = m_levelInfo.target_s12;
@@ -375,8 +376,7 @@ bool GameBoard::isInitCanDeleteCandy() {
     int32_t bestScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
         CandyBlock* piece = getCandy(i);
-        int32_t packed = getCanBeBrokenCandys(piece);
-        int32_t score = (packed & 0xFFFF) + (packed >> 16);
+        int32_t score = lineScore(piece);
         if (score > bestScore) {
             bestScore = score;
             best = piece;

@@ -25,6 +25,58 @@ bool GameBoard::canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther)
     return bothMovable || getMask(a) || getMask(b);
 }
 
+// What canBeBroken needs of the centre piece, worked out once for all its partners.
+struct GameBoard::LineCentre {
+    int32_t m_nColour = 0;
+    bool m_bMovable = false;
+    bool m_bMasked = false;
+    bool m_bCanMatch = false;
+};
+
+GameBoard::LineCentre GameBoard::lineCentre(const CandyBlock* pCentre) const {
+    LineCentre c;
+    int32_t cell = pCentre->getIndex();
+    c.m_nColour = jewelColour(pCentre->m_nType);
+    c.m_bMovable = !isCanNotMoveCandy(pCentre);
+    c.m_bMasked = getMask(cell) != nullptr;
+    c.m_bCanMatch = !jewelNeverMatched(pCentre->m_nType) && isPlayable(cell);
+    return c;
+}
+
+// canBeBroken(centre, other) with the centre's part done beforehand.
+bool GameBoard::matchesCentre(const LineCentre& c, const CandyBlock* pOther) const {
+    if (!c.m_bCanMatch || jewelColour(pOther->m_nType) != c.m_nColour || !isPlayable(pOther->getIndex())) {
+        return false;
+    }
+    return (c.m_bMovable && !isCanNotMoveCandy(pOther)) || c.m_bMasked || getMask(pOther->getIndex());
+}
+
+int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+        return 0;
+    }
+    LineCentre centre = lineCentre(pCandy);
+    if (!centre.m_bCanMatch) {
+        return 0;
+    }
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    int n[4] = {0, 0, 0, 0};
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int w = 0; w < 4; ++w) {
+        int32_t c = col + kWalks[w][0];
+        int32_t r = row + kWalks[w][1];
+        for (CandyBlock* p = getCandy(c, r); p && matchesCentre(centre, p); p = getCandy(c, r)) {
+            ++n[w];
+            c += kWalks[w][0];
+            r += kWalks[w][1];
+        }
+    }
+    int32_t h = n[0] + n[1] >= 2 ? n[0] + n[1] : 0;
+    int32_t v = n[2] + n[3] >= 2 ? n[2] + n[3] : 0;
+    return h + v;
+}
+
 int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     g_pDeletedCandys->clear();
     if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
@@ -126,8 +178,8 @@ float GameBoard::deleteEquals() {
             if (!p) {
                 continue;
             }
-            int32_t packed = getCanBeBrokenCandys(p);
-            int32_t score = (packed & 0xFFFF) + (packed >> 16);
+            // The same measure as getCanBeBrokenCandys, without filling the group list.
+            int32_t score = lineScore(p);
             if (score > bestScore) {
                 bestScore = score;
                 best = p;
