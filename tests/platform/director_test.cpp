@@ -110,10 +110,12 @@ TEST_F(DirectorTest, AFadeSwapsHalfWayAndBlocksInputUntilItEnds) {
     for (int i = 0; i < 60; ++i) {
         env.tap({10, 10}); // one frame each
         opacity.push_back(director().getFadeOpacity());
-        if (i == 28)
+        if (i == 28) {
             EXPECT_EQ(director().getRunningScene(), first.get());
-        if (i == 29)
+        }
+        if (i == 29) {
             EXPECT_EQ(director().getRunningScene(), second.get());
+        }
     }
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(touches, 0);

@@ -59,6 +59,9 @@ Layer readLayer(const Json& object, const std::string& strWhere) {
     layer.m_fLength = params.number("length", -1.0);
     if (layer.m_fLength <= 0.0)
         throw std::runtime_error(strWhere + ": every layer needs a positive length (seconds)");
+    // An effect lasts seconds; a minute or more is a slip of the finger (milliseconds for seconds).
+    if (layer.m_fLength > 60.0 || layer.m_fStart < 0.0 || layer.m_fStart > 60.0)
+        throw std::runtime_error(strWhere + ": start and length are seconds, 0 to 60");
     layer.m_fGainDb = params.number("gain", 0.0);
     layer.m_nSeed = static_cast<uint32_t>(params.number("seed", 1));
     params.checkAllUsed();
@@ -69,6 +72,9 @@ Layer readLayer(const Json& object, const std::string& strWhere) {
         layer.m_repeat.m_fTranspose = rp.number("transpose", 0.0);
         layer.m_repeat.m_fGainDb = rp.number("gain", 0.0);
         rp.checkAllUsed();
+        if (layer.m_repeat.m_nCount > 1000 || layer.m_repeat.m_fInterval < 0.0 ||
+            layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval > 60.0)
+            throw std::runtime_error(strWhere + ": repeat: the copies must start within 60 s");
     }
     return layer;
 }

@@ -1,6 +1,7 @@
 // Named settings of one layer or instrument, read from a recipe or a score, and the tone keys they share.
 #include "Params.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -12,7 +13,7 @@ namespace {
 double parseNumber(const std::string& strText, const std::string& strWhat) {
     char* end = nullptr;
     const double v = std::strtod(strText.c_str(), &end);
-    if (strText.empty() || end == strText.c_str() || *end != '\0')
+    if (strText.empty() || end == strText.c_str() || *end != '\0' || !std::isfinite(v))
         throw std::runtime_error(strWhat + ": '" + strText + "' is not a number");
     return v;
 }

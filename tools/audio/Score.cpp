@@ -15,6 +15,9 @@ namespace zbaudio {
 
 namespace {
 
+// Far longer than any track of the game; a longer piece is a typing slip (a tempo of 1, bars 9999).
+constexpr double kLongestPieceSeconds = 600.0;
+
 struct Pattern final {
     double m_fBeats = 0.0;
     bool m_bDrum = false;
@@ -88,12 +91,13 @@ private:
                 const std::string bottomText = strText.substr(slash + 1);
                 size_t usedBottom = 0;
                 const double bottom = std::stod(bottomText, &usedBottom);
-                if (used != slash || usedBottom != bottomText.size() || bottom == 0.0)
+                if (used != slash || usedBottom != bottomText.size() || bottom == 0.0 ||
+                    !std::isfinite(top / bottom))
                     throw std::invalid_argument(strText);
                 return top / bottom;
             }
             const double v = std::stod(strText, &used);
-            if (used != strText.size()) throw std::invalid_argument(strText);
+            if (used != strText.size() || !std::isfinite(v)) throw std::invalid_argument(strText);
             return v;
         } catch (const std::logic_error&) {
             fail("'" + strText + "' is not a number");
@@ -367,6 +371,9 @@ private:
                      " bars, the piece has " + std::to_string(m_score.m_nBars));
             }
         if (m_score.m_nBars <= 0 || m_score.m_vEvents.empty()) fail("the piece has no notes");
+        if (m_score.lengthSeconds() > kLongestPieceSeconds)
+            fail("the piece lasts " + std::to_string(m_score.lengthSeconds()) +
+                 " s; the longest allowed is " + std::to_string(kLongestPieceSeconds));
         // Events carry note numbers until here; the instrument's transpose applies last.
         for (NoteEvent& e : m_score.m_vEvents) {
             const Instrument& inst = m_score.m_mInstruments.at(e.m_strInstrument);

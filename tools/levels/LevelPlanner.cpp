@@ -356,12 +356,12 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
                                                                                : 1;
     const int ch = chapter.chapter;
     Counts counts;
-    counts.stones = lesson ? 4 : std::min(14, 4 + ch / 3 + random.range(0, 3));
-    counts.oilStones = lesson ? 4 : 3 + ch / 4 + random.range(0, 2);
+    counts.stones = lesson ? 6 : std::min(14, 4 + ch / 3 + random.range(0, 3));
+    counts.oilStones = lesson ? 6 : 3 + ch / 4 + random.range(0, 2);
     counts.chocolate = lesson ? 2 : 2 + (ch >= 8 ? 1 : 0) + random.range(0, 1);
     counts.moveStones = lesson ? 2 : 2 + random.range(0, 2);
-    counts.locks = lesson ? 4 : std::min(14, 4 + ch / 3 + random.range(0, 3));
-    counts.oil = lesson ? 4 : std::min(14, 4 + ch / 3 + random.range(0, 3));
+    counts.locks = lesson ? 6 : std::min(14, 4 + ch / 3 + random.range(0, 3));
+    counts.oil = lesson ? 6 : std::min(14, 4 + ch / 3 + random.range(0, 3));
     counts.jelly = lesson ? 12 : std::min(30, 10 + ch + random.range(0, 6));
     counts.timeBombs = lesson ? 2 : 1 + (ch >= 8 ? 1 : 0) + random.range(0, 1);
     counts.tools = lesson ? 2 : 1 + random.range(0, 1);

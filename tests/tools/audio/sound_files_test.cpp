@@ -130,7 +130,7 @@ struct Built final {
 
 std::map<std::string, Built> readManifest() {
     std::map<std::string, Built> built;
-    std::ifstream in(std::string(ZEMBRILO_ASSET_ROOT) + "/audio-manifest.txt");
+    std::ifstream in(AUDIO_MANIFEST);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST(LevelFiles, EveryFilePassesTheCheckerAndReads) {
 
 TEST(LevelFiles, TheGameFindsThemUnderTheirAssetNames) {
     // Made into a fresh root, the files are found the way the level screen asks for them.
-    const std::string root = testing::TempDir() + "zembrilo-levels-names";
+    const std::string root = testing::TempDir() + "zembrilo-levels-names-" + std::to_string(::getpid());
     const LevelMakerResult result = makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, root);
     ASSERT_TRUE(result.vErrors.empty());
     zb::FileUtils::getInstance().setAssetRoot(root);
@@ -80,6 +82,7 @@ TEST(LevelFiles, TheGameFindsThemUnderTheirAssetNames) {
     EXPECT_TRUE(zb::FileUtils::getInstance().isFileExist("screen/level_001_432"));
     EXPECT_FALSE(zb::FileUtils::getInstance().isFileExist("screen/level_001_433"));
     zb::FileUtils::getInstance().setAssetRoot("");
+    std::filesystem::remove_all(root);
 }
 
 TEST(LevelFiles, MakingIsDeterministic) {

@@ -1,0 +1,107 @@
+// The made levels on the real board, through the headless simulator: every level starts and
+// settles, and every lesson's board is played exactly as written, with its help move taken.
+#include "made_assets.h"
+
+#include "LevelMaker.h"
+#include "Simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class LevelPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // One folder per process: ctest runs the tests of this suite side by side.
+        s_root = testing::TempDir() + "zembrilo-levels-play-" + std::to_string(::getpid());
+        std::filesystem::remove_all(s_root);
+        const LevelMakerResult result = makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, s_root);
+        ASSERT_TRUE(result.vErrors.empty());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_root); }
+
+    // Runs the script; returns the simulator's exit code and leaves the dumps in out.
+    static int play(const std::string& script, std::string& out) {
+        Simulator::Options options;
+        options.m_strAssets = s_root;
+        Simulator sim(options);
+        std::istringstream in(script);
+        std::ostringstream dumps, errors;
+        const int code = sim.run(in, dumps, errors);
+        out = dumps.str() + errors.str();
+        return code;
+    }
+
+    static std::string s_root;
+};
+
+std::string LevelPlay::s_root;
+
+int field(const std::string& dump, const char* name) {
+    const std::regex pattern(std::string("\"") + name + "\":(-?[0-9]+)");
+    std::smatch m;
+    return std::regex_search(dump, m, pattern) ? std::stoi(m[1].str()) : -9999;
+}
+
+// The piece kind the dump shows on a cell, -1 for none.
+int pieceAt(const std::string& dump, int col, int row) {
+    const std::regex pattern("\\{\"c\":" + std::to_string(col) + ",\"r\":" + std::to_string(row) +
+                             ",\"hole\":[01],\"piece\":(-?[0-9]+)");
+    std::smatch m;
+    return std::regex_search(dump, m, pattern) ? std::stoi(m[1].str()) : -1;
+}
+
+const char* direction(const LevelPoint& from, const LevelPoint& to) {
+    return to.x > from.x ? "right" : to.x < from.x ? "left" : to.y > from.y ? "up" : "down";
+}
+
+} // namespace
+
+TEST_F(LevelPlay, EveryLevelStartsAndSettles) {
+    for (int level = 1; level <= kLevelCount; ++level) {
+        std::string out;
+        ASSERT_EQ(play("level " + std::to_string(level) + "\nseed 11\nstart\ndump\n", out), Simulator::kDone)
+            << "level " << level << ": " << out;
+        const LevelInfo& info = *madeAssets().infos[static_cast<size_t>(level - 1)];
+        EXPECT_EQ(field(out, "rows"), info.row_count) << "level " << level;
+        EXPECT_EQ(field(out, "moves_left"), info.moves_total) << "level " << level;
+    }
+}
+
+TEST_F(LevelPlay, LessonBoardsStartAsWrittenAndTheHelpMoveIsTaken) {
+    for (const LessonDesign& lesson : madeAssets().design.lessons) {
+        const LevelInfo& info = *madeAssets().infos[static_cast<size_t>(lesson.level - 1)];
+        SCOPED_TRACE("lesson " + std::to_string(lesson.level));
+        const LevelPoint from = info.help_points[0], to = info.help_points[1];
+        std::string out;
+        ASSERT_EQ(play("level " + std::to_string(lesson.level) + "\nseed 3\nstart\ndump\nswap " +
+                           std::to_string(static_cast<int>(from.x)) + " " + std::to_string(static_cast<int>(from.y)) +
+                           " " + direction(from, to) + "\ndump\n",
+                       out),
+                  Simulator::kDone)
+            << out;
+        const std::string before = out.substr(0, out.find('\n'));
+        const std::string after = out.substr(out.find('\n') + 1);
+        // No ready-made line: the board re-coloured nothing the file fixed.
+        for (int col = 0; col < info.column_count; ++col)
+            for (int row = 0; row < info.row_count; ++row) {
+                const std::string& s = info.screen.symbol[col][row];
+                if (info.screen.map[col][row] > 0 && s.size() == 1 && s[0] >= '0' && s[0] <= '5' &&
+                    info.tool[col][row] == 0) {
+                    EXPECT_EQ(pieceAt(before, col, row), s[0] - '0') << "cell " << col << "," << row;
+                }
+            }
+        // The move is accepted: it costs a move, or scores on a timed level.
+        if (info.moves_total > 0) {
+            EXPECT_EQ(field(after, "moves_left"), info.moves_total - 1);
+        } else {
+            EXPECT_GT(field(after, "score"), 0);
+        }
+    }
+}
