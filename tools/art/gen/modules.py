@@ -1,0 +1,4 @@
+"""The asset groups, in build order."""
+import pieces
+
+ALL = [pieces]
