@@ -72,7 +72,9 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
         candidates.push_back(f);
         // What was taught a short while ago comes back more often, so it is practised; the monster,
         // which can end a level at once, stays a rare guest.
-        weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? 5 : 2);
+        // Combination goals ask a lot, so they come back less often than the rest.
+        const int recent = isCombo(f) ? 2 : 5;
+        weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? recent : isCombo(f) ? 1 : 2);
     }
     std::vector<Feature> chosen;
     const int want = random.range(chapter.mix.min, chapter.mix.max);
