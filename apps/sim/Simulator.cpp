@@ -81,10 +81,13 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     }
     zb::KeyValueStore::getInstance().open(store);
     resetProgressGlobals();
+    m_pApp = std::make_unique<GameApp>(m_platform);
+    m_pApp->loadSetting();
 }
 
 Simulator::~Simulator() {
     m_pLayer.reset();
+    m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
     zb::setWallClockMillisSource(nullptr);
     if (!m_strTempStore.empty()) {

@@ -1,6 +1,8 @@
 // The headless simulator: runs a script of level, swap, step and dump commands on the simulated clock.
 #pragma once
 
+#include "app/AppPlatform.h"
+#include "app/GameApp.h"
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
 
@@ -53,7 +55,23 @@ private:
     bool isReady() const;
     bool isDecided() const;
 
+    // No window: the application object only loads and saves the progress.
+    class NoWindow final : public AppPlatform {
+    public:
+        bool hasView() const override { return true; }
+        void createView(const std::string&, float, float, float, float, float) override {}
+        void setDesignResolution(float, float, ResolutionPolicy) override {}
+        void setDisplayStats(bool) override {}
+        void setAnimationInterval(double) override {}
+        void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
+        void runFirstScene() override {}
+        void stopAnimation() override {}
+        void startAnimation() override {}
+    };
+
     Options m_options;
+    NoWindow m_platform;
+    std::unique_ptr<GameApp> m_pApp;
     std::string m_strTempStore;
     std::unique_ptr<GameLayer> m_pLayer;
     int32_t m_nLevel = -1;      // 0 for a level file

@@ -127,7 +127,7 @@ void GameBoard::update(float dt) {
 
 bool GameBoard::isReadyForMove() const {
     if (m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting ||
-        m_bBuffWheel || m_pSelCandy || m_bLastTickFilled || m_bLastTickMatched) {
+        m_bBuffWheel || m_pSelCandy || m_bLastTickFilled || m_bLastTickMatched || m_actions.isRunning()) {
         return false;
     }
     for (CandyBlock* p : *g_pCandys) {

@@ -35,7 +35,7 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_TRUE(o.fixedClock());
 
     ASSERT_TRUE(parse({"--frames", "120", "--size", "1024x1822", "--letterbox", "--software", "--hidden", "--seed", "7",
-                       "--drag", "30:100.5,200:188,200", "--drag", "90:1,2:3,4", "--assets", "/a", "--dump-board", "b.txt"},
+                       "--drag", "30:100.5,200:188,200", "--drag", "90:1,2:3,4", "--assets", "/a", "--dump-board", "b.txt", "--store", "s.dat", "--level-file", "l.xml"},
                       o, error))
         << error;
     EXPECT_EQ(o.frames, 120);
@@ -50,6 +50,8 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_EQ(o.drags[1].frame, 90);
     EXPECT_EQ(o.assetRoot, "/a");
     EXPECT_EQ(o.boardDump, "b.txt");
+    EXPECT_EQ(o.store, "s.dat");
+    EXPECT_EQ(o.levelFile, "l.xml");
 }
 
 TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
@@ -57,7 +59,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
     const std::vector<std::vector<const char*>> bad = {
         {"--level"}, {"--level", "0"}, {"--level", "433"}, {"--level", "12x"}, {"--frames", "-1"},
         {"--frames", "0"}, {"--size", "512"}, {"--size", "5x5"}, {"--size", "512x911x"}, {"--drag", "1:2,3:4"},
-        {"--drag", "-1:1,2:3,4"}, {"--drag", "1:1,2:3,4junk"}, {"--seed", "-3"}, {"--screenshot"}, {"--fullscreen"},
+        {"--drag", "-1:1,2:3,4"}, {"--drag", "1:1,2:3,4junk"}, {"--seed", "-3"}, {"--screenshot"}, {"--fullscreen"}, {"--level", "3", "--level-file", "x.xml"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;

@@ -55,8 +55,8 @@ TEST(QuadGeometry, FrameQuadsInNodeSpace)
          25, 30, 0.2f, 0.1f, 0, 0},
         {"flipped y", frame(0, 0, 20, 20, false, 0, 3, 40, 40), false, true, 10, 7, 30, 27, 0, 0, 0.2f, 0.1f},
         // A 30 x 40 picture stored turned: it covers 40 x 30 texels at (10, 20).
-        {"rotated in the atlas", frame(10, 20, 30, 40, true, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.1f, 0.1f, 0.5f,
-         0.25f},
+        {"rotated in the atlas", frame(10, 20, 30, 40, true, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.5f, 0.25f, 0.1f,
+         0.1f},
     };
     for (const QuadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -79,8 +79,8 @@ TEST(QuadGeometry, CropKeepsTheLeftPartOfPositionsAndTexture)
     struct Crop {
         float fraction, rightX, rightV;
     };
-    // Rotated: along the picture's width the texture's v grows from 20/200 to 50/200.
-    const Crop crops[] = {{0.0f, 0, 0.1f}, {0.5f, 15, 0.175f}, {1.0f, 30, 0.25f}, {1.7f, 30, 0.25f}, {-1.0f, 0, 0.1f}};
+    // Rotated: along the picture's width the texture's v falls from 50/200 to 20/200.
+    const Crop crops[] = {{0.0f, 0, 0.25f}, {0.5f, 15, 0.175f}, {1.0f, 30, 0.1f}, {1.7f, 30, 0.1f}, {-1.0f, 0, 0.25f}};
     for (const Crop& c : crops) {
         NodeQuad q = zb::cropFromLeft(full, c.fraction);
         EXPECT_NEAR(q.corner[1].x, c.rightX, 1e-4f) << c.fraction;
@@ -126,12 +126,12 @@ TEST(QuadGeometry, RotatedAtlasFrameDrawsUpright)
         const bool right = ix >= w / 2, lower = iy >= h / 2;
         return lower ? (right ? white : blue) : (right ? green : red);
     };
-    // Atlas 64 x 64: the picture plain at (0, 0), turned clockwise at (0, 24).
+    // Atlas 64 x 64: the picture plain at (0, 0), turned a quarter anticlockwise at (0, 24).
     std::vector<Uint32> atlas(64 * 64, 0);
     for (int iy = 0; iy < h; ++iy) {
         for (int ix = 0; ix < w; ++ix) {
             atlas[iy * 64 + ix] = picture(ix, iy);
-            atlas[(24 + ix) * 64 + (h - 1 - iy)] = picture(ix, iy);
+            atlas[(24 + w - 1 - ix) * 64 + iy] = picture(ix, iy);
         }
     }
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);

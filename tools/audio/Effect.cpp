@@ -20,12 +20,9 @@ namespace {
 
 using Json = rapidjson::Value;
 
-std::string scalarText(const Json& value, const std::string& strWhere)
-{
-    if (value.IsString())
-        return value.GetString();
-    if (value.IsBool())
-        return value.GetBool() ? "1" : "0";
+std::string scalarText(const Json& value, const std::string& strWhere) {
+    if (value.IsString()) return value.GetString();
+    if (value.IsBool()) return value.GetBool() ? "1" : "0";
     if (value.IsNumber()) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.10g", value.GetDouble());
@@ -35,15 +32,12 @@ std::string scalarText(const Json& value, const std::string& strWhere)
 }
 
 // Flattens one JSON object into Params; arrays of numbers become "a,b,c".
-Params toParams(const Json& object, const std::string& strWhere, const std::vector<std::string>& vSkip)
-{
-    if (!object.IsObject())
-        throw std::runtime_error(strWhere + ": want an object");
+Params toParams(const Json& object, const std::string& strWhere, const std::vector<std::string>& vSkip) {
+    if (!object.IsObject()) throw std::runtime_error(strWhere + ": want an object");
     Params params(strWhere);
     for (const auto& member : object.GetObject()) {
         const std::string key = member.name.GetString();
-        if (std::find(vSkip.begin(), vSkip.end(), key) != vSkip.end())
-            continue;
+        if (std::find(vSkip.begin(), vSkip.end(), key) != vSkip.end()) continue;
         if (member.value.IsArray()) {
             std::string joined;
             for (const Json& item : member.value.GetArray())
@@ -56,8 +50,7 @@ Params toParams(const Json& object, const std::string& strWhere, const std::vect
     return params;
 }
 
-Layer readLayer(const Json& object, const std::string& strWhere)
-{
+Layer readLayer(const Json& object, const std::string& strWhere) {
     const Params params = toParams(object, strWhere, {"repeat"});
     Layer layer;
     layer.m_tone = readTone(params);
@@ -66,6 +59,9 @@ Layer readLayer(const Json& object, const std::string& strWhere)
     layer.m_fLength = params.number("length", -1.0);
     if (layer.m_fLength <= 0.0)
         throw std::runtime_error(strWhere + ": every layer needs a positive length (seconds)");
+    // An effect lasts seconds; a minute or more is a slip of the finger (milliseconds for seconds).
+    if (layer.m_fLength > 60.0 || layer.m_fStart < 0.0 || layer.m_fStart > 60.0)
+        throw std::runtime_error(strWhere + ": start and length are seconds, 0 to 60");
     layer.m_fGainDb = params.number("gain", 0.0);
     layer.m_nSeed = static_cast<uint32_t>(params.number("seed", 1));
     params.checkAllUsed();
@@ -76,21 +72,21 @@ Layer readLayer(const Json& object, const std::string& strWhere)
         layer.m_repeat.m_fTranspose = rp.number("transpose", 0.0);
         layer.m_repeat.m_fGainDb = rp.number("gain", 0.0);
         rp.checkAllUsed();
+        if (layer.m_repeat.m_nCount > 1000 || layer.m_repeat.m_fInterval < 0.0 ||
+            layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval > 60.0)
+            throw std::runtime_error(strWhere + ": repeat: the copies must start within 60 s");
     }
     return layer;
 }
 
-Speech readSpeech(const Json& object, const std::string& strWhere)
-{
-    if (!object.IsObject())
-        throw std::runtime_error(strWhere + ": want an object");
+Speech readSpeech(const Json& object, const std::string& strWhere) {
+    if (!object.IsObject()) throw std::runtime_error(strWhere + ": want an object");
     Speech speech;
     for (const auto& member : object.GetObject()) {
         const std::string key = member.name.GetString();
         const Json& v = member.value;
         if (key == "sox") {
-            if (!v.IsArray())
-                throw std::runtime_error(strWhere + ": sox wants a list of effect words");
+            if (!v.IsArray()) throw std::runtime_error(strWhere + ": sox wants a list of effect words");
             for (const Json& item : v.GetArray())
                 speech.m_vSoxEffects.push_back(scalarText(item, strWhere + ": sox"));
         } else if (key == "text" && v.IsString()) {
@@ -109,8 +105,7 @@ Speech readSpeech(const Json& object, const std::string& strWhere)
             throw std::runtime_error(strWhere + ": unknown or mistyped key '" + key + "'");
         }
     }
-    if (speech.m_strText.empty())
-        throw std::runtime_error(strWhere + ": speech needs a text");
+    if (speech.m_strText.empty()) throw std::runtime_error(strWhere + ": speech needs a text");
     // espeak-ng would take a leading dash as one of its options.
     if (speech.m_strText[0] == '-')
         throw std::runtime_error(strWhere + ": speech text cannot start with '-'");
@@ -119,11 +114,9 @@ Speech readSpeech(const Json& object, const std::string& strWhere)
 
 } // namespace
 
-EffectRecipe readEffectRecipe(const std::string& strPath)
-{
+EffectRecipe readEffectRecipe(const std::string& strPath) {
     std::ifstream file(strPath);
-    if (!file)
-        throw std::runtime_error(strPath + ": cannot read");
+    if (!file) throw std::runtime_error(strPath + ": cannot read");
     std::stringstream text;
     text << file.rdbuf();
     const std::string source = text.str();
@@ -136,8 +129,7 @@ EffectRecipe readEffectRecipe(const std::string& strPath)
         throw std::runtime_error(strPath + ":" + std::to_string(line) + ": " +
                                  rapidjson::GetParseError_En(doc.GetParseError()));
     }
-    if (!doc.IsObject())
-        throw std::runtime_error(strPath + ": a recipe is one JSON object");
+    if (!doc.IsObject()) throw std::runtime_error(strPath + ": a recipe is one JSON object");
 
     EffectRecipe recipe;
     for (const auto& member : doc.GetObject()) {
@@ -146,12 +138,10 @@ EffectRecipe readEffectRecipe(const std::string& strPath)
         if (key == "about") {
             continue;
         } else if (key == "loudness") {
-            if (!v.IsNumber())
-                throw std::runtime_error(strPath + ": loudness wants a number (dB)");
+            if (!v.IsNumber()) throw std::runtime_error(strPath + ": loudness wants a number (dB)");
             recipe.m_fLoudnessDb = v.GetDouble();
         } else if (key == "layers") {
-            if (!v.IsArray())
-                throw std::runtime_error(strPath + ": layers wants a list");
+            if (!v.IsArray()) throw std::runtime_error(strPath + ": layers wants a list");
             int index = 0;
             for (const Json& layer : v.GetArray())
                 recipe.m_vLayers.push_back(readLayer(layer, strPath + ": layer " + std::to_string(index++)));
@@ -175,23 +165,24 @@ EffectRecipe readEffectRecipe(const std::string& strPath)
     return recipe;
 }
 
-double plannedSeconds(const EffectRecipe& recipe)
-{
+double plannedSeconds(const EffectRecipe& recipe) {
     double end = 0.0;
     for (const Layer& layer : recipe.m_vLayers) {
         // With no sustain the envelope has died out by the end of its decay, whatever the length says.
         const Envelope& env = layer.m_tone.m_env;
         const double sounding =
             env.m_fSustain > 0.0 ? layer.m_fLength : std::min(layer.m_fLength, env.m_fAttack + env.m_fDecay);
-        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval + sounding);
+        end = std::max(end, layer.m_fStart + (layer.m_repeat.m_nCount - 1) * layer.m_repeat.m_fInterval +
+                                sounding);
     }
     return end;
 }
 
-double tailSeconds(const EffectRecipe& recipe) { return echoTail(recipe.m_echo) + reverbTail(recipe.m_reverb); }
+double tailSeconds(const EffectRecipe& recipe) {
+    return echoTail(recipe.m_echo) + reverbTail(recipe.m_reverb);
+}
 
-Wave renderEffect(const EffectRecipe& recipe, const SpeechTools& tools)
-{
+Wave renderEffect(const EffectRecipe& recipe, const SpeechTools& tools) {
     struct Part {
         std::vector<float> m_vSamples;
         double m_fStart;

@@ -9,14 +9,15 @@ namespace zbaudio {
 
 namespace {
 
-double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
+double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 // Freeverb's comb filter with damping in its feedback path.
 class Comb final {
 public:
     explicit Comb(size_t n) : m_vBuffer(n, 0.0f) {}
-    float process(float x, float feedback, float damp)
-    {
+    float process(float x, float feedback, float damp) {
         const float out = m_vBuffer[m_nPos];
         m_fStore = out * (1.0f - damp) + m_fStore * damp;
         m_vBuffer[m_nPos] = x + m_fStore * feedback;
@@ -33,8 +34,7 @@ private:
 class Allpass final {
 public:
     explicit Allpass(size_t n) : m_vBuffer(n, 0.0f) {}
-    float process(float x)
-    {
+    float process(float x) {
         const float buffered = m_vBuffer[m_nPos];
         m_vBuffer[m_nPos] = x + buffered * 0.5f;
         m_nPos = (m_nPos + 1) % m_vBuffer.size();
@@ -49,8 +49,7 @@ private:
 // One channel of a Freeverb-style room; the right channel's delays are spread a little.
 class Room final {
 public:
-    explicit Room(size_t spread)
-    {
+    explicit Room(size_t spread) {
         static constexpr std::array<size_t, 8> kCombs = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
         static constexpr std::array<size_t, 4> kAllpasses = {556, 441, 341, 225};
         for (size_t n : kCombs)
@@ -58,8 +57,7 @@ public:
         for (size_t n : kAllpasses)
             m_vAllpasses.emplace_back(n + spread);
     }
-    float process(float x, float feedback, float damp)
-    {
+    float process(float x, float feedback, float damp) {
         float sum = 0.0f;
         for (Comb& c : m_vCombs)
             sum += c.process(x, feedback, damp);
@@ -73,31 +71,27 @@ private:
     std::vector<Allpass> m_vAllpasses;
 };
 
-double combFeedback(const ReverbSpec& reverb) { return 0.7 + 0.28 * std::clamp(reverb.m_fSize, 0.0, 1.0); }
+double combFeedback(const ReverbSpec& reverb) {
+    return 0.7 + 0.28 * std::clamp(reverb.m_fSize, 0.0, 1.0);
+}
 
 } // namespace
 
-double echoTail(const EchoSpec& echo)
-{
-    if (echo.m_fDelay <= 0.0 || echo.m_fMix <= 0.0)
-        return 0.0;
+double echoTail(const EchoSpec& echo) {
+    if (echo.m_fDelay <= 0.0 || echo.m_fMix <= 0.0) return 0.0;
     const double fb = std::clamp(echo.m_fFeedback, 0.0, 0.95);
     const double repeats = fb > 0.0 ? std::ceil(std::log(0.001) / std::log(fb)) : 1.0;
     return std::min(4.0, echo.m_fDelay * (repeats + 1.0));
 }
 
-double reverbTail(const ReverbSpec& reverb)
-{
-    if (reverb.m_fMix <= 0.0)
-        return 0.0;
+double reverbTail(const ReverbSpec& reverb) {
+    if (reverb.m_fMix <= 0.0) return 0.0;
     // Sixty decibels of decay through combs about 30 ms long.
     return std::min(4.0, 3.0 * 0.032 / -std::log10(combFeedback(reverb)) + 0.1);
 }
 
-void applyEcho(Wave& wave, const EchoSpec& echo, bool bCircular)
-{
-    if (echo.m_fDelay <= 0.0 || echo.m_fMix <= 0.0)
-        return;
+void applyEcho(Wave& wave, const EchoSpec& echo, bool bCircular) {
+    if (echo.m_fDelay <= 0.0 || echo.m_fMix <= 0.0) return;
     const size_t ch = static_cast<size_t>(wave.m_nChannels);
     const size_t frames = wave.frames();
     const size_t delay = std::max<size_t>(1, static_cast<size_t>(std::lround(echo.m_fDelay * wave.m_nRate)));
@@ -113,18 +107,15 @@ void applyEcho(Wave& wave, const EchoSpec& echo, bool bCircular)
             for (size_t c = 0; c < ch; ++c) {
                 const float delayed = line[pos * ch + c];
                 line[pos * ch + c] = dry[i * ch + c] + delayed * fb;
-                if (pass == passes - 1)
-                    wave.m_vSamples[i * ch + c] = dry[i * ch + c] + delayed * mix;
+                if (pass == passes - 1) wave.m_vSamples[i * ch + c] = dry[i * ch + c] + delayed * mix;
             }
             pos = (pos + 1) % delay;
         }
     }
 }
 
-void addReverb(Wave& wave, const std::vector<float>& vSend, const ReverbSpec& reverb, bool bCircular)
-{
-    if (reverb.m_fMix <= 0.0)
-        return;
+void addReverb(Wave& wave, const std::vector<float>& vSend, const ReverbSpec& reverb, bool bCircular) {
+    if (reverb.m_fMix <= 0.0) return;
     const size_t ch = static_cast<size_t>(wave.m_nChannels);
     const size_t total = wave.frames();
     const float feedback = static_cast<float>(combFeedback(reverb));
@@ -139,19 +130,16 @@ void addReverb(Wave& wave, const std::vector<float>& vSend, const ReverbSpec& re
             const float x = i < vSend.size() ? vSend[i] : 0.0f;
             for (size_t c = 0; c < ch; ++c) {
                 const float y = rooms[c].process(x, feedback, damp);
-                if (pass == passes - 1)
-                    wave.m_vSamples[i * ch + c] += y * wet;
+                if (pass == passes - 1) wave.m_vSamples[i * ch + c] += y * wet;
             }
         }
     }
 }
 
-double loudnessDb(const Wave& wave, bool bShortTerm)
-{
+double loudnessDb(const Wave& wave, bool bShortTerm) {
     const size_t ch = static_cast<size_t>(wave.m_nChannels);
     const size_t frames = wave.frames();
-    if (frames == 0)
-        return -200.0;
+    if (frames == 0) return -200.0;
     std::vector<double> power(frames, 0.0);
     for (size_t i = 0; i < frames; ++i)
         for (size_t c = 0; c < ch; ++c)
@@ -162,10 +150,8 @@ double loudnessDb(const Wave& wave, bool bShortTerm)
         double sum = 0.0;
         for (size_t i = 0; i < frames; ++i) {
             sum += power[i];
-            if (i >= window)
-                sum -= power[i - window];
-            if (i + 1 >= window)
-                best = std::max(best, sum / window);
+            if (i >= window) sum -= power[i - window];
+            if (i + 1 >= window) best = std::max(best, sum / window);
         }
     } else {
         for (double p : power)
@@ -175,20 +161,17 @@ double loudnessDb(const Wave& wave, bool bShortTerm)
     return best > 0.0 ? 10.0 * std::log10(best) : -200.0;
 }
 
-double normalise(Wave& wave, double fTargetDb, double fCeilingDb, bool bShortTerm)
-{
+double normalise(Wave& wave, double fTargetDb, double fCeilingDb, bool bShortTerm) {
     const double level = loudnessDb(wave, bShortTerm);
     const float peak = peakOf(wave);
-    if (peak <= 0.0f)
-        return 1.0;
+    if (peak <= 0.0f) return 1.0;
     const double gain = std::min(dbToGain(fTargetDb - level), dbToGain(fCeilingDb) / peak);
     for (float& s : wave.m_vSamples)
         s = static_cast<float>(s * gain);
     return gain;
 }
 
-void trimTail(Wave& wave, double fThresholdDb)
-{
+void trimTail(Wave& wave, double fThresholdDb) {
     const size_t ch = static_cast<size_t>(wave.m_nChannels);
     const float threshold = static_cast<float>(dbToGain(fThresholdDb));
     size_t end = wave.frames();
@@ -196,8 +179,7 @@ void trimTail(Wave& wave, double fThresholdDb)
         bool loud = false;
         for (size_t c = 0; c < ch; ++c)
             loud = loud || std::fabs(wave.m_vSamples[(end - 1) * ch + c]) > threshold;
-        if (loud)
-            break;
+        if (loud) break;
         --end;
     }
     const size_t fade = std::min(end, static_cast<size_t>(0.005 * wave.m_nRate));
@@ -209,11 +191,9 @@ void trimTail(Wave& wave, double fThresholdDb)
 }
 
 void mixInto(Wave& wave, const std::vector<float>& vSource, long nStart, double fGainLeft, double fGainRight,
-             bool bWrap)
-{
+             bool bWrap) {
     const long frames = static_cast<long>(wave.frames());
-    if (frames == 0)
-        return;
+    if (frames == 0) return;
     const size_t ch = static_cast<size_t>(wave.m_nChannels);
     const float gains[2] = {static_cast<float>(fGainLeft), static_cast<float>(fGainRight)};
     for (size_t i = 0; i < vSource.size(); ++i) {

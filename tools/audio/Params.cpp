@@ -1,6 +1,7 @@
 // Named settings of one layer or instrument, read from a recipe or a score, and the tone keys they share.
 #include "Params.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -9,20 +10,19 @@ namespace zbaudio {
 
 namespace {
 
-double parseNumber(const std::string& strText, const std::string& strWhat)
-{
+double parseNumber(const std::string& strText, const std::string& strWhat) {
     char* end = nullptr;
     const double v = std::strtod(strText.c_str(), &end);
-    if (strText.empty() || end == strText.c_str() || *end != '\0')
+    if (strText.empty() || end == strText.c_str() || *end != '\0' || !std::isfinite(v))
         throw std::runtime_error(strWhat + ": '" + strText + "' is not a number");
     return v;
 }
 
-Waveform parseWave(const std::string& strName, const std::string& strWhere)
-{
+Waveform parseWave(const std::string& strName, const std::string& strWhere) {
     static const std::map<std::string, Waveform> kWaves = {
-        {"sine", Waveform::Sine},   {"square", Waveform::Square}, {"saw", Waveform::Saw},
-        {"triangle", Waveform::Triangle}, {"noise", Waveform::Noise}, {"pluck", Waveform::Pluck},
+        {"sine", Waveform::Sine},   {"square", Waveform::Square},
+        {"saw", Waveform::Saw},     {"triangle", Waveform::Triangle},
+        {"noise", Waveform::Noise}, {"pluck", Waveform::Pluck},
         {"fm", Waveform::Fm}};
     const auto it = kWaves.find(strName);
     if (it == kWaves.end())
@@ -31,36 +31,27 @@ Waveform parseWave(const std::string& strName, const std::string& strWhere)
     return it->second;
 }
 
-FilterKind parseFilter(const std::string& strName, const std::string& strWhere)
-{
-    if (strName == "none")
-        return FilterKind::None;
-    if (strName == "lowpass")
-        return FilterKind::Lowpass;
-    if (strName == "highpass")
-        return FilterKind::Highpass;
-    if (strName == "bandpass")
-        return FilterKind::Bandpass;
+FilterKind parseFilter(const std::string& strName, const std::string& strWhere) {
+    if (strName == "none") return FilterKind::None;
+    if (strName == "lowpass") return FilterKind::Lowpass;
+    if (strName == "highpass") return FilterKind::Highpass;
+    if (strName == "bandpass") return FilterKind::Bandpass;
     throw std::runtime_error(strWhere + ": unknown filter '" + strName + "' (lowpass, highpass, bandpass)");
 }
 
 } // namespace
 
-double Params::number(const std::string& strKey, double fFallback) const
-{
+double Params::number(const std::string& strKey, double fFallback) const {
     const auto it = m_mValues.find(strKey);
-    if (it == m_mValues.end())
-        return fFallback;
+    if (it == m_mValues.end()) return fFallback;
     m_sUsed.insert(strKey);
     return parseNumber(it->second, m_strWhere + ": " + strKey);
 }
 
-std::vector<double> Params::numbers(const std::string& strKey) const
-{
+std::vector<double> Params::numbers(const std::string& strKey) const {
     std::vector<double> values;
     const auto it = m_mValues.find(strKey);
-    if (it == m_mValues.end())
-        return values;
+    if (it == m_mValues.end()) return values;
     m_sUsed.insert(strKey);
     std::stringstream in(it->second);
     std::string item;
@@ -69,27 +60,21 @@ std::vector<double> Params::numbers(const std::string& strKey) const
     return values;
 }
 
-std::string Params::text(const std::string& strKey, const std::string& strFallback) const
-{
+std::string Params::text(const std::string& strKey, const std::string& strFallback) const {
     const auto it = m_mValues.find(strKey);
-    if (it == m_mValues.end())
-        return strFallback;
+    if (it == m_mValues.end()) return strFallback;
     m_sUsed.insert(strKey);
     return it->second;
 }
 
-void Params::checkAllUsed() const
-{
+void Params::checkAllUsed() const {
     std::string unknown;
     for (const auto& [key, value] : m_mValues)
-        if (!m_sUsed.count(key))
-            unknown += (unknown.empty() ? "" : ", ") + key;
-    if (!unknown.empty())
-        throw std::runtime_error(m_strWhere + ": unknown key(s): " + unknown);
+        if (!m_sUsed.count(key)) unknown += (unknown.empty() ? "" : ", ") + key;
+    if (!unknown.empty()) throw std::runtime_error(m_strWhere + ": unknown key(s): " + unknown);
 }
 
-ToneSpec readTone(const Params& params)
-{
+ToneSpec readTone(const Params& params) {
     ToneSpec tone;
     const std::string& where = params.where();
     tone.m_eWave = parseWave(params.text("wave", "sine"), where);
@@ -104,15 +89,13 @@ ToneSpec readTone(const Params& params)
     tone.m_fDrive = params.number("drive", 0.0);
     if (params.has("vibrato")) {
         const std::vector<double> v = params.numbers("vibrato");
-        if (v.size() != 2)
-            throw std::runtime_error(where + ": vibrato wants rate,depth");
+        if (v.size() != 2) throw std::runtime_error(where + ": vibrato wants rate,depth");
         tone.m_fVibratoRate = v[0];
         tone.m_fVibratoDepth = v[1];
     }
     if (params.has("adsr")) {
         const std::vector<double> v = params.numbers("adsr");
-        if (v.size() != 4)
-            throw std::runtime_error(where + ": adsr wants attack,decay,sustain,release");
+        if (v.size() != 4) throw std::runtime_error(where + ": adsr wants attack,decay,sustain,release");
         tone.m_env = Envelope{v[0], v[1], v[2], v[3]};
     }
     tone.m_env.m_fAttack = params.number("attack", tone.m_env.m_fAttack);
@@ -131,8 +114,7 @@ ToneSpec readTone(const Params& params)
     return tone;
 }
 
-PitchPath readPitch(const Params& params)
-{
+PitchPath readPitch(const Params& params) {
     PitchPath pitch;
     const std::string& where = params.where();
     const auto frequency = [&](const char* freqKey, const char* noteKey, double fallback) {
@@ -149,8 +131,7 @@ PitchPath readPitch(const Params& params)
     pitch.m_fFreqEnd = frequency("freq_end", "note_end", 0.0);
     pitch.m_fSweepTime = params.number("sweep_time", 0.0);
     const std::string sweep = params.text("sweep", "exp");
-    if (sweep != "exp" && sweep != "linear")
-        throw std::runtime_error(where + ": sweep is exp or linear");
+    if (sweep != "exp" && sweep != "linear") throw std::runtime_error(where + ": sweep is exp or linear");
     pitch.m_bLinear = sweep == "linear";
     pitch.m_vArpeggio = params.numbers("arpeggio");
     pitch.m_fArpStep = params.number("arp_step", 0.0);

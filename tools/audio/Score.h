@@ -17,10 +17,10 @@ struct Instrument final {
     ToneSpec m_tone;   // pitched instruments
     Wave m_drumSample; // drums: their effect recipe, rendered once, peak at full scale
     double m_fGainDb = 0.0;
-    double m_fPan = 0.0;         // -1 left .. 1 right
-    double m_fReverbSend = 0.0;  // 0..1
-    double m_fGate = 0.9;        // share of a note's length the key is held
-    double m_fTranspose = 0.0;   // semitones
+    double m_fPan = 0.0;        // -1 left .. 1 right
+    double m_fReverbSend = 0.0; // 0..1
+    double m_fGate = 0.9;       // share of a note's length the key is held
+    double m_fTranspose = 0.0;  // semitones
 };
 
 struct NoteEvent final {

@@ -14,8 +14,7 @@ namespace zbaudio {
 namespace {
 
 // Runs a program without a shell, so the spoken text needs no quoting.
-void run(const std::vector<std::string>& vArgs)
-{
+void run(const std::vector<std::string>& vArgs) {
     std::vector<char*> argv;
     for (const std::string& a : vArgs)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -30,16 +29,14 @@ void run(const std::vector<std::string>& vArgs)
 
 } // namespace
 
-Wave speak(const Speech& speech, const SpeechTools& tools)
-{
+Wave speak(const Speech& speech, const SpeechTools& tools) {
     const std::string raw = tools.m_strScratch + ".voice.wav";
     const std::string shaped = tools.m_strScratch + ".shaped.wav";
     // The scratch files go whether the programs succeed or not.
     struct Scratch final {
         const std::string& m_strRaw;
         const std::string& m_strShaped;
-        ~Scratch()
-        {
+        ~Scratch() {
             std::remove(m_strRaw.c_str());
             std::remove(m_strShaped.c_str());
         }

@@ -15,8 +15,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Band-limited step correction: keeps saw and square edges from aliasing into harsh whistles.
-double polyBlep(double t, double dt)
-{
+double polyBlep(double t, double dt) {
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0;
@@ -28,8 +27,7 @@ double polyBlep(double t, double dt)
     return 0.0;
 }
 
-double oscillator(Waveform wave, double phase, double dt, double duty)
-{
+double oscillator(Waveform wave, double phase, double dt, double duty) {
     switch (wave) {
     case Waveform::Sine:
         return std::sin(2.0 * kPi * phase);
@@ -39,7 +37,8 @@ double oscillator(Waveform wave, double phase, double dt, double duty)
         double v = phase < duty ? 1.0 : -1.0;
         v += polyBlep(phase, dt);
         v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-        return v;
+        // A narrow pulse sits off centre; taking its average out keeps the speaker at rest between sounds.
+        return v - (2.0 * duty - 1.0);
     }
     case Waveform::Triangle: {
         // Shifted a quarter so it starts at zero like the sine.
@@ -54,8 +53,7 @@ double oscillator(Waveform wave, double phase, double dt, double duty)
 // Robert Bristow-Johnson's biquad, re-tuned every few samples while the cutoff sweeps.
 class Biquad final {
 public:
-    void tune(FilterKind kind, double cutoff, double q)
-    {
+    void tune(FilterKind kind, double cutoff, double q) {
         cutoff = std::clamp(cutoff, 20.0, 0.45 * kSampleRate);
         const double w0 = 2.0 * kPi * cutoff / kSampleRate;
         const double alpha = std::sin(w0) / (2.0 * std::max(q, 0.05));
@@ -80,8 +78,7 @@ public:
         m_fA1 = -2.0 * c / a0, m_fA2 = (1.0 - alpha) / a0;
     }
 
-    double process(double x)
-    {
+    double process(double x) {
         const double y = m_fB0 * x + m_fB1 * m_fX1 + m_fB2 * m_fX2 - m_fA1 * m_fY1 - m_fA2 * m_fY2;
         m_fX2 = m_fX1, m_fX1 = x, m_fY2 = m_fY1, m_fY1 = y;
         return y;
@@ -92,31 +89,25 @@ private:
     double m_fX1 = 0, m_fX2 = 0, m_fY1 = 0, m_fY2 = 0;
 };
 
-double sweep(double from, double to, double x, bool linear)
-{
-    if (to <= 0.0 || x <= 0.0)
-        return from;
+double sweep(double from, double to, double x, bool linear) {
+    if (to <= 0.0 || x <= 0.0) return from;
     x = std::min(x, 1.0);
-    if (linear || from <= 0.0)
-        return from + (to - from) * x;
+    if (linear || from <= 0.0) return from + (to - from) * x;
     return from * std::pow(to / from, x);
 }
 
 } // namespace
 
-double Noise::next()
-{
+double Noise::next() {
     m_nState ^= m_nState << 13;
     m_nState ^= m_nState >> 17;
     m_nState ^= m_nState << 5;
     return static_cast<double>(m_nState) / 2147483648.0 - 1.0;
 }
 
-double Envelope::level(double fTime, double fGate) const
-{
+double Envelope::level(double fTime, double fGate) const {
     const auto held = [this](double t) {
-        if (t < m_fAttack)
-            return t / m_fAttack;
+        if (t < m_fAttack) return t / m_fAttack;
         t -= m_fAttack;
         if (t < m_fDecay) {
             const double x = 1.0 - t / m_fDecay;
@@ -124,19 +115,15 @@ double Envelope::level(double fTime, double fGate) const
         }
         return m_fSustain;
     };
-    if (fTime < 0.0)
-        return 0.0;
-    if (fTime < fGate)
-        return held(fTime);
+    if (fTime < 0.0) return 0.0;
+    if (fTime < fGate) return held(fTime);
     const double r = fTime - fGate;
-    if (m_fRelease <= 0.0 || r >= m_fRelease)
-        return 0.0;
+    if (m_fRelease <= 0.0 || r >= m_fRelease) return 0.0;
     const double x = 1.0 - r / m_fRelease;
     return held(fGate) * x * x;
 }
 
-double PitchPath::freqAt(double fTime, double fLength) const
-{
+double PitchPath::freqAt(double fTime, double fLength) const {
     const double span = m_fSweepTime > 0.0 ? m_fSweepTime : fLength;
     double f = sweep(m_fFreq, m_fFreqEnd, span > 0.0 ? fTime / span : 1.0, m_bLinear);
     if (!m_vArpeggio.empty() && m_fArpStep > 0.0) {
@@ -148,8 +135,7 @@ double PitchPath::freqAt(double fTime, double fLength) const
 }
 
 std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, double fLength, double fGate,
-                              double fAmp, uint32_t nSeed)
-{
+                              double fAmp, uint32_t nSeed) {
     const size_t n = static_cast<size_t>(std::max(0.0, std::round(fLength * kSampleRate)));
     std::vector<float> out(n);
     Noise noise(nSeed);
@@ -174,10 +160,16 @@ std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, doub
         const double f = std::max(20.0, pitch.m_fFreq);
         string.resize(std::max<size_t>(2, static_cast<size_t>(std::lround(kSampleRate / f))));
         double smooth = 0.0;
+        double mean = 0.0;
         for (double& s : string) {
             smooth += (noise.next() - smooth) * (0.3 + 0.7 * tone.m_fPluckTone);
             s = smooth;
+            mean += s;
         }
+        // The string keeps whatever offset its first burst had, so the burst starts centred.
+        mean /= static_cast<double>(string.size());
+        for (double& s : string)
+            s -= mean;
     }
 
     Biquad filter;
@@ -214,8 +206,8 @@ std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, doub
             break;
         }
         case Waveform::Fm: {
-            const double index = tone.m_fFmIndexEnd +
-                                 (tone.m_fFmIndex - tone.m_fFmIndexEnd) * std::exp(-t / std::max(1e-3, tone.m_fFmDecay));
+            const double index = tone.m_fFmIndexEnd + (tone.m_fFmIndex - tone.m_fFmIndexEnd) *
+                                                          std::exp(-t / std::max(1e-3, tone.m_fFmDecay));
             for (int v = 0; v < voices; ++v) {
                 s += std::sin(2.0 * kPi * phases[v] + index * std::sin(2.0 * kPi * modPhase));
                 phases[v] += f * detune[v] / kSampleRate;
@@ -237,8 +229,7 @@ std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, doub
             break;
         }
 
-        if (tone.m_fDrive > 0.0)
-            s = std::clamp(std::tanh(tone.m_fDrive * s) * driveNorm, -1.0, 1.0);
+        if (tone.m_fDrive > 0.0) s = std::clamp(std::tanh(tone.m_fDrive * s) * driveNorm, -1.0, 1.0);
         if (fs.m_eKind != FilterKind::None) {
             if (i % 16 == 0)
                 filter.tune(fs.m_eKind, sweep(fs.m_fCutoff, fs.m_fCutoffEnd, t / filterSpan, false), fs.m_fQ);
@@ -249,25 +240,28 @@ std::vector<float> renderTone(const ToneSpec& tone, const PitchPath& pitch, doub
     return out;
 }
 
-int noteNumber(const std::string& strNote)
-{
+int noteNumber(const std::string& strNote) {
     static constexpr int kSteps[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G from C
     size_t i = 0;
-    if (strNote.empty())
-        throw std::runtime_error("empty note name");
+    if (strNote.empty()) throw std::runtime_error("empty note name");
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(strNote[i++])));
-    if (letter < 'A' || letter > 'G')
-        throw std::runtime_error("bad note name '" + strNote + "'");
+    if (letter < 'A' || letter > 'G') throw std::runtime_error("bad note name '" + strNote + "'");
     int step = kSteps[letter - 'A'];
     while (i < strNote.size() && (strNote[i] == '#' || strNote[i] == 'b'))
         step += strNote[i++] == '#' ? 1 : -1;
-    if (i >= strNote.size() || i + 1 < strNote.size() || !std::isdigit(static_cast<unsigned char>(strNote[i])))
-        throw std::runtime_error("bad note name '" + strNote + "' (want a letter, # or b, and an octave 0-9)");
+    if (i >= strNote.size() || i + 1 < strNote.size() ||
+        !std::isdigit(static_cast<unsigned char>(strNote[i])))
+        throw std::runtime_error("bad note name '" + strNote +
+                                 "' (want a letter, # or b, and an octave 0-9)");
     return (strNote[i] - '0' + 1) * 12 + step;
 }
 
-double frequencyOfNumber(double fNumber) { return 440.0 * std::pow(2.0, (fNumber - 69.0) / 12.0); }
+double frequencyOfNumber(double fNumber) {
+    return 440.0 * std::pow(2.0, (fNumber - 69.0) / 12.0);
+}
 
-double noteFrequency(const std::string& strNote) { return frequencyOfNumber(noteNumber(strNote)); }
+double noteFrequency(const std::string& strNote) {
+    return frequencyOfNumber(noteNumber(strNote));
+}
 
 } // namespace zbaudio

@@ -31,26 +31,26 @@ struct FilterSpec final {
 
 struct ToneSpec final {
     Waveform m_eWave = Waveform::Sine;
-    double m_fDuty = 0.5;          // square waves
-    int m_nVoices = 1;             // unison voices, spread over m_fDetuneCents
+    double m_fDuty = 0.5; // square waves
+    int m_nVoices = 1;    // unison voices, spread over m_fDetuneCents
     double m_fDetuneCents = 0.0;
-    double m_fFmRatio = 2.0;       // modulator frequency / carrier frequency
-    double m_fFmIndex = 1.0;       // modulation depth at the start ...
-    double m_fFmIndexEnd = 0.0;    // ... falling towards this one
-    double m_fFmDecay = 0.3;       // time constant of that fall, seconds
-    double m_fPluckTone = 0.5;     // brightness of plucked strings, 0..1
-    double m_fVibratoRate = 0.0;   // Hz
-    double m_fVibratoDepth = 0.0;  // semitones
-    double m_fDrive = 0.0;         // soft saturation, 0 = clean
+    double m_fFmRatio = 2.0;      // modulator frequency / carrier frequency
+    double m_fFmIndex = 1.0;      // modulation depth at the start ...
+    double m_fFmIndexEnd = 0.0;   // ... falling towards this one
+    double m_fFmDecay = 0.3;      // time constant of that fall, seconds
+    double m_fPluckTone = 0.5;    // brightness of plucked strings, 0..1
+    double m_fVibratoRate = 0.0;  // Hz
+    double m_fVibratoDepth = 0.0; // semitones
+    double m_fDrive = 0.0;        // soft saturation, 0 = clean
     Envelope m_env;
     FilterSpec m_filter;
 };
 
 struct PitchPath final {
-    double m_fFreq = 440.0;    // Hz; for noise 0 means white, otherwise the sample-and-hold rate
-    double m_fFreqEnd = 0.0;   // 0: steady pitch
-    double m_fSweepTime = 0.0; // 0: the sweep takes the whole sound
-    bool m_bLinear = false;    // linear instead of exponential sweep
+    double m_fFreq = 440.0;          // Hz; for noise 0 means white, otherwise the sample-and-hold rate
+    double m_fFreqEnd = 0.0;         // 0: steady pitch
+    double m_fSweepTime = 0.0;       // 0: the sweep takes the whole sound
+    bool m_bLinear = false;          // linear instead of exponential sweep
     std::vector<double> m_vArpeggio; // semitone offsets stepped through
     double m_fArpStep = 0.0;         // seconds per arpeggio step
     bool m_bArpLoop = false;

@@ -30,23 +30,19 @@ const char* const kUsage =
     "  zembrilo-audio manifest OUT.txt INFO...\n"
     "RECIPE/SCORE formats: docs/audio.md. INFO receives 'NAME SECONDS once|loop' for the manifest.\n";
 
-void writeInfo(const std::string& strPath, const std::string& strName, const Wave& wave, bool bLoop)
-{
+void writeInfo(const std::string& strPath, const std::string& strName, const Wave& wave, bool bLoop) {
     std::ofstream out(strPath, std::ios::trunc);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.6f", wave.seconds());
     out << strName << ' ' << seconds << ' ' << (bLoop ? "loop" : "once") << '\n';
-    if (!out)
-        throw std::runtime_error(strPath + ": cannot write");
+    if (!out) throw std::runtime_error(strPath + ": cannot write");
 }
 
-SpeechTools speechTools(const std::vector<std::string>& vArgs, size_t nFirst, const std::string& strScratch)
-{
+SpeechTools speechTools(const std::vector<std::string>& vArgs, size_t nFirst, const std::string& strScratch) {
     SpeechTools tools;
     tools.m_strScratch = strScratch;
     for (size_t i = nFirst; i < vArgs.size(); i += 2) {
-        if (i + 1 >= vArgs.size())
-            throw std::runtime_error(vArgs[i] + " needs a value");
+        if (i + 1 >= vArgs.size()) throw std::runtime_error(vArgs[i] + " needs a value");
         if (vArgs[i] == "--espeak")
             tools.m_strEspeak = vArgs[i + 1];
         else if (vArgs[i] == "--sox")
@@ -57,8 +53,7 @@ SpeechTools speechTools(const std::vector<std::string>& vArgs, size_t nFirst, co
     return tools;
 }
 
-int effect(const std::vector<std::string>& vArgs)
-{
+int effect(const std::vector<std::string>& vArgs) {
     const SpeechTools tools = speechTools(vArgs, 5, vArgs[2]);
     const EffectRecipe recipe = readEffectRecipe(vArgs[1]);
     Wave wave = renderEffect(recipe, tools);
@@ -69,21 +64,18 @@ int effect(const std::vector<std::string>& vArgs)
     return 0;
 }
 
-int music(const std::vector<std::string>& vArgs)
-{
+int music(const std::vector<std::string>& vArgs) {
     const SpeechTools tools = speechTools(vArgs, 5, vArgs[2]);
     const Score score = readScore(vArgs[1], tools);
     Wave wave = renderScore(score);
     normalise(wave, score.m_fLoudnessDb, kCeilingDb, false);
-    if (!score.m_bLoop)
-        trimTail(wave, kSilenceDb);
+    if (!score.m_bLoop) trimTail(wave, kSilenceDb);
     writeWav(vArgs[2], wave);
     writeInfo(vArgs[3], vArgs[4], wave, score.m_bLoop);
     return 0;
 }
 
-int manifest(const std::vector<std::string>& vArgs)
-{
+int manifest(const std::vector<std::string>& vArgs) {
     std::vector<std::string> lines;
     for (size_t i = 2; i < vArgs.size(); ++i) {
         std::ifstream in(vArgs[i]);
@@ -97,21 +89,18 @@ int manifest(const std::vector<std::string>& vArgs)
     out << "# Built sounds: file (under the asset root), length in seconds, once or loop.\n";
     for (const std::string& line : lines)
         out << line << '\n';
-    if (!out)
-        throw std::runtime_error(vArgs[1] + ": cannot write");
+    if (!out) throw std::runtime_error(vArgs[1] + ": cannot write");
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() >= 5 && (args[0] == "effect" || args[0] == "music"))
             return args[0] == "effect" ? effect(args) : music(args);
-        if (args.size() >= 2 && args[0] == "manifest")
-            return manifest(args);
+        if (args.size() >= 2 && args[0] == "manifest") return manifest(args);
     } catch (const std::exception& e) {
         std::cerr << "zembrilo-audio: " << e.what() << '\n';
         return 1;

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace zb {
 
 DesktopLoop::DesktopLoop(View& view, LoopClient& client) : m_view(view), m_client(client) {}
@@ -48,9 +50,41 @@ void DesktopLoop::dispatch(const InputEvent& event)
     }
 }
 
+// Scripted drags enter as mouse events of the window, so they take the same way as a player's.
+void DesktopLoop::pushScriptedEvents()
+{
+    m_vScripted.clear();
+    m_script.eventsForFrame(m_nFrame, m_vScripted);
+    const Uint32 windowId = m_view.window() ? SDL_GetWindowID(m_view.window()) : 0;
+    for (const InputEvent& e : m_vScripted) {
+        float wx = 0.0f, wy = 0.0f;
+        m_view.windowFit().designToTarget(e.x, e.y, wx, wy);
+        SDL_Event sdl{};
+        if (e.kind == InputEvent::Kind::TouchMoved) {
+            sdl.type = SDL_MOUSEMOTION;
+            sdl.motion.windowID = windowId;
+            sdl.motion.state = SDL_BUTTON_LMASK;
+            sdl.motion.x = static_cast<Sint32>(std::lround(wx));
+            sdl.motion.y = static_cast<Sint32>(std::lround(wy));
+        } else {
+            sdl.type = e.kind == InputEvent::Kind::TouchBegan ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            sdl.button.windowID = windowId;
+            sdl.button.button = SDL_BUTTON_LEFT;
+            sdl.button.state = e.kind == InputEvent::Kind::TouchBegan ? SDL_PRESSED : SDL_RELEASED;
+            sdl.button.clicks = 1;
+            sdl.button.x = static_cast<Sint32>(std::lround(wx));
+            sdl.button.y = static_cast<Sint32>(std::lround(wy));
+        }
+        SDL_PushEvent(&sdl);
+    }
+}
+
 bool DesktopLoop::runOnce()
 {
     const bool fixed = m_nFixedFrames > 0;
+    if (m_bAnimating || fixed) {
+        pushScriptedEvents();
+    }
     SDL_Event event;
     bool have = m_bAnimating || fixed ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, 100) != 0;
     while (have) {
@@ -66,12 +100,6 @@ bool DesktopLoop::runOnce()
     }
     if (!m_bAnimating && !fixed) {
         return true;
-    }
-
-    m_vScripted.clear();
-    m_script.eventsForFrame(m_nFrame, m_vScripted);
-    for (const InputEvent& e : m_vScripted) {
-        m_client.onInput(e);
     }
 
     double dt = FramePacer::kFrameInterval;

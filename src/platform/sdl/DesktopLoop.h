@@ -31,6 +31,7 @@ public:
     // Runs exactly this many frames of 1/60 s each, as fast as the machine can, then stops;
     // focus changes are not passed on, so such a run always ends the same way.
     void setFixedFrames(int frames) { m_nFixedFrames = frames; }
+    // Scripted drags are played as left-button mouse events of the window on their frames.
     void setScript(ScriptedInput script) { m_script = std::move(script); }
     // After the last fixed frame, the picture is written here as PNG.
     void setScreenshot(const std::string& path) { m_strScreenshot = path; }
@@ -50,6 +51,7 @@ public:
 
 private:
     void dispatch(const InputEvent& event);
+    void pushScriptedEvents();
     double now() const;
 
     View& m_view;

@@ -37,7 +37,8 @@ bool parseDrag(const char* text, ScriptedDrag& drag)
 
 const char* launchUsage()
 {
-    return "usage: zembrilo [--level N] [--screenshot FILE] [--frames N] [--assets DIR] [--size WxH]\n"
+    return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
+           "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
            "                [--dump-board FILE]\n";
 }
@@ -83,11 +84,17 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
                 return false;
             }
             out.seed = n;
-        } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board") {
+        } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
+                   arg == "--store") {
             if (!needValue()) {
                 return false;
             }
-            (arg == "--screenshot" ? out.screenshot : arg == "--assets" ? out.assetRoot : out.boardDump) = value;
+            std::string& target = arg == "--screenshot"   ? out.screenshot
+                                  : arg == "--assets"     ? out.assetRoot
+                                  : arg == "--dump-board" ? out.boardDump
+                                  : arg == "--store"      ? out.store
+                                                          : out.levelFile;
+            target = value;
         } else if (arg == "--size") {
             int w = 0, h = 0;
             char tail = 0;
@@ -109,6 +116,10 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if (out.level > 0 && !out.levelFile.empty()) {
+        error = "--level and --level-file cannot be given together";
+        return false;
     }
     if (!out.screenshot.empty() && out.frames == 0) {
         out.frames = 1; // a screenshot alone shows the first frame

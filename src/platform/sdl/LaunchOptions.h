@@ -17,7 +17,9 @@ struct LaunchOptions {
     int level = 0;                // --level N: open the board of level N directly (0: the normal start)
     std::string screenshot;       // --screenshot FILE: write the picture after the last frame
     int frames = 0;               // --frames N: run N frames on the fixed 1/60 s clock, then quit
+    std::string levelFile;        // --level-file PATH: open the board of a level file
     std::string assetRoot;        // --assets DIR
+    std::string store;            // --store PATH: the saved-progress file (default: the user's)
     int width = 512, height = 911; // --size WxH
     bool letterbox = false;       // --letterbox: keep proportions instead of stretching
     bool software = false;        // --software: the software renderer

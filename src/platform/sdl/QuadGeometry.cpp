@@ -43,11 +43,11 @@ NodeQuad frameQuad(const FrameRegion& frame, bool flipX, bool flipY)
         const float corners[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
         std::copy(&corners[0][0], &corners[0][0] + 8, &uv[0][0]);
     } else {
-        // Turned clockwise in the atlas: the picture's top edge is the region's right edge and its
-        // left edge the region's top edge.
+        // Turned a quarter anticlockwise in the atlas: the picture's top edge is the region's left
+        // edge and its bottom edge the region's right edge.
         const float u0 = frame.x / tw, u1 = (frame.x + frame.height) / tw;
         const float v0 = frame.y / th, v1 = (frame.y + frame.width) / th;
-        const float corners[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+        const float corners[4][2] = {{u1, v1}, {u1, v0}, {u0, v0}, {u0, v1}};
         std::copy(&corners[0][0], &corners[0][0] + 8, &uv[0][0]);
     }
     if (flipX) {

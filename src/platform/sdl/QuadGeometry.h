@@ -17,7 +17,7 @@ struct QuadTransform {
 struct FrameRegion {
     float x = 0.0f, y = 0.0f;          // upper left corner of the stored picture in the texture
     float width = 0.0f, height = 0.0f; // the picture's own size (before any rotation in the atlas)
-    bool rotated = false;              // stored turned 90 degrees clockwise: it covers height x width
+    bool rotated = false;              // stored turned a quarter anticlockwise: covers height x width
     float offsetX = 0.0f, offsetY = 0.0f; // trimmed picture's centre minus the original's (y up)
     float sourceWidth = 0.0f, sourceHeight = 0.0f; // original (untrimmed) size
     float designScale = 1.0f;

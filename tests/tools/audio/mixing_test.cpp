@@ -13,19 +13,18 @@
 namespace zbaudio {
 namespace {
 
-Wave sine(double hz, double seconds, double amp, int channels = 1)
-{
+Wave sine(double hz, double seconds, double amp, int channels = 1) {
     Wave w;
     w.m_nChannels = channels;
     const size_t n = static_cast<size_t>(seconds * kSampleRate);
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < channels; ++c)
-            w.m_vSamples.push_back(static_cast<float>(amp * std::sin(2.0 * 3.14159265358979 * hz * i / kSampleRate)));
+            w.m_vSamples.push_back(
+                static_cast<float>(amp * std::sin(2.0 * 3.14159265358979 * hz * i / kSampleRate)));
     return w;
 }
 
-double energy(const Wave& w, size_t fromFrame, size_t toFrame)
-{
+double energy(const Wave& w, size_t fromFrame, size_t toFrame) {
     double sum = 0.0;
     const size_t ch = static_cast<size_t>(w.m_nChannels);
     for (size_t i = fromFrame * ch; i < toFrame * ch && i < w.m_vSamples.size(); ++i)
@@ -33,8 +32,7 @@ double energy(const Wave& w, size_t fromFrame, size_t toFrame)
     return sum;
 }
 
-TEST(Normalise, ReachesTheLoudnessUnlessThePeakForbidsIt)
-{
+TEST(Normalise, ReachesTheLoudnessUnlessThePeakForbidsIt) {
     Wave quiet = sine(440.0, 0.5, 0.01);
     normalise(quiet, -20.0, -1.0, false);
     EXPECT_NEAR(loudnessDb(quiet, false), -20.0, 0.05);
@@ -57,8 +55,7 @@ TEST(Normalise, ReachesTheLoudnessUnlessThePeakForbidsIt)
     EXPECT_DOUBLE_EQ(normalise(silent, -10.0, -1.0, true), 1.0);
 }
 
-TEST(TrimTail, CutsTheSilentEndAndFadesOut)
-{
+TEST(TrimTail, CutsTheSilentEndAndFadesOut) {
     Wave w = sine(440.0, 1.0, 0.5);
     w.m_vSamples.resize(w.m_vSamples.size() * 2, 0.0f); // a second of silence after it
     trimTail(w, -60.0);
@@ -77,8 +74,7 @@ TEST(TrimTail, CutsTheSilentEndAndFadesOut)
     EXPECT_EQ(nothing.frames(), 0u);
 }
 
-TEST(MixInto, AddsWithGainsAndWrapsOnlyWhenAsked)
-{
+TEST(MixInto, AddsWithGainsAndWrapsOnlyWhenAsked) {
     Wave w;
     w.m_nChannels = 2;
     w.m_vSamples.assign(10 * 2, 0.0f);
@@ -99,8 +95,7 @@ TEST(MixInto, AddsWithGainsAndWrapsOnlyWhenAsked)
     EXPECT_FLOAT_EQ(w.m_vSamples[2 * 2], 0.0f);
 }
 
-TEST(Echo, RepeatsAfterTheDelayAndWrapsInALoop)
-{
+TEST(Echo, RepeatsAfterTheDelayAndWrapsInALoop) {
     EchoSpec echo{0.1, 0.5, 0.5};
     Wave once;
     once.m_vSamples.assign(kSampleRate, 0.0f);
@@ -118,8 +113,7 @@ TEST(Echo, RepeatsAfterTheDelayAndWrapsInALoop)
     EXPECT_DOUBLE_EQ(echoTail(EchoSpec{}), 0.0);
 }
 
-TEST(Reverb, RingsOnAfterTheSoundAndAroundALoop)
-{
+TEST(Reverb, RingsOnAfterTheSoundAndAroundALoop) {
     const ReverbSpec reverb{0.5, 0.7, 0.4};
     const size_t tenth = kSampleRate / 10;
     Wave w = sine(600.0, 1.0, 0.0);
@@ -127,7 +121,7 @@ TEST(Reverb, RingsOnAfterTheSoundAndAroundALoop)
         w.m_vSamples[i] = static_cast<float>(0.5 * std::sin(0.1 * i));
     const std::vector<float> send = w.m_vSamples;
     addReverb(w, send, reverb, false);
-    EXPECT_GT(energy(w, 2 * tenth, 3 * tenth), 1e-4);  // still ringing after the dry sound stopped
+    EXPECT_GT(energy(w, 2 * tenth, 3 * tenth), 1e-4); // still ringing after the dry sound stopped
     EXPECT_LT(energy(w, 9 * tenth, 10 * tenth), energy(w, 2 * tenth, 3 * tenth)); // and dying away
     EXPECT_GT(reverbTail(reverb), 0.3);
     EXPECT_LE(reverbTail(reverb), 4.0);
@@ -141,8 +135,7 @@ TEST(Reverb, RingsOnAfterTheSoundAndAroundALoop)
     EXPECT_GT(energy(loop, 0, tenth), 1e-4);
 }
 
-TEST(WavFile, RoundTripsAndRejectsOtherFiles)
-{
+TEST(WavFile, RoundTripsAndRejectsOtherFiles) {
     const std::string path = ::testing::TempDir() + "zb_audio_roundtrip.wav";
     Wave w = sine(1000.0, 0.05, 0.7, 2);
     w.m_vSamples[3] = 1.5f; // clipped on the way out, not wrapped

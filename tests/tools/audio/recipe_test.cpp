@@ -12,15 +12,13 @@
 namespace zbaudio {
 namespace {
 
-std::string writeTemp(const std::string& strName, const std::string& strText)
-{
+std::string writeTemp(const std::string& strName, const std::string& strText) {
     const std::string path = ::testing::TempDir() + strName;
     std::ofstream(path) << strText;
     return path;
 }
 
-TEST(EffectRecipe, RendersLayersRepeatsAndTails)
-{
+TEST(EffectRecipe, RendersLayersRepeatsAndTails) {
     const std::string path = writeTemp("zb_recipe_good.json", R"({
   // comments and trailing commas are allowed, people edit these by hand
   "about": "a rising three-note chime",
@@ -52,8 +50,7 @@ TEST(EffectRecipe, RendersLayersRepeatsAndTails)
     EXPECT_EQ(renderEffect(recipe, SpeechTools{}).m_vSamples, wave.m_vSamples); // the same every time
 }
 
-TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
-{
+TEST(EffectRecipe, RefusesMistakesWithTheirPlace) {
     const struct {
         const char* m_pText;
         const char* m_pMessage;
@@ -61,11 +58,15 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace)
         {R"({"layers": [{"wave": "sine"}]})", "positive length"},
         {R"({"layers": [{"wave": "sine", "length": 0.1, "lenght": 2}]})", "unknown key(s): lenght"},
         {R"({"layers": [{"wave": "organ", "length": 0.1}]})", "unknown wave 'organ'"},
+        {R"({"layers": [{"length": 250}]})", "seconds, 0 to 60"},
+        {R"({"layers": [{"length": "nan"}]})", "'nan' is not a number"},
+        {R"({"layers": [{"length": 0.1, "repeat": {"count": 100, "interval": 1}}]})", "within 60 s"},
         {R"({"layers": [{"note": "H2", "length": 0.1}]})", "note"},
         {R"({"layers": [{"length": 0.1, "adsr": [0.1, 0.2]}]})", "adsr wants"},
         {R"({"layers": [{"length": 0.1, "arpeggio": [0, 4, 7]}]})", "arp_step"},
         {R"({"layers": [{"length": 0.1, "filter": "comb"}]})", "unknown filter"},
-        {R"({"layers": [{"length": 0.1, "repeat": {"count": 2, "every": 1}}]})", "repeat: unknown key(s): every"},
+        {R"({"layers": [{"length": 0.1, "repeat": {"count": 2, "every": 1}}]})",
+         "repeat: unknown key(s): every"},
         {R"({"layers": [{"length": 0.1}], "volume": 3})", "unknown key 'volume'"},
         {R"({"layers": []})", "needs layers or speech"},
         {R"({"speech": {"voice": "en"}})", "speech needs a text"},

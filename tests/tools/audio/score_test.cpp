@@ -17,8 +17,7 @@ namespace zbaudio {
 namespace {
 
 // Scores go to the temporary folder with a copy of the test drums, which "drum" lines find in drums/.
-std::string writeScore(const std::string& strName, const std::string& strText)
-{
+std::string writeScore(const std::string& strName, const std::string& strText) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zb_scores";
     std::filesystem::create_directories(dir / "drums");
     std::filesystem::copy_file(std::string(AUDIO_TEST_DATA) + "/drums/tick.json", dir / "drums" / "tick.json",
@@ -28,28 +27,24 @@ std::string writeScore(const std::string& strName, const std::string& strText)
     return path;
 }
 
-Score readText(const std::string& strName, const std::string& strText)
-{
+Score readText(const std::string& strName, const std::string& strText) {
     const std::string path = writeScore(strName, strText);
     Score score = readScore(path, SpeechTools{});
     std::remove(path.c_str());
     return score;
 }
 
-std::vector<NoteEvent> eventsOf(const Score& score, const std::string& strInstrument)
-{
+std::vector<NoteEvent> eventsOf(const Score& score, const std::string& strInstrument) {
     std::vector<NoteEvent> out;
     for (const NoteEvent& e : score.m_vEvents)
-        if (e.m_strInstrument == strInstrument)
-            out.push_back(e);
+        if (e.m_strInstrument == strInstrument) out.push_back(e);
     std::sort(out.begin(), out.end(), [](const NoteEvent& a, const NoteEvent& b) {
         return a.m_fBeat != b.m_fBeat ? a.m_fBeat < b.m_fBeat : a.m_fFreq < b.m_fFreq;
     });
     return out;
 }
 
-TEST(ScoreReader, LaysPatternsEndToEndWithTranspositionsAndRepeats)
-{
+TEST(ScoreReader, LaysPatternsEndToEndWithTranspositionsAndRepeats) {
     const Score score = readText("zb_score_good.score", R"(# a comment line
 tempo 120
 meter 4
@@ -79,11 +74,11 @@ track lead tune-12
     EXPECT_DOUBLE_EQ(lead[2].m_fBeat, 1.5);
     EXPECT_NEAR(lead[2].m_fFreq, noteFrequency("F#5"), 1e-6); // a sharp is not a comment
     EXPECT_DOUBLE_EQ(lead[2].m_fBeats, 0.5);
-    EXPECT_DOUBLE_EQ(lead[3].m_fBeat, 3.0); // after the rest
-    EXPECT_NEAR(lead[4].m_fFreq, noteFrequency("D5"), 1e-6);  // tune+2, first copy
-    EXPECT_DOUBLE_EQ(lead[8].m_fBeat, 8.0);                     // tune+2, second copy
+    EXPECT_DOUBLE_EQ(lead[3].m_fBeat, 3.0);                  // after the rest
+    EXPECT_NEAR(lead[4].m_fFreq, noteFrequency("D5"), 1e-6); // tune+2, first copy
+    EXPECT_DOUBLE_EQ(lead[8].m_fBeat, 8.0);                  // tune+2, second copy
     EXPECT_NEAR(lead[8].m_fFreq, noteFrequency("D5"), 1e-6);
-    EXPECT_DOUBLE_EQ(lead[12].m_fBeat, 12.0);                   // the label carries on
+    EXPECT_DOUBLE_EQ(lead[12].m_fBeat, 12.0); // the label carries on
     EXPECT_NEAR(lead[12].m_fFreq, noteFrequency("C4"), 1e-6);
 
     const std::vector<NoteEvent> pad = eventsOf(score, "pad");
@@ -96,8 +91,7 @@ track lead tune-12
     EXPECT_NEAR(pad[6].m_fFreq, noteFrequency("G4"), 1e-6);
 }
 
-TEST(ScoreReader, ReadsDrumStepsAndTheirStrength)
-{
+TEST(ScoreReader, ReadsDrumStepsAndTheirStrength) {
     const Score score = readText("zb_score_drums.score", R"(tempo 100
 meter 2
 bars 2
@@ -120,8 +114,7 @@ track drums groove
     }
 }
 
-TEST(ScoreReader, RefusesMistakesNamingTheLine)
-{
+TEST(ScoreReader, RefusesMistakesNamingTheLine) {
     const struct {
         const char* m_pText;
         const char* m_pWhere; // ":line: reason"
@@ -146,6 +139,9 @@ TEST(ScoreReader, RefusesMistakesNamingTheLine)
         {"instrument a\npattern p a\n  C4:4 |\nend\ntrack x q\n", ":5: no pattern called 'q'"},
         {"instrument a\npattern p a\n  C4:4 |\nend\ntrack x p/2\n", ":5: 'p/2': want pattern"},
         {"tempo 0\n", ":1: tempo must be positive"},
+        {"tempo inf\n", ":1: 'inf' is not a number"},
+        {"instrument a\npattern p a\n  C4:1/0 |\nend\n", ":3: '1/0' is not a number"},
+        {"tempo 1\ninstrument a\npattern p a\n  C4:4 |\nend\ntrack x p*20\n", "the piece lasts 4800"},
         {"tempo\n", ":1: 'tempo' takes 1 value"},
         {"loop maybe\n", ":1: loop is on or off"},
         {"volume 3\n", ":1: unknown line 'volume'"},
@@ -165,8 +161,7 @@ TEST(ScoreReader, RefusesMistakesNamingTheLine)
     }
 }
 
-TEST(RenderScore, ALoopIsExactlyItsBarsAndRingsOverTheLoopPoint)
-{
+TEST(RenderScore, ALoopIsExactlyItsBarsAndRingsOverTheLoopPoint) {
     const char* const kText = R"(tempo 120
 meter 4
 loop %s

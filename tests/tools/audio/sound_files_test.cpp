@@ -4,6 +4,7 @@
 #include "Mixing.h"
 #include "Score.h"
 #include "Wave.h"
+#include "app/SoundIds.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>
@@ -23,40 +24,99 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The music tracks in the order of the game's music ids.
-constexpr const char* kMusicFiles[] = {
+// The music tracks in the order the loading screen preloads them (the music ids' order).
+constexpr const char* kPreloadedMusic[] = {
     "music/bgm_main.mp3",    "music/bgm_game1.mp3", "music/bgm_game2.mp3",     "music/bgm_game3.mp3",
     "music/bgm_victory.mp3", "music/bgm_lose.mp3",  "music/bgm_bonusTime.mp3",
 };
 
 // The effects in the order the loading screen preloads them: the effect ids' order, with the time-bomb
 // count that no id plays after the time-bomb clear, and the star before the bonus jingle.
-constexpr const char* kEffectFiles[] = {
-    "sound/bonus_time.mp3", "sound/button_click.mp3", "sound/button_close.mp3", "sound/buy_item.mp3",
-    "sound/get_props.mp3", "sound/get_coins.mp3", "sound/button_play.mp3", "sound/target_popup.mp3",
-    "sound/target_back.mp3", "sound/tips_new.mp3", "sound/fruit_click.mp3", "sound/fruit_wrong_move.mp3",
-    "sound/fruit_drop.mp3", "sound/tips_match.mp3", "sound/collect_one.mp3", "sound/match_three.mp3",
-    "sound/combo_1.mp3", "sound/combo_2.mp3", "sound/combo_3.mp3", "sound/combo_4.mp3", "sound/combo_5.mp3",
-    "sound/combo_6.mp3", "sound/combo_7.mp3", "sound/sound_nomatch.mp3", "sound/sound_good.mp3",
-    "sound/sound_great.mp3", "sound/sound_cool.mp3", "sound/sound_sign.mp3", "sound/sound_excellent.mp3",
-    "sound/sound_perfect.mp3", "sound/combo_end.mp3", "sound/begin_step.mp3", "sound/begin_time.mp3",
-    "sound/need_step.mp3", "sound/need_time.mp3", "sound/time_count.mp3", "sound/continue.mp3",
-    "sound/create_line.mp3", "sound/create_bomb.mp3", "sound/create_rainbow.mp3", "sound/explosing_line.mp3",
-    "sound/explosing_bomb.mp3", "sound/explosing_rainbow.mp3", "sound/explosing_line_line.mp3",
-    "sound/explosing_line_bomb.mp3", "sound/explosing_line_rainbow.mp3", "sound/explosing_bomb_bomb.mp3",
-    "sound/explosing_bomb_rainbow.mp3", "sound/explosing_rainbow_rainbow.mp3", "sound/get_steps.mp3",
-    "sound/clear_box.mp3", "sound/clear_plate.mp3", "sound/clear_cookie.mp3", "sound/clear_drop.mp3",
-    "sound/create_choc.mp3", "sound/clear_choc.mp3", "sound/clear_lock.mp3", "sound/clear_ice.mp3",
-    "sound/clear_land.mp3", "sound/move_monster.mp3", "sound/move_belt.mp3", "sound/clear_timebomb.mp3",
-    "sound/count_timebomb.mp3", "sound/explosing_timebomb.mp3", "sound/clear_bigplate.mp3",
-    "sound/collect_bear.mp3", "sound/collect_bigplate.mp3", "sound/collect_target.mp3", "sound/get_star.mp3",
-    "sound/buff_vic.mp3", "sound/win_star1.mp3", "sound/win_star2.mp3", "sound/win_star3.mp3",
-    "sound/hammer_begin.mp3", "sound/hammer_hit.mp3", "sound/cross_begin.mp3", "sound/cross_hit.mp3",
-    "sound/rainbow_begin.mp3", "sound/level_fail.mp3", "sound/explosing_rainbow_rainbow_hit.mp3",
+constexpr const char* kPreloadedEffects[] = {
+    "sound/bonus_time.mp3",
+    "sound/button_click.mp3",
+    "sound/button_close.mp3",
+    "sound/buy_item.mp3",
+    "sound/get_props.mp3",
+    "sound/get_coins.mp3",
+    "sound/button_play.mp3",
+    "sound/target_popup.mp3",
+    "sound/target_back.mp3",
+    "sound/tips_new.mp3",
+    "sound/fruit_click.mp3",
+    "sound/fruit_wrong_move.mp3",
+    "sound/fruit_drop.mp3",
+    "sound/tips_match.mp3",
+    "sound/collect_one.mp3",
+    "sound/match_three.mp3",
+    "sound/combo_1.mp3",
+    "sound/combo_2.mp3",
+    "sound/combo_3.mp3",
+    "sound/combo_4.mp3",
+    "sound/combo_5.mp3",
+    "sound/combo_6.mp3",
+    "sound/combo_7.mp3",
+    "sound/sound_nomatch.mp3",
+    "sound/sound_good.mp3",
+    "sound/sound_great.mp3",
+    "sound/sound_cool.mp3",
+    "sound/sound_sign.mp3",
+    "sound/sound_excellent.mp3",
+    "sound/sound_perfect.mp3",
+    "sound/combo_end.mp3",
+    "sound/begin_step.mp3",
+    "sound/begin_time.mp3",
+    "sound/need_step.mp3",
+    "sound/need_time.mp3",
+    "sound/time_count.mp3",
+    "sound/continue.mp3",
+    "sound/create_line.mp3",
+    "sound/create_bomb.mp3",
+    "sound/create_rainbow.mp3",
+    "sound/explosing_line.mp3",
+    "sound/explosing_bomb.mp3",
+    "sound/explosing_rainbow.mp3",
+    "sound/explosing_line_line.mp3",
+    "sound/explosing_line_bomb.mp3",
+    "sound/explosing_line_rainbow.mp3",
+    "sound/explosing_bomb_bomb.mp3",
+    "sound/explosing_bomb_rainbow.mp3",
+    "sound/explosing_rainbow_rainbow.mp3",
+    "sound/get_steps.mp3",
+    "sound/clear_box.mp3",
+    "sound/clear_plate.mp3",
+    "sound/clear_cookie.mp3",
+    "sound/clear_drop.mp3",
+    "sound/create_choc.mp3",
+    "sound/clear_choc.mp3",
+    "sound/clear_lock.mp3",
+    "sound/clear_ice.mp3",
+    "sound/clear_land.mp3",
+    "sound/move_monster.mp3",
+    "sound/move_belt.mp3",
+    "sound/clear_timebomb.mp3",
+    "sound/count_timebomb.mp3",
+    "sound/explosing_timebomb.mp3",
+    "sound/clear_bigplate.mp3",
+    "sound/collect_bear.mp3",
+    "sound/collect_bigplate.mp3",
+    "sound/collect_target.mp3",
+    "sound/get_star.mp3",
+    "sound/buff_vic.mp3",
+    "sound/win_star1.mp3",
+    "sound/win_star2.mp3",
+    "sound/win_star3.mp3",
+    "sound/hammer_begin.mp3",
+    "sound/hammer_hit.mp3",
+    "sound/cross_begin.mp3",
+    "sound/cross_hit.mp3",
+    "sound/rainbow_begin.mp3",
+    "sound/level_fail.mp3",
+    "sound/explosing_rainbow_rainbow_hit.mp3",
 };
 
-static_assert(std::size(kMusicFiles) == 7);
-static_assert(std::size(kEffectFiles) == 80);
+static_assert(std::size(kPreloadedMusic) == 7);
+static_assert(std::size(kPreloadedEffects) == 80);
 
 // The level every effect is brought to and the ceiling every file stays under (see the tool).
 constexpr double kEffectLoudnessDb = -14.0;
@@ -68,14 +128,12 @@ struct Built final {
     bool m_bLoop = false;
 };
 
-std::map<std::string, Built> readManifest()
-{
+std::map<std::string, Built> readManifest() {
     std::map<std::string, Built> built;
-    std::ifstream in(std::string(ZEMBRILO_ASSET_ROOT) + "/audio-manifest.txt");
+    std::ifstream in(AUDIO_MANIFEST);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string name, kind;
         Built b;
@@ -87,8 +145,7 @@ std::map<std::string, Built> readManifest()
 }
 
 // Decodes with libmpg123, gapless, to float samples, so overshoot past full scale stays visible.
-bool decodeMp3(const std::string& strPath, Wave& wave, std::string& strError)
-{
+bool decodeMp3(const std::string& strPath, Wave& wave, std::string& strError) {
     int err = MPG123_OK;
     mpg123_handle* h = mpg123_new(nullptr, &err);
     if (!h) {
@@ -102,7 +159,8 @@ bool decodeMp3(const std::string& strPath, Wave& wave, std::string& strError)
         mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_open(h, strPath.c_str()) != MPG123_OK || mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
+    if (mpg123_open(h, strPath.c_str()) != MPG123_OK ||
+        mpg123_getformat(h, &rate, &channels, &encoding) != MPG123_OK) {
         strError = mpg123_strerror(h);
     } else {
         wave.m_nRate = static_cast<int>(rate);
@@ -115,34 +173,29 @@ bool decodeMp3(const std::string& strPath, Wave& wave, std::string& strError)
             wave.m_vSamples.insert(wave.m_vSamples.end(), f, f + done / sizeof(float));
         }
         const float* f = reinterpret_cast<const float*>(buf.data());
-        if (rc == MPG123_DONE)
-            wave.m_vSamples.insert(wave.m_vSamples.end(), f, f + done / sizeof(float));
+        if (rc == MPG123_DONE) wave.m_vSamples.insert(wave.m_vSamples.end(), f, f + done / sizeof(float));
         ok = rc == MPG123_DONE && !wave.m_vSamples.empty();
-        if (!ok)
-            strError = mpg123_strerror(h);
+        if (!ok) strError = mpg123_strerror(h);
         mpg123_close(h);
     }
     mpg123_delete(h);
     return ok;
 }
 
-std::vector<std::string> allNames()
-{
-    std::vector<std::string> names(std::begin(kMusicFiles), std::end(kMusicFiles));
-    names.insert(names.end(), std::begin(kEffectFiles), std::end(kEffectFiles));
+std::vector<std::string> allNames() {
+    std::vector<std::string> names(std::begin(kPreloadedMusic), std::end(kPreloadedMusic));
+    names.insert(names.end(), std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
     return names;
 }
 
-std::string baseName(const std::string& strFile)
-{
+std::string baseName(const std::string& strFile) {
     const std::string name = fs::path(strFile).stem().string();
     return name;
 }
 
 class SoundFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
 #if MPG123_API_VERSION < 46
         mpg123_init();
 #endif
@@ -153,18 +206,26 @@ protected:
 
 std::map<std::string, Built> SoundFiles::s_mBuilt;
 
-TEST_F(SoundFiles, EveryNameOfTheSoundTablesIsBuilt)
-{
-    const std::set<std::string> distinct(std::begin(kEffectFiles), std::end(kEffectFiles));
-    EXPECT_EQ(distinct.size(), std::size(kEffectFiles));
+TEST_F(SoundFiles, EveryNameOfTheSoundTablesIsBuilt) {
+    const std::set<std::string> distinct(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
+    EXPECT_EQ(distinct.size(), std::size(kPreloadedEffects));
     for (const std::string& name : allNames()) {
         EXPECT_TRUE(fs::is_regular_file(std::string(ZEMBRILO_ASSET_ROOT) + "/" + name)) << name;
         EXPECT_TRUE(s_mBuilt.count(name)) << name << " is not in the manifest";
     }
 }
 
-TEST_F(SoundFiles, EverySourceMakesOneOfTheNames)
-{
+TEST_F(SoundFiles, TheGamesSoundTablesAskOnlyForBuiltFiles) {
+    const std::set<std::string> built(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
+    for (int id = 0; id < EFFECT_COUNT; ++id)
+        EXPECT_TRUE(built.count(::kEffectFiles[id])) << "effect " << id << " plays " << ::kEffectFiles[id];
+    for (int id = 0; id < BGM_COUNT; ++id)
+        EXPECT_STREQ(::kBGMFiles[id], kPreloadedMusic[id]) << "music " << id;
+    // Every effect id's file plus the one preloaded file no id plays.
+    EXPECT_EQ(static_cast<size_t>(EFFECT_COUNT) + 1, std::size(kPreloadedEffects));
+}
+
+TEST_F(SoundFiles, EverySourceMakesOneOfTheNames) {
     std::set<std::string> names;
     for (const std::string& n : allNames())
         names.insert(n);
@@ -175,23 +236,21 @@ TEST_F(SoundFiles, EverySourceMakesOneOfTheNames)
     size_t sources = 0;
     for (const auto& s : kSources) {
         for (const auto& entry : fs::directory_iterator(std::string(AUDIO_SOURCE_DIR) + "/" + s.m_pFolder)) {
-            if (entry.path().extension() != s.m_pExtension)
-                continue;
+            if (entry.path().extension() != s.m_pExtension) continue;
             ++sources;
             const std::string made = std::string(s.m_pFolder) + "/" + entry.path().stem().string() + ".mp3";
-            EXPECT_TRUE(names.count(made)) << entry.path() << " makes " << made << ", which the game never asks for";
+            EXPECT_TRUE(names.count(made))
+                << entry.path() << " makes " << made << ", which the game never asks for";
         }
     }
     EXPECT_EQ(sources, names.size());
 }
 
-TEST_F(SoundFiles, DecodeAtTheirLengthBelowFullScale)
-{
+TEST_F(SoundFiles, DecodeAtTheirLengthBelowFullScale) {
     uintmax_t bytes = 0;
     for (const std::string& name : allNames()) {
         const std::string path = std::string(ZEMBRILO_ASSET_ROOT) + "/" + name;
-        if (!fs::is_regular_file(path) || !s_mBuilt.count(name))
-            continue; // reported above
+        if (!fs::is_regular_file(path) || !s_mBuilt.count(name)) continue; // reported above
         bytes += fs::file_size(path);
         Wave wave;
         std::string error;
@@ -206,11 +265,9 @@ TEST_F(SoundFiles, DecodeAtTheirLengthBelowFullScale)
     EXPECT_LT(bytes, 10u * 1024 * 1024) << "the sounds and music take " << bytes << " bytes";
 }
 
-TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness)
-{
-    for (const char* name : kEffectFiles) {
-        if (!s_mBuilt.count(name))
-            continue;
+TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness) {
+    for (const char* name : kPreloadedEffects) {
+        if (!s_mBuilt.count(name)) continue;
         const EffectRecipe recipe =
             readEffectRecipe(std::string(AUDIO_SOURCE_DIR) + "/sound/" + baseName(name) + ".json");
         const double seconds = s_mBuilt[name].m_fSeconds;
@@ -235,12 +292,38 @@ TEST_F(SoundFiles, EffectsLastWhatTheirRecipesSayAtOneLoudness)
     }
 }
 
-TEST_F(SoundFiles, MusicLastsItsBarsAndLoopsWithoutAClick)
-{
-    for (const char* name : kMusicFiles) {
-        if (!s_mBuilt.count(name))
-            continue;
-        const Score score = readScore(std::string(AUDIO_SOURCE_DIR) + "/music/" + baseName(name) + ".score", {});
+// Cascades climb: each combo sound, and each star of the level-complete dialog, is pitched above the one
+// before. The praise words are spoken.
+TEST_F(SoundFiles, CombosAndStarsClimbAndPraiseIsSpoken) {
+    const auto pitchOf = [](const std::string& strName) {
+        const EffectRecipe recipe =
+            readEffectRecipe(std::string(AUDIO_SOURCE_DIR) + "/sound/" + strName + ".json");
+        double top = 0.0; // the tune sits on top; thumps below are shared
+        for (const Layer& layer : recipe.m_vLayers)
+            if (layer.m_tone.m_eWave != Waveform::Noise) top = std::max(top, layer.m_pitch.m_fFreq);
+        return top;
+    };
+    const std::vector<std::vector<std::string>> kClimbs = {
+        {"combo_1", "combo_2", "combo_3", "combo_4", "combo_5", "combo_6", "combo_7"},
+        {"win_star1", "win_star2", "win_star3"},
+    };
+    for (const auto& climb : kClimbs)
+        for (size_t i = 1; i < climb.size(); ++i)
+            EXPECT_GT(pitchOf(climb[i]), pitchOf(climb[i - 1])) << climb[i] << " after " << climb[i - 1];
+
+    for (const char* name :
+         {"sound_good", "sound_great", "sound_cool", "sound_excellent", "sound_perfect", "sound_sign"}) {
+        const EffectRecipe recipe =
+            readEffectRecipe(std::string(AUDIO_SOURCE_DIR) + "/sound/" + name + ".json");
+        EXPECT_TRUE(recipe.m_bHasSpeech) << name;
+    }
+}
+
+TEST_F(SoundFiles, MusicLastsItsBarsAndLoopsWithoutAClick) {
+    for (const char* name : kPreloadedMusic) {
+        if (!s_mBuilt.count(name)) continue;
+        const Score score =
+            readScore(std::string(AUDIO_SOURCE_DIR) + "/music/" + baseName(name) + ".score", {});
         const Built& built = s_mBuilt[name];
         EXPECT_EQ(built.m_bLoop, score.m_bLoop) << name;
         if (score.m_bLoop) {
@@ -253,8 +336,7 @@ TEST_F(SoundFiles, MusicLastsItsBarsAndLoopsWithoutAClick)
         EXPECT_GE(built.m_fSeconds, score.m_bLoop ? 30.0 : 3.0) << name;
         EXPECT_LE(built.m_fSeconds, 90.0) << name;
 
-        if (!score.m_bLoop)
-            continue;
+        if (!score.m_bLoop) continue;
         Wave wave;
         std::string error;
         ASSERT_TRUE(decodeMp3(std::string(ZEMBRILO_ASSET_ROOT) + "/" + name, wave, error)) << name;

@@ -11,8 +11,7 @@
 namespace zbaudio {
 namespace {
 
-SpeechTools tools(const std::string& strTag)
-{
+SpeechTools tools(const std::string& strTag) {
     SpeechTools t;
     t.m_strEspeak = ZEMBRILO_ESPEAK;
     t.m_strSox = ZEMBRILO_SOX;
@@ -20,8 +19,7 @@ SpeechTools tools(const std::string& strTag)
     return t;
 }
 
-TEST(Speech, SaysTheWordAsOneRepeatableMonoWave)
-{
+TEST(Speech, SaysTheWordAsOneRepeatableMonoWave) {
     Speech word;
     word.m_strText = "Excellent!";
     word.m_vSoxEffects = {"silence", "1", "0.01", "0.5%", "pitch", "250", "treble", "5", "3500"};
@@ -40,8 +38,7 @@ TEST(Speech, SaysTheWordAsOneRepeatableMonoWave)
     EXPECT_GT(speak(untrimmed, tools("c")).seconds(), a.seconds());
 }
 
-TEST(Speech, ReportsAProgramThatFails)
-{
+TEST(Speech, ReportsAProgramThatFails) {
     Speech word;
     word.m_strText = "Good!";
     SpeechTools missing = tools("d");

@@ -13,10 +13,8 @@
 namespace zbaudio {
 namespace {
 
-double rms(const std::vector<float>& v, size_t from = 0, size_t to = 0)
-{
-    if (to == 0 || to > v.size())
-        to = v.size();
+double rms(const std::vector<float>& v, size_t from = 0, size_t to = 0) {
+    if (to == 0 || to > v.size()) to = v.size();
     double sum = 0.0;
     for (size_t i = from; i < to; ++i)
         sum += static_cast<double>(v[i]) * v[i];
@@ -24,36 +22,31 @@ double rms(const std::vector<float>& v, size_t from = 0, size_t to = 0)
 }
 
 // Upward zero crossings per second: the pitch of a clean periodic wave.
-double crossingRate(const std::vector<float>& v)
-{
+double crossingRate(const std::vector<float>& v) {
     int crossings = 0;
     for (size_t i = 1; i < v.size(); ++i)
-        if (v[i - 1] < 0.0f && v[i] >= 0.0f)
-            ++crossings;
+        if (v[i - 1] < 0.0f && v[i] >= 0.0f) ++crossings;
     return crossings / (static_cast<double>(v.size()) / kSampleRate);
 }
 
 // The period with the strongest self-likeness between 50 and 2000 Hz: the pitch of a rich tone.
-double autocorrelationPitch(const std::vector<float>& v, size_t from, size_t count)
-{
+double autocorrelationPitch(const std::vector<float>& v, size_t from, size_t count) {
     size_t bestLag = 0;
     double best = -1e30;
     for (size_t lag = kSampleRate / 2000; lag <= kSampleRate / 50; ++lag) {
         double sum = 0.0;
         for (size_t i = from; i < from + count; ++i)
             sum += static_cast<double>(v[i]) * v[i + lag];
-        if (sum > best)
-            best = sum, bestLag = lag;
+        if (sum > best) best = sum, bestLag = lag;
     }
     return static_cast<double>(kSampleRate) / bestLag;
 }
 
-TEST(NoteNames, GiveEqualTemperedFrequencies)
-{
+TEST(NoteNames, GiveEqualTemperedFrequencies) {
     const struct {
         const char* m_pName;
         double m_fHz;
-    } kCases[] = {{"A4", 440.0},   {"A3", 220.0},    {"C4", 261.6256}, {"C#5", 554.3653},
+    } kCases[] = {{"A4", 440.0},     {"A3", 220.0},     {"C4", 261.6256}, {"C#5", 554.3653},
                   {"Db5", 554.3653}, {"Bb2", 116.5409}, {"E6", 1318.510}, {"a0", 27.5}};
     for (const auto& c : kCases)
         EXPECT_NEAR(noteFrequency(c.m_pName), c.m_fHz, 0.01) << c.m_pName;
@@ -62,19 +55,17 @@ TEST(NoteNames, GiveEqualTemperedFrequencies)
     EXPECT_EQ(noteNumber("Cb4"), 59);
 }
 
-TEST(NoteNames, RejectWhatIsNotANote)
-{
+TEST(NoteNames, RejectWhatIsNotANote) {
     for (const char* bad : {"", "H4", "C", "C#", "C10", "Cx4", "4C", "A4 "})
         EXPECT_THROW(noteNumber(bad), std::runtime_error) << "'" << bad << "'";
 }
 
-TEST(Envelope, RisesDecaysHoldsAndReleases)
-{
+TEST(Envelope, RisesDecaysHoldsAndReleases) {
     const Envelope env{0.01, 0.1, 0.5, 0.2};
     EXPECT_DOUBLE_EQ(env.level(-0.1, 1.0), 0.0);
-    EXPECT_NEAR(env.level(0.005, 1.0), 0.5, 1e-9);  // half-way up the attack
-    EXPECT_NEAR(env.level(0.01, 1.0), 1.0, 1e-9);   // the top
-    EXPECT_NEAR(env.level(0.5, 1.0), 0.5, 1e-9);    // sustain
+    EXPECT_NEAR(env.level(0.005, 1.0), 0.5, 1e-9);      // half-way up the attack
+    EXPECT_NEAR(env.level(0.01, 1.0), 1.0, 1e-9);       // the top
+    EXPECT_NEAR(env.level(0.5, 1.0), 0.5, 1e-9);        // sustain
     EXPECT_NEAR(env.level(1.1, 1.0), 0.5 * 0.25, 1e-9); // half-way through the release
     EXPECT_NEAR(env.level(1.2, 1.0), 0.0, 1e-12);
     EXPECT_DOUBLE_EQ(env.level(5.0, 1.0), 0.0);
@@ -83,8 +74,7 @@ TEST(Envelope, RisesDecaysHoldsAndReleases)
     EXPECT_LT(env.level(0.05, 0.005), 0.5);
 }
 
-TEST(PitchPath, SweepsAndSteps)
-{
+TEST(PitchPath, SweepsAndSteps) {
     PitchPath sweep;
     sweep.m_fFreq = 200.0;
     sweep.m_fFreqEnd = 800.0;
@@ -108,8 +98,7 @@ TEST(PitchPath, SweepsAndSteps)
     EXPECT_NEAR(arp.freqAt(0.35, 1.0), 440.0, 1e-9);
 }
 
-TEST(RenderTone, PeriodicWavesSoundAtTheirPitch)
-{
+TEST(RenderTone, PeriodicWavesSoundAtTheirPitch) {
     for (Waveform wave : {Waveform::Sine, Waveform::Square, Waveform::Saw, Waveform::Triangle}) {
         ToneSpec tone;
         tone.m_eWave = wave;
@@ -119,14 +108,36 @@ TEST(RenderTone, PeriodicWavesSoundAtTheirPitch)
         const std::vector<float> v = renderTone(tone, pitch, 1.0, 1.0, 0.5, 1);
         ASSERT_EQ(v.size(), static_cast<size_t>(kSampleRate));
         EXPECT_NEAR(crossingRate(v), 330.0, 2.0) << static_cast<int>(wave);
-        const float peak = *std::max_element(v.begin(), v.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        const float peak = *std::max_element(v.begin(), v.end(),
+                                             [](float a, float b) { return std::fabs(a) < std::fabs(b); });
         EXPECT_LE(std::fabs(peak), 0.5f * 1.1f) << static_cast<int>(wave);
         EXPECT_GT(std::fabs(peak), 0.5f * 0.9f) << static_cast<int>(wave);
     }
 }
 
-TEST(RenderTone, FollowsTheEnvelopeAndStopsSilent)
-{
+TEST(RenderTone, StaysCentredOnZero) {
+    const struct {
+        Waveform m_eWave;
+        double m_fDuty;
+    } kCases[] = {{Waveform::Square, 0.25}, {Waveform::Square, 0.1}, {Waveform::Square, 0.5},
+                  {Waveform::Saw, 0.5},     {Waveform::Pluck, 0.5},  {Waveform::Triangle, 0.5}};
+    for (const auto& c : kCases) {
+        ToneSpec tone;
+        tone.m_eWave = c.m_eWave;
+        tone.m_fDuty = c.m_fDuty;
+        tone.m_env = Envelope{0.0, 0.0, 1.0, 0.0};
+        PitchPath pitch;
+        pitch.m_fFreq = 200.0;
+        const std::vector<float> v = renderTone(tone, pitch, 0.5, 0.5, 1.0, 3);
+        double sum = 0.0;
+        for (float x : v)
+            sum += x;
+        EXPECT_NEAR(sum / static_cast<double>(v.size()), 0.0, 0.01)
+            << static_cast<int>(c.m_eWave) << " duty " << c.m_fDuty;
+    }
+}
+
+TEST(RenderTone, FollowsTheEnvelopeAndStopsSilent) {
     ToneSpec tone;
     tone.m_env = Envelope{0.01, 0.05, 0.3, 0.1};
     PitchPath pitch;
@@ -139,8 +150,7 @@ TEST(RenderTone, FollowsTheEnvelopeAndStopsSilent)
     EXPECT_LT(std::fabs(v.front()), 1e-3f);
 }
 
-TEST(RenderTone, NoiseIsRepeatableBySeed)
-{
+TEST(RenderTone, NoiseIsRepeatableBySeed) {
     ToneSpec tone;
     tone.m_eWave = Waveform::Noise;
     PitchPath white;
@@ -164,8 +174,7 @@ TEST(RenderTone, NoiseIsRepeatableBySeed)
     EXPECT_NEAR(sum / 100000, 0.0, 0.02);
 }
 
-TEST(RenderTone, FiltersCutWhatTheyShould)
-{
+TEST(RenderTone, FiltersCutWhatTheyShould) {
     const auto level = [](double hz, FilterKind kind, double cutoff) {
         ToneSpec tone;
         tone.m_env = Envelope{0.0, 0.0, 1.0, 0.0};
@@ -184,8 +193,7 @@ TEST(RenderTone, FiltersCutWhatTheyShould)
     EXPECT_LT(level(8000.0, FilterKind::Bandpass, 500.0), open * 0.1);
 }
 
-TEST(RenderTone, PluckedStringDiesAway)
-{
+TEST(RenderTone, PluckedStringDiesAway) {
     ToneSpec tone;
     tone.m_eWave = Waveform::Pluck;
     tone.m_env = Envelope{0.0, 0.0, 1.0, 0.0};
@@ -198,8 +206,7 @@ TEST(RenderTone, PluckedStringDiesAway)
     EXPECT_NEAR(autocorrelationPitch(v, tenth, tenth), 220.0, 3.0);
 }
 
-TEST(RenderTone, DriveStaysWithinFullScale)
-{
+TEST(RenderTone, DriveStaysWithinFullScale) {
     ToneSpec tone;
     tone.m_eWave = Waveform::Saw;
     tone.m_fDrive = 4.0;

@@ -1,0 +1,147 @@
+// zembrilo, the desktop game: the window, the application object and, for now, the plain level scene.
+#include "DesktopPlatform.h"
+#include "LevelScene.h"
+
+#include "app/GameApp.h"
+#include "app/Progress.h"
+#include "platform/core/Audio.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/WallClock.h"
+#include "platform/sdl/DesktopLoop.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SdlAudioEngine.h"
+#include "platform/sdl/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// Lifecycle goes to the application object, everything else to the scene.
+class GameClient final : public zb::LoopClient {
+public:
+    GameClient(GameApp& app, LevelScene& scene) : m_app(app), m_scene(scene) {}
+    void onInput(const zb::InputEvent& event) override
+    {
+        if (event.kind == zb::InputEvent::Kind::BackKey) {
+            zb::logInfo("back key");
+            return;
+        }
+        m_scene.onInput(event);
+    }
+    void onBackground() override { m_app.applicationDidEnterBackground(); }
+    void onForeground() override { m_app.applicationWillEnterForeground(); }
+    void step(double dt) override
+    {
+        m_scene.step(dt);
+        ++m_nFrames;
+    }
+    void draw() override { m_scene.draw(); }
+    long frames() const { return m_nFrames; }
+
+private:
+    GameApp& m_app;
+    LevelScene& m_scene;
+    long m_nFrames = 0;
+};
+
+int run(const zb::LaunchOptions& options)
+{
+    zb::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? ZEMBRILO_ASSET_ROOT : options.assetRoot);
+    if (!options.store.empty()) {
+        zb::KeyValueStore::getInstance().open(options.store);
+    }
+    auto audio = std::make_shared<zb::SdlAudioEngine>();
+    zb::AudioEngine::setInstance(audio);
+
+    // A given seed makes the run repeatable: the clock reads the seed plus the frames played.
+    GameClient* client = nullptr;
+    if (options.seed >= 0) {
+        zb::setWallClockMillisSource([&client, seed = options.seed]() {
+            return static_cast<int64_t>(seed) + (client ? client->frames() : 0) * 1000 / 60;
+        });
+    }
+
+    DesktopPlatform platform(options);
+    GameApp app(platform);
+    app.applicationDidFinishLaunching();
+    zb::View* view = platform.view();
+    if (!view) {
+        std::cerr << "zembrilo: no window could be opened (is there a display? try scripts/play --xvfb)\n";
+        return 1;
+    }
+
+    zb::TextureCache textures(view->renderer(), [](const std::string& name) {
+        return zb::FileUtils::getInstance().fullPathForFilename(name);
+    });
+    zb::PictureBook pictures(textures, zb::PictureBook::Finder());
+    zb::Painter painter(view->renderer());
+    LevelScene scene(*view, painter, pictures);
+    bool opened = false;
+    if (!options.levelFile.empty()) {
+        opened = scene.openLevelFile(options.levelFile);
+    } else {
+        // Until the world map exists, the game opens the player's furthest open level.
+        const int32_t level = options.level > 0 ? options.level : std::max(1, std::min(g_nAvailableLevelIndex, kLevelCount));
+        opened = scene.openLevel(level);
+    }
+    if (!opened) {
+        std::cerr << "zembrilo: the level cannot be opened (see the log above)\n";
+        return 1;
+    }
+
+    GameClient game(app, scene);
+    client = &game;
+    zb::DesktopLoop loop(*view, game);
+    platform.setLoop(&loop);
+    if (options.fixedClock()) {
+        loop.setFixedFrames(options.frames);
+    }
+    loop.setScript(zb::ScriptedInput(options.drags));
+    loop.setScreenshot(options.screenshot);
+    int code = loop.run();
+
+    if (!options.boardDump.empty()) {
+        std::ofstream out(options.boardDump);
+        out << "{" << scene.dumpCells() << "}\n";
+        if (!out) {
+            std::cerr << "zembrilo: cannot write " << options.boardDump << "\n";
+            code = 1;
+        }
+    }
+    platform.setLoop(nullptr);
+    zb::setWallClockMillisSource(nullptr);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    zb::LaunchOptions options;
+    std::string error;
+    if (!zb::parseLaunchOptions(argc, argv, options, error)) {
+        std::cerr << "zembrilo: " << error << "\n" << zb::launchUsage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << zb::launchUsage();
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "zembrilo: cannot start SDL: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    const int code = run(options);
+    zb::AudioEngine::setInstance(nullptr);
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,118 @@
+// Board speed: simulated frames per second of a settled 9 x 9 board, and complete turns per second.
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/WallClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SilentDialogs final : public PlayDialogs {
+public:
+    void showGoalDialog(GameLayer& layer) override { layer.afterTagertMoveBack(-1); }
+    bool showHelpOverlay(GameLayer&) override { return false; }
+    void showContinueOffer(GameLayer& layer, int32_t) override { layer.showLose(); }
+    void showLevelLost(GameLayer&) override {}
+    void showLevelComplete(GameLayer&, int32_t) override {}
+    void showPause(GameLayer&) override {}
+    void levelBegin(int32_t) override {}
+    void levelSucceeded(int32_t) override {}
+};
+
+// One level screen on the busy 9 x 9 fixture with a fixed seed.
+struct Level {
+    SilentDialogs dialogs;
+    std::unique_ptr<GameLayer> layer;
+    long frames = 0;
+
+    explicit Level(long seed) {
+        Timeline::stopEverything();
+        resetProgressGlobals();
+        zb::setWallClockMillisSource([seed]() { return static_cast<int64_t>(seed); });
+        std::string text;
+        zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/board/busy_9x9.xml", text);
+        layer = std::make_unique<GameLayer>(&dialogs, nullptr);
+        layer->createFromText(text, "busy_9x9.xml");
+        settle();
+    }
+    ~Level() {
+        layer.reset();
+        Timeline::stopEverything();
+        CandyBlock::purge();
+    }
+    bool ready() const {
+        return layer->board()->isReadyForMove() && !g_GameOver && !g_GamePause && !no_moves_flag &&
+               !layer->hasFlyingGoals();
+    }
+    void settle() {
+        for (int i = 0; i < 600 * 60; ++i) {
+            layer->step(kFrame);
+            ++frames;
+            if (ready() || layer->m_bLevelDecided) {
+                return;
+            }
+        }
+    }
+    // The first swap that makes a line; false when the board has none.
+    bool move() {
+        GameBoard& b = *layer->board();
+        for (int32_t cell = 0; cell < 81; ++cell) {
+            for (int32_t dir = 1; dir <= 4; ++dir) {
+                int32_t code = b.canSwapCandy(cell, dir, 0);
+                if (code == 1 || code == 2) {
+                    float x = cellCentreX(cell), y = cellCentreY(cell);
+                    float dx = dir == 4 ? 40.0f : dir == 3 ? -40.0f : 0.0f;
+                    float dy = dir == 1 ? 40.0f : dir == 2 ? -40.0f : 0.0f;
+                    if (b.onTouchBegan({x, y})) {
+                        b.onTouchEnded({x + dx, y + dy});
+                    }
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void BM_SettledBoardFrame(benchmark::State& state) {
+    Level level(42);
+    for (auto _ : state) {
+        level.layer->step(kFrame);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SettledBoardFrame);
+
+void BM_CompleteTurn(benchmark::State& state) {
+    auto level = std::make_unique<Level>(42);
+    long seed = 42;
+    long frames = 0;
+    for (auto _ : state) {
+        // A board without a move, or out of moves, starts over (no reshuffle yet).
+        if (no_moves_flag || level->layer->m_bLevelDecided || !level->move()) {
+            state.PauseTiming();
+            level = std::make_unique<Level>(++seed);
+            state.ResumeTiming();
+            level->move();
+        }
+        long before = level->frames;
+        level->settle();
+        frames += level->frames - before;
+    }
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/move"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CompleteTurn);
+
+} // namespace
+
+BENCHMARK_MAIN();

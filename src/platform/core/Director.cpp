@@ -1,0 +1,221 @@
+// The director: scene stack, deferred scene changes and fades, and the frame step.
+#include "platform/core/Director.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+
+namespace zb {
+
+namespace {
+
+const Size kDefaultDesignSize(512.0f, 911.0f);
+
+} // namespace
+
+Director& Director::getInstance() {
+    static Director s_director;
+    return s_director;
+}
+
+Director::Director()
+    : m_winSize(kDefaultDesignSize), m_visibleRect(Vec2(), kDefaultDesignSize),
+      m_pClock(std::make_shared<FixedFrameClock>()) {}
+
+void Director::setDesignResolutionSize(const Size& size) {
+    m_winSize = size;
+    m_visibleRect = Rect(Vec2(), size);
+}
+
+// -- scenes ------------------------------------------------------------------------------------------
+
+void Director::runWithScene(const Ptr<Scene>& scene) {
+    if (!scene)
+        return;
+    if (!m_vStack.empty() || m_bInsideFrame) {
+        replaceScene(scene);
+        return;
+    }
+    m_vStack.push_back(scene);
+    enterTop();
+}
+
+void Director::replaceScene(const Ptr<Scene>& scene) {
+    if (scene)
+        m_vRequests.push_back({Change::Replace, scene, 0, Color3B::BLACK});
+}
+
+void Director::replaceScene(const Ptr<Scene>& scene, float fadeSeconds, const Color3B& color) {
+    if (scene)
+        m_vRequests.push_back({Change::Replace, scene, secondsToTicks(fadeSeconds), color});
+}
+
+void Director::pushScene(const Ptr<Scene>& scene) {
+    if (scene)
+        m_vRequests.push_back({Change::Push, scene, 0, Color3B::BLACK});
+}
+
+void Director::popScene() { m_vRequests.push_back({Change::Pop, nullptr, 0, Color3B::BLACK}); }
+
+void Director::popToRootScene() { m_vRequests.push_back({Change::PopToRoot, nullptr, 0, Color3B::BLACK}); }
+
+Scene* Director::getRunningScene() const { return m_vStack.empty() ? nullptr : m_vStack.back().get(); }
+
+uint8_t Director::getFadeOpacity() const {
+    if (!m_bFading || m_nFadeTotal <= 0)
+        return 0;
+    Ticks half = m_nFadeTotal / 2;
+    if (m_nFadeElapsed < half)
+        return static_cast<uint8_t>(255 * m_nFadeElapsed / (half > 0 ? half : 1));
+    Ticks rest = m_nFadeTotal - half;
+    return static_cast<uint8_t>(255 * (m_nFadeTotal - m_nFadeElapsed) / (rest > 0 ? rest : 1));
+}
+
+void Director::enterTop() {
+    if (Scene* top = getRunningScene())
+        if (!top->isRunning())
+            top->onEnter();
+}
+
+void Director::exitTop(bool cleanup) {
+    if (m_vStack.empty())
+        return;
+    Ptr<Scene> top = m_vStack.back();
+    if (top->isRunning())
+        top->onExit();
+    if (cleanup)
+        top->cleanup();
+}
+
+void Director::apply(const Request& request) {
+    switch (request.change) {
+    case Change::Replace:
+        if (request.fade > 0 && !m_vStack.empty()) {
+            m_bFading = true;
+            m_bFadeSwapped = false;
+            m_nFadeTotal = request.fade;
+            m_nFadeElapsed = 0;
+            m_pFadeScene = request.scene;
+            m_fadeColor = request.color;
+            m_dispatcher.setEnabled(false);
+            return;
+        }
+        exitTop(true);
+        if (!m_vStack.empty())
+            m_vStack.pop_back();
+        m_vStack.push_back(request.scene);
+        enterTop();
+        return;
+    case Change::Push:
+        exitTop(false);
+        m_vStack.push_back(request.scene);
+        enterTop();
+        return;
+    case Change::Pop:
+        exitTop(true);
+        if (!m_vStack.empty())
+            m_vStack.pop_back();
+        enterTop();
+        return;
+    case Change::PopToRoot:
+        while (m_vStack.size() > 1) {
+            exitTop(true);
+            m_vStack.pop_back();
+        }
+        enterTop();
+        return;
+    }
+}
+
+void Director::applyRequests() {
+    // A change may ask for more changes (a scene's onEnter); those wait for the next frame.
+    std::vector<Request> requests;
+    requests.swap(m_vRequests);
+    size_t i = 0;
+    for (; i < requests.size() && !m_bFading; ++i)
+        apply(requests[i]);
+    // What was asked after a fade began waits for the fade to end.
+    m_vRequests.insert(m_vRequests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(i), requests.end());
+}
+
+void Director::advanceFade(Ticks ticks) {
+    if (!m_bFading)
+        return;
+    m_nFadeElapsed += ticks;
+    if (!m_bFadeSwapped && m_nFadeElapsed >= m_nFadeTotal / 2) {
+        m_bFadeSwapped = true;
+        exitTop(true);
+        if (!m_vStack.empty())
+            m_vStack.pop_back();
+        m_vStack.push_back(m_pFadeScene);
+        m_pFadeScene.reset();
+        enterTop();
+    }
+    if (m_nFadeElapsed >= m_nFadeTotal) {
+        m_bFading = false;
+        m_nFadeElapsed = m_nFadeTotal = 0;
+        m_dispatcher.setEnabled(true);
+    }
+}
+
+// -- the frame loop ---------------------------------------------------------------------------------
+
+void Director::setFrameClock(std::shared_ptr<FrameClock> clock) {
+    m_pClock = clock ? std::move(clock) : std::make_shared<FixedFrameClock>();
+    m_tickCounter.reset();
+}
+
+void Director::mainLoop() { stepTicks(m_tickCounter.advance(m_pClock->nextFrameSeconds())); }
+
+void Director::step(double seconds) { stepTicks(m_tickCounter.advance(seconds)); }
+
+void Director::stepTicks(Ticks ticks) {
+    if (m_bInsideFrame)
+        return; // a callback cannot run a frame inside a frame
+    if (m_bPaused)
+        ticks = 0;
+    m_bInsideFrame = true;
+    ++m_nFrame;
+    m_nTotalTicks += ticks;
+    m_scheduler.setCurrentFrame(m_nFrame);
+
+    if (ticks > 0) {
+        m_scheduler.update(ticks, m_nFrame, ticks);
+        if (Scene* scene = getRunningScene()) {
+            std::vector<Ptr<Node>> nodes;
+            Ptr<Scene> keep(scene);
+            scene->collectTree(nodes);
+            for (const auto& node : nodes)
+                if (node->isRunning() && !node->isPaused())
+                    node->advanceTimers(ticks, m_nFrame);
+            for (const auto& node : nodes)
+                if (node->isRunning() && !node->isPaused())
+                    node->advanceActions(ticks, m_nFrame);
+        }
+        advanceFade(ticks);
+    }
+    applyRequests();
+    m_bInsideFrame = false;
+}
+
+void Director::reset() {
+    m_vRequests.clear();
+    m_bFading = m_bFadeSwapped = false;
+    m_nFadeTotal = m_nFadeElapsed = 0;
+    m_pFadeScene.reset();
+    while (!m_vStack.empty()) {
+        exitTop(true);
+        m_vStack.pop_back();
+    }
+    m_scheduler.unscheduleAll();
+    m_scheduler.setCurrentFrame(0);
+    m_dispatcher.reset();
+    m_pClock = std::make_shared<FixedFrameClock>();
+    m_tickCounter.reset();
+    m_nFrame = 0;
+    m_nTotalTicks = 0;
+    m_bPaused = false;
+    m_bInsideFrame = false;
+    setDesignResolutionSize(kDefaultDesignSize);
+}
+
+} // namespace zb

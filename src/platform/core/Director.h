@@ -1,0 +1,117 @@
+// The director: the scene stack, scene changes (deferred to the end of the frame, with or
+// without a fade), the frame step on an injected clock, and the director's timers and input.
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scheduler.h"
+
+#include <memory>
+#include <vector>
+
+namespace zb {
+
+class Scene;
+
+class Director final {
+public:
+    // The process-wide director the game runs on; tests reset it between cases.
+    static Director& getInstance();
+
+    // -- the design area ---------------------------------------------------------------------------
+    void setDesignResolutionSize(const Size& size);
+    const Size& getWinSize() const { return m_winSize; }
+    // The part of the design area the screen shows (the back end sets it; all of it by default).
+    void setVisibleRect(const Rect& rect) { m_visibleRect = rect; }
+    Size getVisibleSize() const { return m_visibleRect.size; }
+    Vec2 getVisibleOrigin() const { return m_visibleRect.origin; }
+
+    // -- scenes --------------------------------------------------------------------------------------
+    // The first scene starts at once; every other change waits for the end of the frame, and
+    // several changes asked for in one frame happen in the order asked.
+    void runWithScene(const Ptr<Scene>& scene);
+    void replaceScene(const Ptr<Scene>& scene);
+    // Fades to the colour in half the time, swaps the scenes, fades back in the other half.
+    // Input is off during the fade.
+    void replaceScene(const Ptr<Scene>& scene, float fadeSeconds, const Color3B& color = Color3B::BLACK);
+    void pushScene(const Ptr<Scene>& scene);
+    void popScene();
+    void popToRootScene();
+
+    Scene* getRunningScene() const;
+    size_t getSceneCount() const { return m_vStack.size(); }
+    bool isInTransition() const { return m_bFading; }
+    // The fade colour's opacity the back end draws over the scene (0 when no fade runs).
+    uint8_t getFadeOpacity() const;
+    const Color3B& getFadeColor() const { return m_fadeColor; }
+    bool hasPendingSceneChange() const { return !m_vRequests.empty() || m_bFading; }
+
+    // -- the frame loop ------------------------------------------------------------------------------
+    // One frame: the director's timers, then the timers and the actions of every node of the
+    // running scene in drawing order, then scene changes.
+    void step(double seconds);
+    void stepTicks(Ticks ticks);
+    // One frame with the time the frame clock gives.
+    void mainLoop();
+    void setFrameClock(std::shared_ptr<FrameClock> clock);
+    // While paused (the app in the background), frames advance no time.
+    void pause() { m_bPaused = true; }
+    void resume() { m_bPaused = false; }
+    bool isPaused() const { return m_bPaused; }
+
+    // The number of the frame being run (or the last one run); things started in a frame get
+    // their first time in the next one.
+    uint64_t getFrameNumber() const { return m_nFrame; }
+    Ticks getTotalTicks() const { return m_nTotalTicks; }
+    double getTotalTime() const { return ticksToSeconds(m_nTotalTicks); }
+    bool isInsideFrame() const { return m_bInsideFrame; }
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    EventDispatcher& getEventDispatcher() { return m_dispatcher; }
+
+    // Ends every scene and forgets timers, listeners, time and frame count; the design size
+    // goes back to 512 x 911.
+    void reset();
+
+private:
+    enum class Change { Replace, Push, Pop, PopToRoot };
+    struct Request {
+        Change change;
+        Ptr<Scene> scene;
+        Ticks fade = 0;
+        Color3B color;
+    };
+
+    void applyRequests();
+    void apply(const Request& request);
+    void enterTop();
+    void exitTop(bool cleanup);
+    void advanceFade(Ticks ticks);
+
+    Size m_winSize;
+    Rect m_visibleRect;
+    std::vector<Ptr<Scene>> m_vStack;
+    std::vector<Request> m_vRequests;
+
+    bool m_bFading = false;
+    bool m_bFadeSwapped = false;
+    Ticks m_nFadeTotal = 0;
+    Ticks m_nFadeElapsed = 0;
+    Ptr<Scene> m_pFadeScene;
+    Color3B m_fadeColor = Color3B::BLACK;
+
+    Scheduler m_scheduler;
+    EventDispatcher m_dispatcher;
+    std::shared_ptr<FrameClock> m_pClock;
+    TickCounter m_tickCounter;
+    uint64_t m_nFrame = 0;
+    Ticks m_nTotalTicks = 0;
+    bool m_bPaused = false;
+    bool m_bInsideFrame = false;
+
+    Director();
+};
+
+} // namespace zb

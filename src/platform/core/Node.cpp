@@ -1,0 +1,437 @@
+// The node tree: placement, drawing order, space conversion, and the node's own actions, timers
+// and listeners.
+#include "platform/core/Node.h"
+
+#include "platform/core/Action.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zb {
+
+namespace {
+
+uint64_t s_nArrivalCounter = 0;
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+} // namespace
+
+Node::Node() : m_nArrival(++s_nArrivalCounter) {}
+
+Node::~Node() {
+    for (auto& action : m_vActions)
+        action->stop();
+    for (auto& child : m_vChildren)
+        child->m_pParent = nullptr;
+    for (auto& listener : m_vListeners)
+        listener->m_pOwner = nullptr;
+}
+
+// -- placement ------------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { m_position = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_bIgnoreAnchor = ignore; }
+void Node::setContentSize(const Size& size) { m_size = size; }
+
+void Node::setScale(float scale) { m_fScaleX = m_fScaleY = scale; }
+void Node::setScale(float scaleX, float scaleY) {
+    m_fScaleX = scaleX;
+    m_fScaleY = scaleY;
+}
+void Node::setScaleX(float scaleX) { m_fScaleX = scaleX; }
+void Node::setScaleY(float scaleY) { m_fScaleY = scaleY; }
+void Node::setRotation(float degrees) { m_fRotation = degrees; }
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->m_pParent)
+        if (!n->m_bVisible)
+            return false;
+    return true;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned opacity = m_nOpacity;
+    for (const Node* p = m_pParent; p && p->m_bCascadeOpacity; p = p->m_pParent)
+        opacity = opacity * p->m_nOpacity / 255;
+    return static_cast<uint8_t>(opacity);
+}
+
+// -- tree -------------------------------------------------------------------------------------------
+
+void Node::insertChild(Node* child, int z) {
+    child->m_nZOrder = z;
+    child->m_nArrival = ++s_nArrivalCounter;
+    // After every child of the same or lower z: equal z keeps the order of arrival.
+    auto at = std::upper_bound(m_vChildren.begin(), m_vChildren.end(), z,
+                               [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; });
+    m_vChildren.insert(at, Ptr<Node>(child));
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->m_nZOrder : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child || child == this || child->m_pParent) {
+        // A node has one parent; adding it twice would put it in two trees.
+        return;
+    }
+    for (const Node* p = this; p; p = p->m_pParent)
+        if (p == child)
+            return; // a node cannot become its own descendant
+    insertChild(child, localZOrder);
+    child->m_pParent = this;
+    if (m_bRunning)
+        child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (child)
+        child->setTag(tag);
+    addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (child)
+        child->setName(name);
+    addChild(child, localZOrder);
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    Ptr<Node> child = m_vChildren[index];
+    if (child->m_bRunning)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
+    // onExit may have changed the children; find the child again.
+    auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
+    if (it != m_vChildren.end())
+        m_vChildren.erase(it);
+    child->m_pParent = nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child)
+        return;
+    for (size_t i = 0; i < m_vChildren.size(); ++i) {
+        if (m_vChildren[i].get() == child) {
+            detachChild(i, cleanup);
+            return;
+        }
+    }
+    if (child->m_pParent == this)
+        child->m_pParent = nullptr; // a stencil: held by its clipping node, not a child
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+
+void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+
+void Node::removeAllChildren(bool cleanup) {
+    while (!m_vChildren.empty())
+        detachChild(m_vChildren.size() - 1, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_pParent) {
+        Ptr<Node> self(this); // the parent may hold the last reference
+        m_pParent->removeChild(this, cleanup);
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (const auto& child : m_vChildren)
+        if (child->m_nTag == tag)
+            return child.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (const auto& child : m_vChildren)
+        if (child->m_strName == name)
+            return child.get();
+    return nullptr;
+}
+
+Node* Node::findByName(const std::string& name) const {
+    for (const auto& child : m_vChildren) {
+        if (child->m_strName == name)
+            return child.get();
+        if (Node* found = child->findByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (m_pParent)
+        m_pParent->reorderChild(this, z);
+    else
+        m_nZOrder = z;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
+    if (it == m_vChildren.end())
+        return;
+    Ptr<Node> keep = *it;
+    m_vChildren.erase(it);
+    insertChild(child, localZOrder);
+}
+
+// -- space conversion -------------------------------------------------------------------------------
+
+AffineTransform Node::getNodeToParentTransform() const {
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 position = m_position;
+    if (m_bIgnoreAnchor)
+        position += anchor;
+    float radians = m_fRotation * kDegreesToRadians;
+    float cosR = std::cos(radians), sinR = std::sin(radians);
+    if (m_fRotation == 0.0f) {
+        cosR = 1.0f;
+        sinR = 0.0f;
+    }
+    // p' = position + R(S(p - anchor)); rotation is clockwise with y upwards.
+    AffineTransform t;
+    t.a = cosR * m_fScaleX;
+    t.b = -sinR * m_fScaleX;
+    t.c = sinR * m_fScaleY;
+    t.d = cosR * m_fScaleY;
+    t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = m_pParent; p; p = p->m_pParent)
+        t = p->getNodeToParentTransform().after(t);
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0.0f, 0.0f, m_size.width, m_size.height));
+}
+
+Rect Node::getWorldBoundingBox() const {
+    return getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, m_size.width, m_size.height));
+}
+
+bool Node::isPointVisibleThrough(const Vec2&) const { return true; }
+
+bool Node::hitTest(const Vec2& worldPoint) const {
+    if (!isVisibleInTree() || m_size.width <= 0.0f || m_size.height <= 0.0f)
+        return false;
+    AffineTransform toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible())
+        return false;
+    Vec2 local = toWorld.inverse().apply(worldPoint);
+    if (!Rect(0.0f, 0.0f, m_size.width, m_size.height).containsPoint(local))
+        return false;
+    for (const Node* p = m_pParent; p; p = p->m_pParent)
+        if (!p->isPointVisibleThrough(worldPoint))
+            return false;
+    return true;
+}
+
+// -- actions ------------------------------------------------------------------------------------------
+
+Action* Node::runAction(const Ptr<Action>& action) {
+    if (!action)
+        return nullptr;
+    if (action->getTarget())
+        action->stop(); // one action runs on one node at a time
+    action->setStartFrame(Director::getInstance().getFrameNumber());
+    action->startWithTarget(this);
+    m_vActions.push_back(action);
+    return action.get();
+}
+
+void Node::stopAllActions() {
+    std::vector<Ptr<Action>> actions;
+    actions.swap(m_vActions);
+    for (auto& action : actions)
+        action->stop();
+}
+
+void Node::stopAction(Action* action) {
+    auto it = std::find(m_vActions.begin(), m_vActions.end(), action);
+    if (it == m_vActions.end())
+        return;
+    Ptr<Action> keep = *it;
+    m_vActions.erase(it);
+    keep->stop();
+}
+
+void Node::stopActionByTag(int tag) {
+    for (auto& action : m_vActions) {
+        if (action->getTag() == tag) {
+            stopAction(action.get());
+            return;
+        }
+    }
+}
+
+void Node::stopAllActionsByTag(int tag) {
+    std::vector<Ptr<Action>> keep, stopped;
+    for (auto& action : m_vActions)
+        (action->getTag() == tag ? stopped : keep).push_back(action);
+    m_vActions.swap(keep);
+    for (auto& action : stopped)
+        action->stop();
+}
+
+Action* Node::getActionByTag(int tag) const {
+    for (const auto& action : m_vActions)
+        if (action->getTag() == tag)
+            return action.get();
+    return nullptr;
+}
+
+size_t Node::getNumberOfRunningActions() const { return m_vActions.size(); }
+
+void Node::advanceActions(Ticks ticks, uint64_t frame) {
+    if (m_vActions.empty())
+        return;
+    Ptr<Node> self(this);
+    const std::vector<Ptr<Action>> actions = m_vActions;
+    for (const auto& action : actions) {
+        if (action->getTarget() != this || action->getStartFrame() >= frame)
+            continue;
+        action->advance(ticks);
+        if (action->getTarget() == this && action->isDone())
+            stopAction(action.get());
+    }
+}
+
+// -- timers -----------------------------------------------------------------------------------------
+
+namespace {
+
+Scheduler& timersOf(std::unique_ptr<Scheduler>& timers) {
+    if (!timers)
+        timers = std::make_unique<Scheduler>();
+    timers->setCurrentFrame(Director::getInstance().getFrameNumber());
+    return *timers;
+}
+
+} // namespace
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
+    timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, false, key);
+}
+
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+    timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, repeat, delay, false, key);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
+    timersOf(m_pTimers).scheduleOnce(std::move(callback), nullptr, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (m_pTimers)
+        m_pTimers->unschedule(key, nullptr);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (m_pTimers)
+        m_pTimers->unscheduleAll();
+    m_bUpdateScheduled = false;
+}
+
+bool Node::isScheduled(const std::string& key) const { return m_pTimers && m_pTimers->isScheduled(key, nullptr); }
+
+void Node::update(float) {}
+
+void Node::advanceTimers(Ticks ticks, uint64_t frame) {
+    Ptr<Node> self(this);
+    if (m_bUpdateScheduled)
+        update(static_cast<float>(ticksToSeconds(ticks)));
+    if (m_pTimers && m_bRunning && !m_bPaused)
+        m_pTimers->update(ticks, frame, ticks);
+}
+
+bool Node::hasPendingWork() const {
+    for (const auto& action : m_vActions)
+        if (!action->isEndless())
+            return true;
+    return m_pTimers && m_pTimers->hasFiniteTimers();
+}
+
+// -- input ------------------------------------------------------------------------------------------
+
+void Node::addEventListener(const Ptr<EventListener>& listener) {
+    if (!listener || listener->m_pOwner)
+        return;
+    listener->m_pOwner = this;
+    m_vListeners.push_back(listener);
+}
+
+void Node::removeEventListener(EventListener* listener) {
+    auto it = std::find(m_vListeners.begin(), m_vListeners.end(), listener);
+    if (it == m_vListeners.end())
+        return;
+    (*it)->m_pOwner = nullptr;
+    m_vListeners.erase(it);
+}
+
+void Node::removeAllEventListeners() {
+    for (auto& listener : m_vListeners)
+        listener->m_pOwner = nullptr;
+    m_vListeners.clear();
+}
+
+// -- life cycle -------------------------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_bRunning = true;
+    const std::vector<Ptr<Node>> children = m_vChildren;
+    for (const auto& child : children)
+        if (child->m_pParent == this && !child->m_bRunning)
+            child->onEnter();
+}
+
+void Node::onExit() {
+    const std::vector<Ptr<Node>> children = m_vChildren;
+    for (const auto& child : children)
+        if (child->m_bRunning)
+            child->onExit();
+    m_bRunning = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    const std::vector<Ptr<Node>> children = m_vChildren;
+    for (const auto& child : children)
+        child->cleanup();
+}
+
+void Node::collectTree(std::vector<Ptr<Node>>& out) {
+    // Drawing order: children below zero, the node, then the rest.
+    size_t i = 0;
+    for (; i < m_vChildren.size() && m_vChildren[i]->m_nZOrder < 0; ++i)
+        m_vChildren[i]->collectTree(out);
+    out.emplace_back(this);
+    for (; i < m_vChildren.size(); ++i)
+        m_vChildren[i]->collectTree(out);
+}
+
+} // namespace zb

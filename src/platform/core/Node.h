@@ -1,0 +1,237 @@
+// The node tree: placement, drawing order, tags, actions, timers and input listeners of one node.
+#pragma once
+
+#include "platform/core/Clock.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zb {
+
+class Action;
+class EventListener;
+
+// A node is placed in its parent's space: its anchor point (a fraction of its content size) sits
+// at its position; scale and rotation (degrees, clockwise, y upwards) turn around the anchor.
+// A parent holds a reference to each child, so a tree lives as long as its root is held (the
+// director holds the scenes). Nodes get time (timers and actions) and touches only while they
+// are part of the running scene and not paused.
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    Node();
+    ~Node() override;
+
+    static Ptr<Node> create() { return make<Node>(); }
+
+    // -- placement ------------------------------------------------------------------------------
+    void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    const Vec2& getPosition() const { return m_position; }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+
+    void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return m_anchor; }
+    Vec2 getAnchorPointInPoints() const { return {m_anchor.x * m_size.width, m_anchor.y * m_size.height}; }
+    // Scenes and layers place their lower-left corner at the position while still scaling and
+    // turning around the anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchor; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return m_size; }
+
+    void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    void setScaleX(float scaleX);
+    void setScaleY(float scaleY);
+    float getScale() const { return m_fScaleX; } // the x scale, as when both are the same
+    float getScaleX() const { return m_fScaleX; }
+    float getScaleY() const { return m_fScaleY; }
+
+    void setRotation(float degrees);
+    float getRotation() const { return m_fRotation; }
+
+    // -- appearance ------------------------------------------------------------------------------
+    void setVisible(bool visible) { m_bVisible = visible; }
+    bool isVisible() const { return m_bVisible; }
+    // Visible and every ancestor visible.
+    bool isVisibleInTree() const;
+
+    virtual void setOpacity(uint8_t opacity) { m_nOpacity = opacity; }
+    uint8_t getOpacity() const { return m_nOpacity; }
+    // The opacity drawn: own opacity times the displayed opacity of the parent when the parent
+    // cascades (the default), so fading a panel fades its contents.
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeOpacityEnabled(bool enabled) { m_bCascadeOpacity = enabled; }
+    bool isCascadeOpacityEnabled() const { return m_bCascadeOpacity; }
+
+    void setColor(const Color3B& color) { m_color = color; }
+    const Color3B& getColor() const { return m_color; }
+
+    // -- identity --------------------------------------------------------------------------------
+    void setTag(int tag) { m_nTag = tag; }
+    int getTag() const { return m_nTag; }
+    void setName(const std::string& name) { m_strName = name; }
+    const std::string& getName() const { return m_strName; }
+
+    // -- tree --------------------------------------------------------------------------------------
+    // Children are kept in drawing order: by z-order, and among equal z in the order they were
+    // added (or last given a z-order).
+    void addChild(Node* child);
+    void addChild(Node* child, int localZOrder);
+    void addChild(Node* child, int localZOrder, int tag);
+    void addChild(Node* child, int localZOrder, const std::string& name);
+    template <class T>
+    void addChild(const Ptr<T>& child) { addChild(static_cast<Node*>(child.get())); }
+    template <class T>
+    void addChild(const Ptr<T>& child, int z) { addChild(static_cast<Node*>(child.get()), z); }
+    template <class T>
+    void addChild(const Ptr<T>& child, int z, int tag) { addChild(static_cast<Node*>(child.get()), z, tag); }
+
+    // cleanup stops the child's actions and timers (and those of its descendants).
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+
+    Node* getParent() const { return m_pParent; }
+    const std::vector<Ptr<Node>>& getChildren() const { return m_vChildren; }
+    size_t getChildrenCount() const { return m_vChildren.size(); }
+    // The first child with the tag (or name), or nullptr.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    template <class T>
+    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T>
+    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    // Depth-first search of the whole subtree by name.
+    Node* findByName(const std::string& name) const;
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return m_nZOrder; }
+    // Brings a child to the top of its z-order group, as if it had just been added.
+    void reorderChild(Node* child, int localZOrder);
+
+    // -- space conversion -----------------------------------------------------------------------
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, measured from the anchor point instead of the lower-left corner.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // The content rectangle in the parent's space.
+    Rect getBoundingBox() const;
+    // The content rectangle in world space.
+    Rect getWorldBoundingBox() const;
+    // True when the point (world space) falls on this node's content, the node and its
+    // ancestors are visible, and no clipping ancestor hides the point.
+    bool hitTest(const Vec2& worldPoint) const;
+    // Whether a descendant's content at this world point can be seen through this node; clipping
+    // nodes and scroll views narrow it.
+    virtual bool isPointVisibleThrough(const Vec2& worldPoint) const;
+
+    // -- actions ------------------------------------------------------------------------------------
+    Action* runAction(const Ptr<Action>& action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // -- timers ---------------------------------------------------------------------------------------
+    // interval 0 means every frame. The timers are the node's own: removing the node with
+    // cleanup, or destroying it, ends them.
+    void schedule(TimerCallback callback, float interval, const std::string& key);
+    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+    // Calls update(dt) every frame, before the node's other timers.
+    void scheduleUpdate() { m_bUpdateScheduled = true; }
+    void unscheduleUpdate() { m_bUpdateScheduled = false; }
+    bool isUpdateScheduled() const { return m_bUpdateScheduled; }
+    virtual void update(float dt);
+
+    // Holds this node's timers, actions and touch listeners (not its children's).
+    void pause() { m_bPaused = true; }
+    void resume() { m_bPaused = false; }
+    bool isPaused() const { return m_bPaused; }
+
+    // -- input --------------------------------------------------------------------------------------
+    // Listeners belong to the node and hear events while it is in the running scene; the topmost
+    // node (last drawn) hears first.
+    void addEventListener(const Ptr<EventListener>& listener);
+    void removeEventListener(EventListener* listener);
+    void removeAllEventListeners();
+    const std::vector<Ptr<EventListener>>& getEventListeners() const { return m_vListeners; }
+
+    // -- life cycle ---------------------------------------------------------------------------------
+    // onEnter runs when the node becomes part of the running scene, onExit when it leaves it.
+    // Overrides call the base first (onEnter) or last (onExit).
+    virtual void onEnter();
+    virtual void onExit();
+    bool isRunning() const { return m_bRunning; }
+    // Stops actions and timers of the node and its descendants.
+    virtual void cleanup();
+
+    // The director's frame step: timers, then actions of this node alone.
+    void advanceTimers(Ticks ticks, uint64_t frame);
+    void advanceActions(Ticks ticks, uint64_t frame);
+    // Appends this node and its descendants in drawing order (for the frame step and input).
+    void collectTree(std::vector<Ptr<Node>>& out);
+    // True when actions that end by themselves or one-shot timers are still pending here.
+    bool hasPendingWork() const;
+
+private:
+    void insertChild(Node* child, int z);
+    void detachChild(size_t index, bool cleanup);
+
+    Vec2 m_position;
+    Vec2 m_anchor;
+    Size m_size;
+    float m_fScaleX = 1.0f, m_fScaleY = 1.0f;
+    float m_fRotation = 0.0f;
+    bool m_bIgnoreAnchor = false;
+
+    bool m_bVisible = true;
+    uint8_t m_nOpacity = 255;
+    bool m_bCascadeOpacity = true;
+    Color3B m_color;
+
+    int m_nTag = kInvalidTag;
+    std::string m_strName;
+
+    Node* m_pParent = nullptr;
+    std::vector<Ptr<Node>> m_vChildren;
+    int m_nZOrder = 0;
+    uint64_t m_nArrival = 0;
+
+    std::vector<Ptr<Action>> m_vActions;
+    std::unique_ptr<Scheduler> m_pTimers;
+    bool m_bUpdateScheduled = false;
+    bool m_bPaused = false;
+    bool m_bRunning = false;
+
+    std::vector<Ptr<EventListener>> m_vListeners;
+
+    friend class ClippingNode;
+};
+
+} // namespace zb

@@ -1,0 +1,104 @@
+// Timer lists advanced on exact ticks.
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace zb {
+
+void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key) {
+    if (!callback)
+        return;
+    unschedule(key, target);
+    auto timer = std::make_shared<Timer>();
+    timer->callback = std::move(callback);
+    timer->target = target;
+    timer->key = key;
+    timer->interval = secondsToTicks(interval);
+    timer->repeat = repeat;
+    Ticks delayTicks = secondsToTicks(delay);
+    timer->next = delayTicks > 0 ? delayTicks : timer->interval;
+    timer->addedFrame = m_nFrame;
+    timer->argument = timer->interval > 0 ? static_cast<float>(ticksToSeconds(timer->interval))
+                                          : static_cast<float>(ticksToSeconds(delayTicks));
+    m_vTimers.push_back(std::move(timer));
+    if (paused && target)
+        m_sPausedTargets.insert(target);
+}
+
+void Scheduler::cancel(const std::shared_ptr<Timer>& timer) {
+    timer->cancelled = true;
+    m_vTimers.erase(std::remove(m_vTimers.begin(), m_vTimers.end(), timer), m_vTimers.end());
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    for (size_t i = 0; i < m_vTimers.size(); ++i) {
+        if (m_vTimers[i]->target == target && m_vTimers[i]->key == key) {
+            cancel(std::shared_ptr<Timer>(m_vTimers[i]));
+            return;
+        }
+    }
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    std::vector<std::shared_ptr<Timer>> keep;
+    for (auto& timer : m_vTimers) {
+        if (timer->target == target)
+            timer->cancelled = true;
+        else
+            keep.push_back(timer);
+    }
+    m_vTimers.swap(keep);
+    m_sPausedTargets.erase(target);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& timer : m_vTimers)
+        timer->cancelled = true;
+    m_vTimers.clear();
+    m_sPausedTargets.clear();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return std::any_of(m_vTimers.begin(), m_vTimers.end(),
+                       [&](const std::shared_ptr<Timer>& t) { return t->target == target && t->key == key; });
+}
+
+void Scheduler::pauseTarget(const void* target) { m_sPausedTargets.insert(target); }
+void Scheduler::resumeTarget(const void* target) { m_sPausedTargets.erase(target); }
+bool Scheduler::isTargetPaused(const void* target) const { return m_sPausedTargets.count(target) != 0; }
+
+bool Scheduler::hasFiniteTimers() const {
+    return std::any_of(m_vTimers.begin(), m_vTimers.end(),
+                       [](const std::shared_ptr<Timer>& t) { return t->repeat != kRepeatForever; });
+}
+
+void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
+    if (m_vTimers.empty())
+        return;
+    const std::vector<std::shared_ptr<Timer>> snapshot = m_vTimers;
+    for (const auto& timer : snapshot) {
+        if (timer->cancelled || timer->addedFrame >= frame)
+            continue;
+        if (timer->target && m_sPausedTargets.count(timer->target))
+            continue;
+        timer->elapsed += ticks;
+        while (!timer->cancelled && timer->elapsed >= timer->next) {
+            float argument = timer->interval > 0 || timer->repeat == 0 ? timer->argument
+                                                                       : static_cast<float>(ticksToSeconds(frameTicks));
+            ++timer->fired;
+            bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
+            // Keep the callback alive while it runs: it may unschedule its own timer.
+            TimerCallback callback = timer->callback;
+            if (last)
+                cancel(timer);
+            else if (timer->interval > 0)
+                timer->next += timer->interval;
+            else
+                timer->next = timer->elapsed + 1; // per frame: once in each frame
+            callback(argument);
+        }
+    }
+}
+
+} // namespace zb

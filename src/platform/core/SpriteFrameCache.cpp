@@ -1,0 +1,247 @@
+// Reading atlas frame lists into frames by name.
+#include "platform/core/SpriteFrameCache.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/Plist.h"
+
+#include <cmath>
+
+namespace zb {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+// One frame of the list; false with the reason when a required key is missing or malformed.
+bool readFrame(const std::string& name, const PlistValue& f, int format, float scale, const std::string& texture,
+               Ptr<SpriteFrame>& out, std::vector<std::string>& aliases, std::string& reason) {
+    if (!f.isDict()) {
+        reason = "is not a dictionary";
+        return false;
+    }
+    Rect rect;
+    Vec2 offset;
+    Size original;
+    bool rotated = false;
+    if (format == 0) {
+        rect = Rect(f["x"].asFloat(), f["y"].asFloat(), f["width"].asFloat(), f["height"].asFloat());
+        offset = Vec2(f["offsetX"].asFloat(), f["offsetY"].asFloat());
+        original = Size(std::fabs(f["originalWidth"].asFloat()), std::fabs(f["originalHeight"].asFloat()));
+        if (!f.has("width") || !f.has("height")) {
+            reason = "has no width or height";
+            return false;
+        }
+    } else if (format == 1 || format == 2) {
+        if (!parseRectString(f["frame"].asString(), rect)) {
+            reason = "has no valid \"frame\"";
+            return false;
+        }
+        rotated = format == 2 && f["rotated"].asBool();
+        if (f.has("offset") && !parsePointString(f["offset"].asString(), offset)) {
+            reason = "has a malformed \"offset\"";
+            return false;
+        }
+        if (f.has("sourceSize") && !parseSizeString(f["sourceSize"].asString(), original)) {
+            reason = "has a malformed \"sourceSize\"";
+            return false;
+        }
+    } else {
+        Size size;
+        if (!parseSizeString(f["spriteSize"].asString(), size) ||
+            !parseRectString(f["textureRect"].asString(), rect)) {
+            reason = "has no valid \"spriteSize\" and \"textureRect\"";
+            return false;
+        }
+        rect.size = size;
+        rotated = f["textureRotated"].asBool();
+        if (f.has("spriteOffset"))
+            parsePointString(f["spriteOffset"].asString(), offset);
+        if (f.has("spriteSourceSize"))
+            parseSizeString(f["spriteSourceSize"].asString(), original);
+        for (const auto& alias : f["aliases"].array())
+            aliases.push_back(alias.asString());
+    }
+    if (rect.size.width < 0.0f || rect.size.height < 0.0f) {
+        reason = "has a negative size";
+        return false;
+    }
+    if (original.width <= 0.0f || original.height <= 0.0f)
+        original = rect.size; // untrimmed
+    out = make<SpriteFrame>(name, texture, rect, rotated, offset / scale, original / scale, scale);
+    return true;
+}
+
+} // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache s_cache;
+    return s_cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    return addSpriteFramesWithFile(plistPath, std::string());
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
+    if (isPlistLoaded(plistPath))
+        return true;
+    std::string text;
+    if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
+        logError("frame list " + plistPath + ": file not found");
+        return false;
+    }
+    std::string texture = textureFile;
+    if (texture.empty()) {
+        PlistValue root;
+        std::string error;
+        std::string named;
+        if (parsePlist(text, root, error))
+            named = root["metadata"]["textureFileName"].asString(root["metadata"]["realTextureFileName"].asString());
+        texture = named.empty() ? withExtension(plistPath, ".png") : folderOf(plistPath) + named;
+    }
+    bool ok = addSpriteFramesWithContent(text, texture, plistPath);
+    if (ok)
+        m_sLoaded.insert(plistPath);
+    return ok;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, const std::string& textureFile,
+                                                  const std::string& source) {
+    PlistValue root;
+    std::string error;
+    if (!parsePlist(plistText, root, error)) {
+        logError("frame list " + source + ": " + error);
+        return false;
+    }
+    const PlistValue& frames = root["frames"];
+    if (!frames.isDict()) {
+        logError("frame list " + source + ": no \"frames\" dictionary");
+        return false;
+    }
+    const PlistValue& meta = root["metadata"];
+    int format = meta["format"].asInt(2);
+    if (format < 0 || format > 3) {
+        logError("frame list " + source + ": unknown format " + std::to_string(format));
+        return false;
+    }
+    int designScale = meta["designScale"].asInt(1);
+    if (designScale < 1) {
+        logError("frame list " + source + ": designScale " + std::to_string(designScale) + " is below 1; using 1");
+        designScale = 1;
+    }
+    bool ok = true;
+    std::vector<std::string>& names = m_mFramesOfList[source];
+    for (const auto& [name, value] : frames.dict()) {
+        Ptr<SpriteFrame> frame;
+        std::vector<std::string> aliases;
+        std::string reason;
+        if (!readFrame(name, value, format, static_cast<float>(designScale), textureFile, frame, aliases, reason)) {
+            logError("frame list " + source + ": frame \"" + name + "\" " + reason);
+            ok = false;
+            continue;
+        }
+        m_mFrames[name] = frame;
+        names.push_back(name);
+        for (const auto& alias : aliases) {
+            m_mFrames[alias] = frame;
+            names.push_back(alias);
+        }
+    }
+    return ok;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = m_mFrames.find(name);
+    if (it != m_mFrames.end())
+        return it->second.get();
+    if (m_sReportedMissing.insert(name).second)
+        logError("sprite frame \"" + name + "\" is in no loaded frame list");
+    return nullptr;
+}
+
+std::vector<std::string> SpriteFrameCache::getFrameNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : m_mFrames)
+        names.push_back(entry.first);
+    return names;
+}
+
+void SpriteFrameCache::addSpriteFrame(const Ptr<SpriteFrame>& frame) {
+    if (frame)
+        m_mFrames[frame->getName()] = frame;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
+    auto it = m_mFramesOfList.find(plistPath);
+    if (it == m_mFramesOfList.end())
+        return;
+    for (const auto& name : it->second)
+        m_mFrames.erase(name);
+    m_mFramesOfList.erase(it);
+    m_sLoaded.erase(plistPath);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    m_mFrames.clear();
+    m_mFramesOfList.clear();
+    m_mImages.clear();
+    m_sLoaded.clear();
+    m_sReportedMissing.clear();
+}
+
+SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
+    auto it = m_mImages.find(imagePath);
+    if (it != m_mImages.end())
+        return it->second.get();
+    std::vector<unsigned char> bytes;
+    int width = 0, height = 0;
+    if (!FileUtils::getInstance().getDataFromFile(imagePath, bytes)) {
+        if (m_sReportedMissing.insert(imagePath).second)
+            logError("image " + imagePath + ": file not found");
+        return nullptr;
+    }
+    if (!readPngSize(bytes, width, height)) {
+        if (m_sReportedMissing.insert(imagePath).second)
+            logError("image " + imagePath + ": not a PNG picture");
+        return nullptr;
+    }
+    Size size(static_cast<float>(width), static_cast<float>(height));
+    auto frame = make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), size), false, Vec2(), size, 1.0f);
+    m_mImages[imagePath] = frame;
+    return frame.get();
+}
+
+bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (bytes[static_cast<size_t>(i)] != kSignature[i])
+            return false;
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return false;
+    auto be32 = [&](size_t at) {
+        return (static_cast<uint32_t>(bytes[at]) << 24) | (static_cast<uint32_t>(bytes[at + 1]) << 16) |
+               (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
+    };
+    uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace zb

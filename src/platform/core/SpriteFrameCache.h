@@ -1,0 +1,57 @@
+// The frames of the loaded atlas frame lists by name, and the sizes of image files.
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/SpriteFrame.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zb {
+
+// Frame lists are property lists in the layout of 2D sprite packers: a "frames" dictionary of
+// frames by name and a "metadata" dictionary ("format" 0 to 3, "textureFileName", and our
+// "designScale", an integer, 1 by default, that every size is divided by). They are text, so
+// headless runs read them too and sprites get their true sizes without any picture loaded.
+class SpriteFrameCache final {
+public:
+    static SpriteFrameCache& getInstance();
+
+    // Reads a frame list through FileUtils; the page is the metadata's "textureFileName" beside
+    // the list, or the list's name with ".png". False (logged) when missing or malformed; frames
+    // read before a fault in one frame stay.
+    bool addSpriteFramesWithFile(const std::string& plistPath);
+    bool addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile);
+    // The same from text already read; source names it in the log.
+    bool addSpriteFramesWithContent(const std::string& plistText, const std::string& textureFile,
+                                    const std::string& source);
+    bool isPlistLoaded(const std::string& plistPath) const { return m_sLoaded.count(plistPath) != 0; }
+
+    // The frame, or nullptr (logged once per name) when no loaded list has it.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    bool hasSpriteFrame(const std::string& name) const { return m_mFrames.count(name) != 0; }
+    std::vector<std::string> getFrameNames() const;
+    void addSpriteFrame(const Ptr<SpriteFrame>& frame);
+
+    void removeSpriteFramesFromFile(const std::string& plistPath);
+    // Forgets every frame, list and image size (tests start from nothing).
+    void removeSpriteFrames();
+
+    // A frame for a whole PNG image file, its size read from the file's header; nullptr (logged)
+    // when the file is missing or not a PNG.
+    SpriteFrame* getImageFrame(const std::string& imagePath);
+
+private:
+    std::map<std::string, Ptr<SpriteFrame>> m_mFrames;
+    std::map<std::string, std::vector<std::string>> m_mFramesOfList;
+    std::map<std::string, Ptr<SpriteFrame>> m_mImages;
+    std::set<std::string> m_sLoaded;
+    mutable std::set<std::string> m_sReportedMissing;
+};
+
+// Width and height of a PNG from its header bytes; false when the bytes are not a PNG.
+bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+} // namespace zb

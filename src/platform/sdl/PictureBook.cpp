@@ -1,0 +1,47 @@
+// Pictures by name, looked up once and kept.
+#include "platform/sdl/PictureBook.h"
+
+#include <utility>
+
+namespace zb {
+
+PictureBook::PictureBook(TextureCache& textures, Finder finder) : m_textures(textures), m_finder(std::move(finder)) {}
+
+const PictureBook::Picture& PictureBook::get(const std::string& name)
+{
+    auto found = m_mByName.find(name);
+    if (found != m_mByName.end()) {
+        return *found->second;
+    }
+    auto picture = std::make_unique<Picture>();
+    Source source;
+    if (m_finder && m_finder(name, source)) {
+        const TextureCache::Entry& page = m_textures.get(source.textureFile);
+        if (page.texture) {
+            picture->texture = page.texture;
+            picture->frame = source.frame;
+            picture->frame.textureWidth = static_cast<float>(page.width);
+            picture->frame.textureHeight = static_cast<float>(page.height);
+        }
+    }
+    return *m_mByName.emplace(name, std::move(picture)).first->second;
+}
+
+const PictureBook::Picture& PictureBook::get(const char* staticName)
+{
+    auto found = m_mByPointer.find(staticName);
+    if (found != m_mByPointer.end()) {
+        return *found->second;
+    }
+    const Picture& picture = get(std::string(staticName ? staticName : ""));
+    m_mByPointer.emplace(staticName, &picture);
+    return picture;
+}
+
+void PictureBook::clear()
+{
+    m_mByPointer.clear();
+    m_mByName.clear();
+}
+
+} // namespace zb

@@ -1,0 +1,46 @@
+// Pictures by name: the texture and the frame region of each, looked up once and kept.
+#pragma once
+
+#include "platform/sdl/QuadGeometry.h"
+#include "platform/sdl/TextureCache.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace zb {
+
+class PictureBook final {
+public:
+    // Where a named picture lies: its page (a texture file name) and its region on that page
+    // (the texture size is filled in when the page is loaded).
+    struct Source {
+        std::string textureFile;
+        FrameRegion frame;
+    };
+    // Finds the source of a picture name; false when no frame list or image has it.
+    using Finder = std::function<bool(const std::string& name, Source& out)>;
+
+    struct Picture {
+        SDL_Texture* texture = nullptr; // null: the picture is missing, draw a stand-in
+        FrameRegion frame;
+    };
+
+    PictureBook(TextureCache& textures, Finder finder);
+
+    // The picture of a name; the first call looks it up, later calls return the same object.
+    const Picture& get(const std::string& name);
+    // The same for names that live as long as the program (tables of picture names): no string
+    // is made after the first call.
+    const Picture& get(const char* staticName);
+    void clear();
+
+private:
+    TextureCache& m_textures;
+    Finder m_finder;
+    std::unordered_map<std::string, std::unique_ptr<Picture>> m_mByName;
+    std::unordered_map<const char*, const Picture*> m_mByPointer;
+};
+
+} // namespace zb

@@ -1,0 +1,102 @@
+// Gravity: new pieces at spawn points, staggered starts, diagonal slides, waits and pass channels.
+#include "board_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Gravity, ThreeNewPiecesOfOneColumnStartATenthOfASecondApart) {
+    BoardEnv env("spawn_column.xml");
+    env.step(1); // the first fill sets all three in motion
+    CandyBlock* p[3] = {env.board().getCandy(0, 0), env.board().getCandy(0, 1), env.board().getCandy(0, 2)};
+    for (CandyBlock* c : p) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->m_bMoving);
+    }
+    EXPECT_EQ(env.board().spawnCount(0), 3);
+    // All three are created one row above the spawn point, at (0, 3).
+    const float start = 3.5f * kCellSize;
+    env.step(3); // 0.05 s: only the first has left
+    EXPECT_LT(p[0]->m_fY, start);
+    EXPECT_FLOAT_EQ(p[1]->m_fY, start);
+    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    env.step(6); // 0.15 s: the second has left, the third not yet
+    EXPECT_LT(p[1]->m_fY, start);
+    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    env.step(3); // 0.2 s: the third starts
+    env.step(1);
+    EXPECT_LT(p[2]->m_fY, start);
+    // They all land 0.3 s after the fill (three cells; two after 0.1 s; one after 0.2 s): the
+    // fill ran in the first frame's tick, so their motion counts from the second frame.
+    env.step(4);
+    for (CandyBlock* c : p) {
+        EXPECT_TRUE(c->m_bMoving);
+    }
+    env.step(1);
+    for (CandyBlock* c : p) {
+        EXPECT_FALSE(c->m_bMoving);
+    }
+}
+
+struct RouteCase {
+    const char* fixture;
+    const char* after;
+};
+
+class RouteTable : public ::testing::TestWithParam<RouteCase> {};
+
+TEST_P(RouteTable, BoardSettlesTo) {
+    BoardEnv env(GetParam().fixture);
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.picture(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, RouteTable,
+    ::testing::Values(
+        // Under a stone, the piece up-right slides in diagonally when its own column is full.
+        RouteCase{"diagonal.xml", "A.\n12\n"},
+        // With an empty cell below it, it falls straight down instead, and the cell under the stone waits.
+        RouteCase{"diagonal_wait.xml", "A.\n.1\n"},
+        // A pass channel takes the piece from its upper end past the holes to its lower end.
+        RouteCase{"channel.xml", ".1\n#2\n#3\n31\n"}));
+
+TEST(Gravity, ChannelRouteAndNeighbours) {
+    BoardEnv env("channel.xml", 7, false);
+    GameBoard& b = env.board();
+    EXPECT_EQ(b.findPassChannelUp(0, 0), cellIndex(0, 3));
+    EXPECT_EQ(b.findPassChannelDown(0, 3), cellIndex(0, 0));
+    EXPECT_EQ(b.findPassChannelUp(1, 0), -1);
+    // The empty lower end looks up through the channel; an occupied cell sees its plain neighbour.
+    EXPECT_EQ(b.getNearTID(cellIndex(0, 0), DIR_UP), cellIndex(0, 3));
+    EXPECT_EQ(b.getNearTID(cellIndex(1, 0), DIR_UP), cellIndex(1, 1));
+    std::vector<FallDownDetectStep> route = b.fallDownRouteDetect(cellIndex(0, 0));
+    ASSERT_EQ(route.size(), 2u);
+    EXPECT_EQ(route[0].cell, cellIndex(0, 0));
+    EXPECT_EQ(route[1].cell, cellIndex(0, 3));
+    EXPECT_FALSE(route[1].fromSpawn);
+}
+
+TEST(Gravity, NothingFallsWhileTheBoardIsBusy) {
+    BoardEnv env("spawn_column.xml", 7, false);
+    EXPECT_EQ(env.board().fillBoard(false), 0);
+    EXPECT_EQ(env.board().getCandy(0, 0), nullptr);
+    env.board().onResume();
+    env.board().delayToRun(0.5f);
+    EXPECT_EQ(env.board().fillBoard(false), 0);
+    env.run(0.5f);
+    env.step(1);
+    EXPECT_NE(env.board().getCandy(0, 0), nullptr);
+}
+
+TEST(Gravity, MovingPieceIsNotPulledAgain) {
+    BoardEnv env("diagonal_wait.xml");
+    env.step(1);
+    CandyBlock* falling = env.board().getCandy(1, 0);
+    ASSERT_NE(falling, nullptr);
+    EXPECT_TRUE(falling->m_bMoving);
+    EXPECT_EQ(env.board().fillBoard(false), 0);
+    EXPECT_EQ(env.board().getCandy(1, 0), falling);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The board tick and its busy timer: delays, the over state, the end of a turn, the level-end checks.
+#include "board_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BusyTimer, ShorterRequestsNeverShortenTheWait) {
+    BoardEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    b.delayToRun(0.5f);
+    b.delayToRun(0.2f);
+    EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.5f);
+    EXPECT_TRUE(b.getRuning());
+    env.run(0.45f);
+    EXPECT_TRUE(b.getRuning());
+    env.run(0.1f);
+    EXPECT_FALSE(b.getRuning());
+    EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.0f);
+}
+
+TEST(BusyTimer, OverBoardStaysBusyForEver) {
+    BoardEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    b.delayToRun(0.1f);
+    b.setOver();
+    env.run(5.0f);
+    EXPECT_TRUE(b.getRuning());
+    int tests = env.host().m_nWinTests;
+    env.run(1.0f);
+    EXPECT_EQ(env.host().m_nWinTests, tests);
+}
+
+TEST(TurnCycle, LevelEndIsCheckedOnEveryQuietFrame) {
+    BoardEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    int wins = env.host().m_nWinTests;
+    int fails = env.host().m_nFailTests;
+    env.step(10);
+    EXPECT_EQ(env.host().m_nWinTests, wins + 10);
+    EXPECT_EQ(env.host().m_nFailTests, fails + 10);
+}
+
+TEST(TurnCycle, MatchMakesTheBoardBusyThenTheTurnEndsOnce) {
+    BoardEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    env.swap(2, 0, "right");
+    EXPECT_TRUE(b.m_bPlayerMoved);
+    // The swap takes 0.25 s (0.15 s there, 0.1 s back to size); then the match pass waits 0.2 s.
+    int frames = 0;
+    while (!b.m_bLastTickMatched && frames < 120) {
+        env.step();
+        ++frames;
+    }
+    ASSERT_TRUE(b.m_bLastTickMatched);
+    EXPECT_EQ(frames, 15); // the pieces arrive in the 15th frame, whose tick finds the line
+    EXPECT_TRUE(b.getRuning());
+    EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.2f);
+    EXPECT_TRUE(b.m_bPlayerMoved);
+    ASSERT_TRUE(env.settle());
+    EXPECT_FALSE(b.m_bPlayerMoved);
+    EXPECT_EQ(b.m_nComboCount, 0);
+    EXPECT_EQ(b.m_nCascadeCount, 0);
+}
+
+TEST(TurnCycle, WaitingBombBlocksMatchingUntilItsSecondHit) {
+    BoardEnv env("blank_3x3.xml");
+    GameBoard& b = env.board();
+    CandyBlock* bomb = b.createCandy(JEWEL_COLOR_2, cellIndex(2, 2), false);
+    bomb->runCandyAction(SPECIAL_BOMB);
+    b.createCandy(JEWEL_COLOR_1, cellIndex(0, 0), false);
+    b.createCandy(JEWEL_COLOR_1, cellIndex(1, 0), false);
+    b.createCandy(JEWEL_COLOR_1, cellIndex(2, 0), false);
+    b.deleteCandy(bomb);
+    ASSERT_TRUE(bomb->m_bWaitSecondBomb);
+    EXPECT_EQ(b.deleteEquals(), 0.0f);
+    EXPECT_NE(b.getCandy(0, 0), nullptr);
+    ASSERT_TRUE(env.settle());
+    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_EQ(b.getCandy(2, 2), nullptr);
+    EXPECT_EQ(b.getCandy(0, 0), nullptr); // the line went once the bomb had left
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// Tests of atlas frame lists and sprites: sizes from the lists, design scale, layouts, faults.
+#include "platform/core/SpriteFrameCache.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Sprite.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zb::SpriteFrameCache;
+
+SpriteFrameCache& frames() { return SpriteFrameCache::getInstance(); }
+
+using FramesTest = zbtest::EngineTest;
+
+TEST_F(FramesTest, TheBoardAtlasHasEveryPieceAt88Points) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/jewels.plist"));
+    EXPECT_EQ(frames().getFrameNames().size(), 77u);
+    const char* names[] = {"f0.png", "row5.png", "bomb3.png", "stone_oil.png", "cake_right_top1.png",
+                           "jewel_monster.png", "target_stone_20.png", "empty.png"};
+    for (const char* name : names) {
+        zb::SpriteFrame* frame = frames().getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_EQ(frame->getOriginalSize(), zb::Size(88, 88)) << name;
+        EXPECT_EQ(frame->getTextureFile(), "frames/jewels.png") << name;
+    }
+    EXPECT_EQ(frames().getSpriteFrameByName("empty.png")->getRect(), zb::Rect(10 * 88, 6 * 88, 88, 88));
+    EXPECT_TRUE(env.errors().empty());
+}
+
+TEST_F(FramesTest, DesignScaleDividesSizesButNotThePageRectangle) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/hd.plist"));
+    zb::SpriteFrame* button = frames().getSpriteFrameByName("button.png");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getOriginalSize(), zb::Size(110, 60));
+    EXPECT_EQ(button->getOffset(), zb::Vec2(2, -3));
+    EXPECT_EQ(button->getRect(), zb::Rect(2, 2, 200, 100));
+    EXPECT_TRUE(button->isRotated());
+    EXPECT_EQ(button->getTextureFile(), "frames/hd_page.png");
+    // Without a source size the frame is untrimmed.
+    EXPECT_EQ(frames().getSpriteFrameByName("dot.png")->getOriginalSize(), zb::Size(8, 8));
+}
+
+TEST_F(FramesTest, TheNewerLayoutAndItsAliasesAreRead) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/format3.plist"));
+    zb::SpriteFrame* star = frames().getSpriteFrameByName("star.png");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->getRect(), zb::Rect(5, 6, 30, 40));
+    EXPECT_EQ(star->getOriginalSize(), zb::Size(32, 44));
+    EXPECT_EQ(frames().getSpriteFrameByName("star_copy.png"), star);
+    EXPECT_EQ(star->getTextureFile(), "frames/format3.png");
+}
+
+TEST_F(FramesTest, FaultyListsAreReportedAndKeepTheirGoodFrames) {
+    struct Case {
+        const char* file;
+        bool ok;
+        const char* expectedError;
+    } cases[] = {
+        {"frames/missing.plist", false, "file not found"},
+        {"frames/not_xml.plist", false, "not XML"},
+        {"frames/broken_frame.plist", false, "frame \"bad.png\""},
+    };
+    for (const auto& c : cases) {
+        env.clearErrors();
+        EXPECT_EQ(frames().addSpriteFramesWithFile(c.file), c.ok) << c.file;
+        ASSERT_EQ(env.errors().size(), 1u) << c.file;
+        EXPECT_NE(env.errors()[0].find(c.expectedError), std::string::npos) << env.errors()[0];
+    }
+    EXPECT_TRUE(frames().hasSpriteFrame("good.png"));
+    EXPECT_FALSE(frames().hasSpriteFrame("bad.png"));
+}
+
+TEST_F(FramesTest, RemovingAListForgetsOnlyItsFrames) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/jewels.plist"));
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/hd.plist"));
+    frames().removeSpriteFramesFromFile("frames/hd.plist");
+    EXPECT_FALSE(frames().hasSpriteFrame("button.png"));
+    EXPECT_TRUE(frames().hasSpriteFrame("f0.png"));
+    EXPECT_FALSE(frames().isPlistLoaded("frames/hd.plist"));
+}
+
+TEST_F(FramesTest, SpritesTakeTheirSizeFromTheFrameSoHeadlessHitsWork) {
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/jewels.plist"));
+    auto board = zb::Node::create();
+    board->setPosition(10, 20);
+    auto piece = zb::Sprite::createWithSpriteFrameName("f3.png");
+    piece->setPosition(88 + 44, 44); // cell (1, 0)
+    board->addChild(piece);
+    EXPECT_EQ(piece->getContentSize(), zb::Size(88, 88));
+    EXPECT_TRUE(piece->hitTest({10 + 100, 20 + 10}));
+    EXPECT_FALSE(piece->hitTest({10 + 80, 20 + 10}));
+
+    EXPECT_TRUE(piece->setSpriteFrame("bomb3.png"));
+    EXPECT_TRUE(piece->isFrameDisplayed("bomb3.png"));
+    EXPECT_EQ(piece->getSpriteFrameName(), "bomb3.png");
+}
+
+TEST_F(FramesTest, AMissingFrameLeavesAnEmptySpriteAndOneReport) {
+    auto a = zb::Sprite::createWithSpriteFrameName("nowhere.png");
+    auto b = zb::Sprite::createWithSpriteFrameName("nowhere.png");
+    EXPECT_EQ(a->getContentSize(), zb::Size(0, 0));
+    EXPECT_EQ(a->getSpriteFrame(), nullptr);
+    EXPECT_FALSE(a->hitTest({0, 0}));
+    EXPECT_EQ(env.errors().size(), 1u);
+}
+
+TEST_F(FramesTest, ImageSpritesReadTheirSizeFromThePngHeader) {
+    auto bg = zb::Sprite::create("frames/bg_37x21.png");
+    EXPECT_EQ(bg->getContentSize(), zb::Size(37, 21));
+    EXPECT_EQ(bg->getSpriteFrame()->getTextureFile(), "frames/bg_37x21.png");
+
+    auto notPng = zb::Sprite::create("frames/hd.plist");
+    EXPECT_EQ(notPng->getContentSize(), zb::Size(0, 0));
+    EXPECT_EQ(env.errors().size(), 1u);
+
+    int w = 0, h = 0;
+    std::vector<unsigned char> cut = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};
+    EXPECT_FALSE(zb::readPngSize(cut, w, h));
+}
+
+} // namespace

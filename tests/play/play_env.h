@@ -1,0 +1,55 @@
+// Test environment of the level screen: a level file, stand-in dialogs that record, the frame clock.
+#pragma once
+
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecordingDialogs final : public PlayDialogs {
+public:
+    std::vector<std::string> m_vRequests;
+    bool m_bContinue = false; // answer the continue offer by continuing
+
+    void showGoalDialog(GameLayer& layer) override;
+    bool showHelpOverlay(GameLayer&) override;
+    void showContinueOffer(GameLayer& layer, int32_t nFailType) override;
+    void showLevelLost(GameLayer&) override { m_vRequests.push_back("level_lost"); }
+    void showLevelComplete(GameLayer&, int32_t nStars) override;
+    void showPause(GameLayer&) override { m_vRequests.push_back("pause_dialog"); }
+    void levelBegin(int32_t nLevel) override { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
+    void levelSucceeded(int32_t nLevel) override { m_vRequests.push_back("level_sus " + std::to_string(nLevel)); }
+    bool asked(const std::string& request) const;
+};
+
+class PlayEnv {
+public:
+    // Builds the level screen on tests/fixtures/board/<fixture> (or on the given level text).
+    explicit PlayEnv(const std::string& fixture, long seed = 42);
+    static std::unique_ptr<PlayEnv> fromText(const std::string& text, long seed = 42);
+    ~PlayEnv();
+
+    GameLayer& layer() { return *m_pLayer; }
+    GameBoard& board() { return *m_pLayer->board(); }
+    RecordingDialogs& dialogs() { return m_dialogs; }
+    const std::vector<std::string>& sounds() const { return m_vSounds; }
+    bool played(const std::string& name) const;
+
+    void step(int frames = 1);
+    void run(float seconds);
+    // Until the player could move, or the level is decided; false after 600 s.
+    bool settle();
+    void swap(int col, int row, const std::string& dir);
+
+private:
+    PlayEnv() = default;
+    void open(const std::string& text, long seed);
+
+    RecordingDialogs m_dialogs;
+    std::vector<std::string> m_vSounds;
+    std::unique_ptr<GameLayer> m_pLayer;
+    long m_nFrames = 0;
+    long m_nSeed = 0;
+};

@@ -1,0 +1,245 @@
+// The desktop game in a real window under a virtual display: what a screenshot of a level shows,
+// and a mouse drag that swaps pieces exactly as the simulator does for the same level and seed.
+#include "SdlTestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#if defined(ZEMBRILO_GAME_EXE) && defined(ZEMBRILO_SIM_EXE)
+
+namespace {
+
+const std::string kLevel = std::string(ZEMBRILO_SDL_LEVELS) + "/holes.xml";
+constexpr int kCols = 7, kRows = 7;
+// Holes of holes.xml as (col, row), row 0 at the bottom.
+const std::vector<std::pair<int, int>> kHoles = {{2, 4}, {4, 4}, {0, 2}, {6, 2}};
+// Where the level screen puts the board: centred on (256, 428.17) at scale 0.621118.
+constexpr float kScale = 0.621118f;
+constexpr float kCell = 88.0f * kScale;
+const float kBoardX = 256.0f - kCols * kCell / 2.0f;
+const float kBoardY = 428.17f - kRows * kCell / 2.0f;
+
+bool haveXvfb()
+{
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+// Runs the game under a virtual display; returns its exit status.
+int runGame(const std::string& args, const zbtest::TempDir& dir)
+{
+    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+                                "'" ZEMBRILO_GAME_EXE "' --software --store '" + dir.file("store.dat") + "' " + args +
+                                " > '" + dir.file("game.log") + "' 2>&1";
+    return std::system(command.c_str());
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string cellsOf(const std::string& dump)
+{
+    const size_t from = dump.find("\"cells\":[");
+    const size_t to = dump.find(']', from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to + 1 - from);
+}
+
+// Mean colour of a rectangle of a picture (pixel rows downwards).
+struct Mean {
+    double r = 0, g = 0, b = 0;
+};
+
+Mean meanOf(SDL_Surface* s, int x0, int y0, int x1, int y1)
+{
+    Mean m;
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = x0; x < x1; ++x) {
+            m.r += (row[x] >> 16) & 0xff;
+            m.g += (row[x] >> 8) & 0xff;
+            m.b += row[x] & 0xff;
+            ++n;
+        }
+    }
+    if (n > 0) {
+        m.r /= n;
+        m.g /= n;
+        m.b /= n;
+    }
+    return m;
+}
+
+double distance(const Mean& a, const Mean& b)
+{
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
+
+// The inner part of a cell (or of the cell-sized square at col, row even off the board) in pixels.
+void cellPixels(int col, int row, int& x0, int& y0, int& x1, int& y1)
+{
+    const float left = kBoardX + col * kCell, bottom = kBoardY + row * kCell;
+    x0 = static_cast<int>(std::ceil(left + 3));
+    x1 = static_cast<int>(std::floor(left + kCell - 3));
+    y0 = static_cast<int>(std::ceil(911.0f - (bottom + kCell) + 3));
+    y1 = static_cast<int>(std::floor(911.0f - bottom - 3));
+}
+
+bool isHole(int col, int row)
+{
+    for (const auto& h : kHoles) {
+        if (h.first == col && h.second == row) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Pieces by (col, row) from a cells dump.
+std::map<std::pair<int, int>, int> piecesOf(const std::string& cells)
+{
+    std::map<std::pair<int, int>, int> pieces;
+    const std::regex cell("\\{\"c\":(\\d+),\"r\":(\\d+),\"hole\":0,\"piece\":(\\d+)");
+    for (auto it = std::sregex_iterator(cells.begin(), cells.end(), cell); it != std::sregex_iterator(); ++it) {
+        pieces[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = std::stoi((*it)[3]);
+    }
+    return pieces;
+}
+
+bool lineThrough(const std::map<std::pair<int, int>, int>& p, int col, int row)
+{
+    auto at = [&](int c, int r) {
+        auto f = p.find({c, r});
+        return f == p.end() || f->second > 5 ? -1 : f->second;
+    };
+    const int colour = at(col, row);
+    if (colour < 0) {
+        return false;
+    }
+    int h = 1, v = 1;
+    for (int c = col - 1; at(c, row) == colour; --c) ++h;
+    for (int c = col + 1; at(c, row) == colour; ++c) ++h;
+    for (int r = row - 1; at(col, r) == colour; --r) ++v;
+    for (int r = row + 1; at(col, r) == colour; ++r) ++v;
+    return h >= 3 || v >= 3;
+}
+
+} // namespace
+
+TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
+{
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
+    zbtest::TempDir dir;
+    const std::string shot = dir.file("level.png");
+    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 7 --frames 120 --screenshot '" + shot + "'", dir), 0)
+        << readAll(dir.file("game.log"));
+
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, 512);
+    ASSERT_EQ(s->h, 911);
+
+    const Mean backdrop = meanOf(s, 0, 0, 40, 40);
+    for (int row = -1; row <= kRows; ++row) {
+        for (int col = -1; col <= kCols; ++col) {
+            int x0, y0, x1, y1;
+            cellPixels(col, row, x0, y0, x1, y1);
+            const bool outside = col < 0 || row < 0 || col >= kCols || row >= kRows;
+            const double d = distance(meanOf(s, x0, y0, x1, y1), backdrop);
+            if (outside || isHole(col, row)) {
+                EXPECT_LT(d, 6.0) << "nothing is drawn at " << col << "," << row;
+            } else {
+                EXPECT_GT(d, 30.0) << "a cell is drawn at " << col << "," << row;
+            }
+        }
+    }
+    SDL_FreeSurface(s);
+}
+
+TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
+{
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
+    zbtest::TempDir dir;
+
+    // The simulator settles the new level and shows where the pieces are.
+    {
+        std::ofstream script(dir.file("first.txt"));
+        script << "level-file " << kLevel << "\nseed 11\nstart\ndump\n";
+    }
+    const std::string sim = "'" ZEMBRILO_SIM_EXE "' ";
+    ASSERT_EQ(std::system((sim + "'" + dir.file("first.txt") + "' > '" + dir.file("first.json") + "'").c_str()), 0);
+    const std::string first = readAll(dir.file("first.json"));
+    std::smatch frame;
+    ASSERT_TRUE(std::regex_search(first, frame, std::regex("\"frame\":(\\d+)")));
+    const int readyFrame = std::stoi(frame[1]);
+    const auto before = piecesOf(cellsOf(first));
+    ASSERT_FALSE(before.empty());
+
+    // The first swap to the right or upwards that makes a line.
+    int swapCol = -1, swapRow = -1;
+    std::string dir_;
+    for (int row = 0; row < kRows && swapCol < 0; ++row) {
+        for (int col = 0; col < kCols && swapCol < 0; ++col) {
+            for (const char* d : {"right", "up"}) {
+                const int oc = col + (d[0] == 'r'), orow = row + (d[0] == 'u');
+                if (!before.count({col, row}) || !before.count({oc, orow})) {
+                    continue;
+                }
+                auto swapped = before;
+                std::swap(swapped[{col, row}], swapped[{oc, orow}]);
+                if (lineThrough(swapped, col, row) || lineThrough(swapped, oc, orow)) {
+                    swapCol = col;
+                    swapRow = row;
+                    dir_ = d;
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_GE(swapCol, 0) << "the fixture's start position has a move";
+
+    {
+        std::ofstream script(dir.file("swap.txt"));
+        script << "level-file " << kLevel << "\nseed 11\nstart\nswap " << swapCol << " " << swapRow << " " << dir_
+               << "\ndump\n";
+    }
+    ASSERT_EQ(std::system((sim + "'" + dir.file("swap.txt") + "' > '" + dir.file("swap.json") + "'").c_str()), 0);
+    const std::string swapped = readAll(dir.file("swap.json"));
+    const std::string expected = cellsOf(swapped.substr(swapped.rfind("{\"level\"")));
+    std::smatch after;
+    ASSERT_TRUE(std::regex_search(swapped.cbegin() + static_cast<long>(swapped.rfind("{\"level\"")), swapped.cend(), after,
+                                  std::regex("\"frame\":(\\d+)")));
+    const int settledFrame = std::stoi(after[1]);
+    ASSERT_NE(expected, cellsOf(first)) << "the swap changes the board";
+
+    // The same drag with the mouse in the window, from the piece's centre 40 board units along.
+    const float px = kBoardX + (swapCol + 0.5f) * kCell, py = kBoardY + (swapRow + 0.5f) * kCell;
+    const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f), qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
+    std::ostringstream drag;
+    drag << readyFrame << ":" << px << "," << py << ":" << qx << "," << qy;
+    const int frames = settledFrame + 6 + 60;
+    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 11 --frames " + std::to_string(frames) + " --drag " +
+                          drag.str() + " --dump-board '" + dir.file("game.json") + "'",
+                      dir),
+              0)
+        << readAll(dir.file("game.log"));
+    EXPECT_EQ(cellsOf(readAll(dir.file("game.json"))), expected);
+}
+
+#endif

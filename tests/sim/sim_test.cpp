@@ -1,0 +1,161 @@
+// zembrilo-sim: a scripted game through the real executable, and the script language's errors.
+#include "Simulator.h"
+
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct ScriptRun {
+    int code = -1;
+    std::vector<std::string> lines; // standard output, one dump per line
+    std::string err;
+};
+
+ScriptRun runScript(const std::string& script) {
+    ScriptRun r;
+    Simulator sim(Simulator::Options{});
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    r.code = sim.run(in, out, err);
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        r.lines.push_back(line);
+    }
+    r.err = err.str();
+    return r;
+}
+
+struct Json {
+    json_t* m_p = nullptr;
+    explicit Json(const std::string& text) {
+        json_error_t e;
+        m_p = json_loads(text.c_str(), 0, &e);
+    }
+    ~Json() { json_decref(m_p); }
+    json_t* get(const char* key) const { return json_object_get(m_p, key); }
+    long long integer(const char* key) const { return json_integer_value(get(key)); }
+};
+
+std::vector<std::string> strings(json_t* array) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < json_array_size(array); ++i) {
+        out.push_back(json_string_value(json_array_get(array, i)));
+    }
+    return out;
+}
+
+TEST(Simulator, ScriptedGameWinsAndItsDumpsTellTheStory) {
+    std::string cmd = std::string(ZEMBRILO_SIM_EXE) + " " + ZEMBRILO_FIXTURES + "/board/sim_win.script";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        out.append(buf.data(), n);
+    }
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> dumps;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        dumps.push_back(line);
+    }
+    ASSERT_EQ(dumps.size(), 3u) << out;
+
+    Json first(dumps[0]);
+    ASSERT_NE(first.m_p, nullptr) << dumps[0];
+    EXPECT_EQ(first.integer("level"), 0);
+    EXPECT_EQ(first.integer("seed"), 42);
+    EXPECT_STREQ(json_string_value(first.get("mode")), "moves");
+    EXPECT_EQ(first.integer("moves_left"), 5);
+    EXPECT_EQ(first.integer("rows"), 3);
+    EXPECT_EQ(first.integer("cols"), 4);
+    EXPECT_EQ(json_array_size(first.get("cells")), 12u);
+    EXPECT_EQ(strings(first.get("requests")), (std::vector<std::string>{"goal_dialog", "level_begin 0"}));
+    json_t* cell0 = json_array_get(first.get("cells"), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(cell0, "piece")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(cell0, "hole")), 0);
+
+    Json back(dumps[1]);
+    EXPECT_EQ(back.integer("moves_left"), 5);
+    EXPECT_EQ(strings(back.get("sounds")), (std::vector<std::string>{"EFFECT_FRUIT_CLICK", "EFFECT_FRUIT_WRONG_MOVE"}));
+
+    Json last(dumps[2]);
+    EXPECT_EQ(last.integer("moves_left"), 4);
+    EXPECT_EQ(last.integer("stars"), 3);
+    json_t* flags = last.get("flags");
+    EXPECT_EQ(json_integer_value(json_object_get(flags, "g_GameWin")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(flags, "g_GameOver")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(flags, "no_moves_flag")), 0);
+    json_t* goal = json_array_get(last.get("goals"), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(goal, "kind")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(goal, "done")), 3);
+    EXPECT_EQ(json_integer_value(json_object_get(goal, "need")), 3);
+    // 60 for the line, then four bonus shots of 2000 whose line blasters each score when fired.
+    EXPECT_GE(last.integer("score"), 60 + 4 * 2000);
+    std::vector<std::string> sounds = strings(last.get("sounds"));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "EFFECT_BUFF_VIC"), 4);
+    EXPECT_EQ(strings(last.get("requests")), (std::vector<std::string>{"level_complete 3"}));
+}
+
+TEST(Simulator, BadScriptsNameTheLine) {
+    struct BadCase {
+        std::string script;
+        std::string message;
+    };
+    const std::string level = std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\n";
+    const BadCase cases[] = {
+        {"jump 3\n", "line 1: unknown command jump"},
+        {"# comment\n\nswap 1 1 up\n", "line 3: swap needs a started level"},
+        {"start\n", "line 1: start needs a level or level-file first"},
+        {"level 0\n", "line 1: level needs a level number from 1 to 432"},
+        {level + "seed x\n", "line 2: seed needs one integer"},
+        {level + "start\nswap 1 1 north\n", "line 3: swap needs a column, a row and up, down, left or right"},
+        {level + "start\nstep\n", "line 3: step needs a number of frames"},
+        {"level-file /nonexistent/level.xml\nstart\n", "line 2: cannot read the level file /nonexistent/level.xml"},
+        {std::string("level-file ") + ZEMBRILO_FIXTURES + "/levels/broken/rows_ten.xml\nstart\n",
+         "line 2: the level cannot be played"},
+    };
+    for (const BadCase& c : cases) {
+        ScriptRun r = runScript(c.script);
+        EXPECT_EQ(r.code, Simulator::kBadScript) << c.script;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
+}
+
+TEST(Simulator, QuitStopsAndStepCountsFrames) {
+    const std::string level = std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\n";
+    ScriptRun r = runScript(level + "seed 7\nstart\nstep 10\nrun 0.5\ndump\nquit\njump\n");
+    EXPECT_EQ(r.code, Simulator::kDone) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    Json d(r.lines[0]);
+    // start settles in the frame that resumes the board, 0.2 + 1 s after the level start.
+    EXPECT_EQ(d.integer("frame"), 72 + 10 + 30);
+    EXPECT_EQ(d.integer("seed"), 7);
+}
+
+TEST(Simulator, CheckListsBrokenLimits) {
+    std::ostringstream out;
+    int code = Simulator::check({std::string(ZEMBRILO_FIXTURES) + "/levels/broken/rows_ten.xml",
+                                 std::string(ZEMBRILO_FIXTURES) + "/board/swap_line.xml"},
+                                out);
+    EXPECT_EQ(code, Simulator::kCheckFailed);
+    EXPECT_NE(out.str().find("board-rows"), std::string::npos) << out.str();
+    std::ostringstream good;
+    EXPECT_EQ(Simulator::check({std::string(ZEMBRILO_FIXTURES) + "/board/swap_line.xml"}, good), Simulator::kDone);
+    EXPECT_TRUE(good.str().empty());
+}
+
+} // namespace

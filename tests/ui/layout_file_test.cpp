@@ -1,0 +1,182 @@
+// Reading layout files: the widget tree, defaults, tolerance of unknown fields, broken files, timelines.
+#include "platform/core/LayoutFile.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LayoutFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
+            if (level == zb::LogLevel::Warning)
+                m_vWarnings.push_back(text);
+            if (level == zb::LogLevel::Error)
+                m_vErrors.push_back(text);
+        });
+        zb::FileUtils::getInstance().setAssetRoot(ZEMBRILO_FIXTURES);
+        zb::clearLayoutCache();
+    }
+    void TearDown() override {
+        zb::setLogSink(nullptr);
+        zb::FileUtils::getInstance().setAssetRoot("");
+        zb::clearLayoutCache();
+    }
+
+    static const zb::WidgetDesc* find(const zb::WidgetDesc& from, const std::string& name) {
+        if (from.name == name)
+            return &from;
+        for (const auto& child : from.children)
+            if (const zb::WidgetDesc* hit = find(child, name))
+                return hit;
+        return nullptr;
+    }
+
+    std::vector<std::string> m_vWarnings, m_vErrors;
+};
+
+TEST_F(LayoutFileTest, ReadsTheWidgetTree) {
+    auto layout = zb::loadLayoutFile("layouts/sample.csb");
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(m_vErrors.empty());
+    EXPECT_TRUE(m_vWarnings.empty()) << m_vWarnings.front();
+    EXPECT_FLOAT_EQ(layout->size[1], 911.0f);
+    const zb::WidgetDesc* bg = find(layout->root, "Sprite_bg");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->type, "Sprite");
+    EXPECT_EQ(bg->image, "panel.png");
+    EXPECT_FLOAT_EQ(bg->scale[0], 0.9f);
+    EXPECT_FLOAT_EQ(bg->scale[1], 0.9f) << "one number scales both ways";
+    EXPECT_FALSE(bg->bHasSize);
+    EXPECT_FALSE(bg->bHasAnchor);
+    ASSERT_EQ(bg->children.size(), 4u);
+
+    const zb::WidgetDesc* close = find(layout->root, "Button_close");
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->image, "close.png");
+    EXPECT_EQ(close->pressed, "close_on.png");
+    EXPECT_EQ(close->disabled, "");
+    EXPECT_EQ(close->zOrder, 3);
+    EXPECT_EQ(close->tag, 7);
+    EXPECT_TRUE(close->bHasSize);
+    EXPECT_FLOAT_EQ(close->size[0], 80.0f);
+
+    const zb::WidgetDesc* title = find(layout->root, "Title");
+    ASSERT_TRUE(title);
+    EXPECT_FALSE(title->bVisible);
+    EXPECT_FLOAT_EQ(title->rotation, 15.0f);
+    EXPECT_FLOAT_EQ(title->fontSize, 30.0f);
+
+    const zb::WidgetDesc* icon = find(layout->root, "Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_FLOAT_EQ(icon->scale[0], 2.0f);
+    EXPECT_FLOAT_EQ(icon->scale[1], 0.5f);
+    EXPECT_EQ(icon->opacity, 128);
+    EXPECT_TRUE(icon->bFlipX);
+
+    const zb::WidgetDesc* coin = find(layout->root, "Bfl_coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->font, "fonts/coin.fnt");
+    EXPECT_EQ(coin->text, "0");
+}
+
+TEST_F(LayoutFileTest, AParsedFileIsReadOnce) {
+    auto first = zb::loadLayoutFile("layouts/sample.csb");
+    auto second = zb::loadLayoutFile("layouts/sample.csb");
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_FALSE(zb::loadLayoutFile("layouts/missing.csb"));
+    ASSERT_EQ(m_vErrors.size(), 1u);
+    EXPECT_NE(m_vErrors[0].find("missing.csb"), std::string::npos);
+}
+
+TEST_F(LayoutFileTest, BrokenFilesAreRefusedWithAReason) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{\"format\": \"zembrilo-layout\", ", "not JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"format": "other", "version": 1, "root": {}})", "\"format\""},
+        {R"({"format": "zembrilo-layout", "version": 2, "root": {}})", "version"},
+        {R"({"format": "zembrilo-layout", "version": 1})", "no \"root\""},
+        {R"({"format": "zembrilo-layout", "version": 1, "root": 5})", "root widget"},
+    };
+    for (const Case& c : cases) {
+        m_vErrors.clear();
+        zb::LayoutDesc desc;
+        EXPECT_FALSE(zb::parseLayout(c.text, "case", desc)) << c.text;
+        ASSERT_EQ(m_vErrors.size(), 1u) << c.text;
+        EXPECT_NE(m_vErrors[0].find(c.reason), std::string::npos) << m_vErrors[0];
+        EXPECT_NE(m_vErrors[0].find("case"), std::string::npos) << "the message names the file";
+    }
+}
+
+TEST_F(LayoutFileTest, FieldsOfTheWrongKindKeepTheirDefaults) {
+    zb::LayoutDesc desc;
+    ASSERT_TRUE(zb::parseLayout(
+        R"({"format": "zembrilo-layout", "version": 1, "root": {"name": "r", "children": [
+            {"name": "a", "position": "here", "scale": [1], "visible": "no", "opacity": 900, "text": 5},
+            7,
+            {"name": "b", "children": {"x": 1}}]}})",
+        "case", desc));
+    ASSERT_EQ(desc.root.children.size(), 2u) << "a widget that is not an object is left out";
+    const zb::WidgetDesc& a = desc.root.children[0];
+    EXPECT_FLOAT_EQ(a.position[0], 0.0f);
+    EXPECT_FLOAT_EQ(a.scale[1], 1.0f);
+    EXPECT_TRUE(a.bVisible);
+    EXPECT_EQ(a.opacity, 255) << "clamped to 0..255";
+    EXPECT_EQ(a.text, "");
+    EXPECT_TRUE(desc.root.children[1].children.empty());
+    EXPECT_GE(m_vWarnings.size(), 5u);
+    EXPECT_TRUE(m_vErrors.empty());
+}
+
+TEST_F(LayoutFileTest, DeeplyNestedWidgetsAreRefused) {
+    std::string text = R"({"format": "zembrilo-layout", "version": 1, "root": )";
+    for (int i = 0; i < 20000; ++i)
+        text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < 20000; ++i)
+        text += "]}";
+    text += "}";
+    zb::LayoutDesc desc;
+    EXPECT_FALSE(zb::parseLayout(text, "deep", desc));
+    EXPECT_FALSE(m_vErrors.empty());
+}
+
+TEST_F(LayoutFileTest, TimelineTracksSampleBetweenKeys) {
+    auto layout = zb::loadLayoutFile("layouts/sample.csb");
+    ASSERT_TRUE(layout);
+    const zb::TimelineDesc& timeline = layout->timeline;
+    EXPECT_EQ(timeline.duration, 40);
+    ASSERT_EQ(timeline.tracks.size(), 2u);
+    const zb::TimelineRange* open = timeline.range("open");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->end, 40);
+    EXPECT_FALSE(timeline.range("close"));
+
+    const zb::TimelineTrack& scale = timeline.tracks[0];
+    float v[2] = {};
+    struct Case {
+        float frame, value;
+    };
+    // 0 -> 1.2 over 30 frames easing out (1 - (1 - t)^2), then 1.2 -> 1 linear over 10.
+    const Case cases[] = {{-5, 0.0f}, {0, 0.0f}, {15, 1.2f * 0.75f}, {30, 1.2f}, {35, 1.1f}, {40, 1.0f}, {99, 1.0f}};
+    for (const Case& c : cases) {
+        zb::sampleTrack(scale, c.frame, v);
+        EXPECT_NEAR(v[0], c.value, 1e-5) << "frame " << c.frame;
+        EXPECT_FLOAT_EQ(v[0], v[1]);
+    }
+    const zb::TimelineTrack& visible = timeline.tracks[1];
+    zb::sampleTrack(visible, 10, v);
+    EXPECT_FLOAT_EQ(v[0], 1.0f) << "a single key holds at all frames";
+}
+
+} // namespace
