@@ -1,4 +1,6 @@
 """The asset groups, in build order."""
 import pieces
 
-ALL = [pieces]
+import hud
+
+ALL = [pieces, hud]
