@@ -3,4 +3,6 @@ import pieces
 
 import hud
 
-ALL = [pieces, hud]
+import worldmap
+
+ALL = [pieces, hud, worldmap]
