@@ -5,4 +5,6 @@ import hud
 
 import worldmap
 
-ALL = [pieces, hud, worldmap]
+import dialogs
+
+ALL = [pieces, hud, worldmap, dialogs]
