@@ -7,4 +7,6 @@ import worldmap
 
 import dialogs
 
-ALL = [pieces, hud, worldmap, dialogs]
+import effects
+
+ALL = [pieces, hud, worldmap, dialogs, effects]
