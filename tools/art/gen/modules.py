@@ -9,4 +9,6 @@ import dialogs
 
 import effects
 
-ALL = [pieces, hud, worldmap, dialogs, effects]
+import skeletons
+
+ALL = [pieces, hud, worldmap, dialogs, effects, skeletons]
