@@ -381,6 +381,7 @@ void Node::addEventListener(const Ptr<EventListener>& listener) {
     if (!listener || listener->m_pOwner)
         return;
     listener->m_pOwner = this;
+    listener->m_bOfNode = true;
     m_vListeners.push_back(listener);
 }
 
