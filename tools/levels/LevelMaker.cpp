@@ -64,7 +64,7 @@ LevelMakerResult makeAllAssets(const std::string& designFolder, const std::strin
     if (!design.load(designFolder, result.vErrors))
         return result;
     const std::filesystem::path root(outRoot);
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         std::string text;
         if (levelText(design, level, text, result.vErrors) &&
             writeIfChanged(root / levelFileName(level), text, result.vErrors))

@@ -295,7 +295,7 @@ void setStars(LevelPlan& plan, int moves) {
 bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::string& error) {
     plan = LevelPlan();
     plan.level = level;
-    const int screen = mapScreenOfLevel(level);
+    const int screen = levelMapScreen(level);
     if (screen < 1 || design.chapters.size() != kMapScreens) {
         error = "level " + std::to_string(level) + " lies on no map screen";
         return false;

@@ -77,8 +77,8 @@ TEST(LevelDesign, MapScreensOfLevels) {
         int level, screen, place;
     } cases[] = {{1, 1, 0}, {23, 1, 22}, {24, 2, 0}, {50, 2, 26}, {51, 3, 0}, {432, 18, 21}};
     for (const auto& c : cases) {
-        EXPECT_EQ(mapScreenOfLevel(c.level), c.screen) << c.level;
+        EXPECT_EQ(levelMapScreen(c.level), c.screen) << c.level;
         EXPECT_EQ(placeOnScreen(c.level), c.place) << c.level;
     }
-    EXPECT_EQ(mapScreenOfLevel(433), 0);
+    EXPECT_EQ(levelMapScreen(433), 0);
 }

@@ -64,7 +64,7 @@ const char* direction(const LevelPoint& from, const LevelPoint& to) {
 } // namespace
 
 TEST_F(LevelPlay, EveryLevelStartsAndSettles) {
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         std::string out;
         ASSERT_EQ(play("level " + std::to_string(level) + "\nseed 11\nstart\ndump\n", out), Simulator::kDone)
             << "level " << level << ": " << out;
