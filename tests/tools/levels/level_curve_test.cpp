@@ -162,6 +162,11 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
         EXPECT_EQ(record.help_screen[tc][tr], 1);
         EXPECT_EQ(record.lock[fc][fr] + record.oil[fc][fr] + record.lock[tc][tr] + record.oil[tc][tr], 0)
             << "a masked piece cannot be swapped";
+        for (const MovePoint& bar : record.screen.bars) {
+            const bool across = (bar.first.x == fc && bar.first.y == fr && bar.second.x == tc && bar.second.y == tr) ||
+                                (bar.first.x == tc && bar.first.y == tr && bar.second.x == fc && bar.second.y == fr);
+            EXPECT_FALSE(across) << "a bar refuses the move the help waits for";
+        }
         // The board starts with every colour fixed (cells under a cake or pie hold no piece) and no
         // line, so the move is there when play starts.
         bool square[9][9] = {};
