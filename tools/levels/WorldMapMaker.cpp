@@ -1,4 +1,4 @@
-// Making a world-map layout from its path description.
+// Making a world-map layout from its path file.
 #include "WorldMapMaker.h"
 
 #include <cmath>

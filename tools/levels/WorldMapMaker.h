@@ -1,4 +1,4 @@
-// Making a world-map layout (a TMX map that opens in Tiled) from its path description.
+// Making a world-map layout (a TMX map that opens in Tiled) from its path file.
 #pragma once
 
 #include <string>

@@ -102,7 +102,7 @@ TEST(WorldMap, PassButtonsLeadUpAtTheTopAndDownAtTheBottom) {
     }
 }
 
-TEST(WorldMap, BrokenLayoutDescriptionsAreRefused) {
+TEST(WorldMap, BrokenLayoutSourcesAreRefused) {
     struct Case {
         const char* text;
         const char* why;
