@@ -262,7 +262,20 @@ void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink
                 sink.add(number, "unknown hand change " + w[i]);
                 continue;
             }
-            design.overrides[level][key] = w[i].substr(eq + 1);
+            const std::string value = w[i].substr(eq + 1);
+            int amount = 0;
+            const bool isNumber = readInt(value, amount);
+            if ((key == "colours" && (!isNumber || amount < 3 || amount > 6)) ||
+                (key == "moves" && (!isNumber || amount < 1 || amount > 99)) ||
+                (key == "seconds" && (!isNumber || amount < 10 || amount > 600))) {
+                sink.add(number, "hand change " + w[i] + " is out of range");
+                continue;
+            }
+            if (key == "shape" && design.shape(value) == nullptr) {
+                sink.add(number, "hand change " + w[i] + " names an unknown shape");
+                continue;
+            }
+            design.overrides[level][key] = value;
         }
     }
 }
