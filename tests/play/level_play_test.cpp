@@ -193,7 +193,7 @@ TEST(BonusPhase, ShotTurnsAPlainPieceIntoALineBlasterAndScores) {
     env.layer().shootStar();
     int lines = 0;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nTag == 888) {
+        if (p->getTag() == 888) {
             ++lines;
             EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL);
         }
