@@ -114,6 +114,13 @@ private:
     Ptr<FiniteTimeAction> m_pInner;
 };
 
+// Reverse::create(action): the action that undoes it (its reverse()).
+struct Reverse final {
+    static Ptr<FiniteTimeAction> create(const Ptr<FiniteTimeAction>& action) {
+        return action ? action->reverse() : nullptr;
+    }
+};
+
 // Runs an action along an easing curve. The named eases below build one.
 class EaseAction final : public FiniteTimeAction {
 public:
