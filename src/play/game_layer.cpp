@@ -7,6 +7,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
+#include "play/PlaySounds.h"
 
 #include <cmath>
 
@@ -53,6 +54,7 @@ void GameLayer::play(const std::string& strName) {
     if (m_fnSound) {
         m_fnSound(strName);
     }
+    playSoundByName(strName);
 }
 
 void GameLayer::playEffect(const char* strEffect) { play(strEffect); }

@@ -172,3 +172,22 @@ TEST(Elimination, PieNeedsAllFourStonesGone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Elimination, DropItemLeavesOnlyFromAnExit) {
+    BoardEnv env("exit_3x3.xml", 7, false);
+    GameBoard& b = env.board();
+    env.host().m_vGoals.push_back({JEWEL_FRUIT_12, 0, 2});
+    CandyBlock* onExit = b.createCandy(JEWEL_FRUIT_12, cellIndex(0, 0), false);
+    CandyBlock* away = b.createCandy(JEWEL_FRUIT_12, cellIndex(1, 0), false);
+    b.deleteCandy(away);
+    EXPECT_EQ(b.getCandy(1, 0), away);
+    EXPECT_TRUE(env.host().m_vFlights.empty());
+    b.deleteCandy(onExit);
+    EXPECT_EQ(b.getCandy(0, 0), nullptr);
+    ASSERT_EQ(env.host().m_vFlights.size(), 1u);
+    EXPECT_EQ(env.host().m_vFlights[0], "0 24 0");
+}
+
+} // namespace
