@@ -85,9 +85,13 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
-    // Touches hit pieces by their frames' sizes; until the game's atlases are built, the small
-    // fixture frame list (88 x 88 frames under the piece picture names) stands in for them.
+    // Touches hit pieces by their frames' sizes, read from the game's piece atlas; when the asset
+    // root has none, the small fixture frame list (88 x 88 frames under the piece picture names)
+    // stands in for it.
     zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (files.isFileExist("plist/tex_symbol.plist")) {
+        frames.addSpriteFramesWithFile("plist/tex_symbol.plist");
+    }
     if (!frames.hasSpriteFrame("f0.png")) {
         std::string text;
         if (zb::FileUtils::readWholeFile(ZEMBRILO_FRAME_LIST, text)) {
