@@ -1,12 +1,12 @@
 // Board speed: simulated frames per second of a settled 9 x 9 board, and complete turns per second.
 #include "app/Progress.h"
 #include "board/GameFlags.h"
-#include "play/GameLayer.h"
-#include "play/PlayDialogs.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,9 @@
 
 namespace {
 
-void frame() { zb::Director::getInstance().stepTicks(zb::kTicksPerFrame); }
+void frame() {
+    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
+}
 
 class SilentDialogs final : public PlayDialogs {
 public:
@@ -96,7 +98,8 @@ void BM_SettledBoardFrame(benchmark::State& state) {
         frame();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SettledBoardFrame);
 
@@ -119,7 +122,8 @@ void BM_CompleteTurn(benchmark::State& state) {
         level->settle();
         frames += level->frames - before;
     }
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/move"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["new boards"] = static_cast<double>(rebuilds);
 }

@@ -6,8 +6,8 @@
 #include "level/LevelChecker.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
-#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
 #include <cerrno>
@@ -64,7 +64,8 @@ std::vector<std::string> splitWords(const std::string& line) {
 } // namespace
 
 Simulator::Simulator(Options options) : m_options(std::move(options)) {
-    std::string root = m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT) : m_options.m_strAssets;
+    std::string root =
+        m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT) : m_options.m_strAssets;
     zb::FileUtils& files = zb::FileUtils::getInstance();
     files.setAssetRoot(root);
     files.addSearchPath("csb_candy");
@@ -84,9 +85,13 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
-    // Touches hit pieces by their frames' sizes; until the game's atlases are built, the small
-    // fixture frame list (88 x 88 frames under the piece picture names) stands in for them.
+    // Touches hit pieces by their frames' sizes, read from the game's piece atlas; when the asset
+    // root has none, the small fixture frame list (88 x 88 frames under the piece picture names)
+    // stands in for it.
     zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (files.isFileExist("plist/tex_symbol.plist")) {
+        frames.addSpriteFramesWithFile("plist/tex_symbol.plist");
+    }
     if (!frames.hasSpriteFrame("f0.png")) {
         std::string text;
         if (zb::FileUtils::readWholeFile(ZEMBRILO_FRAME_LIST, text)) {
@@ -193,8 +198,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         }
         return settle() ? true : stuck();
     }
-    bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" || c == "settle" ||
-                 c == "dump";
+    bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" ||
+                 c == "settle" || c == "dump";
     if (!known) {
         return bad("unknown command " + c);
     }
@@ -231,7 +236,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     }
     if (c == "booster") {
         long k = 0, col = 0, row = 0;
-        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row)) {
+        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) ||
+            !parseInt(w[3], row)) {
             return bad("booster needs a booster 0 to 2, a column and a row");
         }
         std::fputs("boosters are not available\n", stderr);
@@ -315,7 +321,9 @@ void Simulator::frame() {
     }
 }
 
-bool Simulator::isDecided() const { return m_pLayer && m_pLayer->m_bLevelDecided; }
+bool Simulator::isDecided() const {
+    return m_pLayer && m_pLayer->m_bLevelDecided;
+}
 
 bool Simulator::isReady() const {
     const GameBoard* board = m_pLayer->board();
@@ -351,14 +359,20 @@ void Simulator::showContinueOffer(GameLayer& layer, int32_t nFailType) {
     layer.showLose();
 }
 
-void Simulator::showLevelLost(GameLayer& /*layer*/) { m_vRequests.push_back("level_lost"); }
+void Simulator::showLevelLost(GameLayer& /*layer*/) {
+    m_vRequests.push_back("level_lost");
+}
 
 void Simulator::showLevelComplete(GameLayer& /*layer*/, int32_t nStars) {
     m_vRequests.push_back("level_complete " + std::to_string(nStars));
 }
 
-void Simulator::showPause(GameLayer& /*layer*/) { m_vRequests.push_back("pause_dialog"); }
+void Simulator::showPause(GameLayer& /*layer*/) {
+    m_vRequests.push_back("pause_dialog");
+}
 
-void Simulator::levelBegin(int32_t nLevel) { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
+void Simulator::levelBegin(int32_t nLevel) {
+    m_vRequests.push_back("level_begin " + std::to_string(nLevel));
+}
 
 void Simulator::levelSucceeded(int32_t /*nLevel*/) {}

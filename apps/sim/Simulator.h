@@ -74,7 +74,7 @@ private:
     std::unique_ptr<GameApp> m_pApp;
     std::string m_strTempStore;
     zb::Ptr<GameLayer> m_pLayer;
-    int32_t m_nLevel = -1;      // 0 for a level file
+    int32_t m_nLevel = -1; // 0 for a level file
     std::string m_strLevelFile;
     bool m_bSeedGiven = false;
     long m_nSeed = 0;

@@ -6,7 +6,9 @@
 #include "board/GameBoard.h"
 #include "board/JewelType.h"
 
-zb::Ptr<CandyBlock> CandyBlock::create() { return zb::make<CandyBlock>(); }
+zb::Ptr<CandyBlock> CandyBlock::create() {
+    return zb::make<CandyBlock>();
+}
 
 void CandyBlock::initWithIndex(int32_t nKind, int32_t nCell) {
     m_nType = nKind;
@@ -60,4 +62,6 @@ void CandyBlock::addChildDrawing(const std::string& strName) {
     addChild(child, 1);
 }
 
-bool CandyBlock::boxContains(float x, float y) const { return getBoundingBox().containsPoint(zb::Vec2(x, y)); }
+bool CandyBlock::boxContains(float x, float y) const {
+    return getBoundingBox().containsPoint(zb::Vec2(x, y));
+}

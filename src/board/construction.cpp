@@ -104,7 +104,8 @@ void GameBoard::loadLevel(const LevelInfo& info) {
 
 void GameBoard::setCenterPos(BoardPoint point) {
     setAnchorPoint(zb::Vec2(0.0f, 0.0f));
-    setContentSize(zb::Size(static_cast<float>(real_col_cnt) * kCellSize, static_cast<float>(real_row_cnt) * kCellSize));
+    setContentSize(
+        zb::Size(static_cast<float>(real_col_cnt) * kCellSize, static_cast<float>(real_row_cnt) * kCellSize));
     setPosition(point.x - static_cast<float>(real_col_cnt) * kCellSize * getScaleX() / 2.0f,
                 point.y - static_cast<float>(real_row_cnt) * kCellSize * getScaleY() / 2.0f);
 }
@@ -142,7 +143,9 @@ bool GameBoard::isHole(int32_t nCell) const {
     return mapValue(cellCol(nCell), row) == 0;
 }
 
-bool GameBoard::isNumericSymbol(const std::string& s) const { return s >= "0" && s <= "5"; }
+bool GameBoard::isNumericSymbol(const std::string& s) const {
+    return s >= "0" && s <= "5";
+}
 
 int32_t GameBoard::getCandyRandom() {
     int32_t sum = 0;
@@ -230,8 +233,8 @@ void GameBoard::createSpecialG(int32_t /*nKind*/, int32_t nCell) {
         return;
     }
     SpelGInfo g{nCell, nCell + real_col_cnt, nCell + 1, nCell + real_col_cnt + 1};
-    constexpr int32_t kQuarters[4] = {JEWEL_CAKE_LEFT_BOTTOM_3, JEWEL_CAKE_LEFT_TOP_3, JEWEL_CAKE_RIGHT_BOTTOM_3,
-                                      JEWEL_CAKE_RIGHT_TOP_3};
+    constexpr int32_t kQuarters[4] = {JEWEL_CAKE_LEFT_BOTTOM_3, JEWEL_CAKE_LEFT_TOP_3,
+                                      JEWEL_CAKE_RIGHT_BOTTOM_3, JEWEL_CAKE_RIGHT_TOP_3};
     for (int i = 0; i < 4; ++i) {
         CandyPtr part = CandyBlock::create();
         part->initWithIndex(kQuarters[i], g.cell(i));
@@ -325,13 +328,26 @@ void GameBoard::initTool() {
                 continue;
             }
             switch (t) {
-            case 1: piece->runCandyAction(SPECIAL_ROW); break;
-            case 2: piece->runCandyAction(SPECIAL_COL); break;
-            case 4: piece->runCandyAction(SPECIAL_BOMB); break;
-            case 5: piece->runCandyAction(SPECIAL_SAME); break;
-            case 7: piece->runCandyAction(SPECIAL_WHEEL); break;
-            case 9: piece->addFiveMove(); break;
-            default: break; // 8 and 11 are kept for bonus pieces not yet placed by level files
+            case 1:
+                piece->runCandyAction(SPECIAL_ROW);
+                break;
+            case 2:
+                piece->runCandyAction(SPECIAL_COL);
+                break;
+            case 4:
+                piece->runCandyAction(SPECIAL_BOMB);
+                break;
+            case 5:
+                piece->runCandyAction(SPECIAL_SAME);
+                break;
+            case 7:
+                piece->runCandyAction(SPECIAL_WHEEL);
+                break;
+            case 9:
+                piece->addFiveMove();
+                break;
+            default:
+                break; // 8 and 11 are kept for bonus pieces not yet placed by level files
             }
         }
     }

@@ -127,9 +127,9 @@ void CandyBlock::destroy() {
             board->showScoreToGame(cell, m_nMark);
         }
         if (host && m_bMatchHit) {
-            host->playEffect(m_nType == JEWEL_MOVE_STONE_2 ? "EFFECT_CLEAR_COOKIE"
+            host->playEffect(m_nType == JEWEL_MOVE_STONE_2  ? "EFFECT_CLEAR_COOKIE"
                              : m_nType == JEWEL_CHOCOLATE_2 ? "EFFECT_CLEAR_CHOC"
-                                                           : "EFFECT_CLEAR_BOX");
+                                                            : "EFFECT_CLEAR_BOX");
         }
         initWithIndex(m_nType - 1, cell);
         board->addCandyBack(this);
@@ -146,14 +146,29 @@ void CandyBlock::destroy() {
     }
     if (host && m_bMatchHit) {
         switch (m_nType) {
-        case JEWEL_OIL_1: host->playEffect("EFFECT_CLEAR_ICE"); break;
-        case JEWEL_LOCK_1: host->playEffect("EFFECT_CLEAR_LOCK"); break;
-        case JEWEL_STONE_OIL: host->playEffect("EFFECT_CLEAR_PLATE"); break;
-        case JEWEL_MOVE_STONE_1: host->playEffect("EFFECT_CLEAR_COOKIE"); break;
-        case JEWEL_CHOCOLATE_1: host->playEffect("EFFECT_CLEAR_CHOC"); break;
-        case JEWEL_STONE_1: host->playEffect("EFFECT_CLEAR_BOX"); break;
-        case JEWEL_JELLY_1: host->playEffect("EFFECT_CLEAR_LAND"); break;
-        default: break;
+        case JEWEL_OIL_1:
+            host->playEffect("EFFECT_CLEAR_ICE");
+            break;
+        case JEWEL_LOCK_1:
+            host->playEffect("EFFECT_CLEAR_LOCK");
+            break;
+        case JEWEL_STONE_OIL:
+            host->playEffect("EFFECT_CLEAR_PLATE");
+            break;
+        case JEWEL_MOVE_STONE_1:
+            host->playEffect("EFFECT_CLEAR_COOKIE");
+            break;
+        case JEWEL_CHOCOLATE_1:
+            host->playEffect("EFFECT_CLEAR_CHOC");
+            break;
+        case JEWEL_STONE_1:
+            host->playEffect("EFFECT_CLEAR_BOX");
+            break;
+        case JEWEL_JELLY_1:
+            host->playEffect("EFFECT_CLEAR_LAND");
+            break;
+        default:
+            break;
         }
     }
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5) {
@@ -192,7 +207,8 @@ void GameBoard::reportGoal(CandyBlock* pCandy) {
     for (int32_t slot = 0; slot < m_pHost->goalCount(); ++slot) {
         int32_t goal = m_pHost->goalKind(slot);
         bool takes = goal == kind || (goal == JEWEL_TARGET_SAME && kind == JEWEL_SAME) ||
-                     (goal == JEWEL_TARGET_LINE && isLineKind(kind)) || (goal == JEWEL_TARGET_BOMB && isBombKind(kind));
+                     (goal == JEWEL_TARGET_LINE && isLineKind(kind)) ||
+                     (goal == JEWEL_TARGET_BOMB && isBombKind(kind));
         if (!takes) {
             continue;
         }
@@ -257,14 +273,16 @@ bool GameBoard::isCanDeleteGORMEle() {
             g_pSpecialCandyGAndM->erase(part);
             if (part->m_nType == JEWEL_PIE_FRAME) {
                 part->m_nType = JEWEL_TARGET_STONE_20;
-                part->runAction(zb::Sequence::create(zb::ScaleTo::create(0.4f, 1.3f), zb::ScaleTo::create(0.2f, 1.0f),
-                                                     zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
+                part->runAction(zb::Sequence::create(
+                    zb::ScaleTo::create(0.4f, 1.3f), zb::ScaleTo::create(0.2f, 1.0f),
+                    zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
             } else if (part->m_nType == JEWEL_CAKE_LEFT_BOTTOM_1) {
                 part->removeAllChildren();
                 part->initWithIndex(JEWEL_CAKE_FRAME, part->getIndex());
                 part->m_nType = JEWEL_TARGET_STONE_10;
-                part->runAction(zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.1f), zb::ScaleTo::create(0.4f, 0.310559f),
-                                                     zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
+                part->runAction(zb::Sequence::create(
+                    zb::ScaleTo::create(0.2f, 1.1f), zb::ScaleTo::create(0.4f, 0.310559f),
+                    zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
             } else {
                 deleteCandy(part, 0.0f);
             }

@@ -230,10 +230,18 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
             continue;
         }
         switch (e) {
-        case 0: piece->runCandyAction(SPECIAL_ROW); break;
-        case 1: piece->runCandyAction(SPECIAL_COL); break;
-        case 2: piece->runCandyAction(SPECIAL_BOMB); break;
-        case 6: piece->runCandyAction(SPECIAL_WHEEL); break;
+        case 0:
+            piece->runCandyAction(SPECIAL_ROW);
+            break;
+        case 1:
+            piece->runCandyAction(SPECIAL_COL);
+            break;
+        case 2:
+            piece->runCandyAction(SPECIAL_BOMB);
+            break;
+        case 6:
+            piece->runCandyAction(SPECIAL_WHEEL);
+            break;
         case 7:
             if (nSeconds <= 1) {
                 piece->addFiveSecond();
@@ -244,7 +252,8 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
                 piece->addFiveMove();
             }
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     }
@@ -276,7 +285,8 @@ int32_t GameBoard::fillBoardStep() {
                     continue;
                 }
                 const FallDownDetectStep& s = route.back();
-                CandyBlock* piece = s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
+                CandyBlock* piece =
+                    s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
                 if (!piece) {
                     continue;
                 }
@@ -338,12 +348,12 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
         setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
         setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
         // The landing bounce; the piece already takes part in matching.
-        runAction(zb::Spawn::create(
-            zb::Sequence::create(zb::ScaleTo::create(0.05f, 1.15f, 0.85f), zb::ScaleTo::create(0.15f, 0.9f, 1.1f),
-                                 zb::ScaleTo::create(0.1f, 1.0f, 1.0f)),
-            zb::Sequence::create(zb::MoveBy::create(0.05f, zb::Vec2(0.0f, -6.0f)),
-                                 zb::MoveBy::create(0.15f, zb::Vec2(0.0f, 12.0f)),
-                                 zb::MoveBy::create(0.1f, zb::Vec2(0.0f, -6.0f)))));
+        runAction(zb::Spawn::create(zb::Sequence::create(zb::ScaleTo::create(0.05f, 1.15f, 0.85f),
+                                                         zb::ScaleTo::create(0.15f, 0.9f, 1.1f),
+                                                         zb::ScaleTo::create(0.1f, 1.0f, 1.0f)),
+                                    zb::Sequence::create(zb::MoveBy::create(0.05f, zb::Vec2(0.0f, -6.0f)),
+                                                         zb::MoveBy::create(0.15f, zb::Vec2(0.0f, 12.0f)),
+                                                         zb::MoveBy::create(0.1f, zb::Vec2(0.0f, -6.0f)))));
     }));
     runAction(zb::Sequence::create(std::move(steps)));
 }

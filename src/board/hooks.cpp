@@ -43,14 +43,18 @@ void GameBoard::playAniWithWheel() {
     wheel->removeFromDrawing();
 }
 
-int32_t GameBoard::makeDropDelete() { return 0; }
+int32_t GameBoard::makeDropDelete() {
+    return 0;
+}
 
 void GameBoard::setSpecialCandyAction() {
     // No between-turn obstacle acts yet; the turn ends at once.
     setCanMove();
 }
 
-bool GameBoard::isNoMatch() { return false; }
+bool GameBoard::isNoMatch() {
+    return false;
+}
 
 void GameBoard::processNoMatch() {}
 

@@ -6,8 +6,9 @@
 namespace {
 
 // The combo sound of a pass after the first group of a move.
-constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3", "EFFECT_COMBO_4",
-                                         "EFFECT_COMBO_5", "EFFECT_COMBO_6", "EFFECT_COMBO_7"};
+constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3",
+                                         "EFFECT_COMBO_4", "EFFECT_COMBO_5", "EFFECT_COMBO_6",
+                                         "EFFECT_COMBO_7"};
 
 } // namespace
 
@@ -54,7 +55,8 @@ bool GameBoard::matchesCentre(const LineCentre& c, const CandyBlock* pOther) con
 }
 
 int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
-    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
         return 0;
     }
     LineCentre centre = lineCentre(pCandy);
@@ -81,7 +83,8 @@ int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
 
 int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     g_pDeletedCandys->clear();
-    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
         return 0;
     }
     int32_t col = cellCol(pCandy->getIndex());

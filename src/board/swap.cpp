@@ -12,12 +12,8 @@ namespace {
 // Combination code of a pair of special forms, rows sA and columns sB; 0 means "test for a line",
 // -103 and -107 mean 103 or 107 when the other piece is a plain colour.
 constexpr int32_t kPairCodes[6][6] = {
-    {0, 0, 0, 0, -103, -107},
-    {0, 100, 100, 101, 104, 108},
-    {0, 100, 100, 101, 104, 108},
-    {0, 101, 101, 102, 105, 109},
-    {-103, 104, 104, 105, 106, 110},
-    {-107, 108, 108, 109, 110, 111},
+    {0, 0, 0, 0, -103, -107},     {0, 100, 100, 101, 104, 108},    {0, 100, 100, 101, 104, 108},
+    {0, 101, 101, 102, 105, 109}, {-103, 104, 104, 105, 106, 110}, {-107, 108, 108, 109, 110, 111},
 };
 
 // Drags longer than this many board units make a move.
@@ -175,13 +171,15 @@ void CandyBlock::goAndSwap(int32_t nTarget, float fDuration, bool bKeepCell) {
     float dy = static_cast<float>(cellRow(nTarget) - cellRow(m_nIndex)) * kCellSize;
     float sx = getScaleX(), sy = getScaleY();
     zb::Ptr<zb::FiniteTimeAction> go =
-        zb::Spawn::create(zb::MoveBy::create(fDuration, zb::Vec2(dx, dy)), zb::ScaleTo::create(fDuration, sx * 1.1f, sy * 1.1f));
+        zb::Spawn::create(zb::MoveBy::create(fDuration, zb::Vec2(dx, dy)),
+                          zb::ScaleTo::create(fDuration, sx * 1.1f, sy * 1.1f));
     if (bKeepCell) {
         // There and back: the move and the growth, then both played backwards.
         runAction(zb::Sequence::create(go, go->reverse(), zb::CallFunc::create([this]() { goResult(); })));
     } else {
         setIndex(nTarget);
-        runAction(zb::Sequence::create(go, zb::ScaleTo::create(0.1f, 1.0f), zb::CallFunc::create([this]() { goResult(); })));
+        runAction(zb::Sequence::create(go, zb::ScaleTo::create(0.1f, 1.0f),
+                                       zb::CallFunc::create([this]() { goResult(); })));
     }
 }
 

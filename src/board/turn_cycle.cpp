@@ -138,8 +138,9 @@ void GameBoard::update(float dt) {
 }
 
 bool GameBoard::isReadyForMove() const {
-    if (!m_bTickedSinceResume || m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine || m_bBuffCombineWheel ||
-        m_bWheelDeleting || m_bBuffWheel || m_pSelCandy || m_bLastTickFilled || m_bLastTickMatched || getNumberOfRunningActions() > 0) {
+    if (!m_bTickedSinceResume || m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine ||
+        m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel || m_pSelCandy || m_bLastTickFilled ||
+        m_bLastTickMatched || getNumberOfRunningActions() > 0) {
         return false;
     }
     for (CandyBlock* p : *g_pCandys) {
@@ -150,5 +151,6 @@ bool GameBoard::isReadyForMove() const {
     if (m_pHost && m_pHost->hasFlyingGoals()) {
         return false;
     }
-    return g_pCandy_Bombs->empty() && g_pCandy_Fives->empty() && g_pCandy_Wheel_Changes->empty() && m_vWheels.empty();
+    return g_pCandy_Bombs->empty() && g_pCandy_Fives->empty() && g_pCandy_Wheel_Changes->empty() &&
+           m_vWheels.empty();
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
+#include "play/PlaySounds.h"
 
 #include <cmath>
 
@@ -22,11 +23,14 @@ constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GRE
                                           "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
-long timeOfDaySeed() { return static_cast<long>(zb::wallClockMillis()); }
+long timeOfDaySeed() {
+    return static_cast<long>(zb::wallClockMillis());
+}
 
 } // namespace
 
-GameLayer::GameLayer(PlayDialogs* pDialogs, SoundSink fnSound) : m_pDialogs(pDialogs), m_fnSound(std::move(fnSound)) {}
+GameLayer::GameLayer(PlayDialogs* pDialogs, SoundSink fnSound)
+    : m_pDialogs(pDialogs), m_fnSound(std::move(fnSound)) {}
 
 zb::Ptr<zb::Scene> GameLayer::createScene(const zb::Ptr<GameLayer>& layer) {
     zb::Ptr<zb::Scene> scene = zb::Scene::create();
@@ -53,9 +57,12 @@ void GameLayer::play(const std::string& strName) {
     if (m_fnSound) {
         m_fnSound(strName);
     }
+    playSoundByName(strName);
 }
 
-void GameLayer::playEffect(const char* strEffect) { play(strEffect); }
+void GameLayer::playEffect(const char* strEffect) {
+    play(strEffect);
+}
 
 bool GameLayer::create() {
     m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
@@ -135,7 +142,8 @@ void GameLayer::collectEleInfo() {
         }
     };
     const LevelInfo& li = m_levelInfo;
-    constexpr int32_t kStoneKinds[4] = {JEWEL_STONE_1, JEWEL_STONE_OIL, JEWEL_TARGET_STONE_10, JEWEL_TARGET_STONE_20};
+    constexpr int32_t kStoneKinds[4] = {JEWEL_STONE_1, JEWEL_STONE_OIL, JEWEL_TARGET_STONE_10,
+                                        JEWEL_TARGET_STONE_20};
     for (int32_t c = 0; c < 6; ++c) {
         add(c, li.target_s[c]);
         if (c == 0) {
@@ -193,7 +201,8 @@ void GameLayer::onResume() {
 
 void GameLayer::showHelp() {
     g_GamePause = false;
-    if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex && m_pDialogs) {
+    if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex &&
+        m_pDialogs) {
         m_bHelpVisible = m_pDialogs->showHelpOverlay(*this);
     }
 }
@@ -228,7 +237,8 @@ void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
     FlyingGoal fly;
     fly.m_nKind = nKind;
     fly.m_nSlot = nSlot;
-    fly.m_pSprite = zb::Sprite::createWithSpriteFrameName(jewelPicture(nKind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : nKind));
+    fly.m_pSprite = zb::Sprite::createWithSpriteFrameName(
+        jewelPicture(nKind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : nKind));
     zb::Sprite* p = fly.m_pSprite.get();
     float bx = static_cast<float>(cellCol(nCell)) * kCellSize;
     float by = static_cast<float>(cellRow(nCell)) * kCellSize;

@@ -121,8 +121,9 @@ void GameLayer::ShowLevelComplete() {
         int32_t t = m_nTimeLeft;
         m_nBonusCount = t <= 10 ? 1 : t / 10 + (t % 10 > 5 ? 1 : 0);
     }
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this]() { showCompleteArm(); }),
-                                   zb::DelayTime::create(1.5f), zb::CallFunc::create([this]() { explodeRowCols(); })));
+    runAction(zb::Sequence::create(
+        zb::DelayTime::create(0.5f), zb::CallFunc::create([this]() { showCompleteArm(); }),
+        zb::DelayTime::create(1.5f), zb::CallFunc::create([this]() { explodeRowCols(); })));
 }
 
 void GameLayer::showCompleteArm() {
@@ -150,7 +151,8 @@ void GameLayer::explodeRowCols() {
                 board->deleteCandy(p, 0.0f);
             }
             CandyPtr h(p);
-            board->runAfter(0.18f * static_cast<float>(k), [board, h]() { board->deleteCandy(h.get(), 0.0f); });
+            board->runAfter(0.18f * static_cast<float>(k),
+                            [board, h]() { board->deleteCandy(h.get(), 0.0f); });
         }
         runAfter(0.18f * static_cast<float>(n) + 0.5f, [this]() { explodeRowCols(); });
         return;
@@ -188,8 +190,8 @@ void GameLayer::shootStar() {
     GameBoard* board = m_pBoard.get();
     std::vector<CandyBlock*> candidates;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 && !p->m_bMoving &&
-            !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
+        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 &&
+            !p->m_bMoving && !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
             candidates.push_back(p);
         }
     }

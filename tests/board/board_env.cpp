@@ -57,7 +57,9 @@ void BoardEnv::step(int frames) {
     m_nFrames += frames;
 }
 
-void BoardEnv::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void BoardEnv::run(float seconds) {
+    step(static_cast<int>(seconds * 60.0f + 0.5f));
+}
 
 bool BoardEnv::settle() {
     for (int i = 0; i < 60 * 60; ++i) {

@@ -38,7 +38,10 @@ public:
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
-    bool detect_Win() override { ++m_nWinTests; return false; }
+    bool detect_Win() override {
+        ++m_nWinTests;
+        return false;
+    }
     void detect_Failed() override { ++m_nFailTests; }
     bool isBonusPhase() const override { return m_bBonus; }
     int32_t selectedBooster() const override { return m_nBooster; }

@@ -16,10 +16,21 @@ TEST(Construction, SymbolCodesPlaceTheirKinds) {
         int32_t kind; // -1: no piece
     };
     const CellCase cases[] = {
-        {0, 2, JEWEL_STONE_5},     {1, 2, -1},          {2, 2, JEWEL_STONE_4},      {3, 2, JEWEL_STONE_1},
-        {4, 2, -1},                {0, 1, -1},          {1, 1, JEWEL_STONE_OIL},    {2, 1, JEWEL_CHOCOLATE_1},
-        {3, 1, JEWEL_MOVE_STONE_1}, {4, 1, JEWEL_FRUIT_12}, {0, 0, JEWEL_MONSTER}, {1, 0, JEWEL_MOVE_STONE_2},
-        {2, 0, JEWEL_FRUIT_13},    {3, 0, -1},          {4, 0, JEWEL_COLOR_1},
+        {0, 2, JEWEL_STONE_5},
+        {1, 2, -1},
+        {2, 2, JEWEL_STONE_4},
+        {3, 2, JEWEL_STONE_1},
+        {4, 2, -1},
+        {0, 1, -1},
+        {1, 1, JEWEL_STONE_OIL},
+        {2, 1, JEWEL_CHOCOLATE_1},
+        {3, 1, JEWEL_MOVE_STONE_1},
+        {4, 1, JEWEL_FRUIT_12},
+        {0, 0, JEWEL_MONSTER},
+        {1, 0, JEWEL_MOVE_STONE_2},
+        {2, 0, JEWEL_FRUIT_13},
+        {3, 0, -1},
+        {4, 0, JEWEL_COLOR_1},
     };
     for (const CellCase& c : cases) {
         CandyBlock* p = b.getCandy(c.col, c.row);

@@ -1,4 +1,5 @@
-// The board model: kind table, cell numbering, directions and the lookups with duplicates, bounds and the virtual row.
+// The board model: kind table, cell numbering, directions and the lookups with duplicates, bounds and the
+// virtual row.
 #include "board_env.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,8 @@ TEST(BoardModel, CellNumberingAndDirections) {
         int32_t cell, dir, expected;
     };
     const PosCase cases[] = {
-        {4, 1, 7}, {7, 1, -1}, {4, 2, 1}, {1, 2, -1}, {4, 3, 3}, {3, 3, -1},
-        {4, 4, 5}, {5, 4, -1}, {8, 4, -1}, {0, 4, 1}, {4, 0, 0}, {4, 5, 0},
+        {4, 1, 7}, {7, 1, -1}, {4, 2, 1},  {1, 2, -1}, {4, 3, 3}, {3, 3, -1},
+        {4, 4, 5}, {5, 4, -1}, {8, 4, -1}, {0, 4, 1},  {4, 0, 0}, {4, 5, 0},
     };
     for (const PosCase& c : cases) {
         EXPECT_EQ(b.getPos(c.cell, c.dir), c.expected) << "cell " << c.cell << " dir " << c.dir;
@@ -92,7 +93,7 @@ TEST(BoardModel, SymbolsThatAreNotLettersAllowMasks) {
         bool have;
     };
     // Row 2: a, B, c; row 1: 1, x, 2; row 0: 3, A, E1.
-    const SymCase cases[] = {{0, 2, true}, {1, 2, false}, {2, 2, true}, {0, 1, true},
+    const SymCase cases[] = {{0, 2, true}, {1, 2, false}, {2, 2, true},  {0, 1, true},
                              {1, 1, true}, {0, 0, true},  {1, 0, false}, {2, 0, false}};
     for (const SymCase& c : cases) {
         EXPECT_EQ(b.isHaveSysmbol(c.col, c.row), c.have) << c.col << "," << c.row;

@@ -84,7 +84,9 @@ void PlayEnv::step(int frames) {
     }
 }
 
-void PlayEnv::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void PlayEnv::run(float seconds) {
+    step(static_cast<int>(seconds * 60.0f + 0.5f));
+}
 
 bool PlayEnv::settle() {
     for (int i = 0; i < 600 * 60; ++i) {
@@ -92,8 +94,8 @@ bool PlayEnv::settle() {
             return true;
         }
         step();
-        bool ready = board().isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-                     !g_GameWin && !m_pLayer->hasFlyingGoals();
+        bool ready = board().isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver &&
+                     !g_GamePause && !g_GameWin && !m_pLayer->hasFlyingGoals();
         if (ready || m_pLayer->m_bLevelDecided) {
             return true;
         }

@@ -20,8 +20,12 @@ public:
     void showLevelLost(GameLayer&) override { m_vRequests.push_back("level_lost"); }
     void showLevelComplete(GameLayer&, int32_t nStars) override;
     void showPause(GameLayer&) override { m_vRequests.push_back("pause_dialog"); }
-    void levelBegin(int32_t nLevel) override { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
-    void levelSucceeded(int32_t nLevel) override { m_vRequests.push_back("level_sus " + std::to_string(nLevel)); }
+    void levelBegin(int32_t nLevel) override {
+        m_vRequests.push_back("level_begin " + std::to_string(nLevel));
+    }
+    void levelSucceeded(int32_t nLevel) override {
+        m_vRequests.push_back("level_sus " + std::to_string(nLevel));
+    }
     bool asked(const std::string& request) const;
 };
 
