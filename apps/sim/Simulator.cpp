@@ -4,7 +4,9 @@
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "level/LevelChecker.h"
+#include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/WallClock.h"
 
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kSettleFrames = 600L * 60L;
 
 bool parseInt(const std::string& s, long& out) {
@@ -83,9 +84,20 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
+    // Touches hit pieces by their frames' sizes; until the game's atlases are built, the small
+    // fixture frame list (88 x 88 frames under the piece picture names) stands in for them.
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (!frames.hasSpriteFrame("f0.png")) {
+        std::string text;
+        if (zb::FileUtils::readWholeFile(ZEMBRILO_FRAME_LIST, text)) {
+            frames.addSpriteFramesWithContent(text, "jewels.png", ZEMBRILO_FRAME_LIST);
+        }
+    }
+    zb::Director::getInstance().reset();
 }
 
 Simulator::~Simulator() {
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
     m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
@@ -261,9 +273,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
 }
 
 bool Simulator::start(Failure& failure) {
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     if (!m_bSeedGiven) {
         m_nSeed = static_cast<long>(zb::wallClockMillis());
         m_bSeedGiven = true;
@@ -274,7 +285,8 @@ bool Simulator::start(Failure& failure) {
     g_nLevelIndex = m_nLevel;
     m_vSounds.clear();
     m_vRequests.clear();
-    m_pLayer = std::make_unique<GameLayer>(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    m_pLayer = GameLayer::create(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
     bool ok = false;
     if (m_nLevel > 0) {
         ok = m_pLayer->create();
@@ -298,7 +310,7 @@ bool Simulator::start(Failure& failure) {
 
 void Simulator::frame() {
     if (m_pLayer) {
-        m_pLayer->step(kFrame);
+        zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
         ++m_nFrames;
     }
 }

@@ -73,7 +73,7 @@ private:
     NoWindow m_platform;
     std::unique_ptr<GameApp> m_pApp;
     std::string m_strTempStore;
-    std::unique_ptr<GameLayer> m_pLayer;
+    zb::Ptr<GameLayer> m_pLayer;
     int32_t m_nLevel = -1;      // 0 for a level file
     std::string m_strLevelFile;
     bool m_bSeedGiven = false;

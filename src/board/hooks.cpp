@@ -35,14 +35,12 @@ void GameBoard::playAniWithWheel() {
     if (m_vWheels.empty()) {
         return;
     }
-    CandyHandle w = m_vWheels.front();
+    CandyPtr wheel = m_vWheels.front();
     m_vWheels.erase(m_vWheels.begin());
-    if (CandyBlock* wheel = w.get()) {
-        // The wheel's roll is not played yet: it leaves the board.
-        wheel->actions().stopAll();
-        wheel->m_bGone = true;
-        wheel->removeFromDrawing();
-    }
+    // The wheel's roll is not played yet: it leaves the board.
+    wheel->stopAllActions();
+    wheel->m_bGone = true;
+    wheel->removeFromDrawing();
 }
 
 int32_t GameBoard::makeDropDelete() { return 0; }

@@ -112,5 +112,14 @@ bool GameBoard::isPlayable(int32_t nCell) const {
     if (nCell < 0) {
         return false;
     }
+    if (nCell < CandyArray::kIndexedCells) {
+        return m_bPlayableCell[nCell];
+    }
     return isPlayable(cellCol(nCell), cellRow(nCell));
+}
+
+void GameBoard::markPlayableCells() {
+    for (int32_t cell = 0; cell < CandyArray::kIndexedCells; ++cell) {
+        m_bPlayableCell[cell] = real_col_cnt > 0 && isPlayable(cellCol(cell), cellRow(cell));
+    }
 }

@@ -44,7 +44,7 @@ void GameBoard::showScoreToGame(int32_t /*nCell*/, int32_t nPoints) {
                 m_pHost->markStarReached(s);
                 // The flying star reaches its marker 0.8 s later.
                 BoardHost* host = m_pHost;
-                m_actions.run({Timeline::delay(0.8), Timeline::call([host, s]() { host->setStarAni(s); })});
+                runAfter(0.8f, [host, s]() { host->setStarAni(s); });
             }
         }
         m_pHost->startUpdate();

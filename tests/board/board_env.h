@@ -3,6 +3,7 @@
 
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
+#include "support/TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -77,8 +78,9 @@ public:
     int frames() const { return m_nFrames; }
 
 private:
+    zbtest::TestEnv m_env; // first: resets the engine before the board is built
     RecordingHost m_host;
-    std::unique_ptr<GameBoard> m_pBoard;
+    zb::Ptr<GameBoard> m_pBoard;
     int m_nFrames = 0;
 };
 

@@ -81,13 +81,12 @@ TEST(Construction, RandomBoardEndsWithoutReadyLines) {
 }
 
 TEST(Construction, OneColourBoardEndsWithAWarningInsteadOfLoopingForever) {
+    BoardEnv env("blank_3x3.xml", 7, false);
     std::vector<std::string> logged;
     zb::setLogSink([&logged](zb::LogLevel, const std::string& text) { logged.push_back(text); });
-    {
-        BoardEnv env("one_colour.xml", 7, false);
-        EXPECT_EQ(env.picture(), "000\n000\n000\n");
-    }
+    env.board().loadLevel(readBoardFixture("one_colour.xml"));
     zb::setLogSink(nullptr);
+    EXPECT_EQ(env.picture(), "000\n000\n000\n");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("ready line"), std::string::npos);
 }
@@ -112,10 +111,10 @@ TEST(Construction, BoardIsIdleUntilResumedAndCentred) {
     GameBoard& b = env.board();
     EXPECT_TRUE(b.getRuning());
     EXPECT_FALSE(b.onTouchBegan({44.0f, 44.0f}));
-    b.node().m_fScaleX = b.node().m_fScaleY = 0.5f;
+    b.setScale(0.5f);
     b.setCenterPos({256.0f, 428.0f});
-    EXPECT_FLOAT_EQ(b.node().m_fX, 256.0f - 4 * 88 * 0.5f / 2);
-    EXPECT_FLOAT_EQ(b.node().m_fY, 428.0f - 3 * 88 * 0.5f / 2);
+    EXPECT_FLOAT_EQ(b.getPositionX(), 256.0f - 4 * 88 * 0.5f / 2);
+    EXPECT_FLOAT_EQ(b.getPositionY(), 428.0f - 3 * 88 * 0.5f / 2);
 }
 
 } // namespace

@@ -164,20 +164,20 @@ TEST(BoardModel, MaskCoverAndFrameLookups) {
     EXPECT_EQ(b.createCover(1, 4), nullptr); // a hole
     // A cake occupies its cells for gravity, also the one over the hole; a loose frame part does not.
     b.createSpecialG(JEWEL_CAKE_FRAME, cellIndex(0, 1));
-    CandyBlock* loose = CandyBlock::create();
+    CandyPtr loose = CandyBlock::create();
     loose->initWithIndex(JEWEL_CAKE_LEFT_TOP_2, 1);
-    g_pSpecialCandyGAndM->pushBack(loose);
+    g_pSpecialCandyGAndM->pushBack(loose.get());
     ASSERT_NE(b.getCandyFall(1, 2), nullptr);
     EXPECT_EQ(b.getCandyFall(1, 2)->m_nType, JEWEL_CAKE_RIGHT_TOP_3);
     EXPECT_EQ(b.getCandyFall(0, 1)->m_nType, JEWEL_CAKE_LEFT_BOTTOM_3);
-    EXPECT_EQ(b.getSpecailIFrame(1), loose);
+    EXPECT_EQ(b.getSpecailIFrame(1), loose.get());
     EXPECT_EQ(b.getCandyFall(1), nullptr);
     // The cake frame is drawn on the shared corner, the others on their cell's centre.
-    CandyBlock* pie = CandyBlock::create();
+    CandyPtr pie = CandyBlock::create();
     pie->initWithIndex(JEWEL_PIE_FRAME, 0);
-    EXPECT_FLOAT_EQ(pie->m_fX, 88.0f);
-    EXPECT_FLOAT_EQ(pie->m_fY, 88.0f);
-    EXPECT_FLOAT_EQ(jelly->m_fX, 220.0f);
+    EXPECT_FLOAT_EQ(pie->getPositionX(), 88.0f);
+    EXPECT_FLOAT_EQ(pie->getPositionY(), 88.0f);
+    EXPECT_FLOAT_EQ(jelly->getPositionX(), 220.0f);
     // Immovable: a locked piece, a piece on a frame part, and immovable kinds.
     CandyBlock* under = b.createCandy(JEWEL_COLOR_0, 0, false);
     CandyBlock* free = b.createCandy(JEWEL_COLOR_0, 2, false);

@@ -1,6 +1,8 @@
 // Lines found after a swap: the group taken, the special made and where it is placed, the sounds.
 #include "board_env.h"
 
+#include "platform/core/Rand48.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,38 @@ TEST(Matching, GroupOrderIsCentreThenLeftRightThenDownUp) {
     EXPECT_EQ(b.getCanBeBrokenCandys(r2), 2);
     std::vector<CandyBlock*> fromEnd{r2, r1, centre};
     EXPECT_EQ(g_pDeletedCandys->snapshot(), fromEnd);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Matching, QuickLineScoreAgreesWithTheGroupMeasureOnRandomBoards) {
+    for (long seed = 1; seed <= 40; ++seed) {
+        BoardEnv env("busy_9x9.xml", seed, false);
+        GameBoard& b = env.board();
+        zb::zsrand48(seed * 7919);
+        for (CandyBlock* p : g_pCandys->snapshot()) {
+            p->m_nType = static_cast<int32_t>(zb::zlrand48() % 3);
+            long r = zb::zlrand48() % 20;
+            if (r == 0) {
+                b.createMaskLock(1, p->getIndex());
+            } else if (r == 1) {
+                b.createMaskIce(2, p->getIndex());
+            } else if (r == 2) {
+                p->m_nType = JEWEL_STONE_2;
+            } else if (r == 3) {
+                p->m_nType = JEWEL_EGG_0 + static_cast<int32_t>(zb::zlrand48() % 3);
+            } else if (r == 4) {
+                p->m_nType = JEWEL_ROW_0 + static_cast<int32_t>(zb::zlrand48() % 9);
+            }
+        }
+        for (int32_t cell = 0; cell < 81; ++cell) {
+            CandyBlock* p = b.getCandy(cell);
+            int32_t packed = b.getCanBeBrokenCandys(p);
+            EXPECT_EQ(b.lineScore(p), (packed & 0xFFFF) + (packed >> 16)) << "seed " << seed << " cell " << cell;
+        }
+    }
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST(BonusPhase, ShotTurnsAPlainPieceIntoALineBlasterAndScores) {
     env.layer().shootStar();
     int lines = 0;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nTag == 888) {
+        if (p->getTag() == 888) {
             ++lines;
             EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL);
         }
@@ -224,6 +224,63 @@ TEST(LevelPlay, StarsArriveAfterTheirFlight) {
     env.run(0.85f);
     EXPECT_EQ(env.layer().m_nStars, 3);
     EXPECT_EQ(std::count(env.sounds().begin(), env.sounds().end(), "EFFECT_GET_STAR"), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, GoalPiecesStillFlyingAreCountedPastTheNeed) {
+    auto env = PlayEnv::fromText(levelWithTargets("<target_s0>1</target_s0>\n<target_s3>50</target_s3>\n"));
+    ASSERT_TRUE(env->settle());
+    env->swap(2, 0, "right");
+    ASSERT_TRUE(env->settle());
+    // All three were destroyed while the slot still lacked one: all three count.
+    EXPECT_EQ(env->layer().m_nGoalDone[0], 3);
+    EXPECT_EQ(std::count(env->sounds().begin(), env->sounds().end(), "EFFECT_COLLECT_TARGET"), 1);
+}
+
+TEST(LevelPlay, LevelWithoutGoalsIsWonAtTheFirstQuietTick) {
+    auto env = PlayEnv::fromText(levelWithTargets(""));
+    ASSERT_TRUE(env->settle());
+    EXPECT_EQ(env->layer().m_nMovesLeft, 5);
+    // The five moves left become bonus shots whose points earn all three stars.
+    EXPECT_TRUE(env->dialogs().asked("level_complete 3"));
+    EXPECT_EQ(g_nAvailableLevelIndex, 2);
+    EXPECT_EQ(g_nLevelStars[0], 3);
+}
+
+TEST(LevelPlay, HelpOverlayOnAFirstPlayOnly) {
+    const std::string help =
+        "<help>\n<help_screen>\n0000\n0000\n0011\n</help_screen>\n<help_points>\n0,2\n0,3\n</help_points>\n</help>\n";
+    std::string text = levelWithTargets("<target_s0>9</target_s0>\n");
+    text.insert(text.rfind("</level>"), help);
+    {
+        auto env = PlayEnv::fromText(text);
+        ASSERT_TRUE(env->settle());
+        EXPECT_TRUE(env->dialogs().asked("help_overlay"));
+    }
+    {
+        auto env = PlayEnv::fromText(text);
+        g_nAvailableLevelIndex = 5; // level 1 was played before
+        ASSERT_TRUE(env->settle());
+        EXPECT_FALSE(env->dialogs().asked("help_overlay"));
+    }
+}
+
+TEST(LevelPlay, PauseButtonOpensThePauseOnlyWhilePlaying) {
+    PlayEnv env("swap_line.xml");
+    env.layer().OnPause(); // still paused at the start: nothing
+    EXPECT_FALSE(env.dialogs().asked("pause_dialog"));
+    ASSERT_TRUE(env.settle());
+    env.layer().OnPause();
+    EXPECT_TRUE(env.dialogs().asked("pause_dialog"));
+    EXPECT_TRUE(g_GamePause);
+    EXPECT_TRUE(env.played("EFFECT_BUTTON_CLICK"));
+    // While paused the clock stands still.
+    int32_t t = env.layer().m_nTimeLeft;
+    env.run(2.0f);
+    EXPECT_EQ(env.layer().m_nTimeLeft, t);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
+#include "support/TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -47,9 +48,10 @@ private:
     PlayEnv() = default;
     void open(const std::string& text, long seed);
 
+    zbtest::TestEnv m_env;
     RecordingDialogs m_dialogs;
     std::vector<std::string> m_vSounds;
-    std::unique_ptr<GameLayer> m_pLayer;
+    zb::Ptr<GameLayer> m_pLayer;
     long m_nFrames = 0;
     long m_nSeed = 0;
 };

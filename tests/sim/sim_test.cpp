@@ -141,8 +141,9 @@ TEST(Simulator, QuitStopsAndStepCountsFrames) {
     EXPECT_EQ(r.code, Simulator::kDone) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     Json d(r.lines[0]);
-    // start settles in the frame that resumes the board, 0.2 + 1 s after the level start.
-    EXPECT_EQ(d.integer("frame"), 72 + 10 + 30);
+    // The board is resumed in frame 72 (0.2 + 1 s after the level start); start settles after its
+    // first quiet tick, in the next frame.
+    EXPECT_EQ(d.integer("frame"), 73 + 10 + 30);
     EXPECT_EQ(d.integer("seed"), 7);
 }
 

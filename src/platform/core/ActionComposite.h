@@ -97,7 +97,8 @@ private:
     Ptr<FiniteTimeAction> m_pInner;
 };
 
-// Plays an action backwards in time.
+// Plays a simple action (a move, scale, fade...) backwards in time; sequences and groups reverse
+// themselves with reverse().
 class ReverseTime final : public FiniteTimeAction {
 public:
     explicit ReverseTime(const Ptr<FiniteTimeAction>& action);
