@@ -3,6 +3,7 @@
 #include "made_assets.h"
 
 #include "LevelMaker.h"
+#include "PlayTester.h"
 #include "Simulator.h"
 
 #include <gtest/gtest.h>
@@ -109,4 +110,20 @@ TEST_F(LevelPlay, LessonBoardsStartAsWrittenAndTheHelpMoveIsTaken) {
             EXPECT_GT(field(after, "score"), 0);
         }
     }
+}
+
+TEST_F(LevelPlay, ThePlaytesterPlaysALevelToItsEnd) {
+    // The first level is short and plain: the simple player finishes it, one way or the other,
+    // and the same seed plays the same game.
+    const PlayResult first = playLevel(s_root, 1, 5);
+    EXPECT_FALSE(first.bStuck);
+    EXPECT_GE(first.movesUsed, 1);
+    EXPECT_EQ(first.strMode, "moves");
+    if (first.bWon) {
+        EXPECT_GT(first.score, 0);
+    }
+    const PlayResult again = playLevel(s_root, 1, 5);
+    EXPECT_EQ(again.bWon, first.bWon);
+    EXPECT_EQ(again.movesUsed, first.movesUsed);
+    EXPECT_EQ(again.score, first.score);
 }
