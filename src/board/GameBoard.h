@@ -5,10 +5,11 @@
 #include "board/BoardModel.h"
 #include "board/CandyBlock.h"
 #include "board/JewelType.h"
-#include "board/Timeline.h"
 #include "level/LevelInfo.h"
+#include "platform/core/Node.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
@@ -52,14 +53,13 @@ enum BoardLayer : int {
     kBoardLayerCount
 };
 
-class GameBoard final {
+class GameBoard final : public zb::Node {
 public:
     static GameBoard* g_this;
 
     explicit GameBoard(BoardHost* pHost);
-    ~GameBoard();
-    GameBoard(const GameBoard&) = delete;
-    GameBoard& operator=(const GameBoard&) = delete;
+    ~GameBoard() override;
+    static zb::Ptr<GameBoard> create(BoardHost* pHost) { return zb::make<GameBoard>(pHost); }
 
     // --- construction (construction.cpp) ---
     void loadLevel(const LevelInfo& info);
@@ -138,7 +138,7 @@ public:
 
     // --- elimination (elimination.cpp) ---
     void deleteCandy(CandyBlock* pCandy, float fUnused = 0.0f);
-    void setDeleyTodeleteCandy(CandyHandle candy);
+    void setDeleyTodeleteCandy(CandyBlock* pCandy);
     void isChangeGEle(CandyBlock* pCandy);
     bool isCanDeleteGORMEle();
     bool isOnExit(const CandyBlock* pCandy) const;
@@ -160,8 +160,8 @@ public:
     void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
-    // The board tick; the frame driver calls it every frame once the board has been resumed.
-    void update(float dt);
+    // The board tick, every frame once the board has been resumed.
+    void update(float dt) override;
     // The busy countdown, every frame while the board is busy.
     void delayCountdown(float dt);
     void delayToRun(float fSeconds);
@@ -170,14 +170,15 @@ public:
     void setOver() { m_bOver = true; }
     bool getRuning() const { return m_bDelaying; }
     void setCanMove() { m_bPlayerMoved = false; }
-    bool isScheduled() const { return m_bScheduled; }
-    // Runs the board's own timed steps (delayed calls on the board).
-    Timeline& actions() { return m_actions; }
+    bool isTicking() const { return m_bScheduled; }
+    // Runs a delayed call on the board: after fSeconds, fn.
+    void runAfter(float fSeconds, std::function<void()> fn);
+    // The drawing layer of that number (BoardLayer).
+    zb::Node* layer(int nLayer) const { return m_pLayers[nLayer].get(); }
     // Nothing moving, nothing to fill or match, no work left, not locked: the player may move.
     bool isReadyForMove() const;
 
     BoardHost* host() const { return m_pHost; }
-    BoardNode& node() { return m_node; }
 
     // State read by the level screen, the simulator and the tests.
     bool m_bDelaying = true;
@@ -212,7 +213,7 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
-    std::vector<CandyHandle> m_vWheels;
+    std::vector<CandyPtr> m_vWheels;
 
 private:
     // construction
@@ -239,8 +240,7 @@ private:
 
     BoardHost* m_pHost = nullptr;
     LevelInfo m_levelInfo;
-    BoardNode m_node;
-    Timeline m_actions;
+    zb::Ptr<zb::Node> m_pLayers[kBoardLayerCount];
     std::vector<int32_t> m_vColorWeights;
     int32_t m_nSpawnCount[9] = {};
     int32_t m_nBeltCell[81] = {};
@@ -253,5 +253,6 @@ private:
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
     bool m_bScheduled = false;
+    bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;
 };

@@ -35,24 +35,26 @@ void GameBoard::playAniWithWheel() {
     if (m_vWheels.empty()) {
         return;
     }
-    CandyHandle w = m_vWheels.front();
+    CandyPtr wheel = m_vWheels.front();
     m_vWheels.erase(m_vWheels.begin());
-    if (CandyBlock* wheel = w.get()) {
-        // The wheel's roll is not played yet: it leaves the board.
-        wheel->actions().stopAll();
-        wheel->m_bGone = true;
-        wheel->removeFromDrawing();
-    }
+    // The wheel's roll is not played yet: it leaves the board.
+    wheel->stopAllActions();
+    wheel->m_bGone = true;
+    wheel->removeFromDrawing();
 }
 
-int32_t GameBoard::makeDropDelete() { return 0; }
+int32_t GameBoard::makeDropDelete() {
+    return 0;
+}
 
 void GameBoard::setSpecialCandyAction() {
     // No between-turn obstacle acts yet; the turn ends at once.
     setCanMove();
 }
 
-bool GameBoard::isNoMatch() { return false; }
+bool GameBoard::isNoMatch() {
+    return false;
+}
 
 void GameBoard::processNoMatch() {}
 

@@ -77,7 +77,8 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
         weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? recent : isCombo(f) ? 1 : 2);
     }
     std::vector<Feature> chosen;
-    const int want = random.range(chapter.mix.min, chapter.mix.max);
+    // The first levels of a screen are a breather before it gets going.
+    const int want = placeOnScreen(level) < 3 ? chapter.mix.min : random.range(chapter.mix.min, chapter.mix.max);
     for (int guard = 0; guard < 40 && static_cast<int>(chosen.size()) < want && !candidates.empty(); ++guard) {
         int total = 0;
         for (int w : weights)
@@ -295,7 +296,7 @@ void setStars(LevelPlan& plan, int moves) {
 bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::string& error) {
     plan = LevelPlan();
     plan.level = level;
-    const int screen = mapScreenOfLevel(level);
+    const int screen = levelMapScreen(level);
     if (screen < 1 || design.chapters.size() != kMapScreens) {
         error = "level " + std::to_string(level) + " lies on no map screen";
         return false;
@@ -356,8 +357,10 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     for (Feature f : features)
         moves += kExtraMoves[static_cast<int>(f)];
     moves = handInt("moves", moves);
-    plan.colours = handInt("colours", lesson != nullptr ? chapter.colours.min
-                                                        : random.range(chapter.colours.min, chapter.colours.max));
+    const bool breather = place < 3;
+    plan.colours = handInt("colours", lesson != nullptr || breather
+                                          ? chapter.colours.min
+                                          : random.range(chapter.colours.min, chapter.colours.max));
 
     const int maxLayer = lesson != nullptr && lesson->feature == Feature::Layers ? 3
                          : unlocked(Feature::Layers)                           ? chapter.layers

@@ -20,6 +20,7 @@ class Art:
         self.texts = {}      # path below the asset root -> text
         self.fonts = {}      # path of the .fnt -> style dictionary
         self.atlas_frames = {}  # atlas -> set of frame names
+        self.layout_names = {}  # layout path -> widget names, for the checks
 
     def atlas(self, atlas, name, w, h, defs, body):
         self.pictures.append(("atlas", atlas, name, w, h, svg.doc(w, h, body, defs)))
