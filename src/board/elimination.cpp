@@ -41,15 +41,10 @@ void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!mask) {
         g_pCandy_Fives->erase(pCandy);
         if (pCandy->m_nType == JEWEL_WHEEL) {
-            for (const CandyHandle& w : m_vWheels) {
-                if (w.get() == pCandy) {
-                    return;
-                }
+            // Queued to roll a short run in a random direction; it stays drawn, no longer a piece.
+            if (!isHaveWheelsCandy(pCandy)) {
+                queueWheel(pCandy, 107, findFlagWheelRandom(pCandy));
             }
-            // Queued to roll, with a random direction; it stays drawn, no longer a piece.
-            (void)(zb::zlrand48() % 4);
-            m_vWheels.push_back(CandyHandle(pCandy));
-            pCandy->actions().run({Timeline::rotateBy(0.5, 60.0f)}, true);
             return;
         }
     }
