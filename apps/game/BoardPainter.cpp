@@ -174,9 +174,16 @@ void BoardPainter::drawElements(zb::Painter& painter, const CandyArray* elements
             m_vOrder.push_back(e);
         }
     }
-    // Drawing order within a layer: by depth, then as added.
-    std::stable_sort(m_vOrder.begin(), m_vOrder.end(),
-                     [](const CandyBlock* a, const CandyBlock* b) { return a->m_nZOrder < b->m_nZOrder; });
+    // Drawing order within a layer: by depth, then as added. Nearly all elements share one depth,
+    // so an insertion sort is quick, keeps equal depths in order and needs no scratch memory.
+    for (size_t i = 1; i < m_vOrder.size(); ++i) {
+        const CandyBlock* e = m_vOrder[i];
+        size_t j = i;
+        for (; j > 0 && m_vOrder[j - 1]->m_nZOrder > e->m_nZOrder; --j) {
+            m_vOrder[j] = m_vOrder[j - 1];
+        }
+        m_vOrder[j] = e;
+    }
     for (const CandyBlock* e : m_vOrder) {
         drawElement(painter, *e, toWorld);
     }

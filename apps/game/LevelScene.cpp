@@ -180,7 +180,6 @@ void LevelScene::step(double dt)
 
 void LevelScene::draw()
 {
-    m_painter.begin(m_view.pixelFit());
     // The level screen's backdrop until its pictures exist.
     zb::QuadTransform identity;
     m_painter.drawRect(identity, 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
@@ -188,7 +187,6 @@ void LevelScene::draw()
     if (m_pLayer && m_pLayer->board()) {
         m_boardPainter.draw(m_painter, *m_pLayer->board());
     }
-    m_painter.end();
 }
 
 std::string LevelScene::dumpCells() const

@@ -47,6 +47,7 @@ public:
     void onBackground() override {}
     void onForeground() override {}
     void step(double dt) override;
+    // Queues the board on the painter; the caller begins and ends the painter's frame.
     void draw() override;
 
 private:

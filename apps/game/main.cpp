@@ -5,6 +5,8 @@
 #include "app/GameApp.h"
 #include "app/Progress.h"
 #include "platform/core/Audio.h"
+#include "platform/core/Director.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
@@ -12,6 +14,7 @@
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioEngine.h"
 #include "platform/sdl/TextureCache.h"
 
@@ -25,15 +28,53 @@
 
 namespace {
 
-// Lifecycle goes to the application object, everything else to the scene.
+// The atlases the preloading scene warms, loaded here while that scene does not exist yet.
+constexpr const char* kAtlasLists[] = {"plist/tex_symbol.plist", "game/game.plist", "plist/tex_map.plist",
+                                       "plist/block.plist",      "effect.plist",    "loading/loading.plist"};
+
+void loadAtlasLists()
+{
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    for (const char* list : kAtlasLists) {
+        if (files.isFileExist(list)) {
+            zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(list);
+        } else {
+            zb::logInfo(std::string("no atlas ") + list + " yet: its pictures are drawn as stand-ins");
+        }
+    }
+}
+
+// Lifecycle goes to the application object; input to the engine's dispatcher and the board;
+// each frame steps the director and the level screen and draws the board under the scene.
 class GameClient final : public zb::LoopClient {
 public:
-    GameClient(GameApp& app, LevelScene& scene) : m_app(app), m_scene(scene) {}
+    GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view)
+        : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view)
+    {
+    }
     void onInput(const zb::InputEvent& event) override
     {
-        if (event.kind == zb::InputEvent::Kind::BackKey) {
-            zb::logInfo("back key");
+        zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+        const zb::Vec2 at(event.x, event.y);
+        switch (event.kind) {
+        case zb::InputEvent::Kind::BackKey:
+            input.dispatchKeyPressed(zb::KeyCode::Back);
+            input.dispatchKeyReleased(zb::KeyCode::Back);
             return;
+        case zb::InputEvent::Kind::TouchBegan:
+            input.dispatchTouchBegan(at);
+            break;
+        case zb::InputEvent::Kind::TouchMoved:
+            input.dispatchTouchMoved(at);
+            break;
+        case zb::InputEvent::Kind::TouchEnded:
+            input.dispatchTouchEnded(at);
+            break;
+        case zb::InputEvent::Kind::TouchCancelled:
+            input.dispatchTouchCancelled();
+            break;
+        default:
+            break;
         }
         m_scene.onInput(event);
     }
@@ -41,15 +82,26 @@ public:
     void onForeground() override { m_app.applicationWillEnterForeground(); }
     void step(double dt) override
     {
+        zb::Director::getInstance().step(dt);
         m_scene.step(dt);
         ++m_nFrames;
     }
-    void draw() override { m_scene.draw(); }
+    void draw() override
+    {
+        m_painter.begin(m_view.pixelFit());
+        m_scene.draw();
+        m_renderer.drawDirector(zb::Director::getInstance());
+        m_painter.end();
+        m_renderer.endFrame();
+    }
     long frames() const { return m_nFrames; }
 
 private:
     GameApp& m_app;
     LevelScene& m_scene;
+    zb::Painter& m_painter;
+    zb::SceneRenderer& m_renderer;
+    zb::View& m_view;
     long m_nFrames = 0;
 };
 
@@ -82,8 +134,10 @@ int run(const zb::LaunchOptions& options)
     zb::TextureCache textures(view->renderer(), [](const std::string& name) {
         return zb::FileUtils::getInstance().fullPathForFilename(name);
     });
-    zb::PictureBook pictures(textures, zb::PictureBook::Finder());
+    loadAtlasLists();
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
+    zb::SceneRenderer renderer(painter, textures, pictures);
     LevelScene scene(*view, painter, pictures);
     bool opened = false;
     if (!options.levelFile.empty()) {
@@ -98,7 +152,7 @@ int run(const zb::LaunchOptions& options)
         return 1;
     }
 
-    GameClient game(app, scene);
+    GameClient game(app, scene, painter, renderer, *view);
     client = &game;
     zb::DesktopLoop loop(*view, game);
     platform.setLoop(&loop);
@@ -118,6 +172,7 @@ int run(const zb::LaunchOptions& options)
         }
     }
     platform.setLoop(nullptr);
+    zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);
     return code;
 }

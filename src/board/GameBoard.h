@@ -5,10 +5,11 @@
 #include "board/BoardModel.h"
 #include "board/CandyBlock.h"
 #include "board/JewelType.h"
-#include "board/Timeline.h"
 #include "level/LevelInfo.h"
+#include "platform/core/Node.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
@@ -40,7 +41,7 @@ struct BoardPoint {
 // A wheel waiting to roll: the run kind (107 short run, 108 line run, 109 bomb run) and its
 // direction (1 up, 2 down, 3 left, 4 right).
 struct WheelInfo {
-    CandyHandle pWheel;
+    CandyPtr pWheel;
     int32_t nKind = 107;
     int32_t nDir = 1;
 };
@@ -60,14 +61,13 @@ enum BoardLayer : int {
     kBoardLayerCount
 };
 
-class GameBoard final {
+class GameBoard final : public zb::Node {
 public:
     static GameBoard* g_this;
 
     explicit GameBoard(BoardHost* pHost);
-    ~GameBoard();
-    GameBoard(const GameBoard&) = delete;
-    GameBoard& operator=(const GameBoard&) = delete;
+    ~GameBoard() override;
+    static zb::Ptr<GameBoard> create(BoardHost* pHost) { return zb::make<GameBoard>(pHost); }
 
     // --- construction (construction.cpp) ---
     void loadLevel(const LevelInfo& info);
@@ -135,13 +135,18 @@ public:
     // --- matching (matching.cpp) ---
     bool canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const;
     int32_t getCanBeBrokenCandys(CandyBlock* pCandy);
+    // Horizontal plus vertical partners counted by getCanBeBrokenCandys; leaves the group list alone.
+    int32_t lineScore(const CandyBlock* pCandy) const;
+    struct LineCentre;
+    LineCentre lineCentre(const CandyBlock* pCentre) const;
+    bool matchesCentre(const LineCentre& centre, const CandyBlock* pOther) const;
     float deleteEquals();
     bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
     void addCombineANi(CandyBlock* pCandy);
 
     // --- elimination (elimination.cpp) ---
     void deleteCandy(CandyBlock* pCandy, float fUnused = 0.0f);
-    void setDeleyTodeleteCandy(CandyHandle candy);
+    void setDeleyTodeleteCandy(CandyBlock* pCandy);
     void isChangeGEle(CandyBlock* pCandy);
     bool isCanDeleteGORMEle();
     bool isOnExit(const CandyBlock* pCandy) const;
@@ -159,7 +164,7 @@ public:
     void setBombSecondBomb();
     void bomb(CandyBlock* pBomb);
     void processFiveCandyAction(CandyBlock* pClearer, int32_t nKind);
-    void processFiveCandyChange(const std::vector<CandyHandle>& vList, int32_t nKind);
+    void processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind);
     void addFiveCandyBackColor(CandyBlock* pCandy);
     void playAniWithWheel();
     void setCandyToChange(int32_t nCell, int32_t nForm);
@@ -176,7 +181,7 @@ public:
     void shakeOver();
     bool isHaveFiveCandy(const CandyBlock* pCandy) const;
     bool isHaveWheelsCandy(const CandyBlock* pCandy) const;
-    void shake(BoardNode* pNode);
+    void shake(zb::Node* pNode);
     void addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner);
 
     // --- special-pair combinations (combinations.cpp) ---
@@ -193,8 +198,8 @@ public:
     void addTips();
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
-    // The board tick; the frame driver calls it every frame once the board has been resumed.
-    void update(float dt);
+    // The board tick, every frame once the board has been resumed.
+    void update(float dt) override;
     // The busy countdown, every frame while the board is busy.
     void delayCountdown(float dt);
     void delayToRun(float fSeconds);
@@ -203,14 +208,15 @@ public:
     void setOver() { m_bOver = true; }
     bool getRuning() const { return m_bDelaying; }
     void setCanMove() { m_bPlayerMoved = false; }
-    bool isScheduled() const { return m_bScheduled; }
-    // Runs the board's own timed steps (delayed calls on the board).
-    Timeline& actions() { return m_actions; }
+    bool isTicking() const { return m_bScheduled; }
+    // Runs a delayed call on the board: after fSeconds, fn.
+    void runAfter(float fSeconds, std::function<void()> fn);
+    // The drawing layer of that number (BoardLayer).
+    zb::Node* layer(int nLayer) const { return m_pLayers[nLayer].get(); }
     // Nothing moving, nothing to fill or match, no work left, not locked: the player may move.
     bool isReadyForMove() const;
 
     BoardHost* host() const { return m_pHost; }
-    BoardNode& node() { return m_node; }
 
     // State read by the level screen, the simulator and the tests.
     bool m_bDelaying = true;
@@ -266,6 +272,7 @@ private:
     void initIce();
     bool isHole(int32_t nCell) const;
     bool isNumericSymbol(const std::string& s) const;
+    void markPlayableCells();
     int32_t fillBoardStep();
     bool breakLinesByChoice();
     bool anyLineAround(int32_t nCell);
@@ -277,8 +284,7 @@ private:
 
     BoardHost* m_pHost = nullptr;
     LevelInfo m_levelInfo;
-    BoardNode m_node;
-    Timeline m_actions;
+    zb::Ptr<zb::Node> m_pLayers[kBoardLayerCount];
     std::vector<int32_t> m_vColorWeights;
     int32_t m_nSpawnCount[9] = {};
     int32_t m_nBeltCell[81] = {};
@@ -288,6 +294,9 @@ private:
     BoardPoint m_ptTouchBegin;
     CandyBlock* m_pSelCandy = nullptr;
     CandyBlock* m_pSwapCandy = nullptr;
+    // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
+    bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
     bool m_bScheduled = false;
+    bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;
 };

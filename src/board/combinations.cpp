@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 
 #include <cstdlib>
 
@@ -37,8 +38,8 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     int32_t cellA = a->getIndex();
-    auto creditLater = [this, cellA](int32_t nGoal, double fDelay) {
-        m_actions.run({Timeline::delay(fDelay), Timeline::call([this, nGoal, cellA]() { isBuffAndBuffTarget(nGoal, cellA); })});
+    auto creditLater = [this, cellA](int32_t nGoal, float fDelay) {
+        runAfter(fDelay, [this, nGoal, cellA]() { isBuffAndBuffTarget(nGoal, cellA); });
     };
     auto play = [this](const char* strName) {
         if (m_pHost) {
@@ -79,12 +80,12 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
                 }
             }
         }
-        a->m_nTag = kTagLinePair;
-        b->m_nTag = kTagLinePair;
+        a->setTag(kTagLinePair);
+        b->setTag(kTagLinePair);
         deleteCandy(a, 0.0f);
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
-        creditLater(JEWEL_TARGET_LINE_LINE, 0.2);
+        creditLater(JEWEL_TARGET_LINE_LINE, 0.2f);
         play("EFFECT_EXPLOSING_LINE_LINE");
         return;
     }
@@ -95,23 +96,23 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         a->m_nSpecial = SPECIAL_NONE;
         b->m_nSpecial = SPECIAL_NONE;
         int32_t first = nDir == 3 || nDir == 4 ? 0 : 1;
-        m_actions.run({Timeline::delay(0.1), Timeline::call([this, cellA, first]() { deleteThreeRowAndCol(cellA, first); }),
-                       Timeline::delay(0.9), Timeline::call([this, cellA, first]() { deleteThreeRowAndCol(cellA, 1 - first); }),
-                       Timeline::delay(0.5), Timeline::call([this]() { setBuffCombineFlag(); })});
-        creditLater(JEWEL_TARGET_BOMB_LINE, 0.2);
+        runAfter(0.1f, [this, cellA, first]() { deleteThreeRowAndCol(cellA, first); });
+        runAfter(1.0f, [this, cellA, first]() { deleteThreeRowAndCol(cellA, 1 - first); });
+        runAfter(1.5f, [this]() { setBuffCombineFlag(); });
+        creditLater(JEWEL_TARGET_BOMB_LINE, 0.2f);
         return;
     }
     // Two bombs: one 7 x 7 blast each, no second blasts.
     if (sA == SPECIAL_BOMB && sB == SPECIAL_BOMB) {
         m_nCombineType = 102;
-        a->m_nTag = kTagBombPair;
-        b->m_nTag = kTagBombPair;
+        a->setTag(kTagBombPair);
+        b->setTag(kTagBombPair);
         a->m_bCanSecondBomb = false;
         b->m_bCanSecondBomb = false;
         deleteCandy(a, 0.0f);
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
-        creditLater(JEWEL_TARGET_BOMB_BOMB, 0.2);
+        creditLater(JEWEL_TARGET_BOMB_BOMB, 0.2f);
         play("EFFECT_EXPLOSING_BOMB_BOMB");
         return;
     }
@@ -125,7 +126,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         processFiveCandyAction(clearer, u->m_nType);
         u->m_nSpecial = SPECIAL_NONE;
         deleteCandy(u, 0.0f);
-        creditLater(withBomb ? JEWEL_TARGET_SAME_BOMB : JEWEL_TARGET_SAME_LINE, 0.2);
+        creditLater(withBomb ? JEWEL_TARGET_SAME_BOMB : JEWEL_TARGET_SAME_LINE, 0.2f);
         play(withBomb ? "EFFECT_EXPLOSING_BOMB_RAINBOW" : "EFFECT_EXPLOSING_LINE_RAINBOW");
         return;
     }
@@ -134,15 +135,17 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         m_nCombineType = 106;
         m_bBuffCombineWheel = true;
         m_bBuffCombine = false;
-        a->m_nTag = kTagClearerPair;
-        b->m_nTag = kTagClearerPair;
+        a->setTag(kTagClearerPair);
+        b->setTag(kTagClearerPair);
         for (CandyBlock* p : {a, b}) {
             p->addChildDrawing("effect_110");
-            p->actions().run({Timeline::delay(0.8), Timeline::scaleTo(0.5, 1.3f, 1.3f), Timeline::scaleTo(0.5, 1.0f, 1.0f)});
-            p->actions().run({Timeline::fadeTo(0.8, 0.0f), Timeline::fadeTo(0.3, 255.0f), Timeline::delay(1.0)}, true);
+            p->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::ScaleTo::create(0.5f, 1.3f),
+                                              zb::ScaleTo::create(0.5f, 1.0f)));
+            p->runAction(zb::RepeatForever::create(zb::Sequence::create(
+                zb::FadeTo::create(0.8f, 0), zb::FadeTo::create(0.3f, 255), zb::DelayTime::create(1.0f))));
         }
-        m_actions.run({Timeline::delay(1.0), Timeline::call([this]() { deleteFiveAndFive(); })});
-        creditLater(JEWEL_TARGET_SAME_SAME, 1.0);
+        runAfter(1.0f, [this]() { deleteFiveAndFive(); });
+        creditLater(JEWEL_TARGET_SAME_SAME, 1.0f);
         a->m_nSpecial = SPECIAL_NONE;
         b->m_nSpecial = SPECIAL_NONE;
         play("EFFECT_EXPLOSING_RAINBOW_RAINBOW");
@@ -154,7 +157,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         int32_t dir = nDir >= 1 && nDir <= 4 ? nDir : 1;
         queueWheel(a, 108, dir);
         queueWheel(b, 108, kOppositeDir[dir]);
-        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { setBuffCombineFlag(); })});
+        runAfter(0.5f, [this]() { setBuffCombineFlag(); });
         return;
     }
     // A wheel with a plain piece, a colour clearer, a line or a bomb.
@@ -166,8 +169,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         m_nCombineType = kind;
         queueWheel(w, kind, nDir);
         deleteCandy(p, 0.0f);
-        double unlock = kind == 107 ? 0.2 : 0.5;
-        m_actions.run({Timeline::delay(unlock), Timeline::call([this]() { setBuffCombineFlag(); })});
+        runAfter(kind == 107 ? 0.2f : 0.5f, [this]() { setBuffCombineFlag(); });
         return;
     }
     // Any other pair no longer forms a combination; the move still ends.
@@ -207,11 +209,11 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
 
 void GameBoard::deleteFiveAndFive() {
     int32_t half = (real_col_cnt + 1) / 2;
-    std::vector<CandyHandle> clearers;
-    double last = 0.0;
+    std::vector<CandyPtr> clearers;
+    float last = 0.0f;
     for (int32_t c = 0; c < half; ++c) {
         for (int32_t r = 0; r < real_row_cnt; ++r) {
-            double t = c + 0.1 * r;
+            float t = static_cast<float>(c) + 0.1f * static_cast<float>(r);
             last = t;
             int32_t cols[2] = {c, real_col_cnt - 1 - c};
             int n = cols[1] == c ? 1 : 2;
@@ -220,30 +222,26 @@ void GameBoard::deleteFiveAndFive() {
                 if (!p) {
                     continue;
                 }
-                CandyHandle h(p);
-                if (p->m_nTag == kTagClearerPair) {
-                    clearers.push_back(h);
+                if (p->getTag() == kTagClearerPair) {
+                    clearers.emplace_back(p);
                     continue;
                 }
-                p->actions().run({Timeline::delay(t), Timeline::call([this, h]() {
-                                      if (CandyBlock* q = h.get()) {
-                                          addFiveCandyBackColor(q);
-                                      }
-                                  }),
-                                  Timeline::scaleTo(0.1, 1.3f, 1.3f), Timeline::scaleTo(0.05, 1.0f, 1.0f),
-                                  Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+                p->runAction(zb::Sequence::create(
+                    zb::DelayTime::create(t), zb::CallFunc::create([this, p]() { addFiveCandyBackColor(p); }),
+                    zb::ScaleTo::create(0.1f, 1.3f), zb::ScaleTo::create(0.05f, 1.0f),
+                    zb::CallFunc::create([this, p]() { setDeleyTodeleteCandy(p); })));
             }
             BoardHost* host = m_pHost;
-            m_actions.run({Timeline::delay(t + 0.3), Timeline::call([host]() {
-                               if (host) {
-                                   host->playEffect("EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT");
-                               }
-                           })});
+            runAfter(t + 0.3f, [host]() {
+                if (host) {
+                    host->playEffect("EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT");
+                }
+            });
         }
     }
-    double end = last + 0.2;
-    for (const CandyHandle& h : clearers) {
-        m_actions.run({Timeline::delay(end), Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+    float end = last + 0.2f;
+    for (const CandyPtr& h : clearers) {
+        runAfter(end, [this, h]() { setDeleyTodeleteCandy(h.get()); });
     }
-    m_actions.run({Timeline::delay(end + 0.2), Timeline::call([this]() { setBuffCombineFlagWheel(); })});
+    runAfter(end + 0.2f, [this]() { setBuffCombineFlagWheel(); });
 }

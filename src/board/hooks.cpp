@@ -2,14 +2,18 @@
 // Until those rules are built, each keeps the board moving with the least it needs.
 #include "board/GameBoard.h"
 
-int32_t GameBoard::makeDropDelete() { return 0; }
+int32_t GameBoard::makeDropDelete() {
+    return 0;
+}
 
 void GameBoard::setSpecialCandyAction() {
     // No between-turn obstacle acts yet; the turn ends at once.
     setCanMove();
 }
 
-bool GameBoard::isNoMatch() { return false; }
+bool GameBoard::isNoMatch() {
+    return false;
+}
 
 void GameBoard::processNoMatch() {}
 

@@ -3,15 +3,27 @@
 
 namespace {
 
-CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) { return pArray ? pArray->first(nCell) : nullptr; }
+CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) {
+    return pArray ? pArray->first(nCell) : nullptr;
+}
 
 } // namespace
 
-CandyBlock* GameBoard::getCandy(int32_t nCell) const { return firstIn(g_pCandys, nCell); }
-CandyBlock* GameBoard::getCover(int32_t nCell) const { return firstIn(g_pCovers, nCell); }
-CandyBlock* GameBoard::getMaskLock(int32_t nCell) const { return firstIn(g_pMasks_Lock, nCell); }
-CandyBlock* GameBoard::getMaskIce(int32_t nCell) const { return firstIn(g_pMasks_Ice, nCell); }
-CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const { return firstIn(g_pSpecialCandyGAndM, nCell); }
+CandyBlock* GameBoard::getCandy(int32_t nCell) const {
+    return firstIn(g_pCandys, nCell);
+}
+CandyBlock* GameBoard::getCover(int32_t nCell) const {
+    return firstIn(g_pCovers, nCell);
+}
+CandyBlock* GameBoard::getMaskLock(int32_t nCell) const {
+    return firstIn(g_pMasks_Lock, nCell);
+}
+CandyBlock* GameBoard::getMaskIce(int32_t nCell) const {
+    return firstIn(g_pMasks_Ice, nCell);
+}
+CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const {
+    return firstIn(g_pSpecialCandyGAndM, nCell);
+}
 
 CandyBlock* GameBoard::getMask(int32_t nCell) const {
     CandyBlock* lock = getMaskLock(nCell);
@@ -112,5 +124,14 @@ bool GameBoard::isPlayable(int32_t nCell) const {
     if (nCell < 0) {
         return false;
     }
+    if (nCell < CandyArray::kIndexedCells) {
+        return m_bPlayableCell[nCell];
+    }
     return isPlayable(cellCol(nCell), cellRow(nCell));
+}
+
+void GameBoard::markPlayableCells() {
+    for (int32_t cell = 0; cell < CandyArray::kIndexedCells; ++cell) {
+        m_bPlayableCell[cell] = real_col_cnt > 0 && isPlayable(cellCol(cell), cellRow(cell));
+    }
 }

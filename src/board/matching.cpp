@@ -1,11 +1,14 @@
 // Lines of one colour: which pieces match, how a line is measured, the match pass and the specials it makes.
 #include "board/GameBoard.h"
 
+#include "platform/core/Actions.h"
+
 namespace {
 
 // The combo sound of a pass after the first group of a move.
-constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3", "EFFECT_COMBO_4",
-                                         "EFFECT_COMBO_5", "EFFECT_COMBO_6", "EFFECT_COMBO_7"};
+constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3",
+                                         "EFFECT_COMBO_4", "EFFECT_COMBO_5", "EFFECT_COMBO_6",
+                                         "EFFECT_COMBO_7"};
 
 } // namespace
 
@@ -25,9 +28,63 @@ bool GameBoard::canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther)
     return bothMovable || getMask(a) || getMask(b);
 }
 
+// What canBeBroken needs of the centre piece, worked out once for all its partners.
+struct GameBoard::LineCentre {
+    int32_t m_nColour = 0;
+    bool m_bMovable = false;
+    bool m_bMasked = false;
+    bool m_bCanMatch = false;
+};
+
+GameBoard::LineCentre GameBoard::lineCentre(const CandyBlock* pCentre) const {
+    LineCentre c;
+    int32_t cell = pCentre->getIndex();
+    c.m_nColour = jewelColour(pCentre->m_nType);
+    c.m_bMovable = !isCanNotMoveCandy(pCentre);
+    c.m_bMasked = getMask(cell) != nullptr;
+    c.m_bCanMatch = !jewelNeverMatched(pCentre->m_nType) && isPlayable(cell);
+    return c;
+}
+
+// canBeBroken(centre, other) with the centre's part done beforehand.
+bool GameBoard::matchesCentre(const LineCentre& c, const CandyBlock* pOther) const {
+    if (!c.m_bCanMatch || jewelColour(pOther->m_nType) != c.m_nColour || !isPlayable(pOther->getIndex())) {
+        return false;
+    }
+    return (c.m_bMovable && !isCanNotMoveCandy(pOther)) || c.m_bMasked || getMask(pOther->getIndex());
+}
+
+int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
+        return 0;
+    }
+    LineCentre centre = lineCentre(pCandy);
+    if (!centre.m_bCanMatch) {
+        return 0;
+    }
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    int n[4] = {0, 0, 0, 0};
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int w = 0; w < 4; ++w) {
+        int32_t c = col + kWalks[w][0];
+        int32_t r = row + kWalks[w][1];
+        for (CandyBlock* p = getCandy(c, r); p && matchesCentre(centre, p); p = getCandy(c, r)) {
+            ++n[w];
+            c += kWalks[w][0];
+            r += kWalks[w][1];
+        }
+    }
+    int32_t h = n[0] + n[1] >= 2 ? n[0] + n[1] : 0;
+    int32_t v = n[2] + n[3] >= 2 ? n[2] + n[3] : 0;
+    return h + v;
+}
+
 int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     g_pDeletedCandys->clear();
-    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
         return 0;
     }
     int32_t col = cellCol(pCandy->getIndex());
@@ -94,18 +151,9 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
         return;
     }
     pCandy->addChildDrawing("effect_combine.csb");
-    CandyHandle h(pCandy);
-    pCandy->actions().run({Timeline::delay(0.8), Timeline::call([h]() {
-                               if (CandyBlock* p = h.get()) {
-                                   auto& kids = const_cast<std::vector<std::string>&>(p->childDrawings());
-                                   for (auto it = kids.begin(); it != kids.end(); ++it) {
-                                       if (*it == "effect_combine.csb") {
-                                           kids.erase(it);
-                                           break;
-                                       }
-                                   }
-                               }
-                           })});
+    if (zb::Node* effect = pCandy->getChildByName("effect_combine.csb")) {
+        effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
+    }
 }
 
 float GameBoard::deleteEquals() {
@@ -126,8 +174,8 @@ float GameBoard::deleteEquals() {
             if (!p) {
                 continue;
             }
-            int32_t packed = getCanBeBrokenCandys(p);
-            int32_t score = (packed & 0xFFFF) + (packed >> 16);
+            // The same measure as getCanBeBrokenCandys, without filling the group list.
+            int32_t score = lineScore(p);
             if (score > bestScore) {
                 bestScore = score;
                 best = p;
@@ -198,7 +246,7 @@ float GameBoard::deleteEquals() {
                 special->m_nType = anchorColour;
                 special->runCandyAction(form);
                 addCombineANi(special);
-                special->m_nZOrder = 5;
+                special->setLocalZOrder(5);
             }
             if (m_pHost) {
                 if (form == SPECIAL_ROW) {
@@ -234,20 +282,20 @@ void CandyBlock::runCandyAction(int32_t nForm) {
     removeAllChildren();
     if (m_bTimeBomb) {
         m_bTimeBomb = false;
-        m_fOpacity = 255.0f;
+        setOpacity(255);
     }
     m_nSpecial = nForm;
     int32_t g = jewelColour(m_nType);
     switch (nForm) {
     case SPECIAL_NONE:
-        m_strPicture = jewelPicture(m_nType);
+        setSpriteFrame(std::string(jewelPicture(m_nType)));
         break;
     case SPECIAL_ROW:
     case SPECIAL_COL:
     case SPECIAL_BOMB:
         if (g >= 0 && g <= 5) {
             m_nType = 6 + 3 * g + (nForm - 1);
-            m_strPicture = jewelPicture(m_nType);
+            setSpriteFrame(std::string(jewelPicture(m_nType)));
         }
         addChildDrawing("play_effect_particle_daoju_star.plist");
         break;

@@ -40,11 +40,12 @@ void GameBoard::showScoreToGame(int32_t /*nCell*/, int32_t nPoints) {
     g_nScore += nPoints;
     if (m_pHost) {
         for (int32_t s = 0; s < 3; ++s) {
-            if (!m_pHost->isStarReached(s) && static_cast<float>(g_nScore) >= m_levelInfo.target_score_star[s]) {
+            if (!m_pHost->isStarReached(s) &&
+                static_cast<float>(g_nScore) >= m_levelInfo.target_score_star[s]) {
                 m_pHost->markStarReached(s);
                 // The flying star reaches its marker 0.8 s later.
                 BoardHost* host = m_pHost;
-                m_actions.run({Timeline::delay(0.8), Timeline::call([host, s]() { host->setStarAni(s); })});
+                runAfter(0.8f, [host, s]() { host->setStarAni(s); });
             }
         }
         m_pHost->startUpdate();

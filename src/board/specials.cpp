@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
 #include <algorithm>
@@ -22,16 +23,24 @@ constexpr int32_t kRunLine = 108;
 constexpr int32_t kRunBomb = 109;
 
 // The board's wait after a blast of this piece.
-float blastWait(const CandyBlock* pCandy) { return pCandy->m_nTag == kTagFiveConverted ? 0.2f : 0.5f; }
+float blastWait(const CandyBlock* pCandy) { return pCandy->getTag() == kTagFiveConverted ? 0.2f : 0.5f; }
 
 // One board step in a wheel's direction (1 up, 2 down, 3 left, 4 right).
 constexpr int32_t kWheelStep[5][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 
+// A named effect shown over a piece for a while.
+void showEffect(CandyBlock* pCandy, const std::string& strName, float fSeconds) {
+    pCandy->addChildDrawing(strName);
+    if (zb::Node* effect = pCandy->getChildByName(strName)) {
+        effect->runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::RemoveSelf::create()));
+    }
+}
+
 } // namespace
 
 bool GameBoard::isCanDeleteByBuff(const CandyBlock* pCandy) const {
-    if (!pCandy || g_pDeletedCandys->contains(pCandy) || pCandy->m_nTag == kTagClearerPair ||
-        pCandy->m_nTag == kTagLinePair || pCandy->m_bWaitSecondBomb || pCandy->m_bMoving) {
+    if (!pCandy || g_pDeletedCandys->contains(pCandy) || pCandy->getTag() == kTagClearerPair ||
+        pCandy->getTag() == kTagLinePair || pCandy->m_bWaitSecondBomb || pCandy->m_bMoving) {
         return false;
     }
     // Once every goal is complete, blasts no longer set off the specials they reach.
@@ -46,8 +55,8 @@ void GameBoard::deleteByBuff(CandyBlock* pTarget) {
     if (m_bChainDelay) {
         // The specials one pass reaches go off 0.1 s apart, in the order they were reached.
         ++m_nChainCount;
-        CandyHandle h(pTarget);
-        m_actions.run({Timeline::delay(0.1 * m_nChainCount), Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+        CandyPtr h(pTarget);
+        runAfter(0.1f * static_cast<float>(m_nChainCount), [this, h]() { setDeleyTodeleteCandy(h.get()); });
         return;
     }
     deleteCandy(pTarget, 0.0f);
@@ -77,14 +86,14 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
             }
             deleteByBuff(t);
         }
-        if (pCandy->m_nTag != kTagBonusPhase) {
+        if (pCandy->getTag() != kTagBonusPhase) {
             delayToRun(blastWait(pCandy));
         }
         addBuffMoveAni(cell, 2, 0);
         break;
     }
     case SPECIAL_BOMB: {
-        int32_t h = pCandy->m_nTag == kTagBombPair ? 3 : 1;
+        int32_t h = pCandy->getTag() == kTagBombPair ? 3 : 1;
         for (int32_t dx = -h; dx <= h; ++dx) {
             for (int32_t dy = -h; dy <= h; ++dy) {
                 CandyBlock* t = getCandyFall(col + dx, row + dy);
@@ -95,7 +104,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
             }
         }
         delayToRun(blastWait(pCandy));
-        shake(&m_node);
+        shake(this);
         addBuffMoveAni(cell, 3, 1);
         break;
     }
@@ -114,27 +123,25 @@ void GameBoard::setBombSecondBomb() {
     if (g_pCandy_Bombs->empty()) {
         return;
     }
-    CandyBlock* it = g_pCandy_Bombs->at(static_cast<size_t>(zb::zlrand48()) % g_pCandy_Bombs->size());
-    it->retain();
-    g_pCandy_Bombs->erase(it);
-    bomb(it);
-    it->release();
+    CandyPtr it(g_pCandy_Bombs->at(static_cast<size_t>(zb::zlrand48()) % g_pCandy_Bombs->size()));
+    g_pCandy_Bombs->erase(it.get());
+    bomb(it.get());
 }
 
 void GameBoard::bomb(CandyBlock* pBomb) {
     if (!pBomb) {
         return;
     }
-    pBomb->actions().stopAll();
+    pBomb->stopAllActions();
     pBomb->removeAllChildren();
-    pBomb->m_fOpacity = 255.0f;
+    pBomb->setOpacity(255);
     pBomb->m_bWaitSecondBomb = false;
     deleteCandy(pBomb, 0.0f);
 }
 
 void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
     m_bDelayedDelete = true;
-    m_actions.run({Timeline::delay(0.2), Timeline::call([this]() { shake(&m_node); })});
+    runAfter(0.2f, [this]() { shake(this); });
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
     }
@@ -149,27 +156,25 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
         colour = (nKind - JEWEL_ROW_0) / 3;
         conversion = nKind;
     }
-    std::vector<CandyHandle> list;
+    std::vector<CandyPtr> list;
     for (CandyBlock* p : *g_pCandys) {
         if (jewelColour(p->m_nType) == colour) {
-            list.push_back(CandyHandle(p));
+            list.emplace_back(p);
         }
     }
     if (list.empty()) {
         m_bDelayedDelete = false;
     }
     std::reverse(list.begin(), list.end());
-    m_actions.run({Timeline::delay(0.5), Timeline::call([this, list, conversion]() {
-                       processFiveCandyChange(list, conversion);
-                   })});
+    runAfter(0.5f, [this, list, conversion]() { processFiveCandyChange(list, conversion); });
 }
 
-void GameBoard::processFiveCandyChange(const std::vector<CandyHandle>& vList, int32_t nKind) {
+void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind) {
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
     }
     int32_t k = nKind % 3;
-    for (const CandyHandle& h : vList) {
+    for (const CandyPtr& h : vList) {
         CandyBlock* p = h.get();
         if (!p || p->home() != g_pCandys || p->m_bGone) {
             continue;
@@ -177,8 +182,8 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyHandle>& vList, in
         addFiveCandyBackColor(p);
         if (nKind == 0) {
             p->m_bFiveChanged = true;
-            p->actions().run({Timeline::scaleTo(0.2, 1.5f, 1.5f), Timeline::scaleTo(0.3, 1.0f, 1.0f),
-                              Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.5f), zb::ScaleTo::create(0.3f, 1.0f),
+                                              zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
         } else {
             if (p->m_nSpecial == SPECIAL_NONE) {
                 if (k == 2) {
@@ -188,13 +193,13 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyHandle>& vList, in
                     p->runCandyAction(zb::zlrand48() % 2 == 0 ? SPECIAL_ROW : SPECIAL_COL);
                 }
             }
-            p->m_nTag = kTagFiveConverted;
+            p->setTag(kTagFiveConverted);
             g_pCandy_Fives->pushBack(p);
-            p->actions().run({Timeline::scaleTo(0.3, 1.5f, 1.5f), Timeline::scaleTo(0.4, 1.0f, 1.0f)});
+            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
         }
-        p->addChildDrawing("effect_jewel_small");
+        showEffect(p, "effect_jewel_small", 0.5f);
     }
-    m_actions.run({Timeline::delay(0.8), Timeline::call([this]() { setBuffCombineFlag(); })});
+    runAfter(0.8f, [this]() { setBuffCombineFlag(); });
 }
 
 void GameBoard::addFiveCandyBackColor(CandyBlock* pCandy) {
@@ -203,15 +208,7 @@ void GameBoard::addFiveCandyBackColor(CandyBlock* pCandy) {
         return;
     }
     // The colour burst shows for half a second over the piece.
-    std::string name = "effect_same_exp_" + std::to_string(colour) + ".csb";
-    pCandy->addChildDrawing(name);
-    CandyHandle h(pCandy);
-    m_actions.run({Timeline::delay(0.5), Timeline::call([h, name]() {
-                       if (CandyBlock* p = h.get()) {
-                           auto& kids = const_cast<std::vector<std::string>&>(p->childDrawings());
-                           kids.erase(std::remove(kids.begin(), kids.end(), name), kids.end());
-                       }
-                   })});
+    showEffect(pCandy, "effect_same_exp_" + std::to_string(colour) + ".csb", 0.5f);
 }
 
 int32_t GameBoard::findFlagWheelRandom(const CandyBlock* /*pWheel*/) {
@@ -222,7 +219,7 @@ void GameBoard::queueWheel(CandyBlock* pWheel, int32_t nKind, int32_t nDir) {
     if (!pWheel || isHaveWheelsCandy(pWheel)) {
         return;
     }
-    pWheel->retain();
+    CandyPtr hold(pWheel);
     if (pWheel->home() == g_pCandys) {
         g_pCandys->erase(pWheel);
     }
@@ -230,12 +227,11 @@ void GameBoard::queueWheel(CandyBlock* pWheel, int32_t nKind, int32_t nDir) {
         pWheel->addToLayer(LAYER_PIECES);
     }
     WheelInfo info;
-    info.pWheel = CandyHandle(pWheel);
+    info.pWheel = hold;
     info.nKind = nKind;
     info.nDir = nDir;
     m_vWheels.push_back(info);
-    pWheel->actions().run({Timeline::rotateBy(0.5, 60.0f)}, true);
-    pWheel->release();
+    pWheel->runAction(zb::RepeatForever::create(zb::RotateBy::create(0.5f, 60.0f)));
 }
 
 void GameBoard::playAniWithWheel() {
@@ -244,12 +240,12 @@ void GameBoard::playAniWithWheel() {
     }
     WheelInfo info = m_vWheels.front();
     m_vWheels.erase(m_vWheels.begin());
-    CandyBlock* w = info.pWheel.get();
+    CandyPtr w = info.pWheel;
     if (!w) {
         return;
     }
     m_bBuffWheel = true;
-    w->actions().stopAll();
+    w->stopAllActions();
     int32_t form = info.nKind == kRunBomb ? SPECIAL_BOMB : (info.nDir == 1 || info.nDir == 2) ? SPECIAL_ROW : SPECIAL_COL;
     bool vertical = info.nDir == 1 || info.nDir == 2;
     int32_t steps = 0;
@@ -260,7 +256,7 @@ void GameBoard::playAniWithWheel() {
         steps = vertical ? real_row_cnt : real_col_cnt;
     }
     int32_t cell = w->getIndex();
-    std::vector<Timeline::Step> seq;
+    zb::ActionList seq;
     if (steps > 0) {
         setCandyToChange(cell, form);
     }
@@ -282,18 +278,15 @@ void GameBoard::playAniWithWheel() {
             continue;
         }
         int32_t target = cellIndex(col, row);
-        seq.push_back(Timeline::moveTo(0.5, cellCentreX(target), cellCentreY(target)));
-        seq.push_back(Timeline::call([this, target, form]() { setCandyToChange(target, form); }));
+        seq.push_back(zb::MoveTo::create(0.5f, zb::Vec2(cellCentreX(target), cellCentreY(target))));
+        seq.push_back(zb::CallFunc::create([this, target, form]() { setCandyToChange(target, form); }));
     }
-    CandyHandle h(w);
-    seq.push_back(Timeline::scaleTo(0.2, 0.0f, 0.0f));
-    seq.push_back(Timeline::call([this, h]() {
+    seq.push_back(zb::ScaleTo::create(0.2f, 0.0f));
+    seq.push_back(zb::CallFunc::create([this, w]() {
         setBuffWheelFlag();
-        if (CandyBlock* p = h.get()) {
-            p->removeFromDrawing();
-        }
+        w->removeFromDrawing();
     }));
-    w->actions().run(seq);
+    w->runAction(zb::Sequence::create(std::move(seq)));
 }
 
 void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
@@ -301,9 +294,10 @@ void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
     if (!p || p->m_nSpecial != SPECIAL_NONE || getMask(nCell) || p->m_nType < JEWEL_COLOR_0 || p->m_nType > JEWEL_COLOR_5) {
         return;
     }
-    p->m_nZOrder = 10;
+    p->setLocalZOrder(10);
     p->runCandyAction(nForm);
-    p->actions().run({Timeline::delay(0.2), Timeline::scaleTo(0.4, 1.2f, 1.2f), Timeline::scaleTo(0.2, 1.0f, 1.0f)});
+    p->runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::ScaleTo::create(0.4f, 1.2f),
+                                      zb::ScaleTo::create(0.2f, 1.0f)));
     addCombineANi(p);
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_BUFF_VIC");
@@ -314,10 +308,10 @@ void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
 void GameBoard::playColAndRowWithAni5(int32_t nKind) {
     if (nKind == 1) {
         m_bFiveBatch = true;
-        m_actions.run({Timeline::delay(0.1), Timeline::call([this]() { DeleteWithAni5AndBuff(); })});
+        runAfter(0.1f, [this]() { DeleteWithAni5AndBuff(); });
     } else if (nKind == 2) {
         m_bWheelDeleting = true;
-        m_actions.run({Timeline::delay(0.3), Timeline::call([this]() { DeleteWithAniWheelAndBuff(0.08f); })});
+        runAfter(0.3f, [this]() { DeleteWithAniWheelAndBuff(0.08f); });
     }
 }
 
@@ -327,16 +321,16 @@ void GameBoard::DeleteWithAni5AndBuff() {
         m_bFiveBatch = false;
         return;
     }
-    double spacing = g_pCandy_Fives->front()->m_nSpecial == SPECIAL_BOMB ? 0.25 : 0.2;
+    float spacing = g_pCandy_Fives->front()->m_nSpecial == SPECIAL_BOMB ? 0.25f : 0.2f;
     int taken = 0;
     for (int i = 1; i <= 3 && !g_pCandy_Fives->empty(); ++i) {
         CandyBlock* p = g_pCandy_Fives->at(static_cast<size_t>(zb::zlrand48()) % g_pCandy_Fives->size());
-        CandyHandle h(p);
+        CandyPtr h(p);
         g_pCandy_Fives->erase(p);
-        m_actions.run({Timeline::delay(spacing * i), Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+        runAfter(spacing * static_cast<float>(i), [this, h]() { setDeleyTodeleteCandy(h.get()); });
         taken = i;
     }
-    m_actions.run({Timeline::delay(spacing * taken + 0.5), Timeline::call([this]() { setDisplayContinue(); })});
+    runAfter(spacing * static_cast<float>(taken) + 0.5f, [this]() { setDisplayContinue(); });
 }
 
 void GameBoard::DeleteWithAniWheelAndBuff(float dt) {
@@ -345,12 +339,10 @@ void GameBoard::DeleteWithAniWheelAndBuff(float dt) {
         m_bWheelDeleting = false;
         return;
     }
-    CandyBlock* p = g_pCandy_Wheel_Changes->front();
-    p->retain();
-    g_pCandy_Wheel_Changes->erase(p);
-    deleteCandy(p, 0.0f);
-    p->release();
-    m_actions.run({Timeline::delay(dt), Timeline::call([this, dt]() { DeleteWithAniWheelAndBuff(dt); })});
+    CandyPtr p(g_pCandy_Wheel_Changes->front());
+    g_pCandy_Wheel_Changes->erase(p.get());
+    deleteCandy(p.get(), 0.0f);
+    runAfter(dt, [this, dt]() { DeleteWithAniWheelAndBuff(dt); });
 }
 
 void GameBoard::setBuffCombineFlag() {
@@ -368,14 +360,10 @@ void GameBoard::setBuffCombineFlagWheel() {
 void GameBoard::setBuffWheelFlag() {
     m_bBuffWheel = false;
     if (!g_pCandy_Fives->empty()) {
-        std::vector<CandyBlock*> items = g_pCandy_Fives->snapshot();
-        for (CandyBlock* p : items) {
-            p->retain();
-        }
+        std::vector<CandyPtr> items(g_pCandy_Fives->begin(), g_pCandy_Fives->end());
         g_pCandy_Fives->clear();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            g_pCandy_Fives->pushBack(*it);
-            (*it)->release();
+            g_pCandy_Fives->pushBack(it->get());
         }
     }
 }
@@ -395,19 +383,19 @@ bool GameBoard::isHaveWheelsCandy(const CandyBlock* pCandy) const {
     return false;
 }
 
-void GameBoard::shake(BoardNode* /*pNode*/) {
-    if (m_bShaking) {
+void GameBoard::shake(zb::Node* pNode) {
+    if (m_bShaking || !pNode) {
         return;
     }
     m_bShaking = true;
     // Half a second of shaking, 5 units each way, ending where it began.
     constexpr float kSway[10] = {5, -5, -5, 5, 5, -5, -5, 5, 5, -5};
-    std::vector<Timeline::Step> seq;
+    zb::ActionList seq;
     for (float s : kSway) {
-        seq.push_back(Timeline::moveBy(0.05, s, s));
+        seq.push_back(zb::MoveBy::create(0.05f, zb::Vec2(s, s)));
     }
-    seq.push_back(Timeline::call([this]() { shakeOver(); }));
-    m_actions.run(seq);
+    seq.push_back(zb::CallFunc::create([this]() { shakeOver(); }));
+    pNode->runAction(zb::Sequence::create(std::move(seq)));
 }
 
 void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
@@ -424,20 +412,19 @@ void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
             if (!p || p->m_bMoving || p->m_bBuffMoving) {
                 continue;
             }
-            if (nInner > 0 && std::hypot(p->m_fX - cx, p->m_fY - cy) < static_cast<float>(nInner + 1) * kCellSize) {
+            if (nInner > 0 &&
+                std::hypot(p->getPositionX() - cx, p->getPositionY() - cy) < static_cast<float>(nInner + 1) * kCellSize) {
                 continue;
             }
             float mx = dx == 0 ? 0.0f : 30.0f / static_cast<float>(dx);
             float my = dy == 0 ? 0.0f : 30.0f / static_cast<float>(dy);
             p->m_bBuffMoving = true;
-            CandyHandle h(p);
-            p->actions().run({Timeline::moveBy(0.2, mx, my), Timeline::moveBy(0.2, -mx, -my), Timeline::call([h]() {
-                                  if (CandyBlock* q = h.get()) {
-                                      q->m_bBuffMoving = false;
-                                      q->m_fX = cellCentreX(q->getIndex());
-                                      q->m_fY = cellCentreY(q->getIndex());
-                                  }
-                              })});
+            CandyBlock* q = p;
+            p->runAction(zb::Sequence::create(zb::MoveBy::create(0.2f, zb::Vec2(mx, my)),
+                                              zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)), zb::CallFunc::create([q]() {
+                                                  q->m_bBuffMoving = false;
+                                                  q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
+                                              })));
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
+#include "support/TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +39,10 @@ public:
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
-    bool detect_Win() override { ++m_nWinTests; return false; }
+    bool detect_Win() override {
+        ++m_nWinTests;
+        return false;
+    }
     void detect_Failed() override { ++m_nFailTests; }
     bool isBonusPhase() const override { return m_bBonus; }
     int32_t selectedBooster() const override { return m_nBooster; }
@@ -78,8 +82,9 @@ public:
     int frames() const { return m_nFrames; }
 
 private:
+    zbtest::TestEnv m_env; // first: resets the engine before the board is built
     RecordingHost m_host;
-    std::unique_ptr<GameBoard> m_pBoard;
+    zb::Ptr<GameBoard> m_pBoard;
     int m_nFrames = 0;
 };
 

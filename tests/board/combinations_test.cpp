@@ -104,7 +104,7 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
         CandyBlock* p = env.board().getCandy(cell[0], cell[1]);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL) << cell[0] << "," << cell[1];
-        EXPECT_EQ(p->m_nTag, 555);
+        EXPECT_EQ(p->getTag(), 555);
         EXPECT_TRUE(env.board().isHaveFiveCandy(p));
     }
     EXPECT_EQ(g_pCandy_Fives->size(), 4u);
@@ -121,7 +121,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
     env.swap(1, 2, "right");
     env.run(1.6f);
     ASSERT_EQ(g_pCandy_Fives->size(), 4u);
-    std::vector<CandyHandle> bombs;
+    std::vector<CandyPtr> bombs;
     for (CandyBlock* p : *g_pCandy_Fives) {
         EXPECT_FALSE(p->m_bCanSecondBomb);
         bombs.emplace_back(p);
@@ -132,7 +132,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
         env.step();
         for (size_t i = 0; i < bombs.size(); ++i) {
             CandyBlock* p = bombs[i].get();
-            if (gone[i] < 0 && (!p || p->home() != g_pCandys)) {
+            if (gone[i] < 0 && (p->m_bGone || p->home() != g_pCandys)) {
                 gone[i] = f;
             }
         }
@@ -243,7 +243,7 @@ TEST(Combinations, WheelWithAClearerRunsAShortRunAndTheClearerActs) {
 TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
     BoardEnv env("specials/pair_wheel_wheel.xml");
     ASSERT_TRUE(env.settle());
-    CandyHandle a(env.board().getCandy(1, 2)), b(env.board().getCandy(2, 2));
+    CandyPtr a(env.board().getCandy(1, 2)), b(env.board().getCandy(2, 2));
     env.swap(1, 2, "right");
     env.run(0.3f);
     EXPECT_EQ(env.board().m_nCombineType, 111);
@@ -253,8 +253,8 @@ TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
     EXPECT_EQ(env.board().m_vWheels[1].nDir, 3);
     ASSERT_TRUE(env.settle());
     EXPECT_TRUE(env.board().m_vWheels.empty());
-    EXPECT_FALSE(a.get() && a.get()->isDrawn());
-    EXPECT_FALSE(b.get() && b.get()->isDrawn());
+    EXPECT_FALSE(a->isDrawn());
+    EXPECT_FALSE(b->isDrawn());
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
 }
 
@@ -283,7 +283,7 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
                 p->initWithIndex(JEWEL_COLOR_0 + p->getIndex() % 5, p->getIndex());
                 p->runCandyAction(SPECIAL_NONE);
             }
-            p->m_nTag = 0;
+            p->setTag(0);
             p->m_bCanSecondBomb = true;
         }
         if (pair.a != SPECIAL_NONE) {

@@ -1,7 +1,11 @@
 // Gravity: new pieces at spawn points, staggered starts, diagonal slides, waits and pass channels.
 #include "board_env.h"
 
+#include "board/GameFlags.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -17,15 +21,15 @@ TEST(Gravity, ThreeNewPiecesOfOneColumnStartATenthOfASecondApart) {
     // All three are created one row above the spawn point, at (0, 3).
     const float start = 3.5f * kCellSize;
     env.step(3); // 0.05 s: only the first has left
-    EXPECT_LT(p[0]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[1]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    EXPECT_LT(p[0]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[1]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[2]->getPositionY(), start);
     env.step(6); // 0.15 s: the second has left, the third not yet
-    EXPECT_LT(p[1]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    EXPECT_LT(p[1]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[2]->getPositionY(), start);
     env.step(3); // 0.2 s: the third starts
     env.step(1);
-    EXPECT_LT(p[2]->m_fY, start);
+    EXPECT_LT(p[2]->getPositionY(), start);
     // They all land 0.3 s after the fill (three cells; two after 0.1 s; one after 0.2 s): the
     // fill ran in the first frame's tick, so their motion counts from the second frame.
     env.step(4);
@@ -97,6 +101,73 @@ TEST(Gravity, MovingPieceIsNotPulledAgain) {
     EXPECT_TRUE(falling->m_bMoving);
     EXPECT_EQ(env.board().fillBoard(false), 0);
     EXPECT_EQ(env.board().getCandy(1, 0), falling);
+}
+
+} // namespace
+
+namespace {
+
+// Kinds of many new pieces at the spawn point of a one-column board, each taken away again.
+std::map<std::string, int> spawnKinds(BoardEnv& env, int draws) {
+    std::map<std::string, int> seen;
+    GameBoard& b = env.board();
+    for (int i = 0; i < draws; ++i) {
+        CandyBlock* p = b.createNewCandy(0, 2);
+        if (!p) {
+            ++seen["none"];
+            continue;
+        }
+        std::string what = p->m_nType <= JEWEL_COLOR_5 ? "colour" : std::to_string(p->m_nType);
+        if (p->m_bTimeBomb) {
+            what += " timed " + std::to_string(p->m_nTimeCount) + (p->m_bSkipTimeCount ? " skip" : "");
+        }
+        if (p->m_bAddMoves) {
+            what += " moves";
+        }
+        ++seen[what];
+        g_pCandys->erase(p);
+        p->removeFromDrawing();
+    }
+    return seen;
+}
+
+TEST(Spawning, FallingStonesOfTheSecondKindAndNoTimeBombsBesideThem) {
+    BoardEnv env("spawn_stones.xml", 11, false);
+    auto seen = spawnKinds(env, 2000);
+    // 9 in 100 are stones; time bombs would need a draw above 95, which the stones take.
+    EXPECT_NEAR(seen["28"] / 2000.0, 0.09, 0.02);
+    EXPECT_EQ(seen["27"], 0);
+    EXPECT_EQ(seen["colour"] + seen["28"], 2000);
+    EXPECT_EQ(env.board().createNewCandy(0, 1), nullptr); // not a spawn point
+}
+
+TEST(Spawning, DropItemsWhenOwedThenTimeBombsAndBonusPieces) {
+    BoardEnv env("spawn_fruit.xml", 11, false);
+    GameBoard& b = env.board();
+    // The first new piece is the drop item; a second waits until a match pass clears the flag.
+    CandyBlock* first = b.createNewCandy(0, 2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_nType, JEWEL_FRUIT_12);
+    EXPECT_TRUE(b.m_bFruitSpawned);
+    EXPECT_EQ(b.createNewCandy(0, 2)->m_nType <= JEWEL_COLOR_5, true);
+    b.m_bFruitSpawned = false;
+    // One drop item on the board and at most one at a time: still none.
+    EXPECT_NE(b.createNewCandy(0, 2)->m_nType, JEWEL_FRUIT_12);
+    g_pCandys->clear();
+    auto seen = spawnKinds(env, 4000);
+    // With the board empty again one more comes, and the flag holds back any further one.
+    int fruits = seen["24"];
+    EXPECT_EQ(fruits, 1);
+    EXPECT_NEAR(seen["colour timed 4 skip"] / 4000.0, 0.04, 0.015);
+    EXPECT_EQ(seen["colour moves"], 0); // bonus pieces only come when time bombs are off
+}
+
+TEST(Spawning, AfterTheLevelIsOverOnlyPlainColoursEnter) {
+    BoardEnv env("spawn_stones.xml", 11, false);
+    g_GameOver = true;
+    auto seen = spawnKinds(env, 500);
+    g_GameOver = false;
+    EXPECT_EQ(seen["colour"], 500);
 }
 
 } // namespace

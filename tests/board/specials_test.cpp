@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Frames from a swap until the piece leaves the pieces of the board; -1 when it never does.
 int framesUntilGone(BoardEnv& env, CandyBlock* pCandy, int limit) {
-    CandyHandle h(pCandy);
+    CandyPtr h(pCandy);
     for (int i = 0; i < limit; ++i) {
         CandyBlock* p = h.get();
-        if (!p || p->home() != g_pCandys) {
+        if (p->m_bGone || p->home() != g_pCandys) {
             return i;
         }
         env.step();
@@ -96,7 +96,7 @@ TEST(Specials, BombWaitsInvisibleAndBlocksMatchingUntilItsSecondBlast) {
     env.run(0.6f);
     ASSERT_EQ(env.board().getCandy(2, 0), bomb);
     EXPECT_TRUE(bomb->m_bWaitSecondBomb);
-    EXPECT_EQ(bomb->m_fOpacity, 0.0f);
+    EXPECT_EQ(bomb->getOpacity(), 0);
     EXPECT_TRUE(g_pCandy_Bombs->contains(bomb));
     // The threes that fell into row 1 stay while the bomb waits.
     env.run(0.3f);

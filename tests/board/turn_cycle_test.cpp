@@ -56,7 +56,9 @@ TEST(TurnCycle, MatchMakesTheBoardBusyThenTheTurnEndsOnce) {
         ++frames;
     }
     ASSERT_TRUE(b.m_bLastTickMatched);
-    EXPECT_EQ(frames, 15); // the pieces arrive in the 15th frame, whose tick finds the line
+    // The pieces arrive in the 15th frame; the board's tick runs before its pieces' actions in a
+    // frame, so it finds the line in the 16th.
+    EXPECT_EQ(frames, 16);
     EXPECT_TRUE(b.getRuning());
     EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.2f);
     EXPECT_TRUE(b.m_bPlayerMoved);

@@ -9,10 +9,12 @@
 namespace {
 
 std::string levelWithTargets(const std::string& targets, const std::string& screenExtra = "") {
-    return "<level>\n<config>\n<row_count>3</row_count>\n<column_count>4</column_count>\n<color_count>4</color_count>\n"
+    return "<level>\n<config>\n<row_count>3</row_count>\n<column_count>4</column_count>\n<color_count>4</"
+           "color_count>\n"
            "<moves_total>5</moves_total>\n</config>\n<target>\n" +
            targets +
-           "<target_score_star3>60</target_score_star3>\n</target>\n<screen>\n<map>\n1111\n1111\n1111\n</map>\n"
+           "<target_score_star3>60</target_score_star3>\n</target>\n<screen>\n<map>\n1111\n1111\n1111\n</"
+           "map>\n"
            "<symbol>\n3,2,3,2\n2,3,2,3\n0,0,1,0\n</symbol>\n" +
            screenExtra + "</screen>\n</level>\n";
 }
@@ -27,11 +29,13 @@ TEST(GoalSlots, SlotsFollowTheFixedOrder) {
     const SlotCase cases[] = {
         {"<target_lock>10</target_lock>\n<target_s2>30</target_s2>\n", "", {{2, 30}, {63, 10}}},
         {"<target_s12>3</target_s12>\n<target_s0>20</target_s0>\n", "", {{0, 20}, {24, 3}}},
-        {"<target_s1>4</target_s1>\n<target_s13>2</target_s13>\n<target_stone_1>5</target_stone_1>\n", "",
+        {"<target_s1>4</target_s1>\n<target_s13>2</target_s13>\n<target_stone_1>5</target_stone_1>\n",
+         "",
          {{1, 4}, {25, 2}, {26, 5}}},
         {"<target_s0>5</target_s0>\n", jelly, {{0, 5}}},
         {"<target_s0>5</target_s0>\n<clean_jelly>true</clean_jelly>\n", jelly, {{0, 5}, {59, 2}}},
-        {"<target_same_same>1</target_same_same>\n<target_line>2</target_line>\n<target_movestone>3</target_movestone>\n",
+        {"<target_same_same>1</target_same_same>\n<target_line>2</target_line>\n<target_movestone>3</"
+         "target_movestone>\n",
          "",
          {{27, 3}, {65, 2}, {73, 1}}},
     };
@@ -193,7 +197,7 @@ TEST(BonusPhase, ShotTurnsAPlainPieceIntoALineBlasterAndScores) {
     env.layer().shootStar();
     int lines = 0;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nTag == 888) {
+        if (p->getTag() == 888) {
             ++lines;
             EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL);
         }
@@ -224,6 +228,63 @@ TEST(LevelPlay, StarsArriveAfterTheirFlight) {
     env.run(0.85f);
     EXPECT_EQ(env.layer().m_nStars, 3);
     EXPECT_EQ(std::count(env.sounds().begin(), env.sounds().end(), "EFFECT_GET_STAR"), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, GoalPiecesStillFlyingAreCountedPastTheNeed) {
+    auto env = PlayEnv::fromText(levelWithTargets("<target_s0>1</target_s0>\n<target_s3>50</target_s3>\n"));
+    ASSERT_TRUE(env->settle());
+    env->swap(2, 0, "right");
+    ASSERT_TRUE(env->settle());
+    // All three were destroyed while the slot still lacked one: all three count.
+    EXPECT_EQ(env->layer().m_nGoalDone[0], 3);
+    EXPECT_EQ(std::count(env->sounds().begin(), env->sounds().end(), "EFFECT_COLLECT_TARGET"), 1);
+}
+
+TEST(LevelPlay, LevelWithoutGoalsIsWonAtTheFirstQuietTick) {
+    auto env = PlayEnv::fromText(levelWithTargets(""));
+    ASSERT_TRUE(env->settle());
+    EXPECT_EQ(env->layer().m_nMovesLeft, 5);
+    // The five moves left become bonus shots whose points earn all three stars.
+    EXPECT_TRUE(env->dialogs().asked("level_complete 3"));
+    EXPECT_EQ(g_nAvailableLevelIndex, 2);
+    EXPECT_EQ(g_nLevelStars[0], 3);
+}
+
+TEST(LevelPlay, HelpOverlayOnAFirstPlayOnly) {
+    const std::string help = "<help>\n<help_screen>\n0000\n0000\n0011\n</"
+                             "help_screen>\n<help_points>\n0,2\n0,3\n</help_points>\n</help>\n";
+    std::string text = levelWithTargets("<target_s0>9</target_s0>\n");
+    text.insert(text.rfind("</level>"), help);
+    {
+        auto env = PlayEnv::fromText(text);
+        ASSERT_TRUE(env->settle());
+        EXPECT_TRUE(env->dialogs().asked("help_overlay"));
+    }
+    {
+        auto env = PlayEnv::fromText(text);
+        g_nAvailableLevelIndex = 5; // level 1 was played before
+        ASSERT_TRUE(env->settle());
+        EXPECT_FALSE(env->dialogs().asked("help_overlay"));
+    }
+}
+
+TEST(LevelPlay, PauseButtonOpensThePauseOnlyWhilePlaying) {
+    PlayEnv env("swap_line.xml");
+    env.layer().OnPause(); // still paused at the start: nothing
+    EXPECT_FALSE(env.dialogs().asked("pause_dialog"));
+    ASSERT_TRUE(env.settle());
+    env.layer().OnPause();
+    EXPECT_TRUE(env.dialogs().asked("pause_dialog"));
+    EXPECT_TRUE(g_GamePause);
+    EXPECT_TRUE(env.played("EFFECT_BUTTON_CLICK"));
+    // While paused the clock stands still.
+    int32_t t = env.layer().m_nTimeLeft;
+    env.run(2.0f);
+    EXPECT_EQ(env.layer().m_nTimeLeft, t);
 }
 
 } // namespace

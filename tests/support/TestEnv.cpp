@@ -2,13 +2,16 @@
 #include "support/TestEnv.h"
 
 #include "app/Progress.h"
+#include "platform/core/BitmapFont.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/ParticleSystem.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
@@ -76,6 +79,9 @@ TestEnv::~TestEnv() {
 void TestEnv::reset() {
     zb::Director::getInstance().reset();
     zb::SpriteFrameCache::getInstance().removeSpriteFrames();
+    zb::BitmapFontCache::getInstance().clear();
+    zb::ParticleSystem::clearCache();
+    zb::SkeletonDataCache::getInstance().clear();
 
     m_vErrors.clear();
     zb::setLogSink([this](zb::LogLevel level, const std::string& text) {

@@ -72,10 +72,13 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
         candidates.push_back(f);
         // What was taught a short while ago comes back more often, so it is practised; the monster,
         // which can end a level at once, stays a rare guest.
-        weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? 5 : 2);
+        // Combination goals ask a lot, so they come back less often than the rest.
+        const int recent = isCombo(f) ? 2 : 5;
+        weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? recent : isCombo(f) ? 1 : 2);
     }
     std::vector<Feature> chosen;
-    const int want = random.range(chapter.mix.min, chapter.mix.max);
+    // The first levels of a screen are a breather before it gets going.
+    const int want = placeOnScreen(level) < 3 ? chapter.mix.min : random.range(chapter.mix.min, chapter.mix.max);
     for (int guard = 0; guard < 40 && static_cast<int>(chosen.size()) < want && !candidates.empty(); ++guard) {
         int total = 0;
         for (int w : weights)
@@ -270,16 +273,22 @@ void setStars(LevelPlan& plan, int moves) {
     int colourPieces = 0;
     for (int c : g.colour)
         colourPieces += c;
-    // A rough score of a good play: points for each move's lines and cascades, then the goals' own.
-    const double expected = moves * 100.0 + colourPieces * 20.0 + gridCount(plan.jelly, plan, true) * 1000.0 +
+    // A rough score of a good play. Play: about seven moves in ten go to the goals, each scoring
+    // its lines and cascades (more cascades with fewer colours), plus the points of the goals' own
+    // elements. Bonus: the moves left over, or one shot per ten seconds left, each fire a special.
+    const double perMove = plan.colours <= 4 ? 400.0 : plan.colours == 5 ? 300.0 : 220.0;
+    const double playMoves = plan.seconds > 0 ? plan.seconds / 2.5 : static_cast<double>(moves);
+    const double elements = colourPieces * 20.0 + gridCount(plan.jelly, plan, true) * 1000.0 +
                             sumSymbolLayers(plan) * 100.0 + gridCount(plan.lock, plan, true) * 100.0 +
                             gridCount(plan.oil, plan, true) * 100.0 + g.stone[1] * 100.0 + g.line * 520.0 +
                             g.bomb * 1020.0 + g.same * 1500.0 +
                             (g.bombLine + g.bombBomb + g.sameLine + g.sameBomb + g.sameSame) * 3000.0 +
                             g.stone[2] * 400.0 + g.stone[3] * 2400.0 + g.moveStone * 100.0;
-    plan.stars[0] = std::max(1000, roundTo(expected * 0.5, 500));
-    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * 0.9, 500));
-    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * 1.4, 500));
+    const double bonusShots = plan.seconds > 0 ? 0.3 * plan.seconds / 10.0 : 0.3 * moves;
+    const double expected = 0.7 * playMoves * perMove + elements + bonusShots * 1500.0;
+    plan.stars[0] = std::max(1000, roundTo(expected * 0.45, 500));
+    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * 0.8, 500));
+    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * 1.2, 500));
 }
 
 } // namespace
@@ -287,7 +296,7 @@ void setStars(LevelPlan& plan, int moves) {
 bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::string& error) {
     plan = LevelPlan();
     plan.level = level;
-    const int screen = mapScreenOfLevel(level);
+    const int screen = levelMapScreen(level);
     if (screen < 1 || design.chapters.size() != kMapScreens) {
         error = "level " + std::to_string(level) + " lies on no map screen";
         return false;
@@ -348,8 +357,10 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     for (Feature f : features)
         moves += kExtraMoves[static_cast<int>(f)];
     moves = handInt("moves", moves);
-    plan.colours = handInt("colours", lesson != nullptr ? chapter.colours.min
-                                                        : random.range(chapter.colours.min, chapter.colours.max));
+    const bool breather = place < 3;
+    plan.colours = handInt("colours", lesson != nullptr || breather
+                                          ? chapter.colours.min
+                                          : random.range(chapter.colours.min, chapter.colours.max));
 
     const int maxLayer = lesson != nullptr && lesson->feature == Feature::Layers ? 3
                          : unlocked(Feature::Layers)                           ? chapter.layers

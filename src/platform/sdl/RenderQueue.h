@@ -41,6 +41,9 @@ private:
         int indexCount;
     };
 
+    static bool isTurnedRectangle(const DrawVertex* corners);
+    void addTurnedRectangle(Batch& batch, const DrawVertex* corners);
+
     std::vector<SDL_Vertex> m_vVertices;
     std::vector<int> m_vIndices; // relative to the batch's first vertex
     std::vector<Batch> m_vBatches;

@@ -1,0 +1,158 @@
+// Particle effects: reading particle files and timing their playback.
+#include "platform/core/ParticleSystem.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zb {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<ParticleConfig>>& configCache() {
+    static std::map<std::string, std::shared_ptr<ParticleConfig>> s_configs;
+    return s_configs;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void readColor(const PlistValue& d, const std::string& prefix, float* out) {
+    static const char* kParts[4] = {"Red", "Green", "Blue", "Alpha"};
+    for (int i = 0; i < 4; ++i)
+        out[i] = d[prefix + kParts[i]].asFloat(out[i]);
+}
+
+} // namespace
+
+bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, ParticleConfig& c, std::string& error) {
+    if (!d.isDict()) {
+        error = "not a dictionary of particle settings";
+        return false;
+    }
+    if (!d.has("duration") || !d.has("maxParticles")) {
+        error = "no \"duration\" or \"maxParticles\"";
+        return false;
+    }
+    c = ParticleConfig();
+    c.path = path;
+    c.duration = d["duration"].asFloat(-1.0f);
+    if (c.duration < 0.0f)
+        c.duration = -1.0f;
+    c.maxParticles = std::max(0, d["maxParticles"].asInt(0));
+    c.lifespan = std::max(0.0f, d["particleLifespan"].asFloat(0.0f));
+    c.lifespanVariance = std::max(0.0f, d["particleLifespanVariance"].asFloat(0.0f));
+    c.emissionRate = d.has("emissionRate") ? d["emissionRate"].asFloat()
+                     : c.lifespan > 0.0f   ? static_cast<float>(c.maxParticles) / c.lifespan
+                                           : 0.0f;
+    c.angle = d["angle"].asFloat();
+    c.angleVariance = d["angleVariance"].asFloat();
+    c.speed = d["speed"].asFloat();
+    c.speedVariance = d["speedVariance"].asFloat();
+    c.startSize = d["startParticleSize"].asFloat();
+    c.startSizeVariance = d["startParticleSizeVariance"].asFloat();
+    c.finishSize = d["finishParticleSize"].asFloat();
+    c.finishSizeVariance = d["finishParticleSizeVariance"].asFloat();
+    c.startSpin = d["rotationStart"].asFloat();
+    c.startSpinVariance = d["rotationStartVariance"].asFloat();
+    c.finishSpin = d["rotationEnd"].asFloat();
+    c.finishSpinVariance = d["rotationEndVariance"].asFloat();
+    c.gravity = Vec2(d["gravityx"].asFloat(), d["gravityy"].asFloat());
+    c.sourcePositionVariance = Vec2(d["sourcePositionVariancex"].asFloat(), d["sourcePositionVariancey"].asFloat());
+    c.emitterType = d["emitterType"].asInt(0);
+    c.maxRadius = d["maxRadius"].asFloat();
+    c.maxRadiusVariance = d["maxRadiusVariance"].asFloat();
+    c.minRadius = d["minRadius"].asFloat();
+    c.rotatePerSecond = d["rotatePerSecond"].asFloat();
+    c.radialAcceleration = d["radialAcceleration"].asFloat();
+    c.tangentialAcceleration = d["tangentialAcceleration"].asFloat();
+    readColor(d, "startColor", c.startColor);
+    readColor(d, "startColorVariance", c.startColorVariance);
+    readColor(d, "finishColor", c.finishColor);
+    readColor(d, "finishColorVariance", c.finishColorVariance);
+    c.blendSource = d["blendFuncSource"].asInt(770);
+    c.blendDestination = d["blendFuncDestination"].asInt(771);
+    std::string texture = d["textureFileName"].asString();
+    c.textureFileName = texture.empty() ? std::string() : folderOf(path) + texture;
+    c.raw = d;
+    return true;
+}
+
+ParticleSystem::ParticleSystem(const ParticleConfig& config) : m_config(config) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    resetSystem();
+    scheduleUpdate();
+}
+
+Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
+    auto& cache = configCache();
+    auto it = cache.find(plistPath);
+    if (it == cache.end()) {
+        auto config = std::make_shared<ParticleConfig>();
+        std::string text, error;
+        PlistValue root;
+        if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
+            logError("particle file " + plistPath + ": file not found");
+            config.reset();
+        } else if (!parsePlist(text, root, error) || !ParticleConfig::fromPlist(root, plistPath, *config, error)) {
+            logError("particle file " + plistPath + ": " + error);
+            config.reset();
+        }
+        it = cache.emplace(plistPath, config).first;
+    }
+    if (!it->second) {
+        // Nothing to show: an effect that ends at once, so whoever waits on it goes on.
+        ParticleConfig empty;
+        empty.path = plistPath;
+        empty.duration = 0.0f;
+        return make<ParticleSystem>(empty);
+    }
+    return make<ParticleSystem>(*it->second);
+}
+
+void ParticleSystem::clearCache() { configCache().clear(); }
+
+void ParticleSystem::resetSystem() {
+    m_nElapsed = 0;
+    m_bActive = true;
+    m_bFinished = false;
+    m_nStopAt = m_config.duration < 0.0f ? Action::kEndless : secondsToTicks(m_config.duration);
+    Ticks life = secondsToTicks(static_cast<double>(m_config.lifespan) + m_config.lifespanVariance);
+    m_nFinishAt = m_nStopAt == Action::kEndless ? Action::kEndless : m_nStopAt + life;
+}
+
+void ParticleSystem::stopSystem() {
+    if (!m_bActive)
+        return;
+    m_bActive = false;
+    m_nStopAt = m_nElapsed;
+    m_nFinishAt = m_nElapsed + secondsToTicks(static_cast<double>(m_config.lifespan) + m_config.lifespanVariance);
+}
+
+void ParticleSystem::update(float dt) {
+    if (m_bFinished)
+        return;
+    m_nElapsed += secondsToTicks(dt);
+    if (m_bActive && m_nElapsed >= m_nStopAt)
+        m_bActive = false;
+    if (m_nElapsed >= m_nFinishAt)
+        finish();
+}
+
+void ParticleSystem::finish() {
+    m_bFinished = true;
+    m_bActive = false;
+    Ptr<Node> self(this);
+    if (m_onFinished) {
+        auto callback = m_onFinished;
+        callback(this);
+    }
+    if (m_bAutoRemove)
+        removeFromParent();
+}
+
+} // namespace zb

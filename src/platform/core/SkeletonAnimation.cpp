@@ -1,0 +1,190 @@
+// Skeleton files and the timing of their animations.
+#include "platform/core/SkeletonAnimation.h"
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/Log.h"
+
+#include <rapidjson/document.h>
+
+namespace zb {
+
+int SkeletonData::indexOf(const std::string& animation) const {
+    for (size_t i = 0; i < animations.size(); ++i)
+        if (animations[i].name == animation)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool SkeletonData::parse(const std::string& json, const std::string& path, SkeletonData& out, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    if (doc.HasParseError()) {
+        error = "not JSON (at byte " + std::to_string(doc.GetErrorOffset()) + ")";
+        return false;
+    }
+    if (!doc.IsObject() || !doc.HasMember("format") || !doc["format"].IsString() ||
+        std::string(doc["format"].GetString()) != "zembrilo-skeleton") {
+        error = "not a skeleton file (\"format\" is not \"zembrilo-skeleton\")";
+        return false;
+    }
+    if (!doc.HasMember("version") || !doc["version"].IsInt() || doc["version"].GetInt() != 1) {
+        error = "unknown version (this game reads version 1)";
+        return false;
+    }
+    if (!doc.HasMember("name") || !doc["name"].IsString() || doc["name"].GetStringLength() == 0) {
+        error = "no \"name\"";
+        return false;
+    }
+    SkeletonData data;
+    data.name = doc["name"].GetString();
+    data.path = path;
+    if (doc.HasMember("size")) {
+        const auto& size = doc["size"];
+        if (!size.IsArray() || size.Size() != 2 || !size[0].IsNumber() || !size[1].IsNumber()) {
+            error = "\"size\" is not [width, height]";
+            return false;
+        }
+        data.size = Size(static_cast<float>(size[0].GetDouble()), static_cast<float>(size[1].GetDouble()));
+    }
+    if (!doc.HasMember("animations") || !doc["animations"].IsArray()) {
+        error = "no \"animations\" list";
+        return false;
+    }
+    for (const auto& a : doc["animations"].GetArray()) {
+        if (!a.IsObject() || !a.HasMember("name") || !a["name"].IsString() || !a.HasMember("duration") ||
+            !a["duration"].IsNumber() || a["duration"].GetDouble() < 0.0) {
+            error = "animation " + std::to_string(data.animations.size()) +
+                    " needs a \"name\" and a \"duration\" of 0 or more seconds";
+            return false;
+        }
+        SkeletonAnimationInfo info;
+        info.name = a["name"].GetString();
+        info.duration = secondsToTicks(a["duration"].GetDouble());
+        info.loop = a.HasMember("loop") && a["loop"].IsBool() && a["loop"].GetBool();
+        data.animations.push_back(info);
+    }
+    out = std::move(data);
+    return true;
+}
+
+SkeletonDataCache& SkeletonDataCache::getInstance() {
+    static SkeletonDataCache s_cache;
+    return s_cache;
+}
+
+bool SkeletonDataCache::addFile(const std::string& path) {
+    if (m_mFileNames.count(path))
+        return true;
+    std::string text, error;
+    if (!FileUtils::getInstance().getStringFromFile(path, text)) {
+        logError("skeleton file " + path + ": file not found");
+        return false;
+    }
+    auto data = std::make_shared<SkeletonData>();
+    if (!SkeletonData::parse(text, path, *data, error)) {
+        logError("skeleton file " + path + ": " + error);
+        return false;
+    }
+    m_mFileNames[path] = data->name;
+    m_mData[data->name] = data;
+    return true;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonDataCache::getData(const std::string& name) const {
+    auto it = m_mData.find(name);
+    return it == m_mData.end() ? nullptr : it->second;
+}
+
+SkeletonAnimation::SkeletonAnimation(const std::string& name) : m_strName(name) {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_pData = SkeletonDataCache::getInstance().getData(name);
+    if (m_pData)
+        setContentSize(m_pData->size);
+    else
+        logError("skeleton \"" + name + "\" is not loaded");
+    scheduleUpdate();
+}
+
+bool SkeletonAnimation::play(const std::string& animation, int loop) {
+    int index = m_pData ? m_pData->indexOf(animation) : -1;
+    if (index < 0) {
+        logError("skeleton \"" + m_strName + "\" has no animation \"" + animation + "\"");
+        // Nothing to play: report the end, so a rule waiting on it goes on.
+        m_strCurrent = animation;
+        m_nCurrent = -1;
+        m_dElapsed = m_dDuration = 0.0;
+        m_bLoop = false;
+        m_bPlaying = true;
+        m_bStartPending = true;
+        return false;
+    }
+    return playWithIndex(index, loop);
+}
+
+bool SkeletonAnimation::playWithIndex(int index, int loop) {
+    if (!m_pData || index < 0 || static_cast<size_t>(index) >= m_pData->animations.size()) {
+        logError("skeleton \"" + m_strName + "\" has no animation number " + std::to_string(index));
+        m_strCurrent.clear();
+        m_nCurrent = index;
+        m_dElapsed = m_dDuration = 0.0;
+        m_bLoop = false;
+        m_bPlaying = true;
+        m_bStartPending = true;
+        return false;
+    }
+    const auto& info = m_pData->animations[static_cast<size_t>(index)];
+    m_strCurrent = info.name;
+    m_nCurrent = index;
+    m_dElapsed = 0.0;
+    m_dDuration = static_cast<double>(info.duration);
+    m_bLoop = loop < 0 ? info.loop : loop > 0;
+    m_bPlaying = true;
+    m_bStartPending = true;
+    m_bPlaybackPaused = false;
+    ++m_nPlayId;
+    return true;
+}
+
+void SkeletonAnimation::stop() {
+    m_bPlaying = false;
+    m_bStartPending = false;
+}
+
+void SkeletonAnimation::report(MovementEventType type) {
+    if (m_onMovement) {
+        Ptr<Node> self(this);
+        auto callback = m_onMovement;
+        callback(this, type, m_strCurrent);
+    }
+}
+
+void SkeletonAnimation::update(float dt) {
+    if (!m_bPlaying || m_bPlaybackPaused)
+        return;
+    const uint64_t playId = m_nPlayId;
+    if (m_bStartPending) {
+        m_bStartPending = false;
+        report(MovementEventType::START);
+        if (playId != m_nPlayId || !m_bPlaying)
+            return; // the callback started something else
+    }
+    m_dElapsed += static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
+    // A tiny allowance for speeds that are not whole numbers (0.8 of 1000 ticks).
+    const double kSlack = 1e-6;
+    while (m_bPlaying && m_dElapsed + kSlack >= m_dDuration) {
+        if (!m_bLoop || m_dDuration <= 0.0) {
+            m_dElapsed = m_dDuration;
+            m_bPlaying = false;
+            report(MovementEventType::COMPLETE);
+            return;
+        }
+        m_dElapsed -= m_dDuration;
+        if (m_dElapsed < 0.0)
+            m_dElapsed = 0.0;
+        report(MovementEventType::LOOP_COMPLETE);
+        if (playId != m_nPlayId)
+            return;
+    }
+}
+
+} // namespace zb

@@ -1,0 +1,262 @@
+// A simple player for the headless simulator.
+#include "PlayTester.h"
+
+#include "LevelRandom.h"
+#include "Simulator.h"
+
+#include <jansson.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+struct BotCell {
+    bool bHole = true;
+    int kind = -1; // no piece
+    int special = 0;
+    bool bMasked = false;
+    bool bFrame = false;
+    bool bCover = false; // jelly under the piece
+};
+
+struct BotBoard {
+    int rows = 0, cols = 0;
+    std::vector<BotCell> cells;
+    std::vector<int> goalKinds;
+    bool bWon = false, bOver = false, bTimed = false;
+    int movesLeft = 0, timeLeft = 0, stars = 0, score = 0;
+
+    const BotCell* at(int c, int r) const {
+        return c < 0 || r < 0 || c >= cols || r >= rows ? nullptr : &cells[static_cast<size_t>(r * cols + c)];
+    }
+};
+
+int colourOf(int kind) {
+    if (kind >= 0 && kind <= 5)
+        return kind;
+    if (kind >= 6 && kind <= 23)
+        return (kind - 6) / 3;
+    if (kind >= 36 && kind <= 41)
+        return kind - 36;
+    return -1;
+}
+
+bool movable(const BotCell* c) {
+    if (c == nullptr || c->bHole || c->kind < 0 || c->bMasked || c->bFrame)
+        return false;
+    const int k = c->kind;
+    return !(k == 26 || k == 29 || k == 30 || (k >= 31 && k <= 35));
+}
+
+int intOf(json_t* object, const char* key, int fallback = 0) {
+    json_t* v = json_object_get(object, key);
+    return json_is_integer(v) ? static_cast<int>(json_integer_value(v)) : fallback;
+}
+
+bool readBoard(const std::string& dump, BotBoard& board) {
+    json_error_t error;
+    std::unique_ptr<json_t, void (*)(json_t*)> root(json_loads(dump.c_str(), 0, &error), json_decref);
+    if (!root || !json_is_object(root.get()))
+        return false;
+    json_t* o = root.get();
+    board.rows = intOf(o, "rows");
+    board.cols = intOf(o, "cols");
+    board.movesLeft = intOf(o, "moves_left");
+    board.timeLeft = intOf(o, "time_left");
+    board.stars = intOf(o, "stars");
+    board.score = intOf(o, "score");
+    const char* mode = json_string_value(json_object_get(o, "mode"));
+    board.bTimed = mode != nullptr && std::string(mode) == "time";
+    json_t* flags = json_object_get(o, "flags");
+    board.bWon = intOf(flags, "g_GameWin") != 0;
+    board.bOver = intOf(flags, "g_GameOver") != 0;
+    board.goalKinds.clear();
+    size_t i = 0;
+    json_t* item = nullptr;
+    json_array_foreach(json_object_get(o, "goals"), i, item) {
+        if (intOf(item, "done") < intOf(item, "need"))
+            board.goalKinds.push_back(intOf(item, "kind"));
+    }
+    board.cells.assign(static_cast<size_t>(board.rows * board.cols), BotCell());
+    json_array_foreach(json_object_get(o, "cells"), i, item) {
+        const int c = intOf(item, "c"), r = intOf(item, "r");
+        if (c < 0 || r < 0 || c >= board.cols || r >= board.rows)
+            continue;
+        BotCell& cell = board.cells[static_cast<size_t>(r * board.cols + c)];
+        cell.bHole = intOf(item, "hole") != 0;
+        cell.kind = intOf(item, "piece", -1);
+        cell.special = intOf(item, "special");
+        cell.bMasked = json_object_get(item, "lock") != nullptr || json_object_get(item, "oil") != nullptr;
+        cell.bFrame = json_object_get(item, "frame") != nullptr;
+        cell.bCover = json_object_get(item, "cover") != nullptr;
+    }
+    return true;
+}
+
+// The cells a line through (c, r) would clear if the cell held kind, the other cell of the swap
+// holding otherKind; empty when no line forms.
+std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, int kind, int otherC, int otherR,
+                                             int otherKind) {
+    std::vector<std::pair<int, int>> out;
+    const int colour = colourOf(kind);
+    if (colour < 0)
+        return out;
+    auto colourAt = [&](int x, int y) {
+        if (x == otherC && y == otherR)
+            return colourOf(otherKind);
+        const BotCell* cell = b.at(x, y);
+        if (cell == nullptr || cell->bHole || cell->kind < 0)
+            return -1;
+        return colourOf(cell->kind);
+    };
+    for (int axis = 0; axis < 2; ++axis) {
+        std::vector<std::pair<int, int>> run = {{c, r}};
+        for (int dir = -1; dir <= 1; dir += 2)
+            for (int k = 1;; ++k) {
+                const int x = c + (axis == 0 ? dir * k : 0), y = r + (axis == 1 ? dir * k : 0);
+                if (colourAt(x, y) != colour)
+                    break;
+                run.emplace_back(x, y);
+            }
+        if (run.size() >= 3)
+            out.insert(out.end(), run.begin(), run.end());
+    }
+    return out;
+}
+
+// What clearing these cells is worth: pieces, more for goal colours, jelly under them, masks on
+// them and obstacles next to them, and a special for a long line.
+int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int kind) {
+    if (cells.empty())
+        return 0;
+    int value = static_cast<int>(cells.size()) + (cells.size() >= 4 ? 4 : 0);
+    for (int goal : b.goalKinds)
+        if (goal == colourOf(kind))
+            value += 4;
+    for (const auto& [x, y] : cells) {
+        const BotCell* cell = b.at(x, y);
+        if (cell != nullptr && (cell->bMasked || cell->bCover))
+            value += 3;
+        for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const BotCell* n = b.at(x + dx, y + dy);
+            if (n != nullptr && !n->bHole && (n->bFrame || (n->kind >= 26 && n->kind <= 35)))
+                value += 2;
+        }
+    }
+    return value;
+}
+
+// Whether the player fires combinations, colour clearers and wheels by swapping them.
+bool s_bCombinations = true;
+
+struct BotMove {
+    int c = 0, r = 0;
+    const char* dir = "right";
+    int value = 0;
+};
+
+bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
+    bool found = false;
+    for (int r = 0; r < b.rows; ++r)
+        for (int c = 0; c < b.cols; ++c) {
+            const BotCell* a = b.at(c, r);
+            if (!movable(a))
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const int nc = c + (k == 0 ? 1 : 0), nr = r + (k == 0 ? 0 : 1);
+                const BotCell* n = b.at(nc, nr);
+                if (!movable(n))
+                    continue;
+                int value = 0;
+                const bool combination = (a->special > 0 && n->special > 0) || a->special == 4 ||
+                                         n->special == 4 || a->special == 5 || n->special == 5;
+                if (combination) {
+                    value = s_bCombinations ? 30 : 0;
+                } else {
+                    value = worth(b, lineThrough(b, c, r, n->kind, nc, nr, a->kind), n->kind) +
+                            worth(b, lineThrough(b, nc, nr, a->kind, c, r, n->kind), a->kind);
+                }
+                if (value <= 0)
+                    continue;
+                value = value * 10 + random.range(0, 9);
+                if (!found || value > best.value) {
+                    best = BotMove{c, r, k == 0 ? "right" : "up", value};
+                    found = true;
+                }
+            }
+        }
+    return found;
+}
+
+std::string run(Simulator& sim, const std::string& script, int& code) {
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    code = sim.run(in, out, err);
+    return out.str();
+}
+
+} // namespace
+
+void setPlayCombinations(bool bPlay) { s_bCombinations = bPlay; }
+
+PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
+    PlayResult result;
+    result.level = level;
+    result.seed = seed;
+    Simulator::Options options;
+    options.m_strAssets = assetRoot;
+    Simulator sim(options);
+    LevelRandom random(seed * 31u + 7u);
+    int code = 0;
+    run(sim, "level " + std::to_string(level) + "\nseed " + std::to_string(seed) + "\nstart\n", code);
+    if (code != Simulator::kDone) {
+        result.bStuck = true;
+        return result;
+    }
+    int idle = 0;
+    for (int turn = 0; turn < 400; ++turn) {
+        BotBoard board;
+        if (!readBoard(run(sim, "dump\n", code), board))
+            break;
+        result.strMode = board.bTimed ? "time" : "moves";
+        result.stars = board.stars;
+        if (board.bWon) {
+            result.bWon = true;
+            // Let the bonus phase finish so the stars are all counted.
+            readBoard(run(sim, "run 20\ndump\n", code), board);
+            result.stars = board.stars;
+            result.score = board.score;
+            break;
+        }
+        if (board.bOver || (!board.bTimed && board.movesLeft <= 0) || (board.bTimed && board.timeLeft <= 0))
+            break;
+        BotMove move;
+        const bool any = chooseMove(board, random, move);
+        if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
+            std::fprintf(stderr, "level %d turn %d moves %d time %d goals %zu move %s %d,%d %s\n", level, turn,
+                         board.movesLeft, board.timeLeft, board.goalKinds.size(), any ? "yes" : "no", move.c, move.r,
+                         move.dir);
+        if (!any) {
+            // No move: the board reshuffles after a while; wait for it.
+            if (++idle > 6) {
+                result.bStuck = true;
+                break;
+            }
+            run(sim, "run 2\n", code);
+            continue;
+        }
+        idle = 0;
+        run(sim, "swap " + std::to_string(move.c) + " " + std::to_string(move.r) + " " + move.dir + "\n", code);
+        if (code == Simulator::kStuck) {
+            result.bStuck = true;
+            break;
+        }
+        ++result.movesUsed;
+        if (board.bTimed)
+            run(sim, "run 2\n", code); // a player thinks for about two seconds
+    }
+    return result;
+}

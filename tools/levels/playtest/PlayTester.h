@@ -1,0 +1,25 @@
+// Playtesting made levels on the real board: a simple player drives the headless simulator and the
+// results (won or lost, moves used, stars) tell the designer how hard each level is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlayResult {
+    int level = 0;
+    uint32_t seed = 0;
+    bool bWon = false;
+    bool bStuck = false; // the player found no move, or the simulator reported a stuck board
+    int movesUsed = 0;
+    int stars = 0;
+    int score = 0;
+    std::string strMode; // "moves" or "time"
+};
+
+// Plays level n once with the seed (board colours and the player's choices both follow it).
+// The simple player takes the move that clears most, with a preference for goal colours.
+PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed);
+
+// Whether the player swaps two specials, or a colour clearer or wheel with a piece (on by default).
+void setPlayCombinations(bool bPlay);
