@@ -34,7 +34,8 @@ public:
     bool hasGoalIcon(int32_t) const override { return true; }
     void setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) override;
     bool hasFlyingGoals() const override { return false; }
-    bool isTargetCompleteCheck() override { return false; }
+    bool m_bAllGoalsDone = false; // what the all-goals test answers
+    bool isTargetCompleteCheck() override { return m_bAllGoalsDone; }
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
