@@ -1,8 +1,6 @@
 // The dialogs' test fixture.
 #include "ui_test_env.h"
 
-#include "board/CandyBlock.h"
-#include "board/Timeline.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/LayoutFile.h"
@@ -35,8 +33,6 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     zb::Director::getInstance().reset();
     m_pLevel.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     setLevelSceneMaker(nullptr);
     levelScreenHooks() = LevelScreenHooks();
     SDKUtil::getInstance()->clearRegistrations();
