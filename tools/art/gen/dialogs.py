@@ -154,7 +154,6 @@ def build(art):
     lid, lg = linear([(0, "#fffaf0", 1), (1, "#ffe8c8", 1)])
     f(UI + "ui_shop_row.png", 420, 86, lg, '<rect x="3" y="3" width="414" height="80" rx="18" fill="url(#%s)" stroke="#c08040" stroke-width="3"/>' % lid)
     f(UI + "ui_star_slot.png", 80, 80, *star_slot())
-    f(UI + "ui_star.png", 80, 80, *star_shape(40, 42, 36))
     f(UI + "ui_rays.png", 300, 300, *rays())
     f(UI + "ui_glow.png", 100, 100, *glow())
     f(UI + "ui_tick.png", 48, 48, *tick_big())
