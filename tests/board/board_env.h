@@ -50,7 +50,7 @@ public:
     void hideHelp() override { m_bHelp = false; }
     bool isStarReached(int32_t s) const override { return m_bStars[s]; }
     void markStarReached(int32_t s) override { m_bStars[s] = true; }
-    void setStarAni(int32_t) override {}
+    void setStarAni(int32_t s) override { m_vSounds.push_back("star " + std::to_string(s)); }
     void startUpdate() override {}
     void showMsg(int32_t level) override { m_vSounds.push_back("praise " + std::to_string(level)); }
     void playEffect(const char* name) override { m_vSounds.push_back(name); }
