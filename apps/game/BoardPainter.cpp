@@ -113,6 +113,7 @@ void BoardPainter::draw(zb::Painter& painter, GameBoard& board)
     }
     const zb::QuadTransform toWorld = boardTransform(board);
     drawTiles(painter, board, toWorld);
+    drawBorder(painter, board, toWorld);
     drawElements(painter, g_pCovers, toWorld);
     drawElements(painter, g_pSpecialCandyGAndM, toWorld);
     clipSpawnCells(painter, board, toWorld);
@@ -139,6 +140,69 @@ void BoardPainter::drawTiles(zb::Painter& painter, GameBoard& board, const zb::Q
                 painter.drawFrame(picture.texture, picture.frame, m, zb::QuadColor{});
             } else {
                 painter.drawRect(toWorld, x - size / 2, y - size / 2, x + size / 2, y + size / 2, kTileStandIn[tile]);
+            }
+        }
+    }
+}
+
+void BoardPainter::drawBorder(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld)
+{
+    if (m_pBorderOf != &board) {
+        m_pBorderOf = &board;
+        m_vBorder = boardBorder(real_col_cnt, real_row_cnt, [&board](int c, int r) { return board.mapValue(c, r); });
+    }
+    constexpr float kThin = 5.0f; // stand-in lines, outside the cells
+    const zb::QuadColor line{0.85f, 0.82f, 1.0f, 1.0f};
+    for (const BorderPiece& p : m_vBorder) {
+        const zb::PictureBook::Picture& picture = m_pictures.get(borderPicture(p));
+        if (picture.texture) {
+            const float w = picture.frame.contentWidth(), h = picture.frame.contentHeight();
+            zb::QuadTransform m = toWorld;
+            m.tx += toWorld.a * (p.x - p.anchorX * w);
+            m.ty += toWorld.d * (p.y - p.anchorY * h);
+            painter.drawFrame(picture.texture, picture.frame, m, zb::QuadColor{});
+            continue;
+        }
+        const float x0 = p.col * kCellSize, y0 = p.row * kCellSize, x1 = x0 + kCellSize, y1 = y0 + kCellSize;
+        const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+        if (p.kind == BorderPiece::Edge) {
+            const float a = p.half == 0 ? x0 : mx, b = p.half == 0 ? mx : x1; // along a top or bottom side
+            const float c = p.half == 0 ? y0 : my, d = p.half == 0 ? my : y1; // along a left or right side
+            switch (p.number) {
+            case 0: painter.drawRect(toWorld, x0 - kThin, c, x0, d, line); break;
+            case 1: painter.drawRect(toWorld, a, y1, b, y1 + kThin, line); break;
+            case 2: painter.drawRect(toWorld, x1, c, x1 + kThin, d, line); break;
+            default: painter.drawRect(toWorld, a, y0 - kThin, b, y0, line); break;
+            }
+        } else if (p.kind == BorderPiece::OuterCorner) {
+            // The two outer sides of that quarter, with the corner square between them.
+            const bool left = p.number == 0 || p.number == 3, top = p.number == 0 || p.number == 1;
+            const float sx0 = left ? x0 - kThin : mx, sx1 = left ? mx : x1 + kThin;
+            const float sy0 = top ? my : y0 - kThin, sy1 = top ? y1 + kThin : my;
+            if (top) {
+                painter.drawRect(toWorld, sx0, y1, sx1, y1 + kThin, line);
+            } else {
+                painter.drawRect(toWorld, sx0, y0 - kThin, sx1, y0, line);
+            }
+            if (left) {
+                painter.drawRect(toWorld, x0 - kThin, sy0, x0, sy1, line);
+            } else {
+                painter.drawRect(toWorld, x1, sy0, x1 + kThin, sy1, line);
+            }
+        } else {
+            // Inside the hole, along the half sides that meet at that corner.
+            const bool left = p.number == 0 || p.number == 3, top = p.number == 0 || p.number == 1;
+            const float hx0 = left ? x0 : mx, hx1 = left ? mx : x1;
+            const float vy0 = top ? my : y0, vy1 = top ? y1 : my;
+            if (top) {
+                painter.drawRect(toWorld, hx0, y1 - kThin, hx1, y1, line);
+            } else {
+                painter.drawRect(toWorld, hx0, y0, hx1, y0 + kThin, line);
+            }
+            if (left) {
+                painter.drawRect(toWorld, x0, vy0, x0 + kThin, vy1, line);
+            } else {
+                painter.drawRect(toWorld, x1 - kThin, vy0, x1, vy1, line);
             }
         }
     }

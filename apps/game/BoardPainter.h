@@ -1,6 +1,8 @@
 // Draws the level screen's board: cell tiles, covers, frames, pieces under the spawn clip, masks.
 #pragma once
 
+#include "BoardBorder.h"
+
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 
@@ -21,10 +23,13 @@ public:
 
 private:
     void drawTiles(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
+    void drawBorder(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
     void drawElements(zb::Painter& painter, const CandyArray* elements, const zb::QuadTransform& toWorld);
     void drawElement(zb::Painter& painter, const CandyBlock& element, const zb::QuadTransform& toWorld);
     void clipSpawnCells(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
 
     zb::PictureBook& m_pictures;
     std::vector<const CandyBlock*> m_vOrder; // reused every frame
+    const GameBoard* m_pBorderOf = nullptr;  // the board the border below was found for
+    std::vector<BorderPiece> m_vBorder;
 };

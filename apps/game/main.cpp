@@ -44,30 +44,6 @@ void loadAtlasLists()
     }
 }
 
-// Board pictures come from the frames of the loaded atlases (or image files of that name).
-bool findPicture(const std::string& name, zb::PictureBook::Source& out)
-{
-    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    zb::SpriteFrame* frame = frames.hasSpriteFrame(name) ? frames.getSpriteFrameByName(name) : nullptr;
-    if (!frame) {
-        return false;
-    }
-    const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
-    out.textureFile = frame->getTextureFile();
-    zb::FrameRegion& r = out.frame;
-    r.x = frame->getRect().origin.x;
-    r.y = frame->getRect().origin.y;
-    r.width = frame->getRect().size.width;
-    r.height = frame->getRect().size.height;
-    r.rotated = frame->isRotated();
-    r.offsetX = frame->getOffset().x * scale;
-    r.offsetY = frame->getOffset().y * scale;
-    r.sourceWidth = frame->getOriginalSize().width * scale;
-    r.sourceHeight = frame->getOriginalSize().height * scale;
-    r.designScale = scale;
-    return true;
-}
-
 // Lifecycle goes to the application object; input to the engine's dispatcher and the board;
 // each frame steps the director and the level screen and draws the board under the scene.
 class GameClient final : public zb::LoopClient {
@@ -116,6 +92,7 @@ public:
         m_scene.draw();
         m_renderer.drawDirector(zb::Director::getInstance());
         m_painter.end();
+        m_renderer.endFrame();
     }
     long frames() const { return m_nFrames; }
 
@@ -158,9 +135,9 @@ int run(const zb::LaunchOptions& options)
         return zb::FileUtils::getInstance().fullPathForFilename(name);
     });
     loadAtlasLists();
-    zb::PictureBook pictures(textures, findPicture);
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
-    zb::SceneRenderer renderer(painter, textures);
+    zb::SceneRenderer renderer(painter, textures, pictures);
     LevelScene scene(*view, painter, pictures);
     bool opened = false;
     if (!options.levelFile.empty()) {

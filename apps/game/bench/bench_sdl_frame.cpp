@@ -72,24 +72,6 @@ void makeAtlas()
     SDL_FreeSurface(spark);
 }
 
-bool findInCache(const std::string& name, zb::PictureBook::Source& out)
-{
-    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    if (!frames.hasSpriteFrame(name)) {
-        return false;
-    }
-    zb::SpriteFrame* f = frames.getSpriteFrameByName(name);
-    out.textureFile = f->getTextureFile();
-    out.frame.x = f->getRect().origin.x;
-    out.frame.y = f->getRect().origin.y;
-    out.frame.width = f->getRect().size.width;
-    out.frame.height = f->getRect().size.height;
-    out.frame.sourceWidth = f->getOriginalSize().width * f->getDesignScale();
-    out.frame.sourceHeight = f->getOriginalSize().height * f->getDesignScale();
-    out.frame.designScale = f->getDesignScale();
-    return true;
-}
-
 struct Particle {
     float x, y, vx, vy, size, life;
 };
@@ -106,7 +88,7 @@ void boardFrame(benchmark::State& state, bool present)
         view = zb::View::createOffscreen(512, 911);
     }
     zb::TextureCache textures(view->renderer(), [](const std::string& name) { return kDir + "/" + name; });
-    zb::PictureBook pictures(textures, findInCache);
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
     LevelScene scene(*view, painter, pictures);
     if (!scene.layer() && !scene.openLevelFile(kDir + "/full9x9.xml")) {
