@@ -76,3 +76,62 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+def sample(keys, t, prop, default):
+    """The value of one property at time t, linear between the keys that name it."""
+    named = [kk for kk in keys if prop in kk]
+    if not named:
+        return default
+    if t <= named[0]["t"]:
+        return named[0][prop]
+    for a, b in zip(named, named[1:]):
+        if a["t"] <= t <= b["t"]:
+            if isinstance(a[prop], str):
+                return a[prop]
+            f = (t - a["t"]) / max(1e-6, b["t"] - a["t"])
+            return a[prop] + (b[prop] - a[prop]) * f
+    return named[-1][prop]
+
+
+def skeleton_svg(doc, root, work, at=0.5):
+    """One skeleton posed at a fraction of its first animation, as SVG in a box of its size."""
+    import math
+    w, h = doc["size"]
+    ax, ay = doc.get("anchor", [0.5, 0.5])
+    anim = doc["animations"][0]
+    tracks = {t["bone"]: t["keys"] for t in anim["tracks"]}
+    t = anim["duration"] * at
+    world = {}
+    parts = []
+    for b in doc["bones"]:
+        keys = tracks.get(b["name"], [])
+        x = sample(keys, t, "x", b["x"])
+        y = sample(keys, t, "y", b["y"])
+        rot = sample(keys, t, "rotation", b["rotation"])
+        sx = sample(keys, t, "scaleX", b["scaleX"])
+        sy = sample(keys, t, "scaleY", b["scaleY"])
+        op = sample(keys, t, "opacity", b["opacity"])
+        # a 2 x 3 matrix in y-up space; rotation is clockwise
+        c, s = math.cos(math.radians(-rot)), math.sin(math.radians(-rot))
+        local = (c * sx, s * sx, -s * sy, c * sy, x, y)
+        if b["parent"]:
+            p = world[b["parent"]]
+            m = (p[0] * local[0] + p[2] * local[1], p[1] * local[0] + p[3] * local[1],
+                 p[0] * local[2] + p[2] * local[3], p[1] * local[2] + p[3] * local[3],
+                 p[0] * local[4] + p[2] * local[5] + p[4], p[1] * local[4] + p[3] * local[5] + p[5])
+            op = op * world[b["parent"] + "#op"] / 255.0
+        else:
+            m = (local[0], local[1], local[2], local[3], local[4] + ax * w, local[5] + ay * h)
+        world[b["name"]] = m
+        world[b["name"] + "#op"] = op
+        image = sample(keys, t, "image", b["image"])
+        pic = find_picture(root, work, image) if image else None
+        if pic:
+            pw, ph = [v / 2.0 for v in png_size(pic)]
+            # to the picture's y-down space: flip y around the box
+            parts.append((b.get("z", 0), '<g transform="matrix(%g %g %g %g %g %g)"><image href="file://%s" x="%g" y="%g" '
+                          'width="%g" height="%g" opacity="%g" transform="scale(1,-1)"/></g>'
+                          % (m[0], -m[1], m[2], -m[3], m[4], h - m[5], os.path.abspath(pic), -pw / 2, -ph / 2, pw, ph, op / 255.0)))
+    parts.sort(key=lambda p: p[0])
+    return "".join(p[1] for p in parts)
