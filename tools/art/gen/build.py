@@ -155,6 +155,8 @@ def main():
                 f.result()
         dialog_sheet(args, png_dir, sorted(p for p in art.texts if p.startswith("csb_ui/") and p.endswith(".csb")))
         skeleton_sheet(args, png_dir, sorted(p for p in art.texts if p.endswith(".ExportJson")))
+        import preview
+        preview.board_mockup(args.out, png_dir, os.path.join(args.sheets, "level-mockup.png"), args.rsvg)
     return 0
 
 
