@@ -3,6 +3,8 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,25 @@ TEST(LevelPlay, PauseButtonOpensThePauseOnlyWhilePlaying) {
     int32_t t = env.layer().m_nTimeLeft;
     env.run(2.0f);
     EXPECT_EQ(env.layer().m_nTimeLeft, t);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, ScreenTouchesReachTheBoardThroughItsListener) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    // A drag on the screen from the centre of cell (2, 0) to the right, in design points.
+    GameBoard& b = env.board();
+    zb::Vec2 from = b.convertToWorldSpace(zb::Vec2(2.5f * kCellSize, 0.5f * kCellSize));
+    zb::Vec2 to = b.convertToWorldSpace(zb::Vec2(3.0f * kCellSize, 0.5f * kCellSize));
+    zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+    input.dispatchTouchBegan(from);
+    input.dispatchTouchEnded(to);
+    EXPECT_EQ(env.layer().m_nMovesLeft, 4);
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.layer().m_nGoalDone[0], 3);
 }
 
 } // namespace
