@@ -19,7 +19,7 @@ def find_picture(root, work, name):
         if os.path.exists(p) and p.endswith(".png"):
             return p
     for f in os.listdir(work):
-        if f.endswith("__" + name.replace("/", "__")):
+        if f.endswith("__" + name.replace("/", "__") + ".png"):
             return os.path.join(work, f)
     return None
 
