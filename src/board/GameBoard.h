@@ -38,6 +38,14 @@ struct BoardPoint {
     float y = 0.0f;
 };
 
+// A wheel waiting to roll: the run kind (107 short run, 108 line run, 109 bomb run) and its
+// direction (1 up, 2 down, 3 left, 4 right).
+struct WheelInfo {
+    CandyPtr pWheel;
+    int32_t nKind = 107;
+    int32_t nDir = 1;
+};
+
 // Board-space drawing layers, in their fixed order.
 enum BoardLayer : int {
     LAYER_TILES = 0,
@@ -147,17 +155,47 @@ public:
     void showScoreToGame(int32_t nCell, int32_t nPoints);
     void detect_Msg();
 
-    // --- later rules: specials going off, drop items, between-turn obstacles, hints (hooks.cpp) ---
+    // --- special pieces (specials.cpp) ---
+    // Sets off the form of a piece that a hit has just taken (a bomb's first hit leaves it standing).
     void startSpecialEffect(CandyBlock* pCandy);
+    bool isCanDeleteByBuff(const CandyBlock* pCandy) const;
+    // One target inside a blast: at once, or one chain step later when it is a special.
+    void deleteByBuff(CandyBlock* pTarget);
     void setBombSecondBomb();
-    void playColAndRowWithAni5(int32_t nKind);
+    void bomb(CandyBlock* pBomb);
+    void processFiveCandyAction(CandyBlock* pClearer, int32_t nKind);
+    void processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind);
+    void addFiveCandyBackColor(CandyBlock* pCandy);
     void playAniWithWheel();
+    void setCandyToChange(int32_t nCell, int32_t nForm);
+    int32_t findFlagWheelRandom(const CandyBlock* pWheel);
+    // Queues a wheel to roll (once); it leaves the pieces and spins until its roll starts.
+    void queueWheel(CandyBlock* pWheel, int32_t nKind, int32_t nDir);
+    void playColAndRowWithAni5(int32_t nKind);
+    void DeleteWithAni5AndBuff();
+    void DeleteWithAniWheelAndBuff(float dt);
+    void setBuffCombineFlag();
+    void setBuffCombineFlagWheel();
+    void setBuffWheelFlag();
+    void setDisplayContinue();
+    void shakeOver();
+    bool isHaveFiveCandy(const CandyBlock* pCandy) const;
+    bool isHaveWheelsCandy(const CandyBlock* pCandy) const;
+    void shake(zb::Node* pNode);
+    void addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner);
+
+    // --- special-pair combinations (combinations.cpp) ---
+    void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
+    void isBuffAndBuffTarget(int32_t nGoalKind, int32_t nCell);
+    void deleteThreeRowAndCol(int32_t nCell, int32_t nMode);
+    void deleteFiveAndFive();
+
+    // --- later rules: drop items, between-turn obstacles, hints (hooks.cpp) ---
     int32_t makeDropDelete();
     void setSpecialCandyAction();
     bool isNoMatch();
     void processNoMatch();
     void addTips();
-    void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
     // The board tick, every frame once the board has been resumed.
@@ -213,7 +251,13 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
-    std::vector<CandyPtr> m_vWheels;
+    std::vector<WheelInfo> m_vWheels;
+    // Special pieces and combinations.
+    bool m_bShaking = false;
+    int32_t m_nCombineType = 0;
+    // The level screen's all-goals-complete flag as the last tick stored it: blasts then set off
+    // no other specials.
+    bool m_bGoalsComplete = false;
 
 private:
     // construction

@@ -43,15 +43,10 @@ void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!mask) {
         g_pCandy_Fives->erase(pCandy);
         if (pCandy->m_nType == JEWEL_WHEEL) {
-            for (const CandyPtr& w : m_vWheels) {
-                if (w.get() == pCandy) {
-                    return;
-                }
+            // Queued to roll a short run in a random direction; it stays drawn, no longer a piece.
+            if (!isHaveWheelsCandy(pCandy)) {
+                queueWheel(pCandy, 107, findFlagWheelRandom(pCandy));
             }
-            // Queued to roll, with a random direction; it stays drawn, no longer a piece.
-            (void)(zb::zlrand48() % 4);
-            m_vWheels.push_back(hold);
-            pCandy->runAction(zb::RepeatForever::create(zb::RotateBy::create(0.5f, 60.0f)));
             return;
         }
     }

@@ -71,7 +71,8 @@ void GameBoard::update(float dt) {
         return;
     }
     if (m_pHost) {
-        m_pHost->setGoalsComplete(m_pHost->isTargetCompleteCheck());
+        m_bGoalsComplete = m_pHost->isTargetCompleteCheck();
+        m_pHost->setGoalsComplete(m_bGoalsComplete);
     }
     if (fillBoard(false) > 0) {
         m_bDropped = true;

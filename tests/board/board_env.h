@@ -34,7 +34,8 @@ public:
     bool hasGoalIcon(int32_t) const override { return true; }
     void setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) override;
     bool hasFlyingGoals() const override { return false; }
-    bool isTargetCompleteCheck() override { return false; }
+    bool m_bAllGoalsDone = false; // what the all-goals test answers
+    bool isTargetCompleteCheck() override { return m_bAllGoalsDone; }
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
@@ -49,7 +50,7 @@ public:
     void hideHelp() override { m_bHelp = false; }
     bool isStarReached(int32_t s) const override { return m_bStars[s]; }
     void markStarReached(int32_t s) override { m_bStars[s] = true; }
-    void setStarAni(int32_t) override {}
+    void setStarAni(int32_t s) override { m_vSounds.push_back("star " + std::to_string(s)); }
     void startUpdate() override {}
     void showMsg(int32_t level) override { m_vSounds.push_back("praise " + std::to_string(level)); }
     void playEffect(const char* name) override { m_vSounds.push_back(name); }

@@ -83,7 +83,9 @@ TEST(TurnCycle, WaitingBombBlocksMatchingUntilItsSecondHit) {
     ASSERT_TRUE(env.settle());
     EXPECT_TRUE(g_pCandy_Bombs->empty());
     EXPECT_EQ(b.getCandy(2, 2), nullptr);
-    EXPECT_EQ(b.getCandy(0, 0), nullptr); // the line went once the bomb had left
+    // The waiting bomb fell to (2, 1); its second blast there took (1, 0) and (2, 0) of the line.
+    EXPECT_EQ(b.getCandy(1, 0), nullptr);
+    EXPECT_EQ(b.getCandy(2, 0), nullptr);
 }
 
 } // namespace

@@ -103,11 +103,11 @@ TEST_F(LevelPlay, LessonBoardsStartAsWrittenAndTheHelpMoveIsTaken) {
                     EXPECT_EQ(pieceAt(before, col, row), s[0] - '0') << "cell " << col << "," << row;
                 }
             }
-        // The move is accepted: it costs a move, or scores on a timed level.
+        // The move is accepted: it scores and, on a move level, changes the moves left (one spent;
+        // a five-moves bonus it destroys or a won level's bonus phase changes them further).
+        EXPECT_GT(field(after, "score"), 0);
         if (info.moves_total > 0) {
-            EXPECT_EQ(field(after, "moves_left"), info.moves_total - 1);
-        } else {
-            EXPECT_GT(field(after, "score"), 0);
+            EXPECT_NE(field(after, "moves_left"), info.moves_total);
         }
     }
 }
