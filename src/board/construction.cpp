@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "platform/core/Actions.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rand48.h"
 
@@ -19,6 +20,18 @@ constexpr int kLayerZ[kBoardLayerCount] = {1, 2, 3, 5, 4, 6, 7, 9, 8, 10};
 
 GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
     ensureBoardArrays();
+    // One finger; the board does not swallow its touches (the level screen's boosters hear them too).
+    zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](zb::Touch* t, zb::Event*) {
+        zb::Vec2 p = convertToNodeSpace(t->getLocation());
+        return onTouchBegan({p.x, p.y});
+    };
+    touches->onTouchEnded = [this](zb::Touch* t, zb::Event*) {
+        zb::Vec2 p = convertToNodeSpace(t->getLocation());
+        onTouchEnded({p.x, p.y});
+    };
+    addEventListener(touches);
     g_this = this;
 }
 

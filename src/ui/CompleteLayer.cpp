@@ -38,7 +38,7 @@ bool CompleteLayer::isRateLevel() {
 }
 
 void CompleteLayer::init() {
-    auto background = zb::Sprite::create("game/game_bj.jpg");
+    auto background = makePicture("game/game_bj.jpg");
     background->setPosition(256.0f, 455.5f);
     addChild(background);
     auto waves = makeSkeleton("Seawaves_dh");

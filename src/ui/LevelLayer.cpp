@@ -139,7 +139,7 @@ void LevelLayer::loadMapInfo(int32_t m) {
     if (info.bHasPassDown && m != 1) {
         addPass(info.passDown, 0, true);
     } else {
-        auto welcome = zb::Sprite::create("map/map_welcome.png");
+        auto welcome = makePicture("map/map_welcome.png");
         welcome->setPosition(112.64f, 100.0f);
         welcome->setName("map/map_welcome.png");
         content()->addChild(welcome, 10);
@@ -156,7 +156,7 @@ void LevelLayer::addPass(const MapPoint& at, int32_t nDirection, bool bVisible) 
     button->addClickEventListener([this, nDirection](zb::Node* sender) { OnLoadMap(sender, nDirection); });
     menu->addChild(button);
     const zb::Size size = button->getContentSize();
-    auto turn = zb::Sprite::create("map/main_turn.png");
+    auto turn = makePicture("map/main_turn.png");
     turn->setPosition(size.width / 2.0f, size.height / 2.0f);
     turn->setScale(0.85f);
     button->addChild(turn, 10);
@@ -199,7 +199,7 @@ void LevelLayer::loadMap(int32_t m) {
         break;
     }
     case MapView::Beyond: {
-        auto cover = zb::Sprite::create("map/main_cloud.png");
+        auto cover = makePicture("map/main_cloud.png");
         cover->setName("map/main_cloud.png");
         cover->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
         cover->setPosition(0.0f, kMapContentHeight);
@@ -215,18 +215,18 @@ void LevelLayer::loadMap(int32_t m) {
 
     char background[32];
     std::snprintf(background, sizeof background, "map/main_map%d.jpg", tmpl);
-    auto back = zb::Sprite::create(background);
+    auto back = makePicture(background);
     back->setName(background);
     back->setAnchorPoint(zb::Vec2(0.0f, 0.0f));
     container->addChild(back);
 
     const bool lastScreen = m == kMapScreenCount;
-    auto top = zb::Sprite::create(lastScreen ? "map/level_list_map_6.png" : "map/main_rol.png");
+    auto top = makePicture(lastScreen ? "map/level_list_map_6.png" : "map/main_rol.png");
     top->setName(lastScreen ? "map/level_list_map_6.png" : "map/main_rol.png");
     top->setAnchorPoint(zb::Vec2(0.0f, lastScreen ? 0.4f : 0.27f));
     top->setPosition(0.0f, kMapContentHeight);
     container->addChild(top, 10);
-    auto bottom = zb::Sprite::create("map/main_rol.png");
+    auto bottom = makePicture("map/main_rol.png");
     bottom->setName("bottom_rol");
     bottom->setAnchorPoint(zb::Vec2(0.0f, 0.27f));
     bottom->setFlippedY(true);
@@ -251,7 +251,7 @@ void LevelLayer::loadMap(int32_t m) {
         if (open) {
             int32_t stars = L - 1 < kLevelCount ? g_nLevelStars[L - 1] : 0;
             for (int j = 0; j < 3; ++j) {
-                auto star = zb::Sprite::create(levelStarPicture(j, stars));
+                auto star = makePicture(levelStarPicture(j, stars));
                 MapPoint at = levelStarPosition(node, size.width, size.height, j);
                 star->setPosition(at.x, at.y);
                 star->setName(starName(L, j));
@@ -290,11 +290,11 @@ void LevelLayer::addTopBar() {
     auto bar = zb::Layer::create();
     m_pTopBar = bar.get();
     addChild(bar, 1000);
-    auto top = zb::Sprite::create("map/main_top.png");
+    auto top = makePicture("map/main_top.png");
     top->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
     top->setPosition(256.0f, kMapViewHeight);
     bar->addChild(top);
-    auto coinBack = zb::Sprite::create("map/main_coin_bg.png");
+    auto coinBack = makePicture("map/main_coin_bg.png");
     coinBack->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
     coinBack->setPosition(12.8f, 901.89f);
     bar->addChild(coinBack);
@@ -341,7 +341,7 @@ void LevelLayer::addCloud() {
     const int c = m_nCloudCount++;
     char name[24];
     std::snprintf(name, sizeof name, "map/main_r%d.png", static_cast<int>(zb::zlrand48() % 5) + 1);
-    auto cloud = zb::Sprite::create(name);
+    auto cloud = makePicture(name);
     cloud->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
     const zb::Size size = cloud->getContentSize();
     const float y = c <= 3 ? (2.0f * static_cast<float>(c) / 10.0f) * kMapViewHeight : kMapViewHeight;

@@ -19,7 +19,7 @@ zb::Ptr<LoseLayer> LoseLayer::create() {
 }
 
 void LoseLayer::init() {
-    auto background = zb::Sprite::create("game/game_bj.jpg");
+    auto background = makePicture("game/game_bj.jpg");
     background->setPosition(256.0f, 455.5f);
     addChild(background);
     auto waves = makeSkeleton("Seawaves_dh");

@@ -6,6 +6,7 @@
 #include "platform/core/Label.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Widget.h"
 #include "play/GameLayer.h"
 #include "services/SDKUtil.h"
 
@@ -23,6 +24,10 @@ void uiMusic(_BGM_ID id, bool loop) {
 
 SDKUtil& sdk() {
     return *SDKUtil::getInstance();
+}
+
+zb::Ptr<zb::ImageView> makePicture(const std::string& name) {
+    return zb::ImageView::create(name);
 }
 
 std::string numberText(int value) {

@@ -9,6 +9,7 @@
 #include <string>
 
 namespace zb {
+class ImageView;
 class Node;
 class Scene;
 } // namespace zb
@@ -20,6 +21,9 @@ void uiMusic(_BGM_ID id, bool loop);
 
 // The service facade, created on first use.
 SDKUtil& sdk();
+
+// A picture: the atlas frame of that name when one is loaded, else the image file.
+zb::Ptr<zb::ImageView> makePicture(const std::string& name);
 
 // "%d".
 std::string numberText(int value);

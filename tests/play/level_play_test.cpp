@@ -3,6 +3,8 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,67 @@ TEST(LevelPlay, PauseButtonOpensThePauseOnlyWhilePlaying) {
     int32_t t = env.layer().m_nTimeLeft;
     env.run(2.0f);
     EXPECT_EQ(env.layer().m_nTimeLeft, t);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, ScreenTouchesReachTheBoardThroughItsListener) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    // A drag on the screen from the centre of cell (2, 0) to the right, in design points.
+    GameBoard& b = env.board();
+    zb::Vec2 from = b.convertToWorldSpace(zb::Vec2(2.5f * kCellSize, 0.5f * kCellSize));
+    zb::Vec2 to = b.convertToWorldSpace(zb::Vec2(3.0f * kCellSize, 0.5f * kCellSize));
+    zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+    input.dispatchTouchBegan(from);
+    input.dispatchTouchEnded(to);
+    EXPECT_EQ(env.layer().m_nMovesLeft, 4);
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.layer().m_nGoalDone[0], 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, ScoreRollsToTheScoreInTenSteps) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    env.board().showScoreToGame(0, 100);
+    EXPECT_TRUE(env.layer().m_bScoreRolling);
+    env.run(0.05f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 10.0f);
+    env.run(0.2f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 50.0f);
+    env.run(0.3f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 100.0f);
+    EXPECT_FALSE(env.layer().m_bScoreRolling);
+}
+
+TEST(LevelPlay, TwentySecondsLeftWarnsOnce) {
+    PlayEnv env("timed_21.xml");
+    ASSERT_TRUE(env.settle());
+    env.run(1.0f);
+    EXPECT_EQ(env.layer().m_nTimeLeft, 20);
+    EXPECT_FALSE(env.played("EFFECT_NEED_TIME"));
+    EXPECT_FALSE(env.played("EFFECT_TIME_COUNT")); // counting starts below 20
+    env.run(0.5f);
+    EXPECT_TRUE(env.played("EFFECT_NEED_TIME"));
+    env.run(1.0f);
+    EXPECT_TRUE(env.played("EFFECT_TIME_COUNT"));
+    EXPECT_EQ(std::count(env.sounds().begin(), env.sounds().end(), "EFFECT_NEED_TIME"), 1);
+}
+
+TEST(BonusPhase, ShotWithoutAPlainPieceEndsTheShots) {
+    PlayEnv env("stones_only.xml");
+    ASSERT_TRUE(env.settle());
+    env.layer().m_nBonusCount = 4;
+    int32_t score = g_nScore;
+    env.layer().shootStar();
+    EXPECT_EQ(env.layer().m_nBonusCount, 0);
+    EXPECT_EQ(g_nScore, score);
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 // The dialogs' test fixture.
 #include "ui_test_env.h"
 
-#include "board/CandyBlock.h"
-#include "board/Timeline.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/LayoutFile.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
 #include "ui/LevelLayer.h"
@@ -34,8 +33,6 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     zb::Director::getInstance().reset();
     m_pLevel.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     setLevelSceneMaker(nullptr);
     levelScreenHooks() = LevelScreenHooks();
     SDKUtil::getInstance()->clearRegistrations();
@@ -53,7 +50,7 @@ GameLayer& UiTest::openLevelScreen(bool bTimed) {
             "<target_score_star2>200</target_score_star2><target_score_star3>300</target_score_star3></target>"
             "<screen><map>\n111\n111\n111\n</map></screen></level>";
     g_nLevelIndex = 1;
-    m_pLevel = std::make_unique<GameLayer>(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
+    m_pLevel = GameLayer::create(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
     EXPECT_TRUE(m_pLevel->createFromText(text, "fixture")) << m_pLevel->levelReport().fullText();
     return *m_pLevel;
 }
@@ -62,6 +59,11 @@ void UiTest::show(zb::Node* node, int z) {
     env.scene()->addChild(node, z);
     // The opening animations end before the player taps.
     env.run(1.0);
+}
+
+void UiTest::addFrame(const std::string& name, float width, float height) {
+    zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
+        name, "fixture.png", zb::Rect(0.0f, 0.0f, width, height), false, zb::Vec2(), zb::Size(width, height), 1.0f));
 }
 
 zb::Vec2 UiTest::centreOf(const zb::Node* node) {

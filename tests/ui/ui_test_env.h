@@ -39,6 +39,8 @@ protected:
 
     // Runs a scene holding node (a dialog on an empty screen) and lets its opening play for 1 s.
     void show(zb::Node* node, int z = 0);
+    // A picture of that size in the frame cache (no pixels: sizes are what headless runs need).
+    static void addFrame(const std::string& name, float width, float height);
     // Taps the middle of a node.
     void tapOn(const zb::Node* node);
     static zb::Vec2 centreOf(const zb::Node* node);
@@ -55,7 +57,7 @@ protected:
     GameLayer& openLevelScreen(bool bTimed = false);
 
     zbtest::TestEnv env;
-    std::unique_ptr<GameLayer> m_pLevel;
+    zb::Ptr<GameLayer> m_pLevel;
     std::vector<std::string> m_vLevelSounds;
     RecordingHost m_host;
     QuietPlatform m_platform;

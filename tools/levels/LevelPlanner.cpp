@@ -240,6 +240,15 @@ bool placeFeatures(LevelPlan& plan, const ChapterDesign& chapter, int maxLayer, 
             return false;
         remember(Feature::Bar, cells);
     }
+    if (taught == Feature::Channel) {
+        // The receiving ends: a line there is refilled through the channels at once.
+        std::vector<Cell> ends;
+        for (const Channel& c : plan.channels)
+            ends.push_back(c.lower);
+        if (ends.empty())
+            return false;
+        remember(Feature::Channel, ends);
+    }
     if (taught == Feature::Fruit || taught == Feature::Fruit2) {
         const std::vector<Cell> cells = place.placeDropItem(taught == Feature::Fruit ? "X" : "Y");
         if (cells.empty())

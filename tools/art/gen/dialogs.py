@@ -154,7 +154,6 @@ def build(art):
     lid, lg = linear([(0, "#fffaf0", 1), (1, "#ffe8c8", 1)])
     f(UI + "ui_shop_row.png", 420, 86, lg, '<rect x="3" y="3" width="414" height="80" rx="18" fill="url(#%s)" stroke="#c08040" stroke-width="3"/>' % lid)
     f(UI + "ui_star_slot.png", 80, 80, *star_slot())
-    f(UI + "ui_star.png", 80, 80, *star_shape(40, 42, 36))
     f(UI + "ui_rays.png", 300, 300, *rays())
     f(UI + "ui_glow.png", 100, 100, *glow())
     f(UI + "ui_tick.png", 48, 48, *tick_big())
@@ -162,8 +161,8 @@ def build(art):
     f(UI + "ui_title_time.png", 320, 50, *word("Out of time!", 34, "#2f9bff", "#ffffff", 320, 50))
     f(UI + "ui_icon_moves.png", 88, 88, *moves_icon())
     f(UI + "ui_icon_time.png", 88, 88, *time_icon())
-    f(UI + "ui_des_moves.png", 340, 40, *word("Keep playing with 5 more moves", 20, "#6a2a00", "#ffffff", 340, 40))
-    f(UI + "ui_des_time.png", 340, 40, *word("Keep playing with 20 more seconds", 20, "#6a2a00", "#ffffff", 340, 40))
+    f(UI + "ui_des_moves.png", 400, 40, *word("Keep playing with 5 more moves", 18, "#6a2a00", "#ffffff", 400, 40))
+    f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with 20 more seconds", 18, "#6a2a00", "#ffffff", 400, 40))
     f(UI + "ui_lose_face.png", 120, 120, *pieces.piece(4))
     f(UI + "ui_rate_text.png", 360, 80, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4) +
       text(180, 66, "Rate us and get 100 coins!", 20, "#6a2a00", "#fff", 3))
@@ -237,26 +236,26 @@ def layouts(art):
     # Booster purchase.
     L["propsLayer.csb"] = dialog("propsLayer", "ui_panel_props.png", (440, 460), [
         btn("Button_close", "ui_btn_close.png", (412, 404)),
-        spr("Sprite_text", "ui_props_text.png", (220, 350)),
+        spr("Sprite_text", "ui_props_text.png", (220, 330)),
         spr("Tool_1", "magic_hammer.png", (190, 250), visible=False),
         spr("Tool_2", "magic_bomb.png", (190, 250), visible=False),
         spr("Tool_3", "magic_same.png", (190, 250), visible=False),
         spr("Sprite_x1", "ui_x1.png", (276, 230), visible=False),
         spr("Sprite_x2", "ui_x2.png", (276, 230), visible=False),
         spr("Sprite_x3", "ui_x3.png", (276, 230), visible=False),
-        spr("Sprite_coin", "ui_coin.png", (150, 160)),
-        label("Bfl_price", (220, 160)),
-        btn("Button_buy", "ui_btn_buy.png", (120, 70)),
-        btn("Button_ad", "ui_btn_ad.png", (320, 70), enabled=False),
-        spr("Sprite_balance", "ui_coin.png", (60, 440), scale=0.7),
-        label("Bfl_coin", (130, 440), scale=0.7),
-        btn("Button_shop", "ui_btn_shop.png", (200, 440)),
+        spr("Sprite_coin", "ui_coin.png", (170, 150)),
+        label("Bfl_price", (240, 150)),
+        btn("Button_buy", "ui_btn_buy.png", (120, 64)),
+        btn("Button_ad", "ui_btn_ad.png", (320, 64), enabled=False),
+        spr("Sprite_balance", "ui_coin.png", (50, 380), scale=0.7),
+        label("Bfl_coin", (110, 380), scale=0.7),
+        btn("Button_shop", "ui_btn_shop.png", (170, 380)),
     ])
     # Daily sign-in: seven day cards, each with its reward, day label, glow and tick.
     days = []
     for i in range(7):
-        x = 78 + (i % 4) * 108 if i < 4 else 132 + (i - 4) * 108
-        y = 380 if i < 4 else 230
+        x = 84 + (i % 4) * 104 if i < 4 else 136 + (i - 4) * 104
+        y = 400 if i < 4 else 250
         days.append(spr("Sprite_day%d" % (i + 1), "dr_b1.png", (x, y), [
             spr("Light", "ui_glow.png", (50, 60), visible=False, zorder=-1, scale=1.4),
             spr("Icon", "ui_sign_icon_%d.png" % (i + 1), (50, 58)),
@@ -264,18 +263,18 @@ def layouts(art):
             spr("Yes", "ui_tick.png", (74, 28), visible=False),
         ]))
     L["signLayer.csb"] = dialog("signLayer", "ui_panel_sign.png", (480, 560), days, frame_children=[
-        W("Panel_btn", "Panel", (16, 150), [
-            btn("Button_close", "ui_btn_close.png", (452, 440)),
-            btn("Button_sign", "ui_btn_sign.png", (240, 60)),
-            btn("Button_tom", "ui_btn_tom.png", (240, 60), visible=False),
-        ], size=[480, 480]),
+        W("Panel_btn", "Panel", (16, 175.5), [
+            btn("Button_close", "ui_btn_close.png", (452, 504)),
+            btn("Button_sign", "ui_btn_sign.png", (240, 80)),
+            btn("Button_tom", "ui_btn_tom.png", (240, 80), visible=False),
+        ], size=[480, 560]),
     ])
     # Level complete (the usual form and the form with a native advert below).
     for name, y0 in (("winLayer.csb", 0), ("win2Layer.csb", 90)):
         stars = [spr("Star_%d" % (k + 1), "ui_star_slot.png", (130 + k * 100, 370 + (20 if k == 1 else 0)),
                      rotation=(-15, 0, 15)[k]) for k in range(3)]
         L[name] = dialog(name[:-4], "ui_panel_win.png", (460, 520), [
-            spr("Sprite_light", "ui_rays.png", (230, 380), zorder=-1, opacity=200),
+            spr("Sprite_light", "ui_rays.png", (230, 340), opacity=200),
         ] + stars + [
             label("Bfl_score", (230, 250)),
             btn("Button_close", "ui_btn_close.png", (432, 464)),
@@ -305,7 +304,7 @@ def layouts(art):
     ])
     # Rate invitation.
     L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 480), [
-        spr("Sprite_text", "ui_rate_text.png", (220, 380)),
+        spr("Sprite_text", "ui_rate_text.png", (220, 360)),
         btn("Button_close", "ui_btn_close.png", (412, 424)),
         btn("Button_rate", "ui_btn_rate.png", (220, 80)),
     ], grow_buttons(["Button_rate"], 16))

@@ -7,4 +7,8 @@ import worldmap
 
 import dialogs
 
-ALL = [pieces, hud, worldmap, dialogs]
+import effects
+
+import skeletons
+
+ALL = [pieces, hud, worldmap, dialogs, effects, skeletons]
