@@ -44,6 +44,7 @@ public:
     // Child drawings: badges, glow, countdown label, blink copy (by name).
     void addChildDrawing(const std::string& strName) { m_vChildren.push_back(strName); }
     void removeAllChildren() { m_vChildren.clear(); }
+    void removeChildDrawing(const std::string& strName);
     bool hasChildDrawing(const std::string& strName) const;
     const std::vector<std::string>& childDrawings() const { return m_vChildren; }
 
@@ -66,6 +67,9 @@ public:
     void goResult();                                             // swap.cpp
     void destroy();                                              // elimination.cpp
     int32_t getMarkForType() const;                              // scoring.cpp
+    bool updateTimeCount();                                      // between_turn.cpp: false when it went off
+    void monsterJumpStarted();                                   // between_turn.cpp
+    void monsterJumpEnded();                                     // between_turn.cpp
 
     // Element state.
     bool m_bMoving = false;

@@ -9,6 +9,7 @@
 #include "level/LevelInfo.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
@@ -147,17 +148,52 @@ public:
     void showScoreToGame(int32_t nCell, int32_t nPoints);
     void detect_Msg();
 
-    // --- later rules: specials going off, drop items, between-turn obstacles, hints (hooks.cpp) ---
+    // --- later rules: specials going off (hooks.cpp) ---
     void startSpecialEffect(CandyBlock* pCandy);
     void setBombSecondBomb();
     void playColAndRowWithAni5(int32_t nKind);
     void playAniWithWheel();
-    int32_t makeDropDelete();
+    void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
+
+    // --- between-turn obstacles (between_turn.cpp) ---
+    bool isSpecialActionTodelay();
     void setSpecialCandyAction();
+    void makeChocolate();
+    void makeTimeBoom();
+    void makeMonsterMove();
+    // Monsters that escaped over the top; they stay drawn.
+    const std::vector<CandyHandle>& escapedMonsters() const { return m_vMonsters; }
+
+    // --- conveyor roads (conveyors.cpp) ---
+    // One road point's picture: straight or corner, turned by an angle, mirrored or not.
+    struct BeltPicture {
+        int32_t m_nCell = 0;
+        const char* m_strPicture = "";
+        int32_t m_nAngle = 0;
+        bool m_bMirrored = false;
+    };
+    bool isRoadPoint(int32_t nCol, int32_t nRow) const;
+    bool isCanNotMoveBelt(int32_t nRoad) const;
+    bool isOpenRoad(int32_t nRoad) const;
+    void makeBeltMove();
+    void goBeltMove(CandyBlock* pCandy, int32_t nCell);
+    void setOutHideToBelt(CandyBlock* pCandy, int32_t nCell);
+    void setMappotToBelt(CandyBlock* pCandy, int32_t nCell);
+    std::string createBeltSpriteForPos(int32_t nRoad, int32_t nPoint, bool bOpen) const;
+    const std::vector<BeltPicture>& beltPictures() const { return m_vBeltPictures; }
+
+    // --- drop items and exits (drop_items.cpp) ---
+    bool checkCakeSuccess(const CandyBlock* pCandy) const;
+    int32_t makeDropDelete();
+
+    // --- hints (hints.cpp) ---
+    void addTips();
+    CandyBlock* m_pTipCandy1 = nullptr;
+    CandyBlock* m_pTipCandy2 = nullptr;
+
+    // --- reshuffle of a board without moves (reshuffle.cpp) ---
     bool isNoMatch();
     void processNoMatch();
-    void addTips();
-    void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
     // The board tick; the frame driver calls it every frame once the board has been resumed.
@@ -246,6 +282,9 @@ private:
     int32_t m_nBeltCell[81] = {};
     std::vector<BoardPoint> m_vBarPoints;
     std::vector<SpelGInfo> m_vSpecialG;
+    std::vector<BeltPicture> m_vBeltPictures;
+    std::vector<CandyHandle> m_vTimeBombs;
+    std::vector<CandyHandle> m_vMonsters;
     int32_t m_nJellyCount = 0;
     BoardPoint m_ptTouchBegin;
     CandyBlock* m_pSelCandy = nullptr;

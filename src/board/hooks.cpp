@@ -1,5 +1,5 @@
-// Where the rules of specials going off, drop items at exits, between-turn obstacles and hints join
-// the turn cycle. Until those rules are built, each keeps the board moving with the least it needs.
+// Where the rules of specials going off join the turn cycle. Until those rules are built, each keeps
+// the board moving with the least it needs.
 #include "board/GameBoard.h"
 
 #include "platform/core/Rand48.h"
@@ -44,21 +44,6 @@ void GameBoard::playAniWithWheel() {
         wheel->removeFromDrawing();
     }
 }
-
-int32_t GameBoard::makeDropDelete() { return 0; }
-
-void GameBoard::setSpecialCandyAction() {
-    // No between-turn obstacle acts yet; the turn ends at once.
-    setCanMove();
-}
-
-bool GameBoard::isNoMatch() { return false; }
-
-void GameBoard::processNoMatch() {}
-
-void GameBoard::addTips() {}
-
-void GameBoard::setRemoveTips() {}
 
 void GameBoard::processSpecialJewel(CandyBlock* /*pSel*/, CandyBlock* /*pSwap*/, int32_t /*nDir*/) {
     // Pairs of specials fire their combination here; until then the pair just ends its lock.

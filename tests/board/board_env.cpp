@@ -15,6 +15,11 @@ void RecordingHost::setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) 
     ++m_vGoals[slot].done;
 }
 
+void RecordingHost::setGameOverTimeBombAndMonster(float fDelay) {
+    g_GameOver = true;
+    m_vInstantLosses.push_back(fDelay);
+}
+
 bool RecordingHost::played(const std::string& name) const {
     return std::find(m_vSounds.begin(), m_vSounds.end(), name) != m_vSounds.end();
 }

@@ -25,6 +25,9 @@ public:
     bool m_bHelp = false;
     bool m_bStars[3] = {};
     int32_t m_nBooster = -1;
+    bool m_bBoosterInUse = false;
+    bool m_bGoalsDone = false;
+    std::vector<float> m_vInstantLosses; // delays of setGameOverTimeBombAndMonster
 
     int32_t goalCount() const override { return static_cast<int32_t>(m_vGoals.size()); }
     int32_t goalKind(int32_t s) const override { return m_vGoals[s].kind; }
@@ -33,14 +36,16 @@ public:
     bool hasGoalIcon(int32_t) const override { return true; }
     void setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) override;
     bool hasFlyingGoals() const override { return false; }
-    bool isTargetCompleteCheck() override { return false; }
+    bool isTargetCompleteCheck() override { return m_bGoalsDone; }
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
     bool detect_Win() override { ++m_nWinTests; return false; }
     void detect_Failed() override { ++m_nFailTests; }
+    void setGameOverTimeBombAndMonster(float fDelay) override;
     bool isBonusPhase() const override { return m_bBonus; }
     int32_t selectedBooster() const override { return m_nBooster; }
+    bool isBoosterInUse() const override { return m_bBoosterInUse; }
     bool isHelpVisible() const override { return m_bHelp; }
     void hideHelp() override { m_bHelp = false; }
     bool isStarReached(int32_t s) const override { return m_bStars[s]; }
