@@ -77,7 +77,8 @@ public:
     void swap(int col, int row, const std::string& dir);
     void touch(float x1, float y1, float x2, float y2);
 
-    // The board as text, top row first: one code per cell (see kindCode), '#' for a hole, '.' empty.
+    // The board as text, top row first: digits for plain colours, r c b for specials, A-E stones, s the
+    // colour clearer, H I chocolate, N monster, X Y drop items, ? other; # a hole, . empty.
     std::string picture();
     int frames() const { return m_nFrames; }
 
