@@ -1,10 +1,12 @@
 // Board speed: simulated frames per second of a settled 9 x 9 board, and complete turns per second.
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/SpriteFrameCache.h"
+#include "platform/core/WallClock.h"
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
-#include "platform/core/FileUtils.h"
-#include "platform/core/WallClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+void frame() {
+    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
+}
 
 class SilentDialogs final : public PlayDialogs {
 public:
@@ -30,23 +34,29 @@ public:
 // One level screen on the busy 9 x 9 fixture with a fixed seed.
 struct Level {
     SilentDialogs dialogs;
-    std::unique_ptr<GameLayer> layer;
+    zb::Ptr<GameLayer> layer;
     long frames = 0;
 
     explicit Level(long seed) {
-        Timeline::stopEverything();
+        zb::Director::getInstance().reset();
         resetProgressGlobals();
+        zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+        if (!frames.hasSpriteFrame("f0.png")) {
+            std::string list;
+            zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/frames/jewels.plist", list);
+            frames.addSpriteFramesWithContent(list, "jewels.png", "jewels.plist");
+        }
         zb::setWallClockMillisSource([seed]() { return static_cast<int64_t>(seed); });
         std::string text;
         zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/board/busy_9x9.xml", text);
-        layer = std::make_unique<GameLayer>(&dialogs, nullptr);
+        layer = GameLayer::create(&dialogs, nullptr);
+        zb::Director::getInstance().runWithScene(GameLayer::createScene(layer));
         layer->createFromText(text, "busy_9x9.xml");
         settle();
     }
     ~Level() {
+        zb::Director::getInstance().reset();
         layer.reset();
-        Timeline::stopEverything();
-        CandyBlock::purge();
     }
     bool ready() const {
         return layer->board()->isReadyForMove() && !g_GameOver && !g_GamePause && !no_moves_flag &&
@@ -54,7 +64,7 @@ struct Level {
     }
     void settle() {
         for (int i = 0; i < 600 * 60; ++i) {
-            layer->step(kFrame);
+            frame();
             ++frames;
             if (ready() || layer->m_bLevelDecided) {
                 return;
@@ -85,10 +95,11 @@ struct Level {
 void BM_SettledBoardFrame(benchmark::State& state) {
     Level level(42);
     for (auto _ : state) {
-        level.layer->step(kFrame);
+        frame();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SettledBoardFrame);
 
@@ -96,11 +107,14 @@ void BM_CompleteTurn(benchmark::State& state) {
     auto level = std::make_unique<Level>(42);
     long seed = 42;
     long frames = 0;
+    long rebuilds = 0;
     for (auto _ : state) {
         // A board without a move, or out of moves, starts over (no reshuffle yet).
         if (no_moves_flag || level->layer->m_bLevelDecided || !level->move()) {
             state.PauseTiming();
+            level.reset(); // the old level screen leaves the director before the new one runs
             level = std::make_unique<Level>(++seed);
+            ++rebuilds;
             state.ResumeTiming();
             level->move();
         }
@@ -108,8 +122,10 @@ void BM_CompleteTurn(benchmark::State& state) {
         level->settle();
         frames += level->frames - before;
     }
-    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/move"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["new boards"] = static_cast<double>(rebuilds);
 }
 BENCHMARK(BM_CompleteTurn);
 

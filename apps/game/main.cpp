@@ -44,32 +44,8 @@ void loadAtlasLists()
     }
 }
 
-// Board pictures come from the frames of the loaded atlases (or image files of that name).
-bool findPicture(const std::string& name, zb::PictureBook::Source& out)
-{
-    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    zb::SpriteFrame* frame = frames.hasSpriteFrame(name) ? frames.getSpriteFrameByName(name) : nullptr;
-    if (!frame) {
-        return false;
-    }
-    const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
-    out.textureFile = frame->getTextureFile();
-    zb::FrameRegion& r = out.frame;
-    r.x = frame->getRect().origin.x;
-    r.y = frame->getRect().origin.y;
-    r.width = frame->getRect().size.width;
-    r.height = frame->getRect().size.height;
-    r.rotated = frame->isRotated();
-    r.offsetX = frame->getOffset().x * scale;
-    r.offsetY = frame->getOffset().y * scale;
-    r.sourceWidth = frame->getOriginalSize().width * scale;
-    r.sourceHeight = frame->getOriginalSize().height * scale;
-    r.designScale = scale;
-    return true;
-}
-
 // Lifecycle goes to the application object; input to the engine's dispatcher and the board;
-// each frame steps the director and the level screen and draws the board under the scene.
+// each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
     GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view)
@@ -107,15 +83,17 @@ public:
     void step(double dt) override
     {
         zb::Director::getInstance().step(dt);
-        m_scene.step(dt);
         ++m_nFrames;
     }
     void draw() override
     {
         m_painter.begin(m_view.pixelFit());
-        m_scene.draw();
+        // The level screen's backdrop until its pictures exist.
+        m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
+                           zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
         m_painter.end();
+        m_renderer.endFrame();
     }
     long frames() const { return m_nFrames; }
 
@@ -158,10 +136,13 @@ int run(const zb::LaunchOptions& options)
         return zb::FileUtils::getInstance().fullPathForFilename(name);
     });
     loadAtlasLists();
-    zb::PictureBook pictures(textures, findPicture);
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
-    zb::SceneRenderer renderer(painter, textures);
-    LevelScene scene(*view, painter, pictures);
+    zb::SceneRenderer renderer(painter, textures, pictures);
+    BoardPainter boardPainter(pictures);
+    renderer.setDecorator(&boardPainter);
+    addStandInPieceFrames();
+    LevelScene scene(boardPainter);
     bool opened = false;
     if (!options.levelFile.empty()) {
         opened = scene.openLevelFile(options.levelFile);

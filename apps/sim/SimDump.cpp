@@ -47,7 +47,8 @@ std::string Simulator::dump() {
     bool firstCell = true;
     for (int32_t r = 0; r < real_row_cnt; ++r) {
         for (int32_t c = 0; c < real_col_cnt; ++c) {
-            o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r << ",\"hole\":" << (b.isPlayable(c, r) ? 0 : 1);
+            o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r
+              << ",\"hole\":" << (b.isPlayable(c, r) ? 0 : 1);
             firstCell = false;
             if (CandyBlock* p = b.getCandy(c, r)) {
                 o << ",\"piece\":" << p->m_nType;

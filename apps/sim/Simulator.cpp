@@ -4,8 +4,10 @@
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "level/LevelChecker.h"
+#include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
 #include <cerrno>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr long kSettleFrames = 600L * 60L;
 
 bool parseInt(const std::string& s, long& out) {
@@ -63,7 +64,8 @@ std::vector<std::string> splitWords(const std::string& line) {
 } // namespace
 
 Simulator::Simulator(Options options) : m_options(std::move(options)) {
-    std::string root = m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT) : m_options.m_strAssets;
+    std::string root =
+        m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT) : m_options.m_strAssets;
     zb::FileUtils& files = zb::FileUtils::getInstance();
     files.setAssetRoot(root);
     files.addSearchPath("csb_candy");
@@ -83,9 +85,24 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
+    // Touches hit pieces by their frames' sizes, read from the game's piece atlas; when the asset
+    // root has none, the small fixture frame list (88 x 88 frames under the piece picture names)
+    // stands in for it.
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (files.isFileExist("plist/tex_symbol.plist")) {
+        frames.addSpriteFramesWithFile("plist/tex_symbol.plist");
+    }
+    if (!frames.hasSpriteFrame("f0.png")) {
+        std::string text;
+        if (zb::FileUtils::readWholeFile(ZEMBRILO_FRAME_LIST, text)) {
+            frames.addSpriteFramesWithContent(text, "jewels.png", ZEMBRILO_FRAME_LIST);
+        }
+    }
+    zb::Director::getInstance().reset();
 }
 
 Simulator::~Simulator() {
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
     m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
@@ -181,8 +198,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         }
         return settle() ? true : stuck();
     }
-    bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" || c == "settle" ||
-                 c == "dump";
+    bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" ||
+                 c == "settle" || c == "dump";
     if (!known) {
         return bad("unknown command " + c);
     }
@@ -219,7 +236,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     }
     if (c == "booster") {
         long k = 0, col = 0, row = 0;
-        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row)) {
+        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) ||
+            !parseInt(w[3], row)) {
             return bad("booster needs a booster 0 to 2, a column and a row");
         }
         std::fputs("boosters are not available\n", stderr);
@@ -261,9 +279,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
 }
 
 bool Simulator::start(Failure& failure) {
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     if (!m_bSeedGiven) {
         m_nSeed = static_cast<long>(zb::wallClockMillis());
         m_bSeedGiven = true;
@@ -274,7 +291,8 @@ bool Simulator::start(Failure& failure) {
     g_nLevelIndex = m_nLevel;
     m_vSounds.clear();
     m_vRequests.clear();
-    m_pLayer = std::make_unique<GameLayer>(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    m_pLayer = GameLayer::create(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
     bool ok = false;
     if (m_nLevel > 0) {
         ok = m_pLayer->create();
@@ -298,12 +316,14 @@ bool Simulator::start(Failure& failure) {
 
 void Simulator::frame() {
     if (m_pLayer) {
-        m_pLayer->step(kFrame);
+        zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
         ++m_nFrames;
     }
 }
 
-bool Simulator::isDecided() const { return m_pLayer && m_pLayer->m_bLevelDecided; }
+bool Simulator::isDecided() const {
+    return m_pLayer && m_pLayer->m_bLevelDecided;
+}
 
 bool Simulator::isReady() const {
     const GameBoard* board = m_pLayer->board();
@@ -339,14 +359,20 @@ void Simulator::showContinueOffer(GameLayer& layer, int32_t nFailType) {
     layer.showLose();
 }
 
-void Simulator::showLevelLost(GameLayer& /*layer*/) { m_vRequests.push_back("level_lost"); }
+void Simulator::showLevelLost(GameLayer& /*layer*/) {
+    m_vRequests.push_back("level_lost");
+}
 
 void Simulator::showLevelComplete(GameLayer& /*layer*/, int32_t nStars) {
     m_vRequests.push_back("level_complete " + std::to_string(nStars));
 }
 
-void Simulator::showPause(GameLayer& /*layer*/) { m_vRequests.push_back("pause_dialog"); }
+void Simulator::showPause(GameLayer& /*layer*/) {
+    m_vRequests.push_back("pause_dialog");
+}
 
-void Simulator::levelBegin(int32_t nLevel) { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
+void Simulator::levelBegin(int32_t nLevel) {
+    m_vRequests.push_back("level_begin " + std::to_string(nLevel));
+}
 
 void Simulator::levelSucceeded(int32_t /*nLevel*/) {}

@@ -73,8 +73,8 @@ private:
     NoWindow m_platform;
     std::unique_ptr<GameApp> m_pApp;
     std::string m_strTempStore;
-    std::unique_ptr<GameLayer> m_pLayer;
-    int32_t m_nLevel = -1;      // 0 for a level file
+    zb::Ptr<GameLayer> m_pLayer;
+    int32_t m_nLevel = -1; // 0 for a level file
     std::string m_strLevelFile;
     bool m_bSeedGiven = false;
     long m_nSeed = 0;

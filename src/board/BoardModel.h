@@ -28,15 +28,25 @@ void ensureBoardArrays();
 void clearBoardArrays();
 
 // Cell numbering: index = row * real_col_cnt + col; rows at or above real_row_cnt are virtual.
-inline int32_t cellIndex(int32_t nCol, int32_t nRow) { return nRow * real_col_cnt + nCol; }
-inline int32_t cellCol(int32_t nCell) { return real_col_cnt > 0 ? nCell % real_col_cnt : 0; }
-inline int32_t cellRow(int32_t nCell) { return real_col_cnt > 0 ? nCell / real_col_cnt : 0; }
+inline int32_t cellIndex(int32_t nCol, int32_t nRow) {
+    return nRow * real_col_cnt + nCol;
+}
+inline int32_t cellCol(int32_t nCell) {
+    return real_col_cnt > 0 ? nCell % real_col_cnt : 0;
+}
+inline int32_t cellRow(int32_t nCell) {
+    return real_col_cnt > 0 ? nCell / real_col_cnt : 0;
+}
 inline bool onBoard(int32_t nCol, int32_t nRow) {
     return nCol >= 0 && nCol < real_col_cnt && nRow >= 0 && nRow < real_row_cnt;
 }
 // Centre of a cell in board space.
-inline float cellCentreX(int32_t nCell) { return (static_cast<float>(cellCol(nCell)) + 0.5f) * kCellSize; }
-inline float cellCentreY(int32_t nCell) { return (static_cast<float>(cellRow(nCell)) + 0.5f) * kCellSize; }
+inline float cellCentreX(int32_t nCell) {
+    return (static_cast<float>(cellCol(nCell)) + 0.5f) * kCellSize;
+}
+inline float cellCentreY(int32_t nCell) {
+    return (static_cast<float>(cellRow(nCell)) + 0.5f) * kCellSize;
+}
 
 // Neighbour directions of gravity: 0 up, 1 down, 2 left, 3 right, 4 up-left, 5 up-right,
 // 6 down-left, 7 down-right.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-CandyArray::~CandyArray() { clear(); }
+CandyArray::~CandyArray() {
+    clear();
+}
 
 void CandyArray::pushBack(CandyBlock* pElement) {
     if (!pElement) {

@@ -18,7 +18,10 @@ public:
     // virtual rows above the board where new pieces start. Other cells are found by a scan.
     static constexpr int kIndexedCells = 128;
 
-    explicit CandyArray(bool bLookup) : m_bLookup(bLookup) { m_vFirst.fill(nullptr); m_vCount.fill(0); }
+    explicit CandyArray(bool bLookup) : m_bLookup(bLookup) {
+        m_vFirst.fill(nullptr);
+        m_vCount.fill(0);
+    }
     ~CandyArray();
     CandyArray(const CandyArray&) = delete;
     CandyArray& operator=(const CandyArray&) = delete;

@@ -1,7 +1,7 @@
 // One element of the board: a piece, a jelly cover, a lock or oil mask, or a part of a pie or cake.
 #pragma once
 
-#include "board/Timeline.h"
+#include "platform/core/Sprite.h"
 
 #include <cstdint>
 #include <string>
@@ -9,20 +9,12 @@
 
 class CandyArray;
 
-// Elements come from a process-wide pool and are counted by their holders (the element arrays and
-// the drawing); an element nobody holds any more goes back to the pool at the end of the frame.
-// Its generation changes every time it is reused, so a timed step aimed at an element that has
-// since left the board can tell.
-class CandyBlock final : public BoardNode {
+// A sprite showing the picture of its kind, placed on its cell in one of the board's layers. It is
+// held by the element array it stands in and by its layer; the last holder to let go deletes it.
+class CandyBlock final : public zb::Sprite {
 public:
-    static CandyBlock* create();
-    // Gives every unheld element back to the pool; the frame driver calls it at the end of a frame.
-    static void purge();
-    // Forgets the whole pool (tests, board destruction after every holder let go).
-    static size_t liveCount();
-
-    void retain() { ++m_nRefs; }
-    void release();
+    CandyBlock() = default;
+    static zb::Ptr<CandyBlock> create();
 
     // Sets kind and cell, resets the points and shows the kind's picture. Other fields stay.
     void initWithIndex(int32_t nKind, int32_t nCell);
@@ -35,41 +27,34 @@ public:
     // Places the element at scale 1 on the centre of its cell.
     void setRealPosition();
 
-    // The drawing: which board layer shows it (-1: not drawn). Being drawn holds the element.
+    // The drawing: which board layer shows it (-1: none). Being drawn holds the element.
     void addToLayer(int nLayer);
     void removeFromDrawing();
-    bool isDrawn() const { return m_nLayer >= 0; }
-    int layer() const { return m_nLayer; }
+    bool isDrawn() const { return getParent() != nullptr; }
 
-    // Child drawings: badges, glow, countdown label, blink copy (by name).
-    void addChildDrawing(const std::string& strName) { m_vChildren.push_back(strName); }
-    void removeAllChildren() { m_vChildren.clear(); }
-    void removeChildDrawing(const std::string& strName);
-    bool hasChildDrawing(const std::string& strName) const;
-    const std::vector<std::string>& childDrawings() const { return m_vChildren; }
+    // Child drawings by name: badges, glow, countdown label, blink copy.
+    void addChildDrawing(const std::string& strName);
+    bool hasChildDrawing(const std::string& strName) const { return getChildByName(strName) != nullptr; }
 
-    // The drawn box: the frame's size at the element's scale, centred on its position.
+    // The drawn box (the frame's size at the element's scale, around its position) holds the point.
     bool boxContains(float x, float y) const;
 
-    uint32_t generation() const { return m_nGeneration; }
     CandyArray* home() const { return m_pHome; }
 
-    Timeline& actions() { return m_actions; }
-
     // Rules of the element itself, defined with the rule they belong to.
-    void runCandyAction(int32_t nForm);                         // matching.cpp: becomes a special
-    void addFiveMove();                                          // elimination.cpp: carries +5 moves
-    void addFiveSecond();                                        // elimination.cpp: carries +5 seconds
-    void setTimeCount(int32_t nMoves);                           // construction.cpp: a time-bomb countdown
+    void runCandyAction(int32_t nForm);                                           // matching.cpp
+    void addFiveMove();                                                           // elimination.cpp
+    void addFiveSecond();                                                         // elimination.cpp
+    void setTimeCount(int32_t nMoves);                                            // construction.cpp
     void fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path); // gravity.cpp
-    void goAndSwap(int32_t nTarget, float fDuration, bool bKeepCell); // swap.cpp
-    void swap(CandyBlock* pOther, bool bKeepCell);               // swap.cpp
-    void goResult();                                             // swap.cpp
-    void destroy();                                              // elimination.cpp
-    int32_t getMarkForType() const;                              // scoring.cpp
-    bool updateTimeCount();                                      // between_turn.cpp: false when it went off
-    void monsterJumpStarted();                                   // between_turn.cpp
-    void monsterJumpEnded();                                     // between_turn.cpp
+    void goAndSwap(int32_t nTarget, float fDuration, bool bKeepCell);             // swap.cpp
+    void swap(CandyBlock* pOther, bool bKeepCell);                                // swap.cpp
+    void goResult();                                                              // swap.cpp
+    void destroy();                                                               // elimination.cpp
+    int32_t getMarkForType() const;                                               // scoring.cpp
+    bool updateTimeCount();                                                       // between_turn.cpp
+    void monsterJumpStarted();                                                    // between_turn.cpp
+    void monsterJumpEnded();                                                      // between_turn.cpp
 
     // Element state.
     bool m_bMoving = false;
@@ -88,31 +73,13 @@ public:
     bool m_bBuffMoving = false;
     bool m_bMatchHit = false;
     bool m_bGone = false; // destroyed: a later hit aimed at it does nothing
-    int32_t m_nTag = 0;
-    const char* m_strPicture = "";
 
 private:
     friend class CandyArray;
-    CandyBlock() : m_actions(this) {}
-    void reset();
 
     int32_t m_nIndex = 0;
-    int m_nRefs = 0;
-    int m_nLayer = -1;
-    uint32_t m_nGeneration = 0;
-    uint64_t m_nSeq = 0;         // insertion number in its lookup array
+    uint64_t m_nSeq = 0;           // insertion number in its lookup array
     CandyArray* m_pHome = nullptr; // the lookup array holding it
-    bool m_bFree = false;
-    std::vector<std::string> m_vChildren;
-    Timeline m_actions;
 };
 
-// A reference to an element that knows when the element has left and been reused.
-struct CandyHandle {
-    CandyBlock* m_pCandy = nullptr;
-    uint32_t m_nGeneration = 0;
-
-    CandyHandle() = default;
-    explicit CandyHandle(CandyBlock* p) : m_pCandy(p), m_nGeneration(p ? p->generation() : 0) {}
-    CandyBlock* get() const { return m_pCandy && m_pCandy->generation() == m_nGeneration ? m_pCandy : nullptr; }
-};
+using CandyPtr = zb::Ptr<CandyBlock>;

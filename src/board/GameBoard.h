@@ -5,10 +5,11 @@
 #include "board/BoardModel.h"
 #include "board/CandyBlock.h"
 #include "board/JewelType.h"
-#include "board/Timeline.h"
 #include "level/LevelInfo.h"
+#include "platform/core/Node.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ struct BoardPoint {
     float y = 0.0f;
 };
 
+// A wheel waiting to roll: the run kind (107 short run, 108 line run, 109 bomb run) and its
+// direction (1 up, 2 down, 3 left, 4 right).
+struct WheelInfo {
+    CandyPtr pWheel;
+    int32_t nKind = 107;
+    int32_t nDir = 1;
+};
+
 // Board-space drawing layers, in their fixed order.
 enum BoardLayer : int {
     LAYER_TILES = 0,
@@ -53,14 +62,13 @@ enum BoardLayer : int {
     kBoardLayerCount
 };
 
-class GameBoard final {
+class GameBoard final : public zb::Node {
 public:
     static GameBoard* g_this;
 
     explicit GameBoard(BoardHost* pHost);
-    ~GameBoard();
-    GameBoard(const GameBoard&) = delete;
-    GameBoard& operator=(const GameBoard&) = delete;
+    ~GameBoard() override;
+    static zb::Ptr<GameBoard> create(BoardHost* pHost) { return zb::make<GameBoard>(pHost); }
 
     // --- construction (construction.cpp) ---
     void loadLevel(const LevelInfo& info);
@@ -139,7 +147,7 @@ public:
 
     // --- elimination (elimination.cpp) ---
     void deleteCandy(CandyBlock* pCandy, float fUnused = 0.0f);
-    void setDeleyTodeleteCandy(CandyHandle candy);
+    void setDeleyTodeleteCandy(CandyBlock* pCandy);
     void isChangeGEle(CandyBlock* pCandy);
     bool isCanDeleteGORMEle();
     bool isOnExit(const CandyBlock* pCandy) const;
@@ -148,12 +156,40 @@ public:
     void showScoreToGame(int32_t nCell, int32_t nPoints);
     void detect_Msg();
 
-    // --- later rules: specials going off (hooks.cpp) ---
+    // --- special pieces (specials.cpp) ---
+    // Sets off the form of a piece that a hit has just taken (a bomb's first hit leaves it standing).
     void startSpecialEffect(CandyBlock* pCandy);
+    bool isCanDeleteByBuff(const CandyBlock* pCandy) const;
+    // One target inside a blast: at once, or one chain step later when it is a special.
+    void deleteByBuff(CandyBlock* pTarget);
     void setBombSecondBomb();
-    void playColAndRowWithAni5(int32_t nKind);
+    void bomb(CandyBlock* pBomb);
+    void processFiveCandyAction(CandyBlock* pClearer, int32_t nKind);
+    void processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind);
+    void addFiveCandyBackColor(CandyBlock* pCandy);
     void playAniWithWheel();
+    void setCandyToChange(int32_t nCell, int32_t nForm);
+    int32_t findFlagWheelRandom(const CandyBlock* pWheel);
+    // Queues a wheel to roll (once); it leaves the pieces and spins until its roll starts.
+    void queueWheel(CandyBlock* pWheel, int32_t nKind, int32_t nDir);
+    void playColAndRowWithAni5(int32_t nKind);
+    void DeleteWithAni5AndBuff();
+    void DeleteWithAniWheelAndBuff(float dt);
+    void setBuffCombineFlag();
+    void setBuffCombineFlagWheel();
+    void setBuffWheelFlag();
+    void setDisplayContinue();
+    void shakeOver();
+    bool isHaveFiveCandy(const CandyBlock* pCandy) const;
+    bool isHaveWheelsCandy(const CandyBlock* pCandy) const;
+    void shake(zb::Node* pNode);
+    void addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner);
+
+    // --- special-pair combinations (combinations.cpp) ---
     void processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t nDir);
+    void isBuffAndBuffTarget(int32_t nGoalKind, int32_t nCell);
+    void deleteThreeRowAndCol(int32_t nCell, int32_t nMode);
+    void deleteFiveAndFive();
 
     // --- between-turn obstacles (between_turn.cpp) ---
     bool isSpecialActionTodelay();
@@ -162,7 +198,7 @@ public:
     void makeTimeBoom();
     void makeMonsterMove();
     // Monsters that escaped over the top; they stay drawn.
-    const std::vector<CandyHandle>& escapedMonsters() const { return m_vMonsters; }
+    const std::vector<CandyPtr>& escapedMonsters() const { return m_vMonsters; }
 
     // --- conveyor roads (conveyors.cpp) ---
     // One road point's picture: straight or corner, turned by an angle, mirrored or not.
@@ -188,16 +224,17 @@ public:
 
     // --- hints (hints.cpp) ---
     void addTips();
-    CandyBlock* m_pTipCandy1 = nullptr;
-    CandyBlock* m_pTipCandy2 = nullptr;
+    // The two hinted pieces while a hint shows: the one that moves and its neighbour.
+    CandyPtr m_pTipCandy1;
+    CandyPtr m_pTipCandy2;
 
     // --- reshuffle of a board without moves (reshuffle.cpp) ---
     bool isNoMatch();
     void processNoMatch();
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
-    // The board tick; the frame driver calls it every frame once the board has been resumed.
-    void update(float dt);
+    // The board tick, every frame once the board has been resumed.
+    void update(float dt) override;
     // The busy countdown, every frame while the board is busy.
     void delayCountdown(float dt);
     void delayToRun(float fSeconds);
@@ -206,14 +243,15 @@ public:
     void setOver() { m_bOver = true; }
     bool getRuning() const { return m_bDelaying; }
     void setCanMove() { m_bPlayerMoved = false; }
-    bool isScheduled() const { return m_bScheduled; }
-    // Runs the board's own timed steps (delayed calls on the board).
-    Timeline& actions() { return m_actions; }
+    bool isTicking() const { return m_bScheduled; }
+    // Runs a delayed call on the board: after fSeconds, fn.
+    void runAfter(float fSeconds, std::function<void()> fn);
+    // The drawing layer of that number (BoardLayer).
+    zb::Node* layer(int nLayer) const { return m_pLayers[nLayer].get(); }
     // Nothing moving, nothing to fill or match, no work left, not locked: the player may move.
     bool isReadyForMove() const;
 
     BoardHost* host() const { return m_pHost; }
-    BoardNode& node() { return m_node; }
 
     // State read by the level screen, the simulator and the tests.
     bool m_bDelaying = true;
@@ -248,7 +286,13 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
-    std::vector<CandyHandle> m_vWheels;
+    std::vector<WheelInfo> m_vWheels;
+    // Special pieces and combinations.
+    bool m_bShaking = false;
+    int32_t m_nCombineType = 0;
+    // The level screen's all-goals-complete flag as the last tick stored it: blasts then set off
+    // no other specials.
+    bool m_bGoalsComplete = false;
 
 private:
     // construction
@@ -275,16 +319,15 @@ private:
 
     BoardHost* m_pHost = nullptr;
     LevelInfo m_levelInfo;
-    BoardNode m_node;
-    Timeline m_actions;
+    zb::Ptr<zb::Node> m_pLayers[kBoardLayerCount];
     std::vector<int32_t> m_vColorWeights;
     int32_t m_nSpawnCount[9] = {};
     int32_t m_nBeltCell[81] = {};
     std::vector<BoardPoint> m_vBarPoints;
     std::vector<SpelGInfo> m_vSpecialG;
     std::vector<BeltPicture> m_vBeltPictures;
-    std::vector<CandyHandle> m_vTimeBombs;
-    std::vector<CandyHandle> m_vMonsters;
+    std::vector<CandyPtr> m_vTimeBombs;
+    std::vector<CandyPtr> m_vMonsters;
     int32_t m_nJellyCount = 0;
     BoardPoint m_ptTouchBegin;
     CandyBlock* m_pSelCandy = nullptr;
@@ -292,5 +335,6 @@ private:
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
     bool m_bScheduled = false;
+    bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;
 };

@@ -1,4 +1,5 @@
-// The element kinds of the board and their one table: picture, colour group, immovable, never matched, points.
+// The element kinds of the board and their one table: picture, colour group, immovable, never matched,
+// points.
 #pragma once
 
 #include <cstdint>
@@ -98,99 +99,119 @@ struct JewelKind {
 };
 
 constexpr JewelKind vJewels[kJewelKinds] = {
-    {"f0.png", 0, false, false, 20}, // 0 JEWEL_COLOR_0
-    {"f1.png", 1, false, false, 20}, // 1 JEWEL_COLOR_1
-    {"f2.png", 2, false, false, 20}, // 2 JEWEL_COLOR_2
-    {"f3.png", 3, false, false, 20}, // 3 JEWEL_COLOR_3
-    {"f4.png", 4, false, false, 20}, // 4 JEWEL_COLOR_4
-    {"f5.png", 5, false, false, 20}, // 5 JEWEL_COLOR_5
-    {"row0.png", 0, false, false, 500}, // 6 JEWEL_ROW_0
-    {"col0.png", 0, false, false, 500}, // 7 JEWEL_COL_0
-    {"bomb0.png", 0, false, false, 1000}, // 8 JEWEL_BOMB_0
-    {"row1.png", 1, false, false, 500}, // 9 JEWEL_ROW_1
-    {"col1.png", 1, false, false, 500}, // 10 JEWEL_COL_1
-    {"bomb1.png", 1, false, false, 1000}, // 11 JEWEL_BOMB_1
-    {"row2.png", 2, false, false, 500}, // 12 JEWEL_ROW_2
-    {"col2.png", 2, false, false, 500}, // 13 JEWEL_COL_2
-    {"bomb2.png", 2, false, false, 1000}, // 14 JEWEL_BOMB_2
-    {"row3.png", 3, false, false, 500}, // 15 JEWEL_ROW_3
-    {"col3.png", 3, false, false, 500}, // 16 JEWEL_COL_3
-    {"bomb3.png", 3, false, false, 1000}, // 17 JEWEL_BOMB_3
-    {"row4.png", 4, false, false, 500}, // 18 JEWEL_ROW_4
-    {"col4.png", 4, false, false, 500}, // 19 JEWEL_COL_4
-    {"bomb4.png", 4, false, false, 1000}, // 20 JEWEL_BOMB_4
-    {"row5.png", 5, false, false, 500}, // 21 JEWEL_ROW_5
-    {"col5.png", 5, false, false, 500}, // 22 JEWEL_COL_5
-    {"bomb5.png", 5, false, false, 1000}, // 23 JEWEL_BOMB_5
-    {"f12.png", 24, false, true, 0}, // 24 JEWEL_FRUIT_12
-    {"f13.png", 25, false, true, 0}, // 25 JEWEL_FRUIT_13
-    {"stone_oil.png", 26, true, false, 100}, // 26 JEWEL_STONE_OIL
-    {"move_stone1.png", 27, false, true, 100}, // 27 JEWEL_MOVE_STONE_1
-    {"move_stone2.png", 28, false, true, 100}, // 28 JEWEL_MOVE_STONE_2
-    {"chocolate1.png", 29, true, false, 200}, // 29 JEWEL_CHOCOLATE_1
-    {"chocolate2.png", 30, true, false, 200}, // 30 JEWEL_CHOCOLATE_2
-    {"stone1.png", 31, true, false, 100}, // 31 JEWEL_STONE_1
-    {"stone2.png", 32, true, false, 100}, // 32 JEWEL_STONE_2
-    {"stone3.png", 33, true, false, 100}, // 33 JEWEL_STONE_3
-    {"stone4.png", 34, true, false, 100}, // 34 JEWEL_STONE_4
-    {"stone5.png", 35, true, false, 100}, // 35 JEWEL_STONE_5
-    {"egg0.png", 0, false, false, 0}, // 36 JEWEL_EGG_0
-    {"egg1.png", 1, false, false, 0}, // 37 JEWEL_EGG_1
-    {"egg2.png", 2, false, false, 0}, // 38 JEWEL_EGG_2
-    {"egg3.png", 3, false, false, 0}, // 39 JEWEL_EGG_3
-    {"egg4.png", 4, false, false, 0}, // 40 JEWEL_EGG_4
-    {"egg5.png", 5, false, false, 0}, // 41 JEWEL_EGG_5
-    {"same.png", 42, false, true, 1500}, // 42 JEWEL_SAME
-    {"wheel.png", 43, false, false, 0}, // 43 JEWEL_WHEEL
-    {"pie_frame.png", 44, false, false, 400}, // 44 JEWEL_PIE_FRAME
-    {"cake_frame.png", 45, false, false, 400}, // 45 JEWEL_CAKE_FRAME
-    {"cake_left_bottom3.png", 46, true, false, 0}, // 46 JEWEL_CAKE_LEFT_BOTTOM_3
-    {"cake_left_bottom2.png", 47, true, false, 0}, // 47 JEWEL_CAKE_LEFT_BOTTOM_2
-    {"cake_left_bottom1.png", 48, true, false, 0}, // 48 JEWEL_CAKE_LEFT_BOTTOM_1
-    {"cake_left_top3.png", 49, true, false, 0}, // 49 JEWEL_CAKE_LEFT_TOP_3
-    {"cake_left_top2.png", 50, true, false, 0}, // 50 JEWEL_CAKE_LEFT_TOP_2
-    {"cake_left_top1.png", 51, true, false, 0}, // 51 JEWEL_CAKE_LEFT_TOP_1
+    {"f0.png", 0, false, false, 20},                // 0 JEWEL_COLOR_0
+    {"f1.png", 1, false, false, 20},                // 1 JEWEL_COLOR_1
+    {"f2.png", 2, false, false, 20},                // 2 JEWEL_COLOR_2
+    {"f3.png", 3, false, false, 20},                // 3 JEWEL_COLOR_3
+    {"f4.png", 4, false, false, 20},                // 4 JEWEL_COLOR_4
+    {"f5.png", 5, false, false, 20},                // 5 JEWEL_COLOR_5
+    {"row0.png", 0, false, false, 500},             // 6 JEWEL_ROW_0
+    {"col0.png", 0, false, false, 500},             // 7 JEWEL_COL_0
+    {"bomb0.png", 0, false, false, 1000},           // 8 JEWEL_BOMB_0
+    {"row1.png", 1, false, false, 500},             // 9 JEWEL_ROW_1
+    {"col1.png", 1, false, false, 500},             // 10 JEWEL_COL_1
+    {"bomb1.png", 1, false, false, 1000},           // 11 JEWEL_BOMB_1
+    {"row2.png", 2, false, false, 500},             // 12 JEWEL_ROW_2
+    {"col2.png", 2, false, false, 500},             // 13 JEWEL_COL_2
+    {"bomb2.png", 2, false, false, 1000},           // 14 JEWEL_BOMB_2
+    {"row3.png", 3, false, false, 500},             // 15 JEWEL_ROW_3
+    {"col3.png", 3, false, false, 500},             // 16 JEWEL_COL_3
+    {"bomb3.png", 3, false, false, 1000},           // 17 JEWEL_BOMB_3
+    {"row4.png", 4, false, false, 500},             // 18 JEWEL_ROW_4
+    {"col4.png", 4, false, false, 500},             // 19 JEWEL_COL_4
+    {"bomb4.png", 4, false, false, 1000},           // 20 JEWEL_BOMB_4
+    {"row5.png", 5, false, false, 500},             // 21 JEWEL_ROW_5
+    {"col5.png", 5, false, false, 500},             // 22 JEWEL_COL_5
+    {"bomb5.png", 5, false, false, 1000},           // 23 JEWEL_BOMB_5
+    {"f12.png", 24, false, true, 0},                // 24 JEWEL_FRUIT_12
+    {"f13.png", 25, false, true, 0},                // 25 JEWEL_FRUIT_13
+    {"stone_oil.png", 26, true, false, 100},        // 26 JEWEL_STONE_OIL
+    {"move_stone1.png", 27, false, true, 100},      // 27 JEWEL_MOVE_STONE_1
+    {"move_stone2.png", 28, false, true, 100},      // 28 JEWEL_MOVE_STONE_2
+    {"chocolate1.png", 29, true, false, 200},       // 29 JEWEL_CHOCOLATE_1
+    {"chocolate2.png", 30, true, false, 200},       // 30 JEWEL_CHOCOLATE_2
+    {"stone1.png", 31, true, false, 100},           // 31 JEWEL_STONE_1
+    {"stone2.png", 32, true, false, 100},           // 32 JEWEL_STONE_2
+    {"stone3.png", 33, true, false, 100},           // 33 JEWEL_STONE_3
+    {"stone4.png", 34, true, false, 100},           // 34 JEWEL_STONE_4
+    {"stone5.png", 35, true, false, 100},           // 35 JEWEL_STONE_5
+    {"egg0.png", 0, false, false, 0},               // 36 JEWEL_EGG_0
+    {"egg1.png", 1, false, false, 0},               // 37 JEWEL_EGG_1
+    {"egg2.png", 2, false, false, 0},               // 38 JEWEL_EGG_2
+    {"egg3.png", 3, false, false, 0},               // 39 JEWEL_EGG_3
+    {"egg4.png", 4, false, false, 0},               // 40 JEWEL_EGG_4
+    {"egg5.png", 5, false, false, 0},               // 41 JEWEL_EGG_5
+    {"same.png", 42, false, true, 1500},            // 42 JEWEL_SAME
+    {"wheel.png", 43, false, false, 0},             // 43 JEWEL_WHEEL
+    {"pie_frame.png", 44, false, false, 400},       // 44 JEWEL_PIE_FRAME
+    {"cake_frame.png", 45, false, false, 400},      // 45 JEWEL_CAKE_FRAME
+    {"cake_left_bottom3.png", 46, true, false, 0},  // 46 JEWEL_CAKE_LEFT_BOTTOM_3
+    {"cake_left_bottom2.png", 47, true, false, 0},  // 47 JEWEL_CAKE_LEFT_BOTTOM_2
+    {"cake_left_bottom1.png", 48, true, false, 0},  // 48 JEWEL_CAKE_LEFT_BOTTOM_1
+    {"cake_left_top3.png", 49, true, false, 0},     // 49 JEWEL_CAKE_LEFT_TOP_3
+    {"cake_left_top2.png", 50, true, false, 0},     // 50 JEWEL_CAKE_LEFT_TOP_2
+    {"cake_left_top1.png", 51, true, false, 0},     // 51 JEWEL_CAKE_LEFT_TOP_1
     {"cake_right_bottom3.png", 52, true, false, 0}, // 52 JEWEL_CAKE_RIGHT_BOTTOM_3
     {"cake_right_bottom2.png", 53, true, false, 0}, // 53 JEWEL_CAKE_RIGHT_BOTTOM_2
     {"cake_right_bottom1.png", 54, true, false, 0}, // 54 JEWEL_CAKE_RIGHT_BOTTOM_1
-    {"cake_right_top3.png", 55, true, false, 0}, // 55 JEWEL_CAKE_RIGHT_TOP_3
-    {"cake_right_top2.png", 56, true, false, 0}, // 56 JEWEL_CAKE_RIGHT_TOP_2
-    {"cake_right_top1.png", 57, true, false, 0}, // 57 JEWEL_CAKE_RIGHT_TOP_1
-    {"jewel_monster.png", 58, false, true, 1000}, // 58 JEWEL_MONSTER
-    {"jelly1.png", 59, false, false, 1000}, // 59 JEWEL_JELLY_1
-    {"jelly2.png", 60, false, false, 100}, // 60 JEWEL_JELLY_2
-    {"oil1.png", 61, false, false, 100}, // 61 JEWEL_OIL_1
-    {"oil2.png", 62, false, false, 100}, // 62 JEWEL_OIL_2
-    {"lock1.png", 63, false, false, 100}, // 63 JEWEL_LOCK_1
-    {"lock2.png", 64, false, false, 0}, // 64 JEWEL_LOCK_2
-    {"target_line.png", 65, false, false, 0}, // 65 JEWEL_TARGET_LINE
-    {"target_bomb.png", 66, false, false, 0}, // 66 JEWEL_TARGET_BOMB
-    {"target_same.png", 67, false, false, 0}, // 67 JEWEL_TARGET_SAME
-    {"target_line_line.png", 68, false, false, 0}, // 68 JEWEL_TARGET_LINE_LINE
-    {"target_bomb_line.png", 69, false, false, 0}, // 69 JEWEL_TARGET_BOMB_LINE
-    {"target_bomb_bomb.png", 70, false, false, 0}, // 70 JEWEL_TARGET_BOMB_BOMB
-    {"target_same_line.png", 71, false, false, 0}, // 71 JEWEL_TARGET_SAME_LINE
-    {"target_same_bomb.png", 72, false, false, 0}, // 72 JEWEL_TARGET_SAME_BOMB
-    {"target_same_same.png", 73, false, false, 0}, // 73 JEWEL_TARGET_SAME_SAME
-    {"target_stone_10.png", 74, false, false, 0}, // 74 JEWEL_TARGET_STONE_10
-    {"target_stone_20.png", 75, false, false, 0}, // 75 JEWEL_TARGET_STONE_20
-    {"empty.png", 76, false, false, 0}, // 76 JEWEL_EMPTY
+    {"cake_right_top3.png", 55, true, false, 0},    // 55 JEWEL_CAKE_RIGHT_TOP_3
+    {"cake_right_top2.png", 56, true, false, 0},    // 56 JEWEL_CAKE_RIGHT_TOP_2
+    {"cake_right_top1.png", 57, true, false, 0},    // 57 JEWEL_CAKE_RIGHT_TOP_1
+    {"jewel_monster.png", 58, false, true, 1000},   // 58 JEWEL_MONSTER
+    {"jelly1.png", 59, false, false, 1000},         // 59 JEWEL_JELLY_1
+    {"jelly2.png", 60, false, false, 100},          // 60 JEWEL_JELLY_2
+    {"oil1.png", 61, false, false, 100},            // 61 JEWEL_OIL_1
+    {"oil2.png", 62, false, false, 100},            // 62 JEWEL_OIL_2
+    {"lock1.png", 63, false, false, 100},           // 63 JEWEL_LOCK_1
+    {"lock2.png", 64, false, false, 0},             // 64 JEWEL_LOCK_2
+    {"target_line.png", 65, false, false, 0},       // 65 JEWEL_TARGET_LINE
+    {"target_bomb.png", 66, false, false, 0},       // 66 JEWEL_TARGET_BOMB
+    {"target_same.png", 67, false, false, 0},       // 67 JEWEL_TARGET_SAME
+    {"target_line_line.png", 68, false, false, 0},  // 68 JEWEL_TARGET_LINE_LINE
+    {"target_bomb_line.png", 69, false, false, 0},  // 69 JEWEL_TARGET_BOMB_LINE
+    {"target_bomb_bomb.png", 70, false, false, 0},  // 70 JEWEL_TARGET_BOMB_BOMB
+    {"target_same_line.png", 71, false, false, 0},  // 71 JEWEL_TARGET_SAME_LINE
+    {"target_same_bomb.png", 72, false, false, 0},  // 72 JEWEL_TARGET_SAME_BOMB
+    {"target_same_same.png", 73, false, false, 0},  // 73 JEWEL_TARGET_SAME_SAME
+    {"target_stone_10.png", 74, false, false, 0},   // 74 JEWEL_TARGET_STONE_10
+    {"target_stone_20.png", 75, false, false, 0},   // 75 JEWEL_TARGET_STONE_20
+    {"empty.png", 76, false, false, 0},             // 76 JEWEL_EMPTY
 };
 
-constexpr bool isJewelKind(int32_t nKind) { return nKind >= 0 && nKind < kJewelKinds; }
+constexpr bool isJewelKind(int32_t nKind) {
+    return nKind >= 0 && nKind < kJewelKinds;
+}
 
 // Colour group: specials and eggs take their colour's group, every other kind is its own group.
-constexpr int32_t jewelColour(int32_t nKind) { return isJewelKind(nKind) ? vJewels[nKind].m_nColour : nKind; }
-constexpr bool jewelImmovable(int32_t nKind) { return isJewelKind(nKind) && vJewels[nKind].m_bImmovable; }
-constexpr bool jewelNeverMatched(int32_t nKind) { return isJewelKind(nKind) && vJewels[nKind].m_bNeverMatched; }
-constexpr int32_t jewelScore(int32_t nKind) { return isJewelKind(nKind) ? vJewels[nKind].m_nScore : 0; }
-constexpr const char* jewelPicture(int32_t nKind) { return isJewelKind(nKind) ? vJewels[nKind].m_strPicture : ""; }
+constexpr int32_t jewelColour(int32_t nKind) {
+    return isJewelKind(nKind) ? vJewels[nKind].m_nColour : nKind;
+}
+constexpr bool jewelImmovable(int32_t nKind) {
+    return isJewelKind(nKind) && vJewels[nKind].m_bImmovable;
+}
+constexpr bool jewelNeverMatched(int32_t nKind) {
+    return isJewelKind(nKind) && vJewels[nKind].m_bNeverMatched;
+}
+constexpr int32_t jewelScore(int32_t nKind) {
+    return isJewelKind(nKind) ? vJewels[nKind].m_nScore : 0;
+}
+constexpr const char* jewelPicture(int32_t nKind) {
+    return isJewelKind(nKind) ? vJewels[nKind].m_strPicture : "";
+}
 
 // Special kinds 6..23: 6 + 3 * colour + form, form 0 row, 1 column, 2 bomb.
-constexpr bool isLineOrBombKind(int32_t nKind) { return nKind >= JEWEL_ROW_0 && nKind <= JEWEL_BOMB_5; }
-constexpr bool isBombKind(int32_t nKind) { return isLineOrBombKind(nKind) && (nKind - 6) % 3 == 2; }
-constexpr bool isLineKind(int32_t nKind) { return isLineOrBombKind(nKind) && (nKind - 6) % 3 != 2; }
-constexpr bool isCakeQuarter(int32_t nKind) { return nKind >= JEWEL_CAKE_LEFT_BOTTOM_3 && nKind <= JEWEL_CAKE_RIGHT_TOP_1; }
+constexpr bool isLineOrBombKind(int32_t nKind) {
+    return nKind >= JEWEL_ROW_0 && nKind <= JEWEL_BOMB_5;
+}
+constexpr bool isBombKind(int32_t nKind) {
+    return isLineOrBombKind(nKind) && (nKind - 6) % 3 == 2;
+}
+constexpr bool isLineKind(int32_t nKind) {
+    return isLineOrBombKind(nKind) && (nKind - 6) % 3 != 2;
+}
+constexpr bool isCakeQuarter(int32_t nKind) {
+    return nKind >= JEWEL_CAKE_LEFT_BOTTOM_3 && nKind <= JEWEL_CAKE_RIGHT_TOP_1;
+}
 
 // Special forms (m_nSpecial).
 enum SpecialForm : int32_t {

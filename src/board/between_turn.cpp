@@ -2,9 +2,8 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -61,11 +60,11 @@ void GameBoard::setSpecialCandyAction() {
     if (wait > 0.0f) {
         delayToRun(wait);
     }
-    m_actions.run({Timeline::delay(kObstacleStart), Timeline::call([this]() { makeChocolate(); })});
-    m_actions.run({Timeline::delay(kObstacleStart), Timeline::call([this]() { makeTimeBoom(); })});
-    m_actions.run({Timeline::delay(kObstacleStart), Timeline::call([this]() { makeMonsterMove(); })});
-    m_actions.run({Timeline::delay(kBeltStart), Timeline::call([this]() { makeBeltMove(); })});
-    m_actions.run({Timeline::delay(wait), Timeline::call([this]() { setCanMove(); })});
+    runAfter(kObstacleStart, [this]() { makeChocolate(); });
+    runAfter(kObstacleStart, [this]() { makeTimeBoom(); });
+    runAfter(kObstacleStart, [this]() { makeMonsterMove(); });
+    runAfter(kBeltStart, [this]() { makeBeltMove(); });
+    runAfter(wait, [this]() { setCanMove(); });
 }
 
 void GameBoard::makeChocolate() {
@@ -104,10 +103,9 @@ void GameBoard::makeChocolate() {
         victim->m_bAddMoves = false;
     }
     victim->removeAllChildren();
-    victim->m_fOpacity = 255.0f;
     victim->initWithIndex(JEWEL_CHOCOLATE_1, victim->getIndex());
-    victim->m_fScaleX = victim->m_fScaleY = 0.2f;
-    victim->actions().run({Timeline::scaleTo(0.4, 1.0f, 1.0f)});
+    victim->setScale(0.2f);
+    victim->runAction(zb::ScaleTo::create(0.4f, 1.0f));
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_CREATE_CHOC");
     }
@@ -130,20 +128,18 @@ void GameBoard::makeTimeBoom() {
         return;
     }
     m_vTimeBombs.clear();
-    for (CandyBlock* p : g_pCandys->snapshot()) {
+    for (CandyBlock* p : *g_pCandys) {
         if (p->m_bTimeBomb && !p->updateTimeCount()) {
-            m_vTimeBombs.push_back(CandyHandle(p));
+            m_vTimeBombs.push_back(CandyPtr(p));
         }
     }
     if (m_vTimeBombs.empty()) {
         return;
     }
-    CandyBlock* bomb = m_vTimeBombs[static_cast<size_t>(zb::zlrand48()) % m_vTimeBombs.size()].get();
+    CandyPtr bomb = m_vTimeBombs[static_cast<size_t>(zb::zlrand48()) % m_vTimeBombs.size()];
     m_vTimeBombs.clear();
-    if (bomb) {
-        bomb->m_nZOrder = 10;
-        bomb->addChildDrawing("time_bomb_explosion");
-    }
+    bomb->setLocalZOrder(10);
+    bomb->addChildDrawing("time_bomb_explosion");
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_EXPLOSING_TIMEBOMB");
         m_pHost->setGameOverTimeBombAndMonster(1.0f);
@@ -180,10 +176,10 @@ void GameBoard::makeMonsterMove() {
         }
         if (row + 1 == real_row_cnt || !rowAboveOpen) {
             int32_t above = cellIndex(col, row + 1);
-            monster->actions().stopAll();
-            monster->actions().run({Timeline::moveTo(kMonsterEscape, cellCentreX(above), cellCentreY(above))});
+            monster->stopAllActions();
+            monster->runAction(zb::MoveTo::create(kMonsterEscape, zb::Vec2(cellCentreX(above), cellCentreY(above))));
+            m_vMonsters.push_back(CandyPtr(monster));
             g_pCandys->erase(monster);
-            m_vMonsters.push_back(CandyHandle(monster));
             setOver();
             if (m_pHost) {
                 m_pHost->setGameOverTimeBombAndMonster(0.5f);
@@ -197,28 +193,21 @@ void GameBoard::makeMonsterMove() {
     }
 }
 
-void CandyBlock::removeChildDrawing(const std::string& strName) {
-    m_vChildren.erase(std::remove(m_vChildren.begin(), m_vChildren.end(), strName), m_vChildren.end());
-}
-
 void CandyBlock::monsterJumpStarted() {
     if (GameBoard::g_this && GameBoard::g_this->host()) {
         GameBoard::g_this->host()->playEffect("EFFECT_MOVE_MONSTER");
     }
-    removeChildDrawing("monster_idle");
+    removeChildByName("monster_idle");
     if (!hasChildDrawing("monster_jump")) {
         addChildDrawing("monster_jump");
     }
-    CandyHandle self(this);
-    m_actions.run({Timeline::delay(kMonsterJump), Timeline::call([self]() {
-                       if (CandyBlock* p = self.get()) {
-                           p->monsterJumpEnded();
-                       }
-                   })});
+    runAction(zb::Sequence::create(zb::DelayTime::create(kMonsterJump), zb::CallFunc::create([this]() {
+                                       monsterJumpEnded();
+                                   })));
 }
 
 void CandyBlock::monsterJumpEnded() {
-    removeChildDrawing("monster_jump");
+    removeChildByName("monster_jump");
     if (!hasChildDrawing("monster_idle")) {
         addChildDrawing("monster_idle");
     }

@@ -1,6 +1,8 @@
 // Building a level's board from its level record: pieces, covers, masks, pies and cakes, no ready lines.
 #include "board/GameBoard.h"
 
+#include "platform/core/Actions.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rand48.h"
 
@@ -13,13 +15,27 @@ constexpr int kMaxDelineRolls = 200;
 
 } // namespace
 
-GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost), m_actions(&m_node) {
+// Drawing order of each layer, in the layers' fixed order.
+constexpr int kLayerZ[kBoardLayerCount] = {1, 2, 3, 5, 4, 6, 7, 9, 8, 10};
+
+GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
     ensureBoardArrays();
+    // One finger; the board does not swallow its touches (the level screen's boosters hear them too).
+    zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](zb::Touch* t, zb::Event*) {
+        zb::Vec2 p = convertToNodeSpace(t->getLocation());
+        return onTouchBegan({p.x, p.y});
+    };
+    touches->onTouchEnded = [this](zb::Touch* t, zb::Event*) {
+        zb::Vec2 p = convertToNodeSpace(t->getLocation());
+        onTouchEnded({p.x, p.y});
+    };
+    addEventListener(touches);
     g_this = this;
 }
 
 GameBoard::~GameBoard() {
-    m_actions.stopAll();
     clearBoardArrays();
     m_vWheels.clear();
     if (g_this == this) {
@@ -69,6 +85,12 @@ void GameBoard::loadLevel(const LevelInfo& info) {
     m_nFruit12Left = m_levelInfo.target_s12;
     m_nFruit13Left = m_levelInfo.target_s13;
     m_vColorWeights.assign(static_cast<size_t>(std::max(0, m_levelInfo.color_count)), 10);
+    for (int i = 0; i < kBoardLayerCount; ++i) {
+        if (!m_pLayers[i]) {
+            m_pLayers[i] = zb::Node::create();
+            addChild(m_pLayers[i], kLayerZ[i]);
+        }
+    }
 
     // The order matters: covers test the conveyor marks; tools, timers, locks and oil act on the
     // pieces the symbols placed.
@@ -94,8 +116,11 @@ void GameBoard::loadLevel(const LevelInfo& info) {
 }
 
 void GameBoard::setCenterPos(BoardPoint point) {
-    m_node.m_fX = point.x - static_cast<float>(real_col_cnt) * kCellSize * m_node.m_fScaleX / 2.0f;
-    m_node.m_fY = point.y - static_cast<float>(real_row_cnt) * kCellSize * m_node.m_fScaleY / 2.0f;
+    setAnchorPoint(zb::Vec2(0.0f, 0.0f));
+    setContentSize(
+        zb::Size(static_cast<float>(real_col_cnt) * kCellSize, static_cast<float>(real_row_cnt) * kCellSize));
+    setPosition(point.x - static_cast<float>(real_col_cnt) * kCellSize * getScaleX() / 2.0f,
+                point.y - static_cast<float>(real_row_cnt) * kCellSize * getScaleY() / 2.0f);
 }
 
 void GameBoard::initBars() {
@@ -115,7 +140,9 @@ bool GameBoard::isHole(int32_t nCell) const {
     return mapValue(cellCol(nCell), row) == 0;
 }
 
-bool GameBoard::isNumericSymbol(const std::string& s) const { return s >= "0" && s <= "5"; }
+bool GameBoard::isNumericSymbol(const std::string& s) const {
+    return s >= "0" && s <= "5";
+}
 
 int32_t GameBoard::getCandyRandom() {
     int32_t sum = 0;
@@ -143,44 +170,44 @@ CandyBlock* GameBoard::createCandy(int32_t nKind, int32_t nCell, bool bForce) {
     if (!bForce && isHole(nCell)) {
         return nullptr;
     }
-    CandyBlock* c = CandyBlock::create();
+    CandyPtr c = CandyBlock::create();
     c->initWithIndex(nKind, nCell);
-    g_pCandys->pushBack(c);
+    g_pCandys->pushBack(c.get());
     c->addToLayer(LAYER_PIECES);
-    return c;
+    return c.get();
 }
 
 CandyBlock* GameBoard::createCover(int32_t nLevel, int32_t nCell) {
     if (isHole(nCell) || (nCell >= 0 && nCell < 81 && m_nBeltCell[nCell] > 0)) {
         return nullptr;
     }
-    CandyBlock* c = CandyBlock::create();
+    CandyPtr c = CandyBlock::create();
     c->initWithIndex(58 + nLevel, nCell);
-    g_pCovers->pushBack(c);
+    g_pCovers->pushBack(c.get());
     c->addToLayer(LAYER_COVERS);
-    return c;
+    return c.get();
 }
 
 CandyBlock* GameBoard::createMaskLock(int32_t nLevel, int32_t nCell) {
     if (isHole(nCell)) {
         return nullptr;
     }
-    CandyBlock* c = CandyBlock::create();
+    CandyPtr c = CandyBlock::create();
     c->initWithIndex(62 + nLevel, nCell);
-    g_pMasks_Lock->pushBack(c);
+    g_pMasks_Lock->pushBack(c.get());
     c->addToLayer(LAYER_LOCKS);
-    return c;
+    return c.get();
 }
 
 CandyBlock* GameBoard::createMaskIce(int32_t nLevel, int32_t nCell) {
     if (isHole(nCell)) {
         return nullptr;
     }
-    CandyBlock* c = CandyBlock::create();
+    CandyPtr c = CandyBlock::create();
     c->initWithIndex(60 + nLevel, nCell);
-    g_pMasks_Ice->pushBack(c);
+    g_pMasks_Ice->pushBack(c.get());
     c->addToLayer(LAYER_OIL);
-    return c;
+    return c.get();
 }
 
 void GameBoard::createSpecialM(int32_t nKind, int32_t nCell) {
@@ -189,9 +216,9 @@ void GameBoard::createSpecialM(int32_t nKind, int32_t nCell) {
     }
     SpelGInfo g{nCell, nCell + real_col_cnt, nCell + 1, nCell + real_col_cnt + 1};
     for (int i = 0; i < 4; ++i) {
-        CandyBlock* part = CandyBlock::create();
+        CandyPtr part = CandyBlock::create();
         part->initWithIndex(i == 0 ? nKind : JEWEL_EMPTY, g.cell(i));
-        g_pSpecialCandyGAndM->pushBack(part);
+        g_pSpecialCandyGAndM->pushBack(part.get());
         part->addToLayer(LAYER_FRAMES);
     }
     createBlocks(nCell);
@@ -203,12 +230,12 @@ void GameBoard::createSpecialG(int32_t /*nKind*/, int32_t nCell) {
         return;
     }
     SpelGInfo g{nCell, nCell + real_col_cnt, nCell + 1, nCell + real_col_cnt + 1};
-    constexpr int32_t kQuarters[4] = {JEWEL_CAKE_LEFT_BOTTOM_3, JEWEL_CAKE_LEFT_TOP_3, JEWEL_CAKE_RIGHT_BOTTOM_3,
-                                      JEWEL_CAKE_RIGHT_TOP_3};
+    constexpr int32_t kQuarters[4] = {JEWEL_CAKE_LEFT_BOTTOM_3, JEWEL_CAKE_LEFT_TOP_3,
+                                      JEWEL_CAKE_RIGHT_BOTTOM_3, JEWEL_CAKE_RIGHT_TOP_3};
     for (int i = 0; i < 4; ++i) {
-        CandyBlock* part = CandyBlock::create();
+        CandyPtr part = CandyBlock::create();
         part->initWithIndex(kQuarters[i], g.cell(i));
-        g_pSpecialCandyGAndM->pushBack(part);
+        g_pSpecialCandyGAndM->pushBack(part.get());
         part->addToLayer(LAYER_FRAMES);
     }
     m_vSpecialG.push_back(g);
@@ -298,13 +325,26 @@ void GameBoard::initTool() {
                 continue;
             }
             switch (t) {
-            case 1: piece->runCandyAction(SPECIAL_ROW); break;
-            case 2: piece->runCandyAction(SPECIAL_COL); break;
-            case 4: piece->runCandyAction(SPECIAL_BOMB); break;
-            case 5: piece->runCandyAction(SPECIAL_SAME); break;
-            case 7: piece->runCandyAction(SPECIAL_WHEEL); break;
-            case 9: piece->addFiveMove(); break;
-            default: break; // 8 and 11 are kept for bonus pieces not yet placed by level files
+            case 1:
+                piece->runCandyAction(SPECIAL_ROW);
+                break;
+            case 2:
+                piece->runCandyAction(SPECIAL_COL);
+                break;
+            case 4:
+                piece->runCandyAction(SPECIAL_BOMB);
+                break;
+            case 5:
+                piece->runCandyAction(SPECIAL_SAME);
+                break;
+            case 7:
+                piece->runCandyAction(SPECIAL_WHEEL);
+                break;
+            case 9:
+                piece->addFiveMove();
+                break;
+            default:
+                break; // 8 and 11 are kept for bonus pieces not yet placed by level files
             }
         }
     }
@@ -374,7 +414,7 @@ bool GameBoard::isInitCanDeleteCandy() {
     g_pDeletedCandys->clear();
     pick->removeAllChildren();
     pick->initWithIndex(getCandyRandom(), pick->getIndex());
-    pick->m_bVisible = true;
+    pick->setVisible(true);
     if (pick->m_nSpecial > 0) {
         pick->runCandyAction(pick->m_nSpecial);
     } else if (pick->m_bTimeBomb) {

@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,19 +138,16 @@ void GameBoard::makeBeltMove() {
                 setOutHideToBelt(piece, target);
                 continue;
             }
-            piece->actions().stopAll();
+            piece->stopAllActions();
             piece->m_bMoving = true;
             if (open) {
-                piece->m_nZOrder = 10;
+                piece->setLocalZOrder(10);
             }
-            CandyHandle h(piece);
-            piece->actions().run({Timeline::moveTo(kBeltMove, cellCentreX(target), cellCentreY(target)),
-                                  Timeline::call([this, h, target]() {
-                                      if (CandyBlock* p = h.get()) {
-                                          goBeltMove(p, target);
-                                      }
-                                  })});
-            piece->actions().run({Timeline::scaleTo(0.3, 1.2f, 1.2f), Timeline::scaleTo(0.1, 1.0f, 1.0f)});
+            CandyPtr hold(piece);
+            piece->runAction(zb::Sequence::create(
+                zb::MoveTo::create(kBeltMove, zb::Vec2(cellCentreX(target), cellCentreY(target))),
+                zb::CallFunc::create([this, hold, target]() { goBeltMove(hold.get(), target); })));
+            piece->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.2f), zb::ScaleTo::create(0.1f, 1.0f)));
         }
     }
 }
@@ -157,24 +155,21 @@ void GameBoard::makeBeltMove() {
 void GameBoard::goBeltMove(CandyBlock* pCandy, int32_t nCell) {
     pCandy->setIndex(nCell);
     pCandy->m_bMoving = false;
-    pCandy->m_nZOrder = 1;
+    pCandy->setLocalZOrder(1);
 }
 
 void GameBoard::setOutHideToBelt(CandyBlock* pCandy, int32_t nCell) {
-    pCandy->actions().stopAll();
+    pCandy->stopAllActions();
     pCandy->m_bMoving = true;
-    CandyHandle h(pCandy);
-    pCandy->actions().run({Timeline::scaleTo(kBeltMove, 0.0f, 0.0f), Timeline::call([this, h, nCell]() {
-                               if (CandyBlock* p = h.get()) {
-                                   setMappotToBelt(p, nCell);
-                               }
-                           })});
+    CandyPtr hold(pCandy);
+    pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 0.0f),
+                                           zb::CallFunc::create([this, hold, nCell]() { setMappotToBelt(hold.get(), nCell); })));
 }
 
 void GameBoard::setMappotToBelt(CandyBlock* pCandy, int32_t nCell) {
     pCandy->goAndSwap(nCell, 0.0f, false);
-    pCandy->m_fScaleX = pCandy->m_fScaleY = 1.0f;
-    pCandy->m_nZOrder = 1;
+    pCandy->setScale(1.0f);
+    pCandy->setLocalZOrder(1);
 }
 
 std::string GameBoard::createBeltSpriteForPos(int32_t nRoad, int32_t nPoint, bool bOpen) const {

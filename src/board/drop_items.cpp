@@ -22,13 +22,14 @@ int32_t GameBoard::makeDropDelete() {
         return 0;
     }
     int32_t result = 0;
-    for (CandyBlock* p : g_pCandys->snapshot()) {
-        if ((p->m_nType != JEWEL_FRUIT_12 && p->m_nType != JEWEL_FRUIT_13) || !checkCakeSuccess(p)) {
+    std::vector<CandyPtr> pieces(g_pCandys->begin(), g_pCandys->end());
+    for (const CandyPtr& p : pieces) {
+        if ((p->m_nType != JEWEL_FRUIT_12 && p->m_nType != JEWEL_FRUIT_13) || !checkCakeSuccess(p.get())) {
             continue;
         }
         int32_t kind = p->m_nType;
         delayToRun(0.25f);
-        deleteCandy(p, 0.0f);
+        deleteCandy(p.get(), 0.0f);
         int32_t& left = kind == JEWEL_FRUIT_12 ? m_nFruit12Left : m_nFruit13Left;
         if (left > 0) {
             --left;

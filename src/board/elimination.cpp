@@ -2,12 +2,14 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
 void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!pCandy) {
         return;
     }
+    CandyPtr hold(pCandy); // taking it out of its lists must not end it while it is hit
     m_fIdleTime = 0.0f;
     g_pDeletedCandys->erase(pCandy);
     // A hit aimed at an element an earlier hit already took off the board does nothing: its
@@ -29,7 +31,7 @@ void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!mask && pCandy->m_nSpecial == SPECIAL_BOMB && pCandy->m_bCanSecondBomb) {
         pCandy->m_bWaitSecondBomb = true;
         pCandy->m_bCanSecondBomb = false;
-        pCandy->m_fOpacity = 0.0f;
+        pCandy->setOpacity(0);
         g_pCandy_Bombs->pushBack(pCandy);
         pCandy->addChildDrawing("bomb_blink");
         startSpecialEffect(pCandy);
@@ -41,15 +43,10 @@ void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!mask) {
         g_pCandy_Fives->erase(pCandy);
         if (pCandy->m_nType == JEWEL_WHEEL) {
-            for (const CandyHandle& w : m_vWheels) {
-                if (w.get() == pCandy) {
-                    return;
-                }
+            // Queued to roll a short run in a random direction; it stays drawn, no longer a piece.
+            if (!isHaveWheelsCandy(pCandy)) {
+                queueWheel(pCandy, 107, findFlagWheelRandom(pCandy));
             }
-            // Queued to roll, with a random direction; it stays drawn, no longer a piece.
-            (void)(zb::zlrand48() % 4);
-            m_vWheels.push_back(CandyHandle(pCandy));
-            pCandy->actions().run({Timeline::rotateBy(0.5, 60.0f)}, true);
             return;
         }
     }
@@ -78,6 +75,7 @@ void CandyBlock::destroy() {
     if (!board) {
         return;
     }
+    CandyPtr self(this); // leaving the drawing must not end it before this hit is over
     BoardHost* host = board->host();
     int32_t cell = m_nIndex;
     CandyBlock* mask = board->getMask(cell);
@@ -91,6 +89,7 @@ void CandyBlock::destroy() {
         board->addCandyBack(this);
         return;
     } else if (mask && !isMask) {
+        CandyPtr holdMask(mask);
         board->addCandyBack(this);
         bool hit = m_bMatchHit;
         if (mask->m_nType == JEWEL_OIL_2 || mask->m_nType == JEWEL_LOCK_2) {
@@ -123,9 +122,9 @@ void CandyBlock::destroy() {
             board->showScoreToGame(cell, m_nMark);
         }
         if (host && m_bMatchHit) {
-            host->playEffect(m_nType == JEWEL_MOVE_STONE_2 ? "EFFECT_CLEAR_COOKIE"
+            host->playEffect(m_nType == JEWEL_MOVE_STONE_2  ? "EFFECT_CLEAR_COOKIE"
                              : m_nType == JEWEL_CHOCOLATE_2 ? "EFFECT_CLEAR_CHOC"
-                                                           : "EFFECT_CLEAR_BOX");
+                                                            : "EFFECT_CLEAR_BOX");
         }
         initWithIndex(m_nType - 1, cell);
         board->addCandyBack(this);
@@ -135,21 +134,36 @@ void CandyBlock::destroy() {
     if (m_bAddMoves && host) {
         host->addMovesLeft(6);
         host->playEffect("EFFECT_GET_STEPS");
-        board->actions().run({Timeline::delay(0.5), Timeline::call([host]() { host->increaseMoves(); })});
+        board->runAfter(0.5f, [host]() { host->increaseMoves(); });
     }
     if (m_nType == JEWEL_CHOCOLATE_1) {
         board->m_bChocolateHit = true;
     }
     if (host && m_bMatchHit) {
         switch (m_nType) {
-        case JEWEL_OIL_1: host->playEffect("EFFECT_CLEAR_ICE"); break;
-        case JEWEL_LOCK_1: host->playEffect("EFFECT_CLEAR_LOCK"); break;
-        case JEWEL_STONE_OIL: host->playEffect("EFFECT_CLEAR_PLATE"); break;
-        case JEWEL_MOVE_STONE_1: host->playEffect("EFFECT_CLEAR_COOKIE"); break;
-        case JEWEL_CHOCOLATE_1: host->playEffect("EFFECT_CLEAR_CHOC"); break;
-        case JEWEL_STONE_1: host->playEffect("EFFECT_CLEAR_BOX"); break;
-        case JEWEL_JELLY_1: host->playEffect("EFFECT_CLEAR_LAND"); break;
-        default: break;
+        case JEWEL_OIL_1:
+            host->playEffect("EFFECT_CLEAR_ICE");
+            break;
+        case JEWEL_LOCK_1:
+            host->playEffect("EFFECT_CLEAR_LOCK");
+            break;
+        case JEWEL_STONE_OIL:
+            host->playEffect("EFFECT_CLEAR_PLATE");
+            break;
+        case JEWEL_MOVE_STONE_1:
+            host->playEffect("EFFECT_CLEAR_COOKIE");
+            break;
+        case JEWEL_CHOCOLATE_1:
+            host->playEffect("EFFECT_CLEAR_CHOC");
+            break;
+        case JEWEL_STONE_1:
+            host->playEffect("EFFECT_CLEAR_BOX");
+            break;
+        case JEWEL_JELLY_1:
+            host->playEffect("EFFECT_CLEAR_LAND");
+            break;
+        default:
+            break;
         }
     }
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5) {
@@ -173,13 +187,8 @@ void CandyBlock::destroy() {
     }
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5 && !m_bMerged) {
         // Shrinks to nothing, then leaves the drawing.
-        CandyHandle h(this);
-        m_actions.stopAll();
-        m_actions.run({Timeline::scaleTo(0.25, 0.0f, 0.0f), Timeline::call([h]() {
-                           if (CandyBlock* p = h.get()) {
-                               p->removeFromDrawing();
-                           }
-                       })});
+        stopAllActions();
+        runAction(zb::Sequence::create(zb::ScaleTo::create(0.25f, 0.0f), zb::RemoveSelf::create()));
     } else {
         removeFromDrawing();
     }
@@ -193,7 +202,8 @@ void GameBoard::reportGoal(CandyBlock* pCandy) {
     for (int32_t slot = 0; slot < m_pHost->goalCount(); ++slot) {
         int32_t goal = m_pHost->goalKind(slot);
         bool takes = goal == kind || (goal == JEWEL_TARGET_SAME && kind == JEWEL_SAME) ||
-                     (goal == JEWEL_TARGET_LINE && isLineKind(kind)) || (goal == JEWEL_TARGET_BOMB && isBombKind(kind));
+                     (goal == JEWEL_TARGET_LINE && isLineKind(kind)) ||
+                     (goal == JEWEL_TARGET_BOMB && isBombKind(kind));
         if (!takes) {
             continue;
         }
@@ -209,16 +219,16 @@ void GameBoard::reportGoal(CandyBlock* pCandy) {
     }
 }
 
-void GameBoard::setDeleyTodeleteCandy(CandyHandle candy) {
+void GameBoard::setDeleyTodeleteCandy(CandyBlock* pCandy) {
     m_bDelayedDelete = false;
-    CandyBlock* p = candy.get();
+    CandyPtr p(pCandy);
     if (!p) {
         return;
     }
     if (p->m_bFiveChanged && !getMask(p->getIndex())) {
-        damageNeighbours(p);
+        damageNeighbours(p.get());
     }
-    deleteCandy(p, 0.0f);
+    deleteCandy(p.get(), 0.0f);
 }
 
 void GameBoard::isChangeGEle(CandyBlock* pCandy) {
@@ -254,23 +264,23 @@ bool GameBoard::isCanDeleteGORMEle() {
             if (!part) {
                 continue;
             }
-            part->retain(); // kept while its completion plays
+            CandyPtr h(part); // kept while its completion plays
             g_pSpecialCandyGAndM->erase(part);
-            CandyHandle h(part);
             if (part->m_nType == JEWEL_PIE_FRAME) {
                 part->m_nType = JEWEL_TARGET_STONE_20;
-                part->actions().run({Timeline::scaleTo(0.4, 1.3f, 1.3f), Timeline::scaleTo(0.2, 1.0f, 1.0f),
-                                     Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+                part->runAction(zb::Sequence::create(
+                    zb::ScaleTo::create(0.4f, 1.3f), zb::ScaleTo::create(0.2f, 1.0f),
+                    zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
             } else if (part->m_nType == JEWEL_CAKE_LEFT_BOTTOM_1) {
                 part->removeAllChildren();
                 part->initWithIndex(JEWEL_CAKE_FRAME, part->getIndex());
                 part->m_nType = JEWEL_TARGET_STONE_10;
-                part->actions().run({Timeline::scaleTo(0.2, 1.1f, 1.1f), Timeline::scaleTo(0.4, 0.310559f, 0.310559f),
-                                     Timeline::call([this, h]() { setDeleyTodeleteCandy(h); })});
+                part->runAction(zb::Sequence::create(
+                    zb::ScaleTo::create(0.2f, 1.1f), zb::ScaleTo::create(0.4f, 0.310559f),
+                    zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
             } else {
                 deleteCandy(part, 0.0f);
             }
-            part->release();
         }
         if (m_pHost) {
             m_pHost->playEffect(pie ? "EFFECT_COLLECT_BEAR" : "EFFECT_COLLECT_BIGPLATE");

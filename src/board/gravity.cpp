@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
 #include <algorithm>
@@ -229,10 +230,18 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
             continue;
         }
         switch (e) {
-        case 0: piece->runCandyAction(SPECIAL_ROW); break;
-        case 1: piece->runCandyAction(SPECIAL_COL); break;
-        case 2: piece->runCandyAction(SPECIAL_BOMB); break;
-        case 6: piece->runCandyAction(SPECIAL_WHEEL); break;
+        case 0:
+            piece->runCandyAction(SPECIAL_ROW);
+            break;
+        case 1:
+            piece->runCandyAction(SPECIAL_COL);
+            break;
+        case 2:
+            piece->runCandyAction(SPECIAL_BOMB);
+            break;
+        case 6:
+            piece->runCandyAction(SPECIAL_WHEEL);
+            break;
         case 7:
             if (nSeconds <= 1) {
                 piece->addFiveSecond();
@@ -243,7 +252,8 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
                 piece->addFiveMove();
             }
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     }
@@ -275,7 +285,8 @@ int32_t GameBoard::fillBoardStep() {
                     continue;
                 }
                 const FallDownDetectStep& s = route.back();
-                CandyBlock* piece = s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
+                CandyBlock* piece =
+                    s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
                 if (!piece) {
                     continue;
                 }
@@ -298,7 +309,7 @@ int32_t GameBoard::fillBoardStep() {
 
 void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path) {
     GameBoard* board = GameBoard::g_this;
-    m_actions.stopAll();
+    stopAllActions();
     if (!bAnimated || !board) {
         setIndex(nTarget);
         setRealPosition();
@@ -312,36 +323,37 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
     if (board->isFallPoint(col, row - 1) && board->spawnCount(col) >= 2) {
         start = (board->spawnCount(col) - 1) * 0.1;
     }
-    std::vector<Timeline::Step> steps;
+    zb::ActionList steps;
     if (start > 0.0) {
-        steps.push_back(Timeline::delay(start));
+        steps.push_back(zb::DelayTime::create(static_cast<float>(start)));
     }
     int32_t d = m_nIndex;
     for (int32_t e : path) {
         int32_t dc = cellCol(d), dr = cellRow(d);
         int32_t ec = cellCol(e), er = cellRow(e);
         if (er == dr - 1 || (ec == dc && er >= dr)) {
-            steps.push_back(Timeline::moveTo(0.1, cellCentreX(e), cellCentreY(e)));
+            steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(e), cellCentreY(e))));
         } else {
             // Through a channel: down into the sending end's mouth, then out of the receiving end.
-            steps.push_back(Timeline::moveTo(0.1, cellCentreX(d), cellCentreY(d) - kCellSize));
-            steps.push_back(Timeline::place(cellCentreX(e), cellCentreY(e)));
+            steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(d), cellCentreY(d) - kCellSize)));
+            steps.push_back(zb::Place::create(zb::Vec2(cellCentreX(e), cellCentreY(e))));
         }
         d = e;
     }
-    m_nZOrder = 5;
+    setLocalZOrder(5);
     setIndex(nTarget);
-    steps.push_back(Timeline::call([this]() {
+    steps.push_back(zb::CallFunc::create([this]() {
         m_bMoving = false;
         m_bBuffMoving = false;
-        m_nZOrder = m_nType == JEWEL_WHEEL ? 100 : 0;
-        m_fX = cellCentreX(m_nIndex);
-        m_fY = cellCentreY(m_nIndex);
+        setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
+        setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
         // The landing bounce; the piece already takes part in matching.
-        m_actions.run({Timeline::scaleTo(0.05, 1.15f, 0.85f), Timeline::scaleTo(0.15, 0.9f, 1.1f),
-                       Timeline::scaleTo(0.1, 1.0f, 1.0f)});
-        m_actions.run({Timeline::moveBy(0.05, 0.0f, -6.0f), Timeline::moveBy(0.15, 0.0f, 12.0f),
-                       Timeline::moveBy(0.1, 0.0f, -6.0f)});
+        runAction(zb::Spawn::create(zb::Sequence::create(zb::ScaleTo::create(0.05f, 1.15f, 0.85f),
+                                                         zb::ScaleTo::create(0.15f, 0.9f, 1.1f),
+                                                         zb::ScaleTo::create(0.1f, 1.0f, 1.0f)),
+                                    zb::Sequence::create(zb::MoveBy::create(0.05f, zb::Vec2(0.0f, -6.0f)),
+                                                         zb::MoveBy::create(0.15f, zb::Vec2(0.0f, 12.0f)),
+                                                         zb::MoveBy::create(0.1f, zb::Vec2(0.0f, -6.0f)))));
     }));
-    m_actions.run(std::move(steps));
+    runAction(zb::Sequence::create(std::move(steps)));
 }

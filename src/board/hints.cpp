@@ -2,8 +2,9 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 
-#include <utility>
+#include <functional>
 
 namespace {
 
@@ -11,18 +12,20 @@ namespace {
 constexpr float kHintIdle = 5.0f;
 constexpr int kHintDepth = 2000;
 
-// To 45 degrees, to -45, to 45, back to 0.
-std::vector<Timeline::Step> wobble() {
-    return {Timeline::rotateBy(0.3, 45.0f), Timeline::rotateBy(0.6, -90.0f), Timeline::rotateBy(0.6, 90.0f),
-            Timeline::rotateBy(0.3, -45.0f)};
-}
-
-void playHint(CandyBlock* pCandy, std::vector<Timeline::Step> rotation) {
-    pCandy->m_nZOrder = kHintDepth;
-    Timeline& a = pCandy->actions();
-    a.run(std::move(rotation));
-    a.run({Timeline::scaleTo(0.6, 1.1f, 1.1f), Timeline::delay(0.6), Timeline::scaleTo(0.6, 1.0f, 1.0f)});
-    a.run({Timeline::moveBy(0.6, 0.0f, 10.0f), Timeline::delay(0.6), Timeline::moveBy(0.6, 0.0f, -10.0f)});
+// The wobble of a hinted piece, 1.8 s: turning to 45 degrees, to -45, to 45 and back to 0, growing
+// and lifting meanwhile; then the call, when there is one.
+void playHint(CandyBlock* pCandy, std::function<void()> fnEnd) {
+    pCandy->setLocalZOrder(kHintDepth);
+    zb::ActionList turn = {zb::RotateTo::create(0.3f, 45.0f), zb::RotateTo::create(0.6f, -45.0f),
+                           zb::RotateTo::create(0.6f, 45.0f), zb::RotateTo::create(0.3f, 0.0f)};
+    if (fnEnd) {
+        turn.push_back(zb::CallFunc::create(std::move(fnEnd)));
+    }
+    pCandy->runAction(zb::Sequence::create(std::move(turn)));
+    pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(0.6f, 1.1f), zb::DelayTime::create(0.6f),
+                                           zb::ScaleTo::create(0.6f, 1.0f)));
+    pCandy->runAction(zb::Sequence::create(zb::MoveBy::create(0.6f, zb::Vec2(0.0f, 10.0f)), zb::DelayTime::create(0.6f),
+                                           zb::MoveBy::create(0.6f, zb::Vec2(0.0f, -10.0f))));
 }
 
 } // namespace
@@ -37,16 +40,17 @@ void GameBoard::addTips() {
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_TIPS_MATCH");
     }
-    CandyBlock* best = nullptr;
-    int32_t bestDir = 0;
-    int32_t bestScore = 0;
-    bool combination = false;
-    for (CandyBlock* p : g_pCandys->snapshot()) {
+    for (CandyBlock* p : *g_pCandys) {
         if (p->m_bMoving) {
             return;
         }
     }
-    for (CandyBlock* p : g_pCandys->snapshot()) {
+    CandyBlock* best = nullptr;
+    int32_t bestDir = 0;
+    int32_t bestScore = 0;
+    bool combination = false;
+    for (size_t i = 0; i < g_pCandys->size() && !combination; ++i) {
+        CandyBlock* p = g_pCandys->at(i);
         for (int32_t dir = 1; dir <= 4 && !combination; ++dir) {
             int32_t r = canSwapCandy(p->getIndex(), dir, 0);
             if (r > 99) {
@@ -54,6 +58,7 @@ void GameBoard::addTips() {
                 bestDir = dir;
                 combination = true;
             } else if (r > 0) {
+                // Ties keep the earlier move.
                 int32_t score = r / 65536 + r % 65536 + 2;
                 if (score > bestScore) {
                     bestScore = score;
@@ -61,9 +66,6 @@ void GameBoard::addTips() {
                     bestDir = dir;
                 }
             }
-        }
-        if (combination) {
-            break;
         }
     }
     g_pDeletedCandys->clear();
@@ -77,13 +79,8 @@ void GameBoard::addTips() {
     m_bTipsShown = true;
     m_pTipCandy1 = best;
     m_pTipCandy2 = other;
-    // Held while they are hinted, so neither can be reused under the hint.
-    best->retain();
-    other->retain();
-    playHint(best, wobble());
-    std::vector<Timeline::Step> rotation = wobble();
-    rotation.push_back(Timeline::call([this]() { setRemoveTips(); }));
-    playHint(other, std::move(rotation));
+    playHint(best, nullptr);
+    playHint(other, [this]() { setRemoveTips(); });
 }
 
 void GameBoard::setRemoveTips() {
@@ -92,16 +89,15 @@ void GameBoard::setRemoveTips() {
     }
     m_fIdleTime = 0.0f;
     m_bTipsShown = false;
-    CandyBlock* hinted[2] = {m_pTipCandy1, m_pTipCandy2};
+    CandyPtr hinted[2] = {m_pTipCandy1, m_pTipCandy2};
     m_pTipCandy1 = nullptr;
     m_pTipCandy2 = nullptr;
-    for (CandyBlock* p : hinted) {
+    for (const CandyPtr& p : hinted) {
         if (!p) {
             continue;
         }
-        p->actions().stopAll();
-        p->m_fRotation = 0.0f;
+        p->stopAllActions();
+        p->setRotation(0.0f);
         p->setRealPosition();
-        p->release();
     }
 }

@@ -3,15 +3,27 @@
 
 namespace {
 
-CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) { return pArray ? pArray->first(nCell) : nullptr; }
+CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) {
+    return pArray ? pArray->first(nCell) : nullptr;
+}
 
 } // namespace
 
-CandyBlock* GameBoard::getCandy(int32_t nCell) const { return firstIn(g_pCandys, nCell); }
-CandyBlock* GameBoard::getCover(int32_t nCell) const { return firstIn(g_pCovers, nCell); }
-CandyBlock* GameBoard::getMaskLock(int32_t nCell) const { return firstIn(g_pMasks_Lock, nCell); }
-CandyBlock* GameBoard::getMaskIce(int32_t nCell) const { return firstIn(g_pMasks_Ice, nCell); }
-CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const { return firstIn(g_pSpecialCandyGAndM, nCell); }
+CandyBlock* GameBoard::getCandy(int32_t nCell) const {
+    return firstIn(g_pCandys, nCell);
+}
+CandyBlock* GameBoard::getCover(int32_t nCell) const {
+    return firstIn(g_pCovers, nCell);
+}
+CandyBlock* GameBoard::getMaskLock(int32_t nCell) const {
+    return firstIn(g_pMasks_Lock, nCell);
+}
+CandyBlock* GameBoard::getMaskIce(int32_t nCell) const {
+    return firstIn(g_pMasks_Ice, nCell);
+}
+CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const {
+    return firstIn(g_pSpecialCandyGAndM, nCell);
+}
 
 CandyBlock* GameBoard::getMask(int32_t nCell) const {
     CandyBlock* lock = getMaskLock(nCell);

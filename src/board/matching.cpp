@@ -1,11 +1,14 @@
 // Lines of one colour: which pieces match, how a line is measured, the match pass and the specials it makes.
 #include "board/GameBoard.h"
 
+#include "platform/core/Actions.h"
+
 namespace {
 
 // The combo sound of a pass after the first group of a move.
-constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3", "EFFECT_COMBO_4",
-                                         "EFFECT_COMBO_5", "EFFECT_COMBO_6", "EFFECT_COMBO_7"};
+constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3",
+                                         "EFFECT_COMBO_4", "EFFECT_COMBO_5", "EFFECT_COMBO_6",
+                                         "EFFECT_COMBO_7"};
 
 } // namespace
 
@@ -52,7 +55,8 @@ bool GameBoard::matchesCentre(const LineCentre& c, const CandyBlock* pOther) con
 }
 
 int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
-    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
         return 0;
     }
     LineCentre centre = lineCentre(pCandy);
@@ -79,7 +83,8 @@ int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
 
 int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     g_pDeletedCandys->clear();
-    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb || !isPlayable(pCandy->getIndex())) {
+    if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
+        !isPlayable(pCandy->getIndex())) {
         return 0;
     }
     int32_t col = cellCol(pCandy->getIndex());
@@ -146,18 +151,9 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
         return;
     }
     pCandy->addChildDrawing("effect_combine.csb");
-    CandyHandle h(pCandy);
-    pCandy->actions().run({Timeline::delay(0.8), Timeline::call([h]() {
-                               if (CandyBlock* p = h.get()) {
-                                   auto& kids = const_cast<std::vector<std::string>&>(p->childDrawings());
-                                   for (auto it = kids.begin(); it != kids.end(); ++it) {
-                                       if (*it == "effect_combine.csb") {
-                                           kids.erase(it);
-                                           break;
-                                       }
-                                   }
-                               }
-                           })});
+    if (zb::Node* effect = pCandy->getChildByName("effect_combine.csb")) {
+        effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
+    }
 }
 
 float GameBoard::deleteEquals() {
@@ -250,7 +246,7 @@ float GameBoard::deleteEquals() {
                 special->m_nType = anchorColour;
                 special->runCandyAction(form);
                 addCombineANi(special);
-                special->m_nZOrder = 5;
+                special->setLocalZOrder(5);
             }
             if (m_pHost) {
                 if (form == SPECIAL_ROW) {
@@ -286,20 +282,20 @@ void CandyBlock::runCandyAction(int32_t nForm) {
     removeAllChildren();
     if (m_bTimeBomb) {
         m_bTimeBomb = false;
-        m_fOpacity = 255.0f;
+        setOpacity(255);
     }
     m_nSpecial = nForm;
     int32_t g = jewelColour(m_nType);
     switch (nForm) {
     case SPECIAL_NONE:
-        m_strPicture = jewelPicture(m_nType);
+        setSpriteFrame(std::string(jewelPicture(m_nType)));
         break;
     case SPECIAL_ROW:
     case SPECIAL_COL:
     case SPECIAL_BOMB:
         if (g >= 0 && g <= 5) {
             m_nType = 6 + 3 * g + (nForm - 1);
-            m_strPicture = jewelPicture(m_nType);
+            setSpriteFrame(std::string(jewelPicture(m_nType)));
         }
         addChildDrawing("play_effect_particle_daoju_star.plist");
         break;

@@ -1,6 +1,7 @@
 // A board without a move: the test for one, and the reshuffle of the movable pieces over their cells.
 #include "board/GameBoard.h"
 
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
 bool GameBoard::isNoMatch() {
@@ -37,8 +38,8 @@ void GameBoard::processNoMatch() {
         size_t r = static_cast<size_t>(zb::zlrand48()) % cells.size();
         p->goAndSwap(cells[r], 0.0f, false);
         cells.erase(cells.begin() + static_cast<long>(r));
-        p->actions().run(
-            {Timeline::scaleTo(0.2, 0.3f, 0.3f), Timeline::scaleTo(0.3, 1.1f, 1.1f), Timeline::scaleTo(0.1, 1.0f, 1.0f)});
+        p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.2f, 0.3f), zb::ScaleTo::create(0.3f, 1.1f),
+                                          zb::ScaleTo::create(0.1f, 1.0f)));
     }
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_SOUND_NOMATCH");

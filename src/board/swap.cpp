@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,12 +12,8 @@ namespace {
 // Combination code of a pair of special forms, rows sA and columns sB; 0 means "test for a line",
 // -103 and -107 mean 103 or 107 when the other piece is a plain colour.
 constexpr int32_t kPairCodes[6][6] = {
-    {0, 0, 0, 0, -103, -107},
-    {0, 100, 100, 101, 104, 108},
-    {0, 100, 100, 101, 104, 108},
-    {0, 101, 101, 102, 105, 109},
-    {-103, 104, 104, 105, 106, 110},
-    {-107, 108, 108, 109, 110, 111},
+    {0, 0, 0, 0, -103, -107},     {0, 100, 100, 101, 104, 108},    {0, 100, 100, 101, 104, 108},
+    {0, 101, 101, 102, 105, 109}, {-103, 104, 104, 105, 106, 110}, {-107, 108, 108, 109, 110, 111},
 };
 
 // Drags longer than this many board units make a move.
@@ -97,10 +94,8 @@ void GameBoard::onTouchEnded(BoardPoint point) {
         if (code >= 100) {
             m_bBuffCombine = true;
             sel->swap(swp, false);
-            CandyHandle hs(sel), hw(swp);
-            m_actions.run({Timeline::delay(0.21), Timeline::call([this, hs, hw, dir]() {
-                               processSpecialJewel(hs.get(), hw.get(), dir);
-                           })});
+            CandyPtr hs(sel), hw(swp);
+            runAfter(0.21f, [this, hs, hw, dir]() { processSpecialJewel(hs.get(), hw.get(), dir); });
         } else {
             sel->swap(swp, false);
         }
@@ -164,36 +159,35 @@ int32_t GameBoard::canSwapCandy(int32_t nCell, int32_t nDir, int32_t /*nUnused*/
 }
 
 void CandyBlock::goAndSwap(int32_t nTarget, float fDuration, bool bKeepCell) {
-    m_actions.stopAll();
+    stopAllActions();
     m_bMoving = true;
     if (fDuration <= 0.0f) {
         setIndex(nTarget);
-        m_fX = cellCentreX(nTarget);
-        m_fY = cellCentreY(nTarget);
+        setPosition(cellCentreX(nTarget), cellCentreY(nTarget));
         m_bMoving = false;
         return;
     }
     float dx = static_cast<float>(cellCol(nTarget) - cellCol(m_nIndex)) * kCellSize;
     float dy = static_cast<float>(cellRow(nTarget) - cellRow(m_nIndex)) * kCellSize;
-    float sx = m_fScaleX, sy = m_fScaleY;
+    float sx = getScaleX(), sy = getScaleY();
+    zb::Ptr<zb::FiniteTimeAction> go =
+        zb::Spawn::create(zb::MoveBy::create(fDuration, zb::Vec2(dx, dy)),
+                          zb::ScaleTo::create(fDuration, sx * 1.1f, sy * 1.1f));
     if (bKeepCell) {
         // There and back: the move and the growth, then both played backwards.
-        m_actions.run({Timeline::moveBy(fDuration, dx, dy), Timeline::moveBy(fDuration, -dx, -dy),
-                       Timeline::call([this]() { goResult(); })});
-        m_actions.run({Timeline::scaleTo(fDuration, sx * 1.1f, sy * 1.1f), Timeline::scaleTo(fDuration, sx, sy)});
+        runAction(zb::Sequence::create(go, go->reverse(), zb::CallFunc::create([this]() { goResult(); })));
     } else {
         setIndex(nTarget);
-        m_actions.run({Timeline::moveBy(fDuration, dx, dy), Timeline::delay(0.1), Timeline::call([this]() { goResult(); })});
-        m_actions.run({Timeline::scaleTo(fDuration, sx * 1.1f, sy * 1.1f), Timeline::scaleTo(0.1, 1.0f, 1.0f)});
+        runAction(zb::Sequence::create(go, zb::ScaleTo::create(0.1f, 1.0f),
+                                       zb::CallFunc::create([this]() { goResult(); })));
     }
 }
 
 void CandyBlock::goResult() {
-    m_nZOrder = m_nType == JEWEL_WHEEL ? 100 : 0;
+    setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
     m_bMoving = false;
     m_bBuffMoving = false;
-    m_fX = cellCentreX(m_nIndex);
-    m_fY = cellCentreY(m_nIndex);
+    setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
 }
 
 void CandyBlock::swap(CandyBlock* pOther, bool bKeepCell) {

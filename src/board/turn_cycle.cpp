@@ -2,12 +2,21 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 
 void GameBoard::onResume() {
     m_bDelaying = false;
     m_bCountingDown = false;
     m_fDelayTime = 0.0f;
+    unschedule("delay");
+    resume();
+    m_bTickedSinceResume = false;
     m_bScheduled = true;
+    scheduleUpdate();
+}
+
+void GameBoard::runAfter(float fSeconds, std::function<void()> fn) {
+    runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::CallFunc::create(std::move(fn))));
 }
 
 void GameBoard::delayToRun(float fSeconds) {
@@ -16,6 +25,7 @@ void GameBoard::delayToRun(float fSeconds) {
         if (!m_bDelaying) {
             m_bDelaying = true;
             m_bCountingDown = true;
+            schedule([this](float dt) { delayCountdown(dt); }, 0.0f, "delay");
         }
     }
 }
@@ -26,6 +36,7 @@ void GameBoard::delayCountdown(float dt) {
     }
     m_fDelayTime -= dt;
     if (!m_bOver && m_fDelayTime < 0.0f) {
+        unschedule("delay");
         m_bCountingDown = false;
         m_bDelaying = false;
         m_fDelayTime = 0.0f;
@@ -51,6 +62,7 @@ bool GameBoard::isCantouch() {
 }
 
 void GameBoard::update(float dt) {
+    m_bTickedSinceResume = true;
     m_bLastTickFilled = false;
     m_bLastTickMatched = false;
     if (m_bDelaying || m_bOver || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel) {
@@ -59,7 +71,8 @@ void GameBoard::update(float dt) {
         return;
     }
     if (m_pHost) {
-        m_pHost->setGoalsComplete(m_pHost->isTargetCompleteCheck());
+        m_bGoalsComplete = m_pHost->isTargetCompleteCheck();
+        m_pHost->setGoalsComplete(m_bGoalsComplete);
     }
     if (fillBoard(false) > 0) {
         m_bDropped = true;
@@ -70,7 +83,7 @@ void GameBoard::update(float dt) {
         m_bDropped = false;
         BoardHost* host = m_pHost;
         if (host) {
-            m_actions.run({Timeline::delay(0.1), Timeline::call([host]() { host->playEffect("EFFECT_FRUIT_DROP"); })});
+            runAfter(0.1f, [host]() { host->playEffect("EFFECT_FRUIT_DROP"); });
         }
     }
     m_bChainDelay = true;
@@ -126,8 +139,9 @@ void GameBoard::update(float dt) {
 }
 
 bool GameBoard::isReadyForMove() const {
-    if (m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting ||
-        m_bBuffWheel || m_pSelCandy || m_bLastTickFilled || m_bLastTickMatched || m_actions.isRunning()) {
+    if (!m_bTickedSinceResume || m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine ||
+        m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel || m_pSelCandy || m_bLastTickFilled ||
+        m_bLastTickMatched || getNumberOfRunningActions() > 0) {
         return false;
     }
     for (CandyBlock* p : *g_pCandys) {
@@ -138,5 +152,6 @@ bool GameBoard::isReadyForMove() const {
     if (m_pHost && m_pHost->hasFlyingGoals()) {
         return false;
     }
-    return g_pCandy_Bombs->empty() && g_pCandy_Fives->empty() && g_pCandy_Wheel_Changes->empty() && m_vWheels.empty();
+    return g_pCandy_Bombs->empty() && g_pCandy_Fives->empty() && g_pCandy_Wheel_Changes->empty() &&
+           m_vWheels.empty();
 }

@@ -3,9 +3,10 @@
 
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
-#include "board/Timeline.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Sprite.h"
 #include "play/PlayDialogs.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class GameLayer final : public BoardHost {
+class GameLayer final : public zb::Layer, public BoardHost {
 public:
     static GameLayer* g_this;
     static GameLayer* getInstance() { return g_this; }
@@ -24,8 +25,11 @@ public:
 
     GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
     ~GameLayer() override;
-    GameLayer(const GameLayer&) = delete;
-    GameLayer& operator=(const GameLayer&) = delete;
+    static zb::Ptr<GameLayer> create(PlayDialogs* pDialogs, SoundSink fnSound) {
+        return zb::make<GameLayer>(pDialogs, std::move(fnSound));
+    }
+    // A scene holding a new level screen (not yet built: call create() or createFromText on it).
+    static zb::Ptr<zb::Scene> createScene(const zb::Ptr<GameLayer>& layer);
 
     // Builds the level screen for level g_nLevelIndex (or for a level text): false, with the
     // report kept, when the level file cannot be played; nothing is built then.
@@ -33,8 +37,8 @@ public:
     bool createFromText(const std::string& strText, const std::string& strName);
     const LevelReport& levelReport() const { return m_report; }
 
-    // One frame of the simulated clock: timed steps, the board, the level clock.
-    void step(float dt);
+    // Runs a delayed call on the level screen: after fSeconds, fn.
+    void runAfter(float fSeconds, std::function<void()> fn);
 
     // --- goals (game_layer.cpp) ---
     void collectEleInfo();
@@ -71,6 +75,7 @@ public:
     bool hasFlyingGoals() const override { return !m_vFlyingGoals.empty(); }
     bool isTargetCompleteCheck() override;
     void setGoalsComplete(bool b) override { m_bGoalsComplete = b; }
+    void scoreRoll();
     void increaseMoves() override;
     void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
     bool detect_Win() override;
@@ -120,8 +125,7 @@ public:
 private:
     // A goal piece on its way to its goal icon.
     struct FlyingGoal {
-        BoardNode m_node;
-        Timeline m_actions{&m_node};
+        zb::Ptr<zb::Sprite> m_pSprite;
         int32_t m_nKind = 0;
         int32_t m_nSlot = 0;
     };
@@ -129,7 +133,7 @@ private:
     bool build();
     void initInfo();
     void addGameBoard();
-    void destroyCandy(FlyingGoal* pPiece);
+    void destroyCandy(zb::Sprite* pPiece);
     void play(const std::string& strName);
     void showMoves();
 
@@ -137,11 +141,7 @@ private:
     SoundSink m_fnSound;
     LevelInfo m_levelInfo;
     LevelReport m_report;
-    std::unique_ptr<GameBoard> m_pBoard;
-    BoardNode m_node;
-    Timeline m_actions{&m_node};
-    std::vector<std::unique_ptr<FlyingGoal>> m_vFlyingGoals;
-    int m_nTickShown = 0;       // goal slots whose completion tick has shown (bits)
-    double m_fClock = 0.0;      // time towards the next clock step
-    double m_fRollClock = 0.0;  // time towards the next score-roll step
+    zb::Ptr<GameBoard> m_pBoard;
+    std::vector<FlyingGoal> m_vFlyingGoals;
+    int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
 };

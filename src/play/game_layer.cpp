@@ -4,8 +4,10 @@
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "level/LevelReader.h"
+#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
+#include "play/PlaySounds.h"
 
 #include <cmath>
 
@@ -15,22 +17,36 @@ namespace {
 
 constexpr float kBoardScale = 0.621118f;
 constexpr BoardPoint kBoardCentre{256.0f, 428.17f};
-constexpr double kTimeEpsilon = 1e-6;
 
 // Praise sounds by level 1 to 5.
 constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
                                           "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
-long timeOfDaySeed() { return static_cast<long>(zb::wallClockMillis()); }
+long timeOfDaySeed() {
+    return static_cast<long>(zb::wallClockMillis());
+}
 
 } // namespace
 
-GameLayer::GameLayer(PlayDialogs* pDialogs, SoundSink fnSound) : m_pDialogs(pDialogs), m_fnSound(std::move(fnSound)) {}
+GameLayer::GameLayer(PlayDialogs* pDialogs, SoundSink fnSound)
+    : m_pDialogs(pDialogs), m_fnSound(std::move(fnSound)) {}
+
+zb::Ptr<zb::Scene> GameLayer::createScene(const zb::Ptr<GameLayer>& layer) {
+    zb::Ptr<zb::Scene> scene = zb::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+void GameLayer::runAfter(float fSeconds, std::function<void()> fn) {
+    runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::CallFunc::create(std::move(fn))));
+}
 
 GameLayer::~GameLayer() {
-    m_actions.stopAll();
     m_vFlyingGoals.clear();
+    if (m_pBoard) {
+        m_pBoard->removeFromParent();
+    }
     m_pBoard.reset();
     if (g_this == this) {
         g_this = nullptr;
@@ -41,9 +57,12 @@ void GameLayer::play(const std::string& strName) {
     if (m_fnSound) {
         m_fnSound(strName);
     }
+    playSoundByName(strName);
 }
 
-void GameLayer::playEffect(const char* strEffect) { play(strEffect); }
+void GameLayer::playEffect(const char* strEffect) {
+    play(strEffect);
+}
 
 bool GameLayer::create() {
     m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
@@ -103,13 +122,12 @@ void GameLayer::initInfo() {
 }
 
 void GameLayer::addGameBoard() {
-    m_pBoard = std::make_unique<GameBoard>(this);
+    m_pBoard = GameBoard::create(this);
     m_pBoard->loadLevel(m_levelInfo);
     m_levelInfo.jelly_count = m_pBoard->jellyCount();
-    m_pBoard->node().m_fScaleX = kBoardScale;
-    m_pBoard->node().m_fScaleY = kBoardScale;
+    m_pBoard->setScale(kBoardScale);
     m_pBoard->setCenterPos(kBoardCentre);
-    m_pBoard->node().m_nZOrder = 999;
+    addChild(m_pBoard, 999);
 }
 
 void GameLayer::collectEleInfo() {
@@ -124,7 +142,8 @@ void GameLayer::collectEleInfo() {
         }
     };
     const LevelInfo& li = m_levelInfo;
-    constexpr int32_t kStoneKinds[4] = {JEWEL_STONE_1, JEWEL_STONE_OIL, JEWEL_TARGET_STONE_10, JEWEL_TARGET_STONE_20};
+    constexpr int32_t kStoneKinds[4] = {JEWEL_STONE_1, JEWEL_STONE_OIL, JEWEL_TARGET_STONE_10,
+                                        JEWEL_TARGET_STONE_20};
     for (int32_t c = 0; c < 6; ++c) {
         add(c, li.target_s[c]);
         if (c == 0) {
@@ -163,16 +182,16 @@ int32_t GameLayer::isTargetNotComplete(int32_t nKind) const {
 
 void GameLayer::afterTagertMoveBack(int32_t /*nGift*/) {
     // The level-start gift is placed by the boosters' rules once they exist.
-    double d = m_nMode == 2 ? 1.0 : 0.0;
-    m_actions.run({Timeline::delay(0.2), Timeline::call([this]() {
-                       if (m_nMode == 2) {
-                           play("EFFECT_BEGIN_TIME");
-                       }
-                   }),
-                   Timeline::delay(1.0 + d), Timeline::call([this]() {
-                       onResume();
-                       showHelp();
-                   })});
+    float d = m_nMode == 2 ? 1.0f : 0.0f;
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this]() {
+                                       if (m_nMode == 2) {
+                                           play("EFFECT_BEGIN_TIME");
+                                       }
+                                   }),
+                                   zb::DelayTime::create(1.0f + d), zb::CallFunc::create([this]() {
+                                       onResume();
+                                       showHelp();
+                                   })));
 }
 
 void GameLayer::onResume() {
@@ -182,7 +201,8 @@ void GameLayer::onResume() {
 
 void GameLayer::showHelp() {
     g_GamePause = false;
-    if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex && m_pDialogs) {
+    if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex &&
+        m_pDialogs) {
         m_bHelpVisible = m_pDialogs->showHelpOverlay(*this);
     }
 }
@@ -198,94 +218,73 @@ void GameLayer::OnPause() {
     }
 }
 
-void GameLayer::step(float dt) {
-    Timeline::updateAll(dt);
-    // Goal pieces that arrived this frame leave the flying list.
-    for (size_t i = 0; i < m_vFlyingGoals.size();) {
-        if (!m_vFlyingGoals[i]->m_actions.isRunning()) {
-            m_vFlyingGoals.erase(m_vFlyingGoals.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+void GameLayer::scoreRoll() {
+    float target = static_cast<float>(g_nScore);
+    if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
+        m_fShownScore = target;
+        m_fScoreStep = 0.0f;
     }
-    if (m_pBoard) {
-        m_pBoard->delayCountdown(dt);
-        if (m_pBoard->isScheduled()) {
-            m_pBoard->update(dt);
-        }
+    m_fShownScore += m_fScoreStep;
+    if (std::fabs(m_fShownScore - target) < 0.5f) {
+        m_fShownScore = target;
+        m_bScoreRolling = false;
+        unschedule("roll");
     }
-    if (m_bTimerRunning) {
-        m_fClock += dt;
-        while (m_fClock + kTimeEpsilon >= 1.0) {
-            m_fClock -= 1.0;
-            isUpateTime();
-        }
-    }
-    if (m_bScoreRolling) {
-        m_fRollClock += dt;
-        while (m_bScoreRolling && m_fRollClock + kTimeEpsilon >= 0.05) {
-            m_fRollClock -= 0.05;
-            float target = static_cast<float>(g_nScore);
-            if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
-                m_fShownScore = target;
-                m_fScoreStep = 0.0f;
-            }
-            m_fShownScore += m_fScoreStep;
-            if (std::fabs(m_fShownScore - target) < 0.5f) {
-                m_fShownScore = target;
-                m_bScoreRolling = false;
-                m_fRollClock = 0.0;
-            }
-            updateGameInfos();
-        }
-    }
-    CandyBlock::purge();
+    updateGameInfos();
 }
 
 void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
-    auto piece = std::make_unique<FlyingGoal>();
-    FlyingGoal* p = piece.get();
-    p->m_nKind = nKind;
-    p->m_nSlot = nSlot;
+    FlyingGoal fly;
+    fly.m_nKind = nKind;
+    fly.m_nSlot = nSlot;
+    fly.m_pSprite = zb::Sprite::createWithSpriteFrameName(
+        jewelPicture(nKind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : nKind));
+    zb::Sprite* p = fly.m_pSprite.get();
     float bx = static_cast<float>(cellCol(nCell)) * kCellSize;
     float by = static_cast<float>(cellRow(nCell)) * kCellSize;
     bool big = nKind == JEWEL_TARGET_STONE_10 || nKind == JEWEL_TARGET_STONE_20;
     bx += big ? 88.0f : 44.0f;
     by += big ? 88.0f : 44.0f;
-    const BoardNode& b = m_pBoard->node();
-    float sx = b.m_fX + bx * b.m_fScaleX;
-    float sy = b.m_fY + by * b.m_fScaleY;
-    p->m_node.m_fX = sx;
-    p->m_node.m_fY = sy;
-    p->m_node.m_fScaleX = p->m_node.m_fScaleY = kBoardScale;
-    p->m_node.m_nZOrder = 1000;
+    float sx = m_pBoard->getPositionX() + bx * m_pBoard->getScaleX();
+    float sy = m_pBoard->getPositionY() + by * m_pBoard->getScaleY();
+    p->setPosition(sx, sy);
+    p->setScale(kBoardScale);
+    p->setTag(nKind);
     float ix = 256.0f - static_cast<float>(m_nGoalCount - 1) * 55.0f + 110.0f * static_cast<float>(nSlot);
     float iy = nKind == JEWEL_TARGET_STONE_20 ? 756.13f : 747.795f;
     float jx = sx - 15.0f, jy = sy - 15.0f;
     double dist = std::hypot(ix - jx, iy - jy);
     int k = static_cast<int>((sy - 44.0f) / 88.0f);
-    double t = dist / 800.0 + 0.02 * std::max(0, k);
-    p->m_actions.run({Timeline::moveBy(0.2, -15.0f, -15.0f), Timeline::moveTo(t, ix, iy),
-                      Timeline::call([this, p]() { destroyCandy(p); })});
-    p->m_actions.run({Timeline::delay(0.2), Timeline::scaleTo(t, 0.7f, 0.7f)});
-    m_vFlyingGoals.push_back(std::move(piece));
+    float t = static_cast<float>(dist / 800.0 + 0.02 * std::max(0, k));
+    p->runAction(zb::Sequence::create(
+        zb::JumpBy::create(0.2f, zb::Vec2(-15.0f, -15.0f), 10.0f, 1),
+        zb::Spawn::create(zb::MoveTo::create(t, zb::Vec2(ix, iy)), zb::ScaleTo::create(t, 0.7f)),
+        zb::CallFunc::create([this, p]() { destroyCandy(p); })));
+    addChild(fly.m_pSprite, 1000);
+    m_vFlyingGoals.push_back(fly);
 }
 
-void GameLayer::destroyCandy(FlyingGoal* pPiece) {
-    // The piece leaves the flying list at the end of this frame's timed steps (it is running one).
-    pPiece->m_actions.stopAll();
-    int32_t slot = pPiece->m_nSlot;
+void GameLayer::destroyCandy(zb::Sprite* pPiece) {
+    zb::Ptr<zb::Sprite> hold(pPiece);
+    int32_t slot = 0, kind = 0;
+    for (auto it = m_vFlyingGoals.begin(); it != m_vFlyingGoals.end(); ++it) {
+        if (it->m_pSprite.get() == pPiece) {
+            slot = it->m_nSlot;
+            kind = it->m_nKind;
+            m_vFlyingGoals.erase(it);
+            break;
+        }
+    }
+    pPiece->removeFromParent();
     ++m_nGoalDone[slot];
     bool otherFlying = false;
-    for (const auto& f : m_vFlyingGoals) {
-        if (f.get() != pPiece && f->m_nSlot == slot && f->m_actions.isRunning()) {
-            otherFlying = true;
-        }
+    for (const FlyingGoal& f : m_vFlyingGoals) {
+        otherFlying = otherFlying || f.m_nSlot == slot;
     }
     if (!otherFlying && m_nGoalDone[slot] < m_nGoalNeed[slot]) {
         play("EFFECT_COLLECT_ONE");
     }
-    if (pPiece->m_nKind == JEWEL_FRUIT_12 || pPiece->m_nKind == JEWEL_FRUIT_13) {
+    if (kind == JEWEL_FRUIT_12 || kind == JEWEL_FRUIT_13) {
         m_pBoard->m_bDropDeleted = false;
     }
     updateGameInfos();
@@ -320,7 +319,7 @@ void GameLayer::startUpdate() {
     m_fScoreStep = (static_cast<float>(g_nScore) - m_fShownScore) / 10.0f;
     if (!m_bScoreRolling) {
         m_bScoreRolling = true;
-        m_fRollClock = 0.0;
+        schedule([this](float) { scoreRoll(); }, 0.05f, "roll");
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Actions.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
@@ -20,14 +21,14 @@ void GameLayer::increaseMoves() {
     }
     if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
         m_bFiveMovesWarned = true;
-        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { play("EFFECT_NEED_STEP"); })});
+        runAfter(0.5f, [this]() { play("EFFECT_NEED_STEP"); });
     }
 }
 
 void GameLayer::startTimer() {
     if (!m_bTimerRunning) {
         m_bTimerRunning = true;
-        m_fClock = 0.0;
+        schedule([this](float) { isUpateTime(); }, 1.0f, "clock");
     }
 }
 
@@ -40,7 +41,7 @@ void GameLayer::isUpateTime() {
         no_times_flag = true;
     }
     if (m_nTimeLeft == 20) {
-        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { play("EFFECT_NEED_TIME"); })});
+        runAfter(0.5f, [this]() { play("EFFECT_NEED_TIME"); });
     }
     if (m_nTimeLeft >= 0 && m_nTimeLeft <= 19) {
         play("EFFECT_TIME_COUNT");
@@ -57,7 +58,7 @@ bool GameLayer::detect_Win() {
         return false;
     }
     g_GameWin = true;
-    m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { ShowLevelComplete(); })});
+    runAfter(0.5f, [this]() { ShowLevelComplete(); });
     return true;
 }
 
@@ -74,7 +75,7 @@ void GameLayer::detect_Failed() {
 
 void GameLayer::failed(int32_t nType, float fDelay) {
     m_bFailPending = true;
-    m_actions.run({Timeline::delay(fDelay), Timeline::call([this, nType]() { ShowFailed(nType); })});
+    runAfter(fDelay, [this, nType]() { ShowFailed(nType); });
 }
 
 void GameLayer::ShowFailed(int32_t nType) {
@@ -95,7 +96,7 @@ void GameLayer::failureBack() {
 
 void GameLayer::setGameOverTimeBombAndMonster(float fDelay) {
     g_GameOver = true;
-    m_actions.run({Timeline::delay(fDelay), Timeline::call([this]() { showLose(); })});
+    runAfter(fDelay, [this]() { showLose(); });
 }
 
 void GameLayer::showLose() {
@@ -120,13 +121,14 @@ void GameLayer::ShowLevelComplete() {
         int32_t t = m_nTimeLeft;
         m_nBonusCount = t <= 10 ? 1 : t / 10 + (t % 10 > 5 ? 1 : 0);
     }
-    m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { showCompleteArm(); }), Timeline::delay(1.5),
-                   Timeline::call([this]() { explodeRowCols(); })});
+    runAction(zb::Sequence::create(
+        zb::DelayTime::create(0.5f), zb::CallFunc::create([this]() { showCompleteArm(); }),
+        zb::DelayTime::create(1.5f), zb::CallFunc::create([this]() { explodeRowCols(); })));
 }
 
 void GameLayer::showCompleteArm() {
     play("EFFECT_BONUS_TIME");
-    m_actions.run({Timeline::delay(1.5), Timeline::call([this]() { play("BGM_BONUS_TIME"); })});
+    runAfter(1.5f, [this]() { play("BGM_BONUS_TIME"); });
 }
 
 void GameLayer::explodeRowCols() {
@@ -148,15 +150,11 @@ void GameLayer::explodeRowCols() {
             if (board->getMask(p->getIndex())) {
                 board->deleteCandy(p, 0.0f);
             }
-            CandyHandle h(p);
-            board->actions().run({Timeline::delay(0.18 * static_cast<double>(k)), Timeline::call([board, h]() {
-                                      if (CandyBlock* q = h.get()) {
-                                          board->deleteCandy(q, 0.0f);
-                                      }
-                                  })});
+            CandyPtr h(p);
+            board->runAfter(0.18f * static_cast<float>(k),
+                            [board, h]() { board->deleteCandy(h.get(), 0.0f); });
         }
-        m_actions.run({Timeline::delay(0.18 * static_cast<double>(n) + 0.5),
-                       Timeline::call([this]() { explodeRowCols(); })});
+        runAfter(0.18f * static_cast<float>(n) + 0.5f, [this]() { explodeRowCols(); });
         return;
     }
     if (!g_GameOver) {
@@ -168,23 +166,23 @@ void GameLayer::explodeRowCols() {
     }
     if (m_nBonusCount < 1) {
         if (still) {
-            m_actions.run({Timeline::delay(0.8), Timeline::call([this]() { ShowWin(); })});
+            runAfter(0.8f, [this]() { ShowWin(); });
         } else {
-            m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { explodeRowCols(); })});
+            runAfter(0.5f, [this]() { explodeRowCols(); });
         }
     } else if (still) {
-        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { processGetCoins(); })});
+        runAfter(0.5f, [this]() { processGetCoins(); });
     } else {
-        m_actions.run({Timeline::delay(0.5), Timeline::call([this]() { explodeRowCols(); })});
+        runAfter(0.5f, [this]() { explodeRowCols(); });
     }
 }
 
 void GameLayer::processGetCoins() {
     zb::zsrand48(static_cast<long>(zb::wallClockMillis()));
     for (int32_t i = 0; i < m_nBonusCount; ++i) {
-        m_actions.run({Timeline::delay(0.2 + 0.2 * i), Timeline::call([this]() { shootStar(); })});
+        runAfter(0.2f + 0.2f * static_cast<float>(i), [this]() { shootStar(); });
     }
-    m_actions.run({Timeline::delay(1.0 + 0.2 * m_nBonusCount), Timeline::call([this]() { explodeRowCols(); })});
+    runAfter(1.0f + 0.2f * static_cast<float>(m_nBonusCount), [this]() { explodeRowCols(); });
 }
 
 void GameLayer::shootStar() {
@@ -192,8 +190,8 @@ void GameLayer::shootStar() {
     GameBoard* board = m_pBoard.get();
     std::vector<CandyBlock*> candidates;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 && !p->m_bMoving &&
-            !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
+        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 &&
+            !p->m_bMoving && !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
             candidates.push_back(p);
         }
     }
@@ -208,8 +206,8 @@ void GameLayer::shootStar() {
         }
     }
     CandyBlock* p = candidates[static_cast<size_t>(zb::zlrand48()) % candidates.size()];
-    p->m_nZOrder = 2000;
-    p->m_nTag = 888;
+    p->setLocalZOrder(2000);
+    p->setTag(888);
     int32_t form = 1 + static_cast<int32_t>(2.0 * (static_cast<double>(zb::zlrand48()) / 2147483648.0));
     p->runCandyAction(form);
     board->addCombineANi(p);

@@ -30,7 +30,7 @@ TEST(Chocolate, SpreadComesFromTheFirstChocolateInScanOrderThatHasAPlainNeighbou
     EXPECT_TRUE(env.host().played("EFFECT_CREATE_CHOC"));
     CandyBlock* grown = env.board().getCandy(5, 2);
     ASSERT_NE(grown, nullptr);
-    EXPECT_FLOAT_EQ(grown->m_fScaleX, 1.0f); // grew from 0.2 back to full size
+    EXPECT_FLOAT_EQ(grown->getScaleX(), 1.0f); // grew from 0.2 back to full size
 }
 
 TEST(Chocolate, HitChocolateDoesNotSpreadThisTurnButDoesTheNext) {
@@ -63,7 +63,7 @@ TEST(Chocolate, SpreadTakesTheCountdownOffItsVictim) {
     ASSERT_EQ(env.board().getCandy(5, 2), victim);
     EXPECT_EQ(victim->m_nType, JEWEL_CHOCOLATE_1);
     EXPECT_FALSE(victim->m_bTimeBomb);
-    EXPECT_TRUE(victim->childDrawings().empty());
+    EXPECT_TRUE(victim->getChildren().empty());
     // With no countdown left on the board, the next turn forgets time bombs.
     env.board().isSpecialActionTodelay();
     EXPECT_FALSE(env.board().m_bTimeBombOnBoard);
@@ -107,7 +107,7 @@ TEST_P(TimeBombTable, EachMoveCountsDownAndZeroLosesTheLevel) {
     if (c.losses > 0) {
         EXPECT_FLOAT_EQ(env.host().m_vInstantLosses[0], 1.0f);
         // One of the two bombs at zero went off: it is drawn above the others.
-        int exploded = (b.getCandy(0, 0)->m_nZOrder == 10) + (b.getCandy(4, 0)->m_nZOrder == 10);
+        int exploded = (b.getCandy(0, 0)->getLocalZOrder() == 10) + (b.getCandy(4, 0)->getLocalZOrder() == 10);
         EXPECT_EQ(exploded, 1);
     } else {
         EXPECT_TRUE(ready);
@@ -134,8 +134,8 @@ TEST(TimeBomb, TwoBombsAtZeroExplodeOneChosenAtRandom) {
         env.swap(2, 1, "up");
         env.run(2.0f);
         ASSERT_EQ(env.host().m_vInstantLosses.size(), 1u);
-        left = left || env.board().getCandy(0, 0)->m_nZOrder == 10;
-        right = right || env.board().getCandy(4, 0)->m_nZOrder == 10;
+        left = left || env.board().getCandy(0, 0)->getLocalZOrder() == 10;
+        right = right || env.board().getCandy(4, 0)->getLocalZOrder() == 10;
     }
     EXPECT_TRUE(left);
     EXPECT_TRUE(right);

@@ -3,8 +3,11 @@
 
 #include "board/GameFlags.h"
 #include "level/LevelReader.h"
+#include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Rand48.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +38,14 @@ LevelInfo readBoardFixture(const std::string& name) {
 }
 
 BoardEnv::BoardEnv(const std::string& fixture, long seed, bool bResume) {
-    Timeline::stopEverything();
     resetGameFlags();
+    zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
     zb::zsrand48(seed);
     LevelInfo info = readBoardFixture(fixture);
-    m_pBoard = std::make_unique<GameBoard>(&m_host);
+    m_pBoard = GameBoard::create(&m_host);
+    zb::Ptr<zb::Scene> scene = zb::Scene::create();
+    scene->addChild(m_pBoard);
+    zb::Director::getInstance().runWithScene(scene);
     m_pBoard->loadLevel(info);
     if (bResume) {
         m_pBoard->onResume();
@@ -47,24 +53,18 @@ BoardEnv::BoardEnv(const std::string& fixture, long seed, bool bResume) {
 }
 
 BoardEnv::~BoardEnv() {
+    zb::Director::getInstance().reset();
     m_pBoard.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
 }
 
 void BoardEnv::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        Timeline::updateAll(kFrame);
-        m_pBoard->delayCountdown(kFrame);
-        if (m_pBoard->isScheduled()) {
-            m_pBoard->update(kFrame);
-        }
-        CandyBlock::purge();
-        ++m_nFrames;
-    }
+    m_env.step(frames);
+    m_nFrames += frames;
 }
 
-void BoardEnv::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void BoardEnv::run(float seconds) {
+    step(static_cast<int>(seconds * 60.0f + 0.5f));
+}
 
 bool BoardEnv::settle() {
     for (int i = 0; i < 60 * 60; ++i) {

@@ -3,6 +3,7 @@
 
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
+#include "support/TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,6 @@ public:
     bool m_bStars[3] = {};
     int32_t m_nBooster = -1;
     bool m_bBoosterInUse = false;
-    bool m_bGoalsDone = false;
     std::vector<float> m_vInstantLosses; // delays of setGameOverTimeBombAndMonster
 
     int32_t goalCount() const override { return static_cast<int32_t>(m_vGoals.size()); }
@@ -36,11 +36,15 @@ public:
     bool hasGoalIcon(int32_t) const override { return true; }
     void setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) override;
     bool hasFlyingGoals() const override { return false; }
-    bool isTargetCompleteCheck() override { return m_bGoalsDone; }
+    bool m_bAllGoalsDone = false; // what the all-goals test answers
+    bool isTargetCompleteCheck() override { return m_bAllGoalsDone; }
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
-    bool detect_Win() override { ++m_nWinTests; return false; }
+    bool detect_Win() override {
+        ++m_nWinTests;
+        return false;
+    }
     void detect_Failed() override { ++m_nFailTests; }
     void setGameOverTimeBombAndMonster(float fDelay) override;
     bool isBonusPhase() const override { return m_bBonus; }
@@ -50,7 +54,7 @@ public:
     void hideHelp() override { m_bHelp = false; }
     bool isStarReached(int32_t s) const override { return m_bStars[s]; }
     void markStarReached(int32_t s) override { m_bStars[s] = true; }
-    void setStarAni(int32_t) override {}
+    void setStarAni(int32_t s) override { m_vSounds.push_back("star " + std::to_string(s)); }
     void startUpdate() override {}
     void showMsg(int32_t level) override { m_vSounds.push_back("praise " + std::to_string(level)); }
     void playEffect(const char* name) override { m_vSounds.push_back(name); }
@@ -83,8 +87,9 @@ public:
     int frames() const { return m_nFrames; }
 
 private:
+    zbtest::TestEnv m_env; // first: resets the engine before the board is built
     RecordingHost m_host;
-    std::unique_ptr<GameBoard> m_pBoard;
+    zb::Ptr<GameBoard> m_pBoard;
     int m_nFrames = 0;
 };
 

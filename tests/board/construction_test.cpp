@@ -16,10 +16,21 @@ TEST(Construction, SymbolCodesPlaceTheirKinds) {
         int32_t kind; // -1: no piece
     };
     const CellCase cases[] = {
-        {0, 2, JEWEL_STONE_5},     {1, 2, -1},          {2, 2, JEWEL_STONE_4},      {3, 2, JEWEL_STONE_1},
-        {4, 2, -1},                {0, 1, -1},          {1, 1, JEWEL_STONE_OIL},    {2, 1, JEWEL_CHOCOLATE_1},
-        {3, 1, JEWEL_MOVE_STONE_1}, {4, 1, JEWEL_FRUIT_12}, {0, 0, JEWEL_MONSTER}, {1, 0, JEWEL_MOVE_STONE_2},
-        {2, 0, JEWEL_FRUIT_13},    {3, 0, -1},          {4, 0, JEWEL_COLOR_1},
+        {0, 2, JEWEL_STONE_5},
+        {1, 2, -1},
+        {2, 2, JEWEL_STONE_4},
+        {3, 2, JEWEL_STONE_1},
+        {4, 2, -1},
+        {0, 1, -1},
+        {1, 1, JEWEL_STONE_OIL},
+        {2, 1, JEWEL_CHOCOLATE_1},
+        {3, 1, JEWEL_MOVE_STONE_1},
+        {4, 1, JEWEL_FRUIT_12},
+        {0, 0, JEWEL_MONSTER},
+        {1, 0, JEWEL_MOVE_STONE_2},
+        {2, 0, JEWEL_FRUIT_13},
+        {3, 0, -1},
+        {4, 0, JEWEL_COLOR_1},
     };
     for (const CellCase& c : cases) {
         CandyBlock* p = b.getCandy(c.col, c.row);
@@ -81,13 +92,12 @@ TEST(Construction, RandomBoardEndsWithoutReadyLines) {
 }
 
 TEST(Construction, OneColourBoardEndsWithAWarningInsteadOfLoopingForever) {
+    BoardEnv env("blank_3x3.xml", 7, false);
     std::vector<std::string> logged;
     zb::setLogSink([&logged](zb::LogLevel, const std::string& text) { logged.push_back(text); });
-    {
-        BoardEnv env("one_colour.xml", 7, false);
-        EXPECT_EQ(env.picture(), "000\n000\n000\n");
-    }
+    env.board().loadLevel(readBoardFixture("one_colour.xml"));
     zb::setLogSink(nullptr);
+    EXPECT_EQ(env.picture(), "000\n000\n000\n");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("ready line"), std::string::npos);
 }
@@ -112,10 +122,10 @@ TEST(Construction, BoardIsIdleUntilResumedAndCentred) {
     GameBoard& b = env.board();
     EXPECT_TRUE(b.getRuning());
     EXPECT_FALSE(b.onTouchBegan({44.0f, 44.0f}));
-    b.node().m_fScaleX = b.node().m_fScaleY = 0.5f;
+    b.setScale(0.5f);
     b.setCenterPos({256.0f, 428.0f});
-    EXPECT_FLOAT_EQ(b.node().m_fX, 256.0f - 4 * 88 * 0.5f / 2);
-    EXPECT_FLOAT_EQ(b.node().m_fY, 428.0f - 3 * 88 * 0.5f / 2);
+    EXPECT_FLOAT_EQ(b.getPositionX(), 256.0f - 4 * 88 * 0.5f / 2);
+    EXPECT_FLOAT_EQ(b.getPositionY(), 428.0f - 3 * 88 * 0.5f / 2);
 }
 
 } // namespace

@@ -52,9 +52,9 @@ TEST(Conveyor, LoopAndOpenRoadShiftOnePointPerMove) {
     EXPECT_EQ(belts, 2);
     for (CandyBlock* p : loop) {
         EXPECT_FALSE(p->m_bMoving);
-        EXPECT_FLOAT_EQ(p->m_fScaleX, 1.0f);
-        EXPECT_FLOAT_EQ(p->m_fX, cellCentreX(p->getIndex()));
-        EXPECT_FLOAT_EQ(p->m_fY, cellCentreY(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(p->getPositionX(), cellCentreX(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionY(), cellCentreY(p->getIndex()));
     }
     // A second move shifts them again: the loop is two places on.
     std::string before = env.picture();

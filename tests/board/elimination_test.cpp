@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"jelly_line.xml", 2, 0, "right", "...2\n3233\n2321\n", 1020 + 20 + 20, 0, JEWEL_JELLY_1,
                 "EFFECT_CLEAR_LAND"},
         // A two-layer stone in the inner corner of an L touches two of its pieces: both layers go.
-        HitCase{"l_stone.xml", 1, 0, "up", "....\n32.2\n2b33\n3023\n", 5 * 20 + 100 + 100, 0, 0, "EFFECT_CLEAR_BOX"}));
+        HitCase{"l_stone.xml", 1, 0, "up", "....\n32.2\n2b33\n3023\n", 5 * 20 + 100 + 100, 0, 0,
+                "EFFECT_CLEAR_BOX"}));
 
 TEST(Elimination, FiveMovesBonusAddsFiveMovesNet) {
     BoardEnv env("bonus_moves_line.xml");
@@ -84,11 +85,11 @@ TEST(Elimination, KindsReactToOneHit) {
         int32_t score;
     };
     const KindCase cases[] = {
-        {JEWEL_COLOR_3, -1, 20},        {JEWEL_STONE_OIL, -1, 100},        {JEWEL_MOVE_STONE_1, -1, 100},
-        {JEWEL_MOVE_STONE_2, 27, 100},  {JEWEL_CHOCOLATE_1, -1, 200},      {JEWEL_CHOCOLATE_2, 29, 200},
-        {JEWEL_STONE_1, -1, 100},       {JEWEL_STONE_3, 32, 100},          {JEWEL_EGG_1, -1, 0},
-        {JEWEL_FRUIT_12, 24, 0},        {JEWEL_MONSTER, 58, 0},            {JEWEL_SAME, -1, 1500},
-        {JEWEL_ROW_2, -1, 500 + 20},    {JEWEL_BOMB_2, 14, 0}, // a bomb's first hit leaves it waiting
+        {JEWEL_COLOR_3, -1, 20},       {JEWEL_STONE_OIL, -1, 100},   {JEWEL_MOVE_STONE_1, -1, 100},
+        {JEWEL_MOVE_STONE_2, 27, 100}, {JEWEL_CHOCOLATE_1, -1, 200}, {JEWEL_CHOCOLATE_2, 29, 200},
+        {JEWEL_STONE_1, -1, 100},      {JEWEL_STONE_3, 32, 100},     {JEWEL_EGG_1, -1, 0},
+        {JEWEL_FRUIT_12, 24, 0},       {JEWEL_MONSTER, 58, 0},       {JEWEL_SAME, -1, 1500},
+        {JEWEL_ROW_2, -1, 500 + 20},   {JEWEL_BOMB_2, 14, 0}, // a bomb's first hit leaves it waiting
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -170,6 +171,25 @@ TEST(Elimination, PieNeedsAllFourStonesGone) {
     b.deleteCandy(b.getCandy(1, 2));
     EXPECT_TRUE(b.isCanDeleteGORMEle());
     EXPECT_TRUE(env.host().played("EFFECT_COLLECT_BEAR"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Elimination, DropItemLeavesOnlyFromAnExit) {
+    BoardEnv env("exit_3x3.xml", 7, false);
+    GameBoard& b = env.board();
+    env.host().m_vGoals.push_back({JEWEL_FRUIT_12, 0, 2});
+    CandyBlock* onExit = b.createCandy(JEWEL_FRUIT_12, cellIndex(0, 0), false);
+    CandyBlock* away = b.createCandy(JEWEL_FRUIT_12, cellIndex(1, 0), false);
+    b.deleteCandy(away);
+    EXPECT_EQ(b.getCandy(1, 0), away);
+    EXPECT_TRUE(env.host().m_vFlights.empty());
+    b.deleteCandy(onExit);
+    EXPECT_EQ(b.getCandy(0, 0), nullptr);
+    ASSERT_EQ(env.host().m_vFlights.size(), 1u);
+    EXPECT_EQ(env.host().m_vFlights[0], "0 24 0");
 }
 
 } // namespace

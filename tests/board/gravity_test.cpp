@@ -21,15 +21,15 @@ TEST(Gravity, ThreeNewPiecesOfOneColumnStartATenthOfASecondApart) {
     // All three are created one row above the spawn point, at (0, 3).
     const float start = 3.5f * kCellSize;
     env.step(3); // 0.05 s: only the first has left
-    EXPECT_LT(p[0]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[1]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    EXPECT_LT(p[0]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[1]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[2]->getPositionY(), start);
     env.step(6); // 0.15 s: the second has left, the third not yet
-    EXPECT_LT(p[1]->m_fY, start);
-    EXPECT_FLOAT_EQ(p[2]->m_fY, start);
+    EXPECT_LT(p[1]->getPositionY(), start);
+    EXPECT_FLOAT_EQ(p[2]->getPositionY(), start);
     env.step(3); // 0.2 s: the third starts
     env.step(1);
-    EXPECT_LT(p[2]->m_fY, start);
+    EXPECT_LT(p[2]->getPositionY(), start);
     // They all land 0.3 s after the fill (three cells; two after 0.1 s; one after 0.2 s): the
     // fill ran in the first frame's tick, so their motion counts from the second frame.
     env.step(4);

@@ -1,4 +1,5 @@
-// The board model: kind table, cell numbering, directions and the lookups with duplicates, bounds and the virtual row.
+// The board model: kind table, cell numbering, directions and the lookups with duplicates, bounds and the
+// virtual row.
 #include "board_env.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,8 @@ TEST(BoardModel, CellNumberingAndDirections) {
         int32_t cell, dir, expected;
     };
     const PosCase cases[] = {
-        {4, 1, 7}, {7, 1, -1}, {4, 2, 1}, {1, 2, -1}, {4, 3, 3}, {3, 3, -1},
-        {4, 4, 5}, {5, 4, -1}, {8, 4, -1}, {0, 4, 1}, {4, 0, 0}, {4, 5, 0},
+        {4, 1, 7}, {7, 1, -1}, {4, 2, 1},  {1, 2, -1}, {4, 3, 3}, {3, 3, -1},
+        {4, 4, 5}, {5, 4, -1}, {8, 4, -1}, {0, 4, 1},  {4, 0, 0}, {4, 5, 0},
     };
     for (const PosCase& c : cases) {
         EXPECT_EQ(b.getPos(c.cell, c.dir), c.expected) << "cell " << c.cell << " dir " << c.dir;
@@ -92,7 +93,7 @@ TEST(BoardModel, SymbolsThatAreNotLettersAllowMasks) {
         bool have;
     };
     // Row 2: a, B, c; row 1: 1, x, 2; row 0: 3, A, E1.
-    const SymCase cases[] = {{0, 2, true}, {1, 2, false}, {2, 2, true}, {0, 1, true},
+    const SymCase cases[] = {{0, 2, true}, {1, 2, false}, {2, 2, true},  {0, 1, true},
                              {1, 1, true}, {0, 0, true},  {1, 0, false}, {2, 0, false}};
     for (const SymCase& c : cases) {
         EXPECT_EQ(b.isHaveSysmbol(c.col, c.row), c.have) << c.col << "," << c.row;
@@ -164,20 +165,20 @@ TEST(BoardModel, MaskCoverAndFrameLookups) {
     EXPECT_EQ(b.createCover(1, 4), nullptr); // a hole
     // A cake occupies its cells for gravity, also the one over the hole; a loose frame part does not.
     b.createSpecialG(JEWEL_CAKE_FRAME, cellIndex(0, 1));
-    CandyBlock* loose = CandyBlock::create();
+    CandyPtr loose = CandyBlock::create();
     loose->initWithIndex(JEWEL_CAKE_LEFT_TOP_2, 1);
-    g_pSpecialCandyGAndM->pushBack(loose);
+    g_pSpecialCandyGAndM->pushBack(loose.get());
     ASSERT_NE(b.getCandyFall(1, 2), nullptr);
     EXPECT_EQ(b.getCandyFall(1, 2)->m_nType, JEWEL_CAKE_RIGHT_TOP_3);
     EXPECT_EQ(b.getCandyFall(0, 1)->m_nType, JEWEL_CAKE_LEFT_BOTTOM_3);
-    EXPECT_EQ(b.getSpecailIFrame(1), loose);
+    EXPECT_EQ(b.getSpecailIFrame(1), loose.get());
     EXPECT_EQ(b.getCandyFall(1), nullptr);
     // The cake frame is drawn on the shared corner, the others on their cell's centre.
-    CandyBlock* pie = CandyBlock::create();
+    CandyPtr pie = CandyBlock::create();
     pie->initWithIndex(JEWEL_PIE_FRAME, 0);
-    EXPECT_FLOAT_EQ(pie->m_fX, 88.0f);
-    EXPECT_FLOAT_EQ(pie->m_fY, 88.0f);
-    EXPECT_FLOAT_EQ(jelly->m_fX, 220.0f);
+    EXPECT_FLOAT_EQ(pie->getPositionX(), 88.0f);
+    EXPECT_FLOAT_EQ(pie->getPositionY(), 88.0f);
+    EXPECT_FLOAT_EQ(jelly->getPositionX(), 220.0f);
     // Immovable: a locked piece, a piece on a frame part, and immovable kinds.
     CandyBlock* under = b.createCandy(JEWEL_COLOR_0, 0, false);
     CandyBlock* free = b.createCandy(JEWEL_COLOR_0, 2, false);

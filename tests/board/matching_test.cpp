@@ -11,8 +11,8 @@ struct MatchCase {
     const char* fixture;
     int col, row;
     const char* dir;
-    const char* before; // the board once settled, top row first
-    const char* after;  // after the swap has settled
+    const char* before;         // the board once settled, top row first
+    const char* after;          // after the swap has settled
     int specialCol, specialRow; // -1: no special expected
     int32_t specialKind;
     int32_t specialForm;
@@ -41,21 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
     Board, MatchTable,
     ::testing::Values(
         // A horizontal four made by moving its third piece: a column special on that piece.
-        MatchCase{"line4_swap.xml", 2, 1, "down", "2323\n3212\n1101\n", "..2.\n2303\n32c2\n", 2, 0, JEWEL_COL_1,
-                  SPECIAL_COL},
+        MatchCase{"line4_swap.xml", 2, 1, "down", "2323\n3212\n1101\n", "..2.\n2303\n32c2\n", 2, 0,
+                  JEWEL_COL_1, SPECIAL_COL},
         // A horizontal four that falls into place: the column special on its second piece from the
         // left. Without spawn points the emptied columns are refilled diagonally from their neighbours.
-        MatchCase{"line4_cascade.xml", 3, 2, "left", "2312\n3230\n2303\n1101\n", "....\n2...\n32..\n2c23\n", 1, 0,
-                  JEWEL_COL_1, SPECIAL_COL},
+        MatchCase{"line4_cascade.xml", 3, 2, "left", "2312\n3230\n2303\n1101\n", "....\n2...\n32..\n2c23\n",
+                  1, 0, JEWEL_COL_1, SPECIAL_COL},
         // Five in a row made by a swap: the colour clearer on the swapped piece.
-        MatchCase{"line5_swap.xml", 2, 1, "down", "23132\n11011\n", "..0..\n23s32\n", 2, 0, JEWEL_SAME, SPECIAL_SAME},
+        MatchCase{"line5_swap.xml", 2, 1, "down", "23132\n11011\n", "..0..\n23s32\n", 2, 0, JEWEL_SAME,
+                  SPECIAL_SAME},
         // An L of three and three: a bomb on the corner, where the swapped piece arrived; the top of
         // the full left column then slides down-right into the emptied column.
-        MatchCase{"l_swap.xml", 1, 0, "up", "2132\n3123\n2011\n3123\n", "....\n3232\n2b23\n3023\n", 1, 1, JEWEL_BOMB_1,
-                  SPECIAL_BOMB},
+        MatchCase{"l_swap.xml", 1, 0, "up", "2132\n3123\n2011\n3123\n", "....\n3232\n2b23\n3023\n", 1, 1,
+                  JEWEL_BOMB_1, SPECIAL_BOMB},
         // A T of five across and three down: a colour clearer, not a bomb; it falls with its column.
-        MatchCase{"t_swap.xml", 2, 3, "down", "23132\n11011\n32123\n23132\n", ".....\n23.32\n32023\n23s32\n", 2, 0,
-                  JEWEL_SAME, SPECIAL_SAME},
+        MatchCase{"t_swap.xml", 2, 3, "down", "23132\n11011\n32123\n23132\n", ".....\n23.32\n32023\n23s32\n",
+                  2, 0, JEWEL_SAME, SPECIAL_SAME},
         // A plain line of three: nothing is made.
         MatchCase{"swap_line.xml", 2, 0, "right", "3232\n2323\n0010\n", "...2\n3233\n2321\n", -1, 0, 0, 0}));
 
@@ -171,7 +172,8 @@ TEST(Matching, QuickLineScoreAgreesWithTheGroupMeasureOnRandomBoards) {
         for (int32_t cell = 0; cell < 81; ++cell) {
             CandyBlock* p = b.getCandy(cell);
             int32_t packed = b.getCanBeBrokenCandys(p);
-            EXPECT_EQ(b.lineScore(p), (packed & 0xFFFF) + (packed >> 16)) << "seed " << seed << " cell " << cell;
+            EXPECT_EQ(b.lineScore(p), (packed & 0xFFFF) + (packed >> 16))
+                << "seed " << seed << " cell " << cell;
         }
     }
 }

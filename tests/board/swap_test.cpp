@@ -38,7 +38,7 @@ CandyBlock* placeForm(GameBoard& b, int32_t nCell, int32_t nForm, int32_t nKind 
 TEST(SwapCodes, EveryPairOfFormsGivesItsCode) {
     // Rows: the selected piece's form; columns: the neighbour's. No line can form on this board.
     const int32_t expected[6][6] = {
-        {0, 0, 0, 0, 103, 107},       {0, 100, 100, 101, 104, 108}, {0, 100, 100, 101, 104, 108},
+        {0, 0, 0, 0, 103, 107},       {0, 100, 100, 101, 104, 108},   {0, 100, 100, 101, 104, 108},
         {0, 101, 101, 102, 105, 109}, {103, 104, 104, 105, 106, 110}, {107, 108, 108, 109, 110, 111},
     };
     for (int32_t sa = 0; sa < 6; ++sa) {
@@ -62,7 +62,8 @@ TEST(SwapCodes, RefusedPairsAndLineTests) {
         int32_t expected;
     };
     const CodeCase cases[] = {
-        {"egg next to a colour clearer is tested as a plain swap", JEWEL_EGG_1, JEWEL_COLOR_0, 0, 4, -1, 4, 0},
+        {"egg next to a colour clearer is tested as a plain swap", JEWEL_EGG_1, JEWEL_COLOR_0, 0, 4, -1, 4,
+         0},
         {"egg next to a wheel", JEWEL_COLOR_0, JEWEL_EGG_3, 5, 0, -1, 4, 0},
         {"locked neighbour", JEWEL_COLOR_0, JEWEL_COLOR_1, 0, 0, 1, 4, -1},
         {"locked selected piece", JEWEL_COLOR_0, JEWEL_COLOR_1, 0, 0, 0, 4, -1},

@@ -56,7 +56,9 @@ TEST(TurnCycle, MatchMakesTheBoardBusyThenTheTurnEndsOnce) {
         ++frames;
     }
     ASSERT_TRUE(b.m_bLastTickMatched);
-    EXPECT_EQ(frames, 15); // the pieces arrive in the 15th frame, whose tick finds the line
+    // The pieces arrive in the 15th frame; the board's tick runs before its pieces' actions in a
+    // frame, so it finds the line in the 16th.
+    EXPECT_EQ(frames, 16);
     EXPECT_TRUE(b.getRuning());
     EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.2f);
     EXPECT_TRUE(b.m_bPlayerMoved);
@@ -81,7 +83,9 @@ TEST(TurnCycle, WaitingBombBlocksMatchingUntilItsSecondHit) {
     ASSERT_TRUE(env.settle());
     EXPECT_TRUE(g_pCandy_Bombs->empty());
     EXPECT_EQ(b.getCandy(2, 2), nullptr);
-    EXPECT_EQ(b.getCandy(0, 0), nullptr); // the line went once the bomb had left
+    // The waiting bomb fell to (2, 1); its second blast there took (1, 0) and (2, 0) of the line.
+    EXPECT_EQ(b.getCandy(1, 0), nullptr);
+    EXPECT_EQ(b.getCandy(2, 0), nullptr);
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST_F(ActionTest, ReversedActionsRetraceTheirSteps) {
     auto out = Sequence::create(MoveBy::create(0.2f, Vec2(40, 0)), EaseElasticOut::create(MoveBy::create(0.5f, Vec2(0, 30)), 0.3f),
                                 JumpBy::create(0.3f, Vec2(-5, 0), 20.0f, 2), ScaleBy::create(0.2f, 2.0f),
                                 RotateBy::create(0.1f, 45.0f), FadeOut::create(0.1f));
-    node->runAction(Sequence::create(out, out->reverse()));
+    node->runAction(Sequence::create(out, Reverse::create(out)));
     env.run(1.4);
     EXPECT_NEAR(node->getPositionX(), 45.0f, 1e-3f);
     EXPECT_NEAR(node->getPositionY(), 40.0f, 1e-3f);

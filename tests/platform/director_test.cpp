@@ -161,3 +161,27 @@ TEST_F(DirectorTest, ResetEndsEveryScene) {
 }
 
 } // namespace
+
+namespace {
+
+using SettleTest = zbtest::EngineTest;
+
+TEST_F(SettleTest, SettleWaitsForWhatEndsAndIgnoresWhatRunsForEver) {
+    Scene* scene = env.scene();
+    auto spinner = Node::create();
+    scene->addChild(spinner);
+    spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
+    spinner->schedule([](float) {}, 1.0f, "clock"); // repeats for ever
+    bool done = false;
+    spinner->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([&] {
+        spinner->scheduleOnce([&](float) { done = true; }, 1.5f, "later");
+    })));
+    EXPECT_TRUE(env.settle());
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(env.now(), 3.5, 1.0 / 60.0 + 1e-9);
+
+    spinner->runAction(MoveBy::create(10.0f, Vec2(1, 0)));
+    EXPECT_FALSE(env.settle(5.0)) << "a limit shorter than the work";
+}
+
+} // namespace

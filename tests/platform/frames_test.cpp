@@ -82,6 +82,16 @@ TEST_F(FramesTest, RemovingAListForgetsOnlyItsFrames) {
     EXPECT_FALSE(frames().hasSpriteFrame("button.png"));
     EXPECT_TRUE(frames().hasSpriteFrame("f0.png"));
     EXPECT_FALSE(frames().isPlistLoaded("frames/hd.plist"));
+
+    // A frame another list has replaced since stays when the first list goes.
+    const std::string replacement = R"(<plist version="1.0"><dict><key>frames</key><dict>
+        <key>f0.png</key><dict><key>frame</key><string>{{0,0},{40,40}}</string></dict>
+        </dict></dict></plist>)";
+    ASSERT_TRUE(frames().addSpriteFramesWithContent(replacement, "other.png", "other"));
+    frames().removeSpriteFramesFromFile("frames/jewels.plist");
+    ASSERT_TRUE(frames().hasSpriteFrame("f0.png"));
+    EXPECT_EQ(frames().getSpriteFrameByName("f0.png")->getOriginalSize(), zb::Size(40, 40));
+    EXPECT_FALSE(frames().hasSpriteFrame("f1.png"));
 }
 
 TEST_F(FramesTest, SpritesTakeTheirSizeFromTheFrameSoHeadlessHitsWork) {

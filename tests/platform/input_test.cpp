@@ -125,6 +125,31 @@ TEST_F(InputTest, AListenerMayRemoveItsNodeWhileHearing) {
     env.tap({50, 50});
 }
 
+TEST_F(InputTest, ListenersOfANodeRemovedMidTouchHearNoMore) {
+    // The close button hears first and closes its dialog; the dialog's own claim must not be
+    // called on a dialog that is gone.
+    auto dialog = Layer::create();
+    Layer* dialogRaw = dialog.get();
+    env.scene()->addChild(dialog, 10);
+    dialog.reset();
+    auto blocker = EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [this](Touch*, Event*) { m_vLog.push_back("began dialog"); return true; };
+    blocker->onTouchEnded = [this, dialogRaw](Touch*, Event*) {
+        m_vLog.push_back("ended dialog " + dialogRaw->getName());
+    };
+    dialogRaw->addEventListener(blocker);
+    Node* close = addTouchable("close", Rect(0, 0, 50, 50), false, dialogRaw);
+    auto closer = EventListenerTouchOneByOne::create();
+    closer->onTouchBegan = [](Touch*, Event*) { return true; };
+    closer->onTouchEnded = [dialogRaw](Touch*, Event*) { dialogRaw->removeFromParent(); };
+    close->addEventListener(closer);
+
+    env.tap({10, 10});
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"began close", "began dialog", "ended close"}));
+    EXPECT_EQ(env.scene()->getChildrenCount(), 0u);
+}
+
 TEST_F(InputTest, ANewTouchCancelsTheOneStillDown) {
     addTouchable("piece", Rect(0, 0, 100, 100), true);
     env.touchBegan({10, 10});

@@ -113,6 +113,7 @@ TEST_F(NodeTreeTest, ANodeHasOneParentAndCannotContainItsAncestor) {
     EXPECT_EQ(child->getChildrenCount(), 0u);
     first->addChild(first.get());
     EXPECT_EQ(first->getChildrenCount(), 1u);
+    EXPECT_EQ(env.errors().size(), 3u) << "each refusal is reported";
 }
 
 TEST_F(NodeTreeTest, TheParentOwnsItsChildren) {

@@ -3,16 +3,20 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 std::string levelWithTargets(const std::string& targets, const std::string& screenExtra = "") {
-    return "<level>\n<config>\n<row_count>3</row_count>\n<column_count>4</column_count>\n<color_count>4</color_count>\n"
+    return "<level>\n<config>\n<row_count>3</row_count>\n<column_count>4</column_count>\n<color_count>4</"
+           "color_count>\n"
            "<moves_total>5</moves_total>\n</config>\n<target>\n" +
            targets +
-           "<target_score_star3>60</target_score_star3>\n</target>\n<screen>\n<map>\n1111\n1111\n1111\n</map>\n"
+           "<target_score_star3>60</target_score_star3>\n</target>\n<screen>\n<map>\n1111\n1111\n1111\n</"
+           "map>\n"
            "<symbol>\n3,2,3,2\n2,3,2,3\n0,0,1,0\n</symbol>\n" +
            screenExtra + "</screen>\n</level>\n";
 }
@@ -27,11 +31,13 @@ TEST(GoalSlots, SlotsFollowTheFixedOrder) {
     const SlotCase cases[] = {
         {"<target_lock>10</target_lock>\n<target_s2>30</target_s2>\n", "", {{2, 30}, {63, 10}}},
         {"<target_s12>3</target_s12>\n<target_s0>20</target_s0>\n", "", {{0, 20}, {24, 3}}},
-        {"<target_s1>4</target_s1>\n<target_s13>2</target_s13>\n<target_stone_1>5</target_stone_1>\n", "",
+        {"<target_s1>4</target_s1>\n<target_s13>2</target_s13>\n<target_stone_1>5</target_stone_1>\n",
+         "",
          {{1, 4}, {25, 2}, {26, 5}}},
         {"<target_s0>5</target_s0>\n", jelly, {{0, 5}}},
         {"<target_s0>5</target_s0>\n<clean_jelly>true</clean_jelly>\n", jelly, {{0, 5}, {59, 2}}},
-        {"<target_same_same>1</target_same_same>\n<target_line>2</target_line>\n<target_movestone>3</target_movestone>\n",
+        {"<target_same_same>1</target_same_same>\n<target_line>2</target_line>\n<target_movestone>3</"
+         "target_movestone>\n",
          "",
          {{27, 3}, {65, 2}, {73, 1}}},
     };
@@ -193,7 +199,7 @@ TEST(BonusPhase, ShotTurnsAPlainPieceIntoALineBlasterAndScores) {
     env.layer().shootStar();
     int lines = 0;
     for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nTag == 888) {
+        if (p->getTag() == 888) {
             ++lines;
             EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL);
         }
@@ -251,8 +257,8 @@ TEST(LevelPlay, LevelWithoutGoalsIsWonAtTheFirstQuietTick) {
 }
 
 TEST(LevelPlay, HelpOverlayOnAFirstPlayOnly) {
-    const std::string help =
-        "<help>\n<help_screen>\n0000\n0000\n0011\n</help_screen>\n<help_points>\n0,2\n0,3\n</help_points>\n</help>\n";
+    const std::string help = "<help>\n<help_screen>\n0000\n0000\n0011\n</"
+                             "help_screen>\n<help_points>\n0,2\n0,3\n</help_points>\n</help>\n";
     std::string text = levelWithTargets("<target_s0>9</target_s0>\n");
     text.insert(text.rfind("</level>"), help);
     {
@@ -281,6 +287,67 @@ TEST(LevelPlay, PauseButtonOpensThePauseOnlyWhilePlaying) {
     int32_t t = env.layer().m_nTimeLeft;
     env.run(2.0f);
     EXPECT_EQ(env.layer().m_nTimeLeft, t);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, ScreenTouchesReachTheBoardThroughItsListener) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    // A drag on the screen from the centre of cell (2, 0) to the right, in design points.
+    GameBoard& b = env.board();
+    zb::Vec2 from = b.convertToWorldSpace(zb::Vec2(2.5f * kCellSize, 0.5f * kCellSize));
+    zb::Vec2 to = b.convertToWorldSpace(zb::Vec2(3.0f * kCellSize, 0.5f * kCellSize));
+    zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+    input.dispatchTouchBegan(from);
+    input.dispatchTouchEnded(to);
+    EXPECT_EQ(env.layer().m_nMovesLeft, 4);
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.layer().m_nGoalDone[0], 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelPlay, ScoreRollsToTheScoreInTenSteps) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    env.board().showScoreToGame(0, 100);
+    EXPECT_TRUE(env.layer().m_bScoreRolling);
+    env.run(0.05f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 10.0f);
+    env.run(0.2f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 50.0f);
+    env.run(0.3f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 100.0f);
+    EXPECT_FALSE(env.layer().m_bScoreRolling);
+}
+
+TEST(LevelPlay, TwentySecondsLeftWarnsOnce) {
+    PlayEnv env("timed_21.xml");
+    ASSERT_TRUE(env.settle());
+    env.run(1.0f);
+    EXPECT_EQ(env.layer().m_nTimeLeft, 20);
+    EXPECT_FALSE(env.played("EFFECT_NEED_TIME"));
+    EXPECT_FALSE(env.played("EFFECT_TIME_COUNT")); // counting starts below 20
+    env.run(0.5f);
+    EXPECT_TRUE(env.played("EFFECT_NEED_TIME"));
+    env.run(1.0f);
+    EXPECT_TRUE(env.played("EFFECT_TIME_COUNT"));
+    EXPECT_EQ(std::count(env.sounds().begin(), env.sounds().end(), "EFFECT_NEED_TIME"), 1);
+}
+
+TEST(BonusPhase, ShotWithoutAPlainPieceEndsTheShots) {
+    PlayEnv env("stones_only.xml");
+    ASSERT_TRUE(env.settle());
+    env.layer().m_nBonusCount = 4;
+    int32_t score = g_nScore;
+    env.layer().shootStar();
+    EXPECT_EQ(env.layer().m_nBonusCount, 0);
+    EXPECT_EQ(g_nScore, score);
 }
 
 } // namespace

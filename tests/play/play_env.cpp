@@ -3,7 +3,9 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +57,19 @@ std::unique_ptr<PlayEnv> PlayEnv::fromText(const std::string& text, long seed) {
 }
 
 void PlayEnv::open(const std::string& text, long seed) {
-    Timeline::stopEverything();
     resetProgressGlobals();
+    zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
     g_nLevelIndex = 1;
     m_nSeed = seed;
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });
-    m_pLayer = std::make_unique<GameLayer>(&m_dialogs, [this](const std::string& s) { m_vSounds.push_back(s); });
+    m_pLayer = GameLayer::create(&m_dialogs, [this](const std::string& s) { m_vSounds.push_back(s); });
+    zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
     EXPECT_TRUE(m_pLayer->createFromText(text, "fixture")) << m_pLayer->levelReport().fullText();
 }
 
 PlayEnv::~PlayEnv() {
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     zb::setWallClockMillisSource(nullptr);
 }
 
@@ -77,12 +79,14 @@ bool PlayEnv::played(const std::string& name) const {
 
 void PlayEnv::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        m_pLayer->step(1.0f / 60.0f);
+        m_env.step(1);
         ++m_nFrames;
     }
 }
 
-void PlayEnv::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+void PlayEnv::run(float seconds) {
+    step(static_cast<int>(seconds * 60.0f + 0.5f));
+}
 
 bool PlayEnv::settle() {
     for (int i = 0; i < 600 * 60; ++i) {
@@ -90,8 +94,8 @@ bool PlayEnv::settle() {
             return true;
         }
         step();
-        bool ready = board().isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-                     !g_GameWin && !m_pLayer->hasFlyingGoals();
+        bool ready = board().isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver &&
+                     !g_GamePause && !g_GameWin && !m_pLayer->hasFlyingGoals();
         if (ready || m_pLayer->m_bLevelDecided) {
             return true;
         }

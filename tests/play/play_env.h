@@ -3,6 +3,7 @@
 
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
+#include "support/TestEnv.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +20,12 @@ public:
     void showLevelLost(GameLayer&) override { m_vRequests.push_back("level_lost"); }
     void showLevelComplete(GameLayer&, int32_t nStars) override;
     void showPause(GameLayer&) override { m_vRequests.push_back("pause_dialog"); }
-    void levelBegin(int32_t nLevel) override { m_vRequests.push_back("level_begin " + std::to_string(nLevel)); }
-    void levelSucceeded(int32_t nLevel) override { m_vRequests.push_back("level_sus " + std::to_string(nLevel)); }
+    void levelBegin(int32_t nLevel) override {
+        m_vRequests.push_back("level_begin " + std::to_string(nLevel));
+    }
+    void levelSucceeded(int32_t nLevel) override {
+        m_vRequests.push_back("level_sus " + std::to_string(nLevel));
+    }
     bool asked(const std::string& request) const;
 };
 
@@ -47,9 +52,10 @@ private:
     PlayEnv() = default;
     void open(const std::string& text, long seed);
 
+    zbtest::TestEnv m_env;
     RecordingDialogs m_dialogs;
     std::vector<std::string> m_vSounds;
-    std::unique_ptr<GameLayer> m_pLayer;
+    zb::Ptr<GameLayer> m_pLayer;
     long m_nFrames = 0;
     long m_nSeed = 0;
 };

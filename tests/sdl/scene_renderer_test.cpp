@@ -29,7 +29,8 @@ protected:
         m_textures = std::make_unique<zb::TextureCache>(m_view->renderer(),
                                                         [this](const std::string& name) { return m_dir.file(name); });
         m_painter = std::make_unique<zb::Painter>(m_view->renderer());
-        m_renderer = std::make_unique<zb::SceneRenderer>(*m_painter, *m_textures);
+        m_pictures = std::make_unique<zb::PictureBook>(*m_textures, zb::PictureBook::findInFrameCache);
+        m_renderer = std::make_unique<zb::SceneRenderer>(*m_painter, *m_textures, *m_pictures);
     }
 
     Ptr<zb::SpriteFrame> frame(const std::string& page, float w, float h, float scale = 1.0f)
@@ -61,6 +62,7 @@ protected:
     std::unique_ptr<zb::View> m_view;
     std::unique_ptr<zb::TextureCache> m_textures;
     std::unique_ptr<zb::Painter> m_painter;
+    std::unique_ptr<zb::PictureBook> m_pictures;
     std::unique_ptr<zb::SceneRenderer> m_renderer;
 };
 

@@ -88,14 +88,16 @@ double distance(const Mean& a, const Mean& b)
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
-// The inner part of a cell (or of the cell-sized square at col, row even off the board) in pixels.
+// The inner part of a cell (or of the cell-sized square at col, row even off the board) in pixels,
+// leaving out the rim where the board's frame runs.
 void cellPixels(int col, int row, int& x0, int& y0, int& x1, int& y1)
 {
+    constexpr float kRim = 7.0f;
     const float left = kBoardX + col * kCell, bottom = kBoardY + row * kCell;
-    x0 = static_cast<int>(std::ceil(left + 3));
-    x1 = static_cast<int>(std::floor(left + kCell - 3));
-    y0 = static_cast<int>(std::ceil(911.0f - (bottom + kCell) + 3));
-    y1 = static_cast<int>(std::floor(911.0f - bottom - 3));
+    x0 = static_cast<int>(std::ceil(left + kRim));
+    x1 = static_cast<int>(std::floor(left + kCell - kRim));
+    y0 = static_cast<int>(std::ceil(911.0f - (bottom + kCell) + kRim));
+    y1 = static_cast<int>(std::floor(911.0f - bottom - kRim));
 }
 
 bool isHole(int col, int row)

@@ -90,7 +90,8 @@ TEST(Simulator, ScriptedGameWinsAndItsDumpsTellTheStory) {
 
     Json back(dumps[1]);
     EXPECT_EQ(back.integer("moves_left"), 5);
-    EXPECT_EQ(strings(back.get("sounds")), (std::vector<std::string>{"EFFECT_FRUIT_CLICK", "EFFECT_FRUIT_WRONG_MOVE"}));
+    EXPECT_EQ(strings(back.get("sounds")),
+              (std::vector<std::string>{"EFFECT_FRUIT_CLICK", "EFFECT_FRUIT_WRONG_MOVE"}));
 
     Json last(dumps[2]);
     EXPECT_EQ(last.integer("moves_left"), 4);
@@ -124,7 +125,8 @@ TEST(Simulator, BadScriptsNameTheLine) {
         {level + "seed x\n", "line 2: seed needs one integer"},
         {level + "start\nswap 1 1 north\n", "line 3: swap needs a column, a row and up, down, left or right"},
         {level + "start\nstep\n", "line 3: step needs a number of frames"},
-        {"level-file /nonexistent/level.xml\nstart\n", "line 2: cannot read the level file /nonexistent/level.xml"},
+        {"level-file /nonexistent/level.xml\nstart\n",
+         "line 2: cannot read the level file /nonexistent/level.xml"},
         {std::string("level-file ") + ZEMBRILO_FIXTURES + "/levels/broken/rows_ten.xml\nstart\n",
          "line 2: the level cannot be played"},
     };
@@ -141,8 +143,9 @@ TEST(Simulator, QuitStopsAndStepCountsFrames) {
     EXPECT_EQ(r.code, Simulator::kDone) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     Json d(r.lines[0]);
-    // start settles in the frame that resumes the board, 0.2 + 1 s after the level start.
-    EXPECT_EQ(d.integer("frame"), 72 + 10 + 30);
+    // The board is resumed in frame 72 (0.2 + 1 s after the level start); start settles after its
+    // first quiet tick, in the next frame.
+    EXPECT_EQ(d.integer("frame"), 73 + 10 + 30);
     EXPECT_EQ(d.integer("seed"), 7);
 }
 
@@ -154,7 +157,8 @@ TEST(Simulator, CheckListsBrokenLimits) {
     EXPECT_EQ(code, Simulator::kCheckFailed);
     EXPECT_NE(out.str().find("board-rows"), std::string::npos) << out.str();
     std::ostringstream good;
-    EXPECT_EQ(Simulator::check({std::string(ZEMBRILO_FIXTURES) + "/board/swap_line.xml"}, good), Simulator::kDone);
+    EXPECT_EQ(Simulator::check({std::string(ZEMBRILO_FIXTURES) + "/board/swap_line.xml"}, good),
+              Simulator::kDone);
     EXPECT_TRUE(good.str().empty());
 }
 

@@ -47,21 +47,30 @@ TEST_F(LayoutFileTest, ReadsTheWidgetTree) {
     EXPECT_TRUE(m_vErrors.empty());
     EXPECT_TRUE(m_vWarnings.empty()) << m_vWarnings.front();
     EXPECT_FLOAT_EQ(layout->size[1], 911.0f);
+    const zb::WidgetDesc* frame = find(layout->root, "Panel_frame");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->bHasColor);
+    EXPECT_EQ(frame->color[0], 0x10);
+    EXPECT_EQ(frame->color[2], 0x30);
+    EXPECT_EQ(frame->bgOpacity, 128);
+    EXPECT_TRUE(frame->bHasTouch);
     const zb::WidgetDesc* bg = find(layout->root, "Sprite_bg");
     ASSERT_TRUE(bg);
     EXPECT_EQ(bg->type, "Sprite");
     EXPECT_EQ(bg->image, "panel.png");
+    EXPECT_FLOAT_EQ(bg->position[0], 256.0f);
+    EXPECT_FLOAT_EQ(bg->position[1], 455.5f);
     EXPECT_FLOAT_EQ(bg->scale[0], 0.9f);
-    EXPECT_FLOAT_EQ(bg->scale[1], 0.9f) << "one number scales both ways";
-    EXPECT_FALSE(bg->bHasSize);
+    EXPECT_FLOAT_EQ(bg->scale[1], 0.9f);
     EXPECT_FALSE(bg->bHasAnchor);
-    ASSERT_EQ(bg->children.size(), 4u);
+    ASSERT_EQ(bg->children.size(), 6u);
 
     const zb::WidgetDesc* close = find(layout->root, "Button_close");
     ASSERT_TRUE(close);
     EXPECT_EQ(close->image, "close.png");
     EXPECT_EQ(close->pressed, "close_on.png");
     EXPECT_EQ(close->disabled, "");
+    EXPECT_EQ(close->title, "X");
     EXPECT_EQ(close->zOrder, 3);
     EXPECT_EQ(close->tag, 7);
     EXPECT_TRUE(close->bHasSize);
@@ -71,7 +80,6 @@ TEST_F(LayoutFileTest, ReadsTheWidgetTree) {
     ASSERT_TRUE(title);
     EXPECT_FALSE(title->bVisible);
     EXPECT_FLOAT_EQ(title->rotation, 15.0f);
-    EXPECT_FLOAT_EQ(title->fontSize, 30.0f);
 
     const zb::WidgetDesc* icon = find(layout->root, "Icon");
     ASSERT_TRUE(icon);
@@ -82,8 +90,14 @@ TEST_F(LayoutFileTest, ReadsTheWidgetTree) {
 
     const zb::WidgetDesc* coin = find(layout->root, "Bfl_coin");
     ASSERT_TRUE(coin);
-    EXPECT_EQ(coin->font, "fonts/coin.fnt");
-    EXPECT_EQ(coin->text, "0");
+    EXPECT_EQ(coin->type, "Label");
+    EXPECT_EQ(coin->font, "fonts/digits.fnt");
+    EXPECT_EQ(coin->text, "10");
+
+    const zb::WidgetDesc* dancer = find(layout->root, "Dancer");
+    ASSERT_TRUE(dancer);
+    EXPECT_EQ(dancer->file, "skeletons/none.ExportJson");
+    EXPECT_EQ(dancer->animation, "idle");
 }
 
 TEST_F(LayoutFileTest, AParsedFileIsReadOnce) {
@@ -122,19 +136,20 @@ TEST_F(LayoutFileTest, FieldsOfTheWrongKindKeepTheirDefaults) {
     zb::LayoutDesc desc;
     ASSERT_TRUE(zb::parseLayout(
         R"({"format": "zembrilo-layout", "version": 1, "root": {"name": "r", "children": [
-            {"name": "a", "position": "here", "scale": [1], "visible": "no", "opacity": 900, "text": 5},
+            {"name": "a", "x": "here", "scaleX": [1], "visible": "no", "opacity": 900, "text": 5, "color": "red"},
             7,
             {"name": "b", "children": {"x": 1}}]}})",
         "case", desc));
     ASSERT_EQ(desc.root.children.size(), 2u) << "a widget that is not an object is left out";
     const zb::WidgetDesc& a = desc.root.children[0];
     EXPECT_FLOAT_EQ(a.position[0], 0.0f);
-    EXPECT_FLOAT_EQ(a.scale[1], 1.0f);
+    EXPECT_FLOAT_EQ(a.scale[0], 1.0f);
     EXPECT_TRUE(a.bVisible);
     EXPECT_EQ(a.opacity, 255) << "clamped to 0..255";
     EXPECT_EQ(a.text, "");
+    EXPECT_FALSE(a.bHasColor);
     EXPECT_TRUE(desc.root.children[1].children.empty());
-    EXPECT_GE(m_vWarnings.size(), 5u);
+    EXPECT_GE(m_vWarnings.size(), 6u);
     EXPECT_TRUE(m_vErrors.empty());
 }
 
@@ -151,32 +166,60 @@ TEST_F(LayoutFileTest, DeeplyNestedWidgetsAreRefused) {
     EXPECT_FALSE(m_vErrors.empty());
 }
 
+const zb::TimelineTrack* trackOf(const zb::TimelineDesc& timeline, const std::string& widget,
+                                 const std::string& property) {
+    for (const auto& track : timeline.tracks)
+        if (track.widget == widget && track.property == property)
+            return &track;
+    return nullptr;
+}
+
 TEST_F(LayoutFileTest, TimelineTracksSampleBetweenKeys) {
     auto layout = zb::loadLayoutFile("layouts/sample.csb");
     ASSERT_TRUE(layout);
     const zb::TimelineDesc& timeline = layout->timeline;
-    EXPECT_EQ(timeline.duration, 40);
-    ASSERT_EQ(timeline.tracks.size(), 2u);
+    EXPECT_EQ(timeline.duration, 40) << "at least the last key's frame";
     const zb::TimelineRange* open = timeline.range("open");
     ASSERT_TRUE(open);
     EXPECT_EQ(open->end, 40);
     EXPECT_FALSE(timeline.range("close"));
 
-    const zb::TimelineTrack& scale = timeline.tracks[0];
-    float v[2] = {};
+    const zb::TimelineTrack* scaleX = trackOf(timeline, "Sprite_bg", "scaleX");
+    const zb::TimelineTrack* scaleY = trackOf(timeline, "Sprite_bg", "scaleY");
+    const zb::TimelineTrack* opacity = trackOf(timeline, "Sprite_bg", "opacity");
+    ASSERT_TRUE(scaleX && scaleY && opacity);
+    EXPECT_EQ(opacity->keys.size(), 2u) << "a key sets only the properties it names";
     struct Case {
         float frame, value;
     };
-    // 0 -> 1.2 over 30 frames easing out (1 - (1 - t)^2), then 1.2 -> 1 linear over 10.
-    const Case cases[] = {{-5, 0.0f}, {0, 0.0f}, {15, 1.2f * 0.75f}, {30, 1.2f}, {35, 1.1f}, {40, 1.0f}, {99, 1.0f}};
+    const Case cases[] = {{-5, 0.0f}, {0, 0.0f}, {15, 0.6f}, {30, 1.2f}, {35, 1.1f}, {40, 1.0f}, {99, 1.0f}};
     for (const Case& c : cases) {
-        zb::sampleTrack(scale, c.frame, v);
-        EXPECT_NEAR(v[0], c.value, 1e-5) << "frame " << c.frame;
-        EXPECT_FLOAT_EQ(v[0], v[1]);
+        EXPECT_NEAR(zb::sampleTrack(*scaleX, c.frame), c.value, 1e-5) << "frame " << c.frame;
+        EXPECT_NEAR(zb::sampleTrack(*scaleY, c.frame), c.value, 1e-5) << "frame " << c.frame;
     }
-    const zb::TimelineTrack& visible = timeline.tracks[1];
-    zb::sampleTrack(visible, 10, v);
-    EXPECT_FLOAT_EQ(v[0], 1.0f) << "a single key holds at all frames";
+    EXPECT_NEAR(zb::sampleTrack(*opacity, 20), 127.5f, 1e-3);
+
+    const zb::TimelineTrack* visible = trackOf(timeline, "Title", "visible");
+    ASSERT_TRUE(visible);
+    EXPECT_FLOAT_EQ(zb::sampleTrack(*visible, 10), 1.0f) << "a single key holds at all frames";
+
+    const zb::TimelineTrack* x = trackOf(timeline, "Icon", "x");
+    const zb::TimelineTrack* y = trackOf(timeline, "Icon", "y");
+    ASSERT_TRUE(x && y) << "a \"position\" track with values splits into x and y";
+    EXPECT_FLOAT_EQ(zb::sampleTrack(*x, 5), 50.0f);
+    EXPECT_FLOAT_EQ(zb::sampleTrack(*y, 5), 25.0f);
+}
+
+TEST_F(LayoutFileTest, VisibleSwitchesAtItsKey) {
+    zb::LayoutDesc desc;
+    ASSERT_TRUE(zb::parseLayout(
+        R"({"format": "zembrilo-layout", "version": 1, "root": {"name": "r"},
+            "timeline": {"tracks": [{"widget": "r", "keys": [{"frame": 0, "visible": false}, {"frame": 10, "visible": true}]}]}})",
+        "case", desc));
+    ASSERT_EQ(desc.timeline.tracks.size(), 1u);
+    const zb::TimelineTrack& track = desc.timeline.tracks[0];
+    EXPECT_FLOAT_EQ(zb::sampleTrack(track, 9.9f), 0.0f);
+    EXPECT_FLOAT_EQ(zb::sampleTrack(track, 10.0f), 1.0f);
 }
 
 } // namespace

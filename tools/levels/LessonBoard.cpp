@@ -99,6 +99,14 @@ std::vector<LessonMoveShape> candidateMoves(const LevelPlan& plan, LessonMove mo
     return out;
 }
 
+// A bar between the two cells refuses the swap, and the help would wait for it for ever.
+bool acrossBar(const LevelPlan& plan, const Cell& a, const Cell& b) {
+    for (const Bar& bar : plan.bars)
+        if ((bar.a == a && bar.b == b) || (bar.a == b && bar.b == a))
+            return true;
+    return false;
+}
+
 bool meetsPlace(const LessonMoveShape& m, const LessonDesign& lesson, const std::vector<Cell>& taught) {
     switch (lesson.near) {
     case LessonNear::Any:
@@ -215,7 +223,7 @@ bool makeLessonBoard(LevelPlan& plan, const LessonDesign& lesson, LevelRandom& r
         return weight(a) < weight(b);
     });
     for (const LessonMoveShape& m : moves) {
-        if (!meetsPlace(m, lesson, plan.taughtCells))
+        if (!meetsPlace(m, lesson, plan.taughtCells) || acrossBar(plan, m.from, m.to))
             continue;
         PlanGrid fixedColour;
         for (auto& column : fixedColour)

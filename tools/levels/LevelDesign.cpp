@@ -233,7 +233,7 @@ void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) 
             lesson.near = nears.at(w[4]);
         if (design.shape(lesson.shape) == nullptr)
             sink.add(number, "unknown shape " + lesson.shape);
-        if (lesson.level < 1 || lesson.level > kLevelCount)
+        if (lesson.level < 1 || lesson.level > kLevelTotal)
             sink.add(number, "a lesson level lies in 1 to 432");
         if (!design.lessons.empty() && design.lessons.back().level >= lesson.level)
             sink.add(number, "lessons must be listed in level order");
@@ -248,7 +248,7 @@ void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink
     for (const auto& [number, line] : contentLines(text, false)) {
         const std::vector<std::string> w = words(line);
         int level = 0;
-        if (w.size() < 2 || !readInt(w[0], level) || level < 1 || level > kLevelCount) {
+        if (w.size() < 2 || !readInt(w[0], level) || level < 1 || level > kLevelTotal) {
             sink.add(number, "a hand change is: <level 1 to 432> key=value ...");
             continue;
         }
@@ -262,14 +262,27 @@ void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink
                 sink.add(number, "unknown hand change " + w[i]);
                 continue;
             }
-            design.overrides[level][key] = w[i].substr(eq + 1);
+            const std::string value = w[i].substr(eq + 1);
+            int amount = 0;
+            const bool isNumber = readInt(value, amount);
+            if ((key == "colours" && (!isNumber || amount < 3 || amount > 6)) ||
+                (key == "moves" && (!isNumber || amount < 1 || amount > 99)) ||
+                (key == "seconds" && (!isNumber || amount < 10 || amount > 600))) {
+                sink.add(number, "hand change " + w[i] + " is out of range");
+                continue;
+            }
+            if (key == "shape" && design.shape(value) == nullptr) {
+                sink.add(number, "hand change " + w[i] + " names an unknown shape");
+                continue;
+            }
+            design.overrides[level][key] = value;
         }
     }
 }
 
 } // namespace
 
-int mapScreenOfLevel(int level) {
+int levelMapScreen(int level) {
     int sum = 0;
     for (int m = 1; m <= kMapScreens; ++m) {
         sum += kMapSize[m];
@@ -281,7 +294,7 @@ int mapScreenOfLevel(int level) {
 
 int placeOnScreen(int level) {
     int before = 0;
-    for (int m = 1; m < mapScreenOfLevel(level); ++m)
+    for (int m = 1; m < levelMapScreen(level); ++m)
         before += kMapSize[m];
     return level - before - 1;
 }

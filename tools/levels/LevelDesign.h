@@ -9,11 +9,11 @@
 
 // Levels on each map screen; entry 0 is 0 and the entries sum to 432.
 constexpr int kMapScreens = 18;
-constexpr int kLevelCount = 432;
+constexpr int kLevelTotal = 432;
 constexpr int kMapSize[kMapScreens + 1] = {0, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22};
 
 // The map screen (1 to 18) that holds level n, and the level's place on it (0 first).
-int mapScreenOfLevel(int level);
+int levelMapScreen(int level);
 int placeOnScreen(int level);
 
 struct ShapeDesign {

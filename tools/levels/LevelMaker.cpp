@@ -10,6 +10,7 @@
 #include "level/LevelReader.h"
 #include "platform/core/FileUtils.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +51,30 @@ bool levelText(const LevelDesign& design, int level, std::string& text, std::vec
 
 } // namespace
 
+bool listLevels(const std::string& designFolder, std::vector<std::string>& lines, std::vector<std::string>& errors) {
+    LevelDesign design;
+    if (!design.load(designFolder, errors))
+        return false;
+    for (int level = 1; level <= kLevelTotal; ++level) {
+        LevelPlan plan;
+        std::string error;
+        if (!makeLevelPlan(design, level, plan, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        char head[96];
+        std::snprintf(head, sizeof head, "%3d  screen %2d  %-8s %dx%d  %d colours  %s %3d  %d goals  %s", level,
+                      levelMapScreen(level), plan.shapeName.c_str(), plan.cols, plan.rows, plan.colours,
+                      plan.seconds > 0 ? "seconds" : "moves  ", plan.seconds > 0 ? plan.seconds : plan.moves,
+                      plan.goals.count(), plan.bLesson ? "lesson:" : "mix:   ");
+        std::string line = head;
+        for (Feature f : plan.features)
+            line += std::string(" ") + featureInfo(f).pName;
+        lines.push_back(line);
+    }
+    return errors.empty();
+}
+
 bool makeLevelText(const std::string& designFolder, int level, std::string& text, std::vector<std::string>& errors) {
     LevelDesign design;
     if (!design.load(designFolder, errors))
@@ -64,7 +89,7 @@ LevelMakerResult makeAllAssets(const std::string& designFolder, const std::strin
     if (!design.load(designFolder, result.vErrors))
         return result;
     const std::filesystem::path root(outRoot);
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         std::string text;
         if (levelText(design, level, text, result.vErrors) &&
             writeIfChanged(root / levelFileName(level), text, result.vErrors))

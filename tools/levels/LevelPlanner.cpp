@@ -77,7 +77,8 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
         weights.push_back(featureInfo(f).bRare ? 1 : level - lesson <= 12 ? recent : isCombo(f) ? 1 : 2);
     }
     std::vector<Feature> chosen;
-    const int want = random.range(chapter.mix.min, chapter.mix.max);
+    // The first levels of a screen are a breather before it gets going.
+    const int want = placeOnScreen(level) < 3 ? chapter.mix.min : random.range(chapter.mix.min, chapter.mix.max);
     for (int guard = 0; guard < 40 && static_cast<int>(chosen.size()) < want && !candidates.empty(); ++guard) {
         int total = 0;
         for (int w : weights)
@@ -239,6 +240,15 @@ bool placeFeatures(LevelPlan& plan, const ChapterDesign& chapter, int maxLayer, 
             return false;
         remember(Feature::Bar, cells);
     }
+    if (taught == Feature::Channel) {
+        // The receiving ends: a line there is refilled through the channels at once.
+        std::vector<Cell> ends;
+        for (const Channel& c : plan.channels)
+            ends.push_back(c.lower);
+        if (ends.empty())
+            return false;
+        remember(Feature::Channel, ends);
+    }
     if (taught == Feature::Fruit || taught == Feature::Fruit2) {
         const std::vector<Cell> cells = place.placeDropItem(taught == Feature::Fruit ? "X" : "Y");
         if (cells.empty())
@@ -295,7 +305,7 @@ void setStars(LevelPlan& plan, int moves) {
 bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::string& error) {
     plan = LevelPlan();
     plan.level = level;
-    const int screen = mapScreenOfLevel(level);
+    const int screen = levelMapScreen(level);
     if (screen < 1 || design.chapters.size() != kMapScreens) {
         error = "level " + std::to_string(level) + " lies on no map screen";
         return false;
@@ -356,8 +366,10 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     for (Feature f : features)
         moves += kExtraMoves[static_cast<int>(f)];
     moves = handInt("moves", moves);
-    plan.colours = handInt("colours", lesson != nullptr ? chapter.colours.min
-                                                        : random.range(chapter.colours.min, chapter.colours.max));
+    const bool breather = place < 3;
+    plan.colours = handInt("colours", lesson != nullptr || breather
+                                          ? chapter.colours.min
+                                          : random.range(chapter.colours.min, chapter.colours.max));
 
     const int maxLayer = lesson != nullptr && lesson->feature == Feature::Layers ? 3
                          : unlocked(Feature::Layers)                           ? chapter.layers

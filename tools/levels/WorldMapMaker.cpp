@@ -1,4 +1,4 @@
-// Making a world-map layout from its path description.
+// Making a world-map layout from its path file.
 #include "WorldMapMaker.h"
 
 #include <cmath>
@@ -7,7 +7,7 @@
 
 namespace {
 
-bool readPoint(const std::string& text, MapPoint& point) {
+bool readPoint(const std::string& text, MapPathPoint& point) {
     return std::sscanf(text.c_str(), "%f,%f", &point.x, &point.y) == 2;
 }
 
@@ -22,7 +22,7 @@ std::string number(float value) {
     return s;
 }
 
-void writeObject(std::ostringstream& out, int id, const std::string& name, MapPoint centre, float offsetX,
+void writeObject(std::ostringstream& out, int id, const std::string& name, MapPathPoint centre, float offsetX,
                  float offsetY) {
     // The game reads the properties, measured upwards; Tiled draws the rectangle, measured downwards.
     const float x = centre.x - offsetX, y = centre.y - offsetY;
@@ -60,13 +60,13 @@ bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::s
         } else if (keyword == "path") {
             std::string item;
             while (ok && words >> item) {
-                MapPoint p;
+                MapPathPoint p;
                 ok = readPoint(item, p);
                 design.vPath.push_back(p);
             }
         } else if (keyword == "pass_up" || keyword == "pass_down") {
             std::string item;
-            MapPoint p;
+            MapPathPoint p;
             ok = words >> item && readPoint(item, p);
             (keyword == "pass_up" ? design.passUp : design.passDown) = p;
             (keyword == "pass_up" ? up : down) = true;
@@ -83,7 +83,7 @@ bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::s
         error = "a map layout needs template 1 to 3, levels, a path of two points or more, pass_up and pass_down";
         return false;
     }
-    for (const MapPoint& p : design.vPath)
+    for (const MapPathPoint& p : design.vPath)
         if (p.x < 0.0f || p.x > kMapWidth || p.y < 0.0f || p.y > kMapHeight) {
             error = "a path point lies outside the 512 x 2277 map";
             return false;
@@ -91,12 +91,12 @@ bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::s
     return true;
 }
 
-std::vector<MapPoint> levelCentres(const WorldMapDesign& design) {
+std::vector<MapPathPoint> levelCentres(const WorldMapDesign& design) {
     std::vector<double> lengths(design.vPath.size(), 0.0);
     for (size_t i = 1; i < design.vPath.size(); ++i)
         lengths[i] = lengths[i - 1] + std::hypot(design.vPath[i].x - design.vPath[i - 1].x,
                                                  design.vPath[i].y - design.vPath[i - 1].y);
-    std::vector<MapPoint> out;
+    std::vector<MapPathPoint> out;
     const double total = lengths.back();
     for (int k = 0; k < design.nLevels; ++k) {
         const double at = design.nLevels > 1 ? total * k / (design.nLevels - 1) : 0.0;
@@ -105,17 +105,17 @@ std::vector<MapPoint> levelCentres(const WorldMapDesign& design) {
             ++i;
         const double span = lengths[i] - lengths[i - 1];
         const double t = span > 0.0 ? (at - lengths[i - 1]) / span : 0.0;
-        const MapPoint& a = design.vPath[i - 1];
-        const MapPoint& b = design.vPath[i];
+        const MapPathPoint& a = design.vPath[i - 1];
+        const MapPathPoint& b = design.vPath[i];
         // Whole map points keep the files tidy; nobody sees a fraction of a point.
-        out.push_back(MapPoint{static_cast<float>(std::round(a.x + (b.x - a.x) * t)),
+        out.push_back(MapPathPoint{static_cast<float>(std::round(a.x + (b.x - a.x) * t)),
                                static_cast<float>(std::round(a.y + (b.y - a.y) * t))});
     }
     return out;
 }
 
 std::string writeWorldMapTmx(const WorldMapDesign& design) {
-    const std::vector<MapPoint> centres = levelCentres(design);
+    const std::vector<MapPathPoint> centres = levelCentres(design);
     std::ostringstream out;
     // 16 x 69 tiles of 32 x 33 points make exactly the 512 x 2277 scroll content.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

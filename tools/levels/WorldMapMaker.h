@@ -1,11 +1,11 @@
-// Making a world-map layout (a TMX map that opens in Tiled) from its path description.
+// Making a world-map layout (a TMX map that opens in Tiled) from its path file.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // Map points: x to the right, y upwards from the bottom of the 512 x 2277 scroll content.
-struct MapPoint {
+struct MapPathPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
@@ -14,8 +14,8 @@ struct WorldMapDesign {
     int nTemplate = 0;
     int nLevels = 0;
     std::string strBackground;
-    std::vector<MapPoint> vPath; // the road the levels stand on, bottom to top
-    MapPoint passUp, passDown;   // centres of the buttons to the next and the previous screen
+    std::vector<MapPathPoint> vPath; // the road the levels stand on, bottom to top
+    MapPathPoint passUp, passDown;   // centres of the buttons to the next and the previous screen
 };
 
 constexpr float kMapWidth = 512.0f;
@@ -28,7 +28,7 @@ constexpr float kPassOffsetX = 26.4f, kPassOffsetY = 44.0f;
 bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::string& error);
 
 // The centres of the level buttons, spread evenly along the path from its first point to its last.
-std::vector<MapPoint> levelCentres(const WorldMapDesign& design);
+std::vector<MapPathPoint> levelCentres(const WorldMapDesign& design);
 
 // The TMX text: object groups "level" (objects "1" .. n) and "pass" ("pass_up", "pass_down"), each
 // object with the properties "x" and "y" the game reads, and a rectangle Tiled shows where the

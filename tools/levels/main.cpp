@@ -12,7 +12,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: zembrilo-levels --design <assets/levels> --worldmap <assets/worldmap> --out <asset root>\n"
-                         "       zembrilo-levels --design <assets/levels> --only-level <n>   (prints that level's file)\n");
+                         "       zembrilo-levels --design <assets/levels> --only-level <n>   (prints that level's file)\n"
+                         "       zembrilo-levels --design <assets/levels> --list             (one line per level)\n");
     return 2;
 }
 
@@ -21,6 +22,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::string design, worldmap, out;
     int only = 0;
+    bool list = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--design") == 0 && more)
@@ -29,13 +31,24 @@ int main(int argc, char** argv) {
             worldmap = argv[++i];
         else if (std::strcmp(argv[i], "--out") == 0 && more)
             out = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0)
+            list = true;
         else if (std::strcmp(argv[i], "--only-level") == 0 && more)
             only = std::atoi(argv[++i]);
         else
             return usage();
     }
-    if (design.empty() || (out.empty() && only <= 0))
+    if (design.empty() || (out.empty() && only <= 0 && !list))
         return usage();
+    if (list) {
+        std::vector<std::string> lines, errors;
+        const bool ok = listLevels(design, lines, errors);
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
+        return ok ? 0 : 1;
+    }
 
     LevelMakerResult result;
     if (only > 0) {

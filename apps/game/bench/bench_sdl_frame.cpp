@@ -3,11 +3,12 @@
 #include "BoardPainter.h"
 #include "LevelScene.h"
 
-#include "board/CandyBlock.h"
+#include "platform/core/Director.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/View.h"
 #include "play/GameLayer.h"
@@ -72,24 +73,6 @@ void makeAtlas()
     SDL_FreeSurface(spark);
 }
 
-bool findInCache(const std::string& name, zb::PictureBook::Source& out)
-{
-    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    if (!frames.hasSpriteFrame(name)) {
-        return false;
-    }
-    zb::SpriteFrame* f = frames.getSpriteFrameByName(name);
-    out.textureFile = f->getTextureFile();
-    out.frame.x = f->getRect().origin.x;
-    out.frame.y = f->getRect().origin.y;
-    out.frame.width = f->getRect().size.width;
-    out.frame.height = f->getRect().size.height;
-    out.frame.sourceWidth = f->getOriginalSize().width * f->getDesignScale();
-    out.frame.sourceHeight = f->getOriginalSize().height * f->getDesignScale();
-    out.frame.designScale = f->getDesignScale();
-    return true;
-}
-
 struct Particle {
     float x, y, vx, vy, size, life;
 };
@@ -106,16 +89,20 @@ void boardFrame(benchmark::State& state, bool present)
         view = zb::View::createOffscreen(512, 911);
     }
     zb::TextureCache textures(view->renderer(), [](const std::string& name) { return kDir + "/" + name; });
-    zb::PictureBook pictures(textures, findInCache);
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
-    LevelScene scene(*view, painter, pictures);
-    if (!scene.layer() && !scene.openLevelFile(kDir + "/full9x9.xml")) {
+    zb::SceneRenderer renderer(painter, textures, pictures);
+    BoardPainter boardPainter(pictures);
+    renderer.setDecorator(&boardPainter);
+    LevelScene scene(boardPainter);
+    if (!scene.openLevelFile(kDir + "/full9x9.xml")) {
         state.SkipWithError("the 9 x 9 level cannot be opened");
         return;
     }
+    zb::Director& director = zb::Director::getInstance();
     // Let the pieces fall in and settle.
     for (int i = 0; i < 600; ++i) {
-        scene.step(1.0 / 60.0);
+        director.step(1.0 / 60.0);
     }
     const zb::TextureCache::Entry& spark = textures.get("spark.png");
     const zb::FrameRegion sparkFrame = zb::FrameRegion::wholeTexture(32, 32);
@@ -132,7 +119,7 @@ void boardFrame(benchmark::State& state, bool present)
         if (frames == 5) {
             allocationsBefore = g_nAllocations.load();
         }
-        scene.step(1.0 / 60.0);
+        director.step(1.0 / 60.0);
         for (Particle& p : particles) {
             p.life += 1.0f / 60.0f;
             if (p.life > 1.0f) {
@@ -146,7 +133,7 @@ void boardFrame(benchmark::State& state, bool present)
         SDL_SetRenderDrawColor(view->renderer(), 0, 0, 0, 255);
         SDL_RenderClear(view->renderer());
         painter.begin(view->pixelFit());
-        scene.draw();
+        renderer.drawDirector(director);
         for (const Particle& p : particles) {
             zb::QuadTransform m;
             m.a = m.d = p.size / 32.0f;
@@ -160,6 +147,7 @@ void boardFrame(benchmark::State& state, bool present)
             SDL_RenderPresent(view->renderer());
             drawCalls = painter.drawCallsLastFrame();
         }
+        renderer.endFrame();
         ++frames;
     }
     state.counters["draw_calls"] = drawCalls;

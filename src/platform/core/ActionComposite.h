@@ -97,7 +97,8 @@ private:
     Ptr<FiniteTimeAction> m_pInner;
 };
 
-// Plays an action backwards in time.
+// Plays a simple action (a move, scale, fade...) backwards in time; sequences and groups reverse
+// themselves with reverse().
 class ReverseTime final : public FiniteTimeAction {
 public:
     explicit ReverseTime(const Ptr<FiniteTimeAction>& action);
@@ -111,6 +112,13 @@ public:
 
 private:
     Ptr<FiniteTimeAction> m_pInner;
+};
+
+// Reverse::create(action): the action that undoes it (its reverse()).
+struct Reverse final {
+    static Ptr<FiniteTimeAction> create(const Ptr<FiniteTimeAction>& action) {
+        return action ? action->reverse() : nullptr;
+    }
 };
 
 // Runs an action along an easing curve. The named eases below build one.

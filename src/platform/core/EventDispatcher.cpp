@@ -9,13 +9,21 @@
 
 namespace zb {
 
+bool EventListener::canHear() const {
+    if (!m_bEnabled)
+        return false;
+    if (!m_bOfNode)
+        return true;
+    return m_pOwner && m_pOwner->isRunning() && !m_pOwner->isPaused();
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(const Ptr<EventListener>& listener, Node* node) {
     if (node)
         node->addEventListener(listener);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const Ptr<EventListener>& listener, int priority) {
-    if (!listener || listener->m_pOwner)
+    if (!listener || listener->m_bOfNode)
         return;
     removeEventListener(listener.get());
     listener->m_nFixedPriority = priority;
@@ -76,7 +84,7 @@ void EventDispatcher::dispatchTouchBegan(const Vec2& location, int id) {
     m_vClaimed.clear();
     Event event;
     for (const auto& listener : listenersInOrder<EventListenerTouchOneByOne>()) {
-        if (!listener->onTouchBegan)
+        if (!listener->onTouchBegan || !listener->canHear())
             continue;
         event.m_pCurrentTarget = listener->getOwner();
         if (listener->onTouchBegan(&m_touch, &event)) {
@@ -97,7 +105,7 @@ void EventDispatcher::dispatchTouchMoved(const Vec2& location, int id) {
     Event event;
     const auto claimed = m_vClaimed;
     for (const auto& listener : claimed) {
-        if (!listener->isEnabled())
+        if (!listener->canHear())
             continue;
         event.m_pCurrentTarget = listener->getOwner();
         if (listener->onTouchMoved)
@@ -115,6 +123,8 @@ void EventDispatcher::finishTouch(const Vec2& location, bool cancelled) {
     std::vector<Ptr<EventListenerTouchOneByOne>> claimed;
     claimed.swap(m_vClaimed);
     for (const auto& listener : claimed) {
+        if (!listener->canHear())
+            continue;
         event.m_pCurrentTarget = listener->getOwner();
         const auto& handler = cancelled ? listener->onTouchCancelled : listener->onTouchEnded;
         if (handler)
@@ -140,6 +150,8 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
         return;
     Event event;
     for (const auto& listener : listenersInOrder<EventListenerKeyboard>()) {
+        if (!listener->canHear())
+            continue;
         event.m_pCurrentTarget = listener->getOwner();
         if (listener->onKeyPressed)
             listener->onKeyPressed(key, &event);
@@ -153,6 +165,8 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
         return;
     Event event;
     for (const auto& listener : listenersInOrder<EventListenerKeyboard>()) {
+        if (!listener->canHear())
+            continue;
         event.m_pCurrentTarget = listener->getOwner();
         if (listener->onKeyReleased)
             listener->onKeyReleased(key, &event);

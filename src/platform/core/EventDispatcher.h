@@ -53,7 +53,12 @@ protected:
 private:
     friend class Node;
     friend class EventDispatcher;
+    // A listener of a node hears only while that node is alive and in the running scene; this
+    // is checked before every call, since an earlier listener may have removed the node.
+    bool canHear() const;
+
     bool m_bEnabled = true;
+    bool m_bOfNode = false;
     Node* m_pOwner = nullptr;
     int m_nFixedPriority = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zb {
 
@@ -92,6 +93,23 @@ public:
         return false;
     }
 
+    // "#rrggbb".
+    void readColor(const Json& object, const char* field, WidgetDesc& out, const std::string& where) {
+        std::string text;
+        readString(object, field, text, where);
+        if (text.empty())
+            return;
+        unsigned r = 0, g = 0, b = 0;
+        if (text.size() != 7 || text[0] != '#' || std::sscanf(text.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) {
+            warn(where, field, "a colour \"#rrggbb\"");
+            return;
+        }
+        out.bHasColor = true;
+        out.color[0] = static_cast<uint8_t>(r);
+        out.color[1] = static_cast<uint8_t>(g);
+        out.color[2] = static_cast<uint8_t>(b);
+    }
+
     bool readWidget(const Json& json, WidgetDesc& out, int depth) {
         if (depth > kMaxDepth) {
             if (m_bTooDeep)
@@ -108,24 +126,37 @@ public:
         const std::string where = "widget \"" + out.name + "\":";
         readString(json, "type", out.type, where);
         readPair(json, "position", out.position, where, false);
+        readFloat(json, "x", out.position[0], where);
+        readFloat(json, "y", out.position[1], where);
         out.bHasSize = readPair(json, "size", out.size, where, false);
         out.bHasAnchor = readPair(json, "anchor", out.anchor, where, false);
         readPair(json, "scale", out.scale, where, true);
+        readFloat(json, "scaleX", out.scale[0], where);
+        readFloat(json, "scaleY", out.scale[1], where);
         readFloat(json, "rotation", out.rotation, where);
         readBool(json, "visible", out.bVisible, where);
         readInt(json, "opacity", out.opacity, where);
         out.opacity = std::clamp(out.opacity, 0, 255);
         readInt(json, "zorder", out.zOrder, where);
+        readInt(json, "z", out.zOrder, where);
         readInt(json, "tag", out.tag, where);
         readString(json, "image", out.image, where);
         readString(json, "frame", out.image, where);
         readString(json, "normal", out.image, where);
         readString(json, "pressed", out.pressed, where);
         readString(json, "disabled", out.disabled, where);
+        readString(json, "title", out.title, where);
         readString(json, "text", out.text, where);
         readString(json, "font", out.font, where);
         readFloat(json, "fontSize", out.fontSize, where);
+        readString(json, "file", out.file, where);
+        readString(json, "animation", out.animation, where);
+        readColor(json, "color", out, where);
+        readInt(json, "bgOpacity", out.bgOpacity, where);
+        out.bgOpacity = std::clamp(out.bgOpacity, 0, 255);
+        out.bHasTouch = json.HasMember("touch") || json.HasMember("touchEnabled");
         readBool(json, "touch", out.bTouchEnabled, where);
+        readBool(json, "touchEnabled", out.bTouchEnabled, where);
         readBool(json, "enabled", out.bEnabled, where);
         readBool(json, "flipX", out.bFlipX, where);
         readBool(json, "flipY", out.bFlipY, where);
@@ -146,6 +177,52 @@ public:
         return true;
     }
 
+    // A key of a track; it may set several properties at once.
+    void readKey(const Json& keyJson, const std::string& widget, const std::string& property,
+                 std::map<std::string, TimelineTrack>& tracks) {
+        TimelineKey key;
+        readInt(keyJson, "frame", key.frame, "a key's");
+        readString(keyJson, "ease", key.ease, "a key's");
+        auto add = [&](const std::string& name, float value) {
+            TimelineTrack& track = tracks[name];
+            track.widget = widget;
+            track.property = name;
+            TimelineKey k = key;
+            k.value = value;
+            if (name == "visible")
+                k.ease = "step";
+            track.keys.push_back(k);
+        };
+        for (const char* name : {"x", "y", "scaleX", "scaleY", "rotation", "opacity"}) {
+            float value = 0.0f;
+            if (readFloat(keyJson, name, value, "a key's"))
+                add(name, value);
+        }
+        bool visible = true;
+        if (keyJson.HasMember("visible")) {
+            readBool(keyJson, "visible", visible, "a key's");
+            add("visible", visible ? 1.0f : 0.0f);
+        }
+        // The older form: one named property per track with a "value".
+        auto value = keyJson.FindMember("value");
+        if (value == keyJson.MemberEnd() || property.empty())
+            return;
+        float pair[2] = {0.0f, 0.0f};
+        if (value->value.IsBool())
+            pair[0] = pair[1] = value->value.GetBool() ? 1.0f : 0.0f;
+        else if (!pairValue(value->value, pair, "a key's", "value", true))
+            return;
+        if (property == "position") {
+            add("x", pair[0]);
+            add("y", pair[1]);
+        } else if (property == "scale") {
+            add("scaleX", pair[0]);
+            add("scaleY", pair[1]);
+        } else {
+            add(property, pair[0]);
+        }
+    }
+
     void readTimeline(const Json& json, TimelineDesc& out) {
         if (!json.IsObject()) {
             logWarning("layout " + m_source + ": the timeline is not an object; no timeline");
@@ -160,30 +237,19 @@ public:
             for (const Json& trackJson : tracks->value.GetArray()) {
                 if (!trackJson.IsObject())
                     continue;
-                TimelineTrack track;
-                readString(trackJson, "widget", track.widget, "a track's");
-                readString(trackJson, "property", track.property, "a track's");
+                std::string widget, property;
+                readString(trackJson, "widget", widget, "a track's");
+                readString(trackJson, "property", property, "a track's");
                 auto keys = trackJson.FindMember("keys");
-                if (keys != trackJson.MemberEnd() && keys->value.IsArray()) {
-                    for (const Json& keyJson : keys->value.GetArray()) {
-                        if (!keyJson.IsObject())
-                            continue;
-                        TimelineKey key;
-                        readInt(keyJson, "frame", key.frame, "a key's");
-                        auto value = keyJson.FindMember("value");
-                        if (value != keyJson.MemberEnd()) {
-                            if (value->value.IsBool())
-                                key.value[0] = key.value[1] = value->value.GetBool() ? 1.0f : 0.0f;
-                            else
-                                pairValue(value->value, key.value, "a key's", "value", true);
-                        }
-                        readString(keyJson, "ease", key.ease, "a key's");
-                        track.keys.push_back(key);
-                    }
-                }
-                std::stable_sort(track.keys.begin(), track.keys.end(),
-                                 [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
-                if (!track.widget.empty() && !track.keys.empty()) {
+                if (widget.empty() || keys == trackJson.MemberEnd() || !keys->value.IsArray())
+                    continue;
+                std::map<std::string, TimelineTrack> byProperty;
+                for (const Json& keyJson : keys->value.GetArray())
+                    if (keyJson.IsObject())
+                        readKey(keyJson, widget, property, byProperty);
+                for (auto& [name, track] : byProperty) {
+                    std::stable_sort(track.keys.begin(), track.keys.end(),
+                                     [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
                     out.duration = std::max(out.duration, track.keys.back().frame);
                     out.tracks.push_back(std::move(track));
                 }
@@ -311,28 +377,22 @@ void clearLayoutCache() {
     layoutCache().clear();
 }
 
-void sampleTrack(const TimelineTrack& track, float frame, float out[2]) {
+float sampleTrack(const TimelineTrack& track, float frame) {
     if (track.keys.empty())
-        return;
+        return 0.0f;
     const TimelineKey* before = &track.keys.front();
-    if (frame <= static_cast<float>(before->frame)) {
-        out[0] = before->value[0];
-        out[1] = before->value[1];
-        return;
-    }
+    if (frame <= static_cast<float>(before->frame))
+        return before->value;
     for (const TimelineKey& key : track.keys) {
         if (static_cast<float>(key.frame) >= frame) {
             float span = static_cast<float>(key.frame - before->frame);
             double t = span > 0.0f ? (frame - static_cast<float>(before->frame)) / span : 1.0;
             double e = easeOf(key.ease, t);
-            for (int i = 0; i < 2; ++i)
-                out[i] = static_cast<float>(before->value[i] + (key.value[i] - before->value[i]) * e);
-            return;
+            return static_cast<float>(before->value + (key.value - before->value) * e);
         }
         before = &key;
     }
-    out[0] = before->value[0];
-    out[1] = before->value[1];
+    return before->value;
 }
 
 } // namespace zb

@@ -1,6 +1,7 @@
 // The UI layout file: a widget tree and its timeline, read from our JSON layout format.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,38 +12,46 @@ namespace zb {
 // One widget as the file describes it. Fields the file leaves out keep these defaults.
 struct WidgetDesc {
     std::string name;
-    std::string type = "Node"; // Node, Panel, Sprite, ImageView, Button, Text, TextBMFont
+    std::string type = "Node"; // Node, Panel, Sprite, Button, Label, Particle, Skeleton (and ImageView, Text, TextBMFont)
     float position[2] = {0.0f, 0.0f};
     float size[2] = {0.0f, 0.0f};
     bool bHasSize = false;        // false: the picture's size (or 0 x 0)
     float anchor[2] = {0.5f, 0.5f};
-    bool bHasAnchor = false;      // false: the type's own anchor
+    bool bHasAnchor = false;      // false: the type's own anchor ([0, 0] for Node and Panel)
     float scale[2] = {1.0f, 1.0f};
     float rotation = 0.0f;
     bool bVisible = true;
     int opacity = 255;
     int zOrder = 0;
     int tag = -1;
-    std::string image;            // "frame" or "image": the picture (atlas frame or file)
+    std::string image;             // Sprite "image", Button "normal": an atlas frame or a picture file
     std::string pressed, disabled; // a button's other pictures ("" = the normal one)
+    std::string title;             // a button's caption
     std::string text;
-    std::string font;             // a bitmap font file for TextBMFont
+    std::string font;              // a bitmap font file
     float fontSize = 20.0f;
-    bool bTouchEnabled = true;    // buttons: reacts to taps
-    bool bEnabled = true;         // buttons: not greyed out
+    std::string file;              // Particle: the particle file; Skeleton: the skeleton's name or file
+    std::string animation;         // Skeleton: the animation played in a loop
+    bool bHasColor = false;        // Panel: filled with color at bgOpacity
+    uint8_t color[3] = {255, 255, 255};
+    int bgOpacity = 255;
+    bool bTouchEnabled = true;     // Button: reacts to taps; Panel: swallows touches inside it
+    bool bHasTouch = false;        // the file said which
+    bool bEnabled = true;          // Button: not greyed out
     bool bFlipX = false, bFlipY = false;
     std::vector<WidgetDesc> children;
 };
 
-// A change of one property of one widget over the timeline's frames.
+// One property of one widget over the timeline's frames: x, y, scaleX, scaleY, rotation,
+// opacity or visible.
 struct TimelineKey {
     int frame = 0;
-    float value[2] = {0.0f, 0.0f}; // x and y (a single number fills both)
-    std::string ease = "linear";   // linear, in, out, inOut, sineIn, sineOut, sineInOut, backOut, step
+    float value = 0.0f;
+    std::string ease = "linear"; // linear, in, out, inOut, sineIn, sineOut, sineInOut, backOut, step
 };
 struct TimelineTrack {
-    std::string widget;   // a widget name
-    std::string property; // position, scale, rotation, opacity, visible
+    std::string widget;
+    std::string property;
     std::vector<TimelineKey> keys; // sorted by frame
 };
 // A named frame range of the timeline ("animations" in the file).
@@ -77,8 +86,8 @@ std::shared_ptr<const LayoutDesc> loadLayoutFile(const std::string& relativePath
 // Forgets the kept layouts (tests, or after assets change).
 void clearLayoutCache();
 
-// The value a track gives at a frame (between keys by the later key's ease; held before the first
-// and after the last key).
-void sampleTrack(const TimelineTrack& track, float frame, float out[2]);
+// The value a track gives at a frame: between keys by the later key's ease ("visible" switches at
+// its keys), held before the first and after the last key.
+float sampleTrack(const TimelineTrack& track, float frame);
 
 } // namespace zb

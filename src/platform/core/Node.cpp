@@ -5,6 +5,7 @@
 #include "platform/core/Action.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,13 +74,19 @@ void Node::insertChild(Node* child, int z) {
 void Node::addChild(Node* child) { addChild(child, child ? child->m_nZOrder : 0); }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child == this || child->m_pParent) {
+    if (!child)
+        return;
+    if (child->m_pParent) {
         // A node has one parent; adding it twice would put it in two trees.
+        logError("addChild: the node already has a parent; remove it from there first");
         return;
     }
-    for (const Node* p = this; p; p = p->m_pParent)
-        if (p == child)
-            return; // a node cannot become its own descendant
+    for (const Node* p = this; p; p = p->m_pParent) {
+        if (p == child) {
+            logError("addChild: a node cannot become its own descendant");
+            return;
+        }
+    }
     insertChild(child, localZOrder);
     child->m_pParent = this;
     if (m_bRunning)
@@ -381,6 +388,7 @@ void Node::addEventListener(const Ptr<EventListener>& listener) {
     if (!listener || listener->m_pOwner)
         return;
     listener->m_pOwner = this;
+    listener->m_bOfNode = true;
     m_vListeners.push_back(listener);
 }
 

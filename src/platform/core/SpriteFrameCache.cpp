@@ -142,7 +142,7 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
         designScale = 1;
     }
     bool ok = true;
-    std::vector<std::string>& names = m_mFramesOfList[source];
+    auto& added = m_mFramesOfList[source];
     for (const auto& [name, value] : frames.dict()) {
         Ptr<SpriteFrame> frame;
         std::vector<std::string> aliases;
@@ -153,10 +153,10 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
             continue;
         }
         m_mFrames[name] = frame;
-        names.push_back(name);
+        added.emplace_back(name, frame);
         for (const auto& alias : aliases) {
             m_mFrames[alias] = frame;
-            names.push_back(alias);
+            added.emplace_back(alias, frame);
         }
     }
     return ok;
@@ -187,8 +187,11 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) 
     auto it = m_mFramesOfList.find(plistPath);
     if (it == m_mFramesOfList.end())
         return;
-    for (const auto& name : it->second)
-        m_mFrames.erase(name);
+    for (const auto& [name, frame] : it->second) {
+        auto current = m_mFrames.find(name);
+        if (current != m_mFrames.end() && current->second == frame)
+            m_mFrames.erase(current);
+    }
     m_mFramesOfList.erase(it);
     m_sLoaded.erase(plistPath);
 }

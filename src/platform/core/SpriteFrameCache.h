@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zb {
@@ -45,7 +46,8 @@ public:
 
 private:
     std::map<std::string, Ptr<SpriteFrame>> m_mFrames;
-    std::map<std::string, std::vector<std::string>> m_mFramesOfList;
+    // What each list added, so removing a list leaves frames another list has since replaced.
+    std::map<std::string, std::vector<std::pair<std::string, Ptr<SpriteFrame>>>> m_mFramesOfList;
     std::map<std::string, Ptr<SpriteFrame>> m_mImages;
     std::set<std::string> m_sLoaded;
     mutable std::set<std::string> m_sReportedMissing;

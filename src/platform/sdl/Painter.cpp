@@ -61,6 +61,44 @@ void Painter::drawFrame(SDL_Texture* texture, const FrameRegion& frame, const Qu
     submit(texture, additive, out, 4);
 }
 
+void Painter::drawFrameCut(SDL_Texture* texture, const FrameRegion& frame, const QuadTransform& nodeToWorld,
+                           const QuadColor& color, bool flipX, bool flipY, float x0, float y0, float x1, float y1)
+{
+    if (!texture || color.a <= 0.0f || x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const NodeQuad quad = cropToRect(frameQuad(frame, flipX, flipY), x0, y0, x1, y1);
+    if (quad.corner[1].x <= quad.corner[0].x || quad.corner[3].y <= quad.corner[0].y) {
+        return;
+    }
+    DrawVertex out[4];
+    placeQuad(quad, nodeToWorld, m_fit, color, out);
+    submit(texture, false, out, 4);
+}
+
+void Painter::drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx, float sy,
+                              float sw, float sh, const QuadTransform& nodeToWorld, float x0, float y0, float x1,
+                              float y1, const QuadColor& color, bool additive)
+{
+    if (!texture || color.a <= 0.0f || textureWidth <= 0.0f || textureHeight <= 0.0f) {
+        return;
+    }
+    NodeQuad q;
+    const float u0 = sx / textureWidth, u1 = (sx + sw) / textureWidth;
+    const float v0 = sy / textureHeight, v1 = (sy + sh) / textureHeight;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        q.corner[i].x = xs[i];
+        q.corner[i].y = ys[i];
+        q.corner[i].u = us[i];
+        q.corner[i].v = vs[i];
+    }
+    DrawVertex out[4];
+    placeQuad(q, nodeToWorld, m_fit, color, out);
+    submit(texture, additive, out, 4);
+}
+
 void Painter::drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1, const QuadColor& color)
 {
     const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};

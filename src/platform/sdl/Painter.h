@@ -25,6 +25,14 @@ public:
     void drawFrame(SDL_Texture* texture, const FrameRegion& frame, const QuadTransform& nodeToWorld,
                    const QuadColor& color, bool flipX = false, bool flipY = false, float fraction = 1.0f,
                    bool additive = false);
+    // A picture cut to a rectangle of the node's space (a bar's visible part).
+    void drawFrameCut(SDL_Texture* texture, const FrameRegion& frame, const QuadTransform& nodeToWorld,
+                      const QuadColor& color, bool flipX, bool flipY, float x0, float y0, float x1, float y1);
+    // A rectangle of texture pixels (sx, sy, sw, sh; rows downwards) drawn on a node-space
+    // rectangle (glyphs of a label).
+    void drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx, float sy, float sw,
+                         float sh, const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1,
+                         const QuadColor& color, bool additive = false);
     // A flat rectangle in the node's space.
     void drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1, const QuadColor& color);
     // A flat convex polygon in the node's space (corners as x, y pairs).
@@ -34,6 +42,7 @@ public:
     // the stencil (or, inverted, to what lies outside it), within any clip already pushed.
     void beginStencil();
     void addStencilRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1);
+    bool clipping() const { return m_clips.clipping(); }
     void pushStencil(bool inverted);
     void popStencil();
 

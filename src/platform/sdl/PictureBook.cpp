@@ -1,11 +1,46 @@
 // Pictures by name, looked up once and kept.
 #include "platform/sdl/PictureBook.h"
 
+#include "platform/core/SpriteFrameCache.h"
+
 #include <utility>
 
 namespace zb {
 
 PictureBook::PictureBook(TextureCache& textures, Finder finder) : m_textures(textures), m_finder(std::move(finder)) {}
+
+PictureBook::Source PictureBook::sourceOf(const SpriteFrame& frame)
+{
+    Source out;
+    const float scale = frame.getDesignScale() > 0.0f ? frame.getDesignScale() : 1.0f;
+    out.textureFile = frame.getTextureFile();
+    FrameRegion& r = out.frame;
+    r.x = frame.getRect().origin.x;
+    r.y = frame.getRect().origin.y;
+    r.width = frame.getRect().size.width;
+    r.height = frame.getRect().size.height;
+    r.rotated = frame.isRotated();
+    r.offsetX = frame.getOffset().x * scale;
+    r.offsetY = frame.getOffset().y * scale;
+    r.sourceWidth = frame.getOriginalSize().width * scale;
+    r.sourceHeight = frame.getOriginalSize().height * scale;
+    r.designScale = scale;
+    return out;
+}
+
+bool PictureBook::findInFrameCache(const std::string& name, Source& out)
+{
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    if (!frames.hasSpriteFrame(name)) {
+        return false;
+    }
+    const SpriteFrame* frame = frames.getSpriteFrameByName(name);
+    if (!frame) {
+        return false;
+    }
+    out = sourceOf(*frame);
+    return true;
+}
 
 const PictureBook::Picture& PictureBook::get(const std::string& name)
 {

@@ -29,6 +29,11 @@ public:
 
     PictureBook(TextureCache& textures, Finder finder);
 
+    // The finder of the engine's loaded atlas frames (and image frames) by name.
+    static bool findInFrameCache(const std::string& name, Source& out);
+    // The source of one atlas frame.
+    static Source sourceOf(const class SpriteFrame& frame);
+
     // The picture of a name; the first call looks it up, later calls return the same object.
     const Picture& get(const std::string& name);
     // The same for names that live as long as the program (tables of picture names): no string

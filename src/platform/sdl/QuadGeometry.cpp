@@ -94,6 +94,30 @@ NodeQuad cropFromLeft(const NodeQuad& quad, float fraction)
     return q;
 }
 
+NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1)
+{
+    const DrawVertex& ll = quad.corner[0];
+    const DrawVertex& lr = quad.corner[1];
+    const DrawVertex& ul = quad.corner[3];
+    const float qx0 = ll.x, qx1 = lr.x, qy0 = ll.y, qy1 = ul.y;
+    const float cx0 = std::max(x0, std::min(qx0, qx1)), cx1 = std::min(x1, std::max(qx0, qx1));
+    const float cy0 = std::max(y0, std::min(qy0, qy1)), cy1 = std::min(y1, std::max(qy0, qy1));
+    NodeQuad q = quad;
+    const float right = std::max(cx0, cx1), top = std::max(cy0, cy1);
+    const float xs[4] = {cx0, right, right, cx0}, ys[4] = {cy0, cy0, top, top};
+    const float w = qx1 - qx0, h = qy1 - qy0;
+    for (int i = 0; i < 4; ++i) {
+        // The texture is an affine image of the quad: interpolate from the lower left corner.
+        const float tx = w != 0.0f ? (xs[i] - qx0) / w : 0.0f;
+        const float ty = h != 0.0f ? (ys[i] - qy0) / h : 0.0f;
+        q.corner[i].x = xs[i];
+        q.corner[i].y = ys[i];
+        q.corner[i].u = ll.u + (lr.u - ll.u) * tx + (ul.u - ll.u) * ty;
+        q.corner[i].v = ll.v + (lr.v - ll.v) * tx + (ul.v - ll.v) * ty;
+    }
+    return q;
+}
+
 void placeQuad(const NodeQuad& quad, const QuadTransform& m, const DesignFit& fit, const QuadColor& color,
                DrawVertex out[4])
 {

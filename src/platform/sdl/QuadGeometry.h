@@ -48,6 +48,10 @@ NodeQuad frameQuad(const FrameRegion& frame, bool flipX, bool flipY);
 // the left); positions and texture coordinates shrink together, so rotated frames crop right too.
 NodeQuad cropFromLeft(const NodeQuad& quad, float fraction);
 
+// Keeps the part of the quad inside the node-space rectangle (x0, y0) .. (x1, y1); texture
+// coordinates follow the cut. An empty cut gives a quad of no area.
+NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1);
+
 // Places a node-space quad in renderer pixels with a colour.
 void placeQuad(const NodeQuad& quad, const QuadTransform& nodeToWorld, const DesignFit& fit, const QuadColor& color,
                DrawVertex out[4]);

@@ -1,9 +1,15 @@
 // Draws the engine's node tree.
 #include "platform/sdl/SceneRenderer.h"
 
+#include "platform/core/ClippingNode.h"
 #include "platform/core/Director.h"
+#include "platform/core/Label.h"
 #include "platform/core/Node.h"
+#include "platform/core/ParticleSystem.h"
+#include "platform/core/ProgressBar.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScrollView.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
 
 namespace zb {
@@ -59,6 +65,25 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, floa
     const float opacity = parentCascades ? own * parentOpacity : own;
     const bool cascades = node->isCascadeOpacityEnabled();
 
+    // A clipping node cuts its children to its stencil's shape; a scroll view to its window.
+    bool clipped = false;
+    if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
+        m_painter.beginStencil();
+        if (clip->getStencil()) {
+            addStencil(clip->getStencil(), toWorld);
+        }
+        m_painter.pushStencil(clip->isInverted());
+        clipped = true;
+    } else if (dynamic_cast<ScrollView*>(node)) {
+        const Size& view = node->getContentSize();
+        m_painter.beginStencil();
+        m_painter.addStencilRect(toQuad(toWorld), 0, 0, view.width, view.height);
+        m_painter.pushStencil(false);
+        clipped = true;
+    }
+
+    const bool decorated = m_pDecorator && m_pDecorator->pushClip(m_painter, *node, toWorld);
+
     // Children below zero are drawn under their parent's own picture, the rest over it.
     const auto& children = node->getChildren();
     size_t i = 0;
@@ -69,6 +94,28 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, floa
     for (; i < children.size(); ++i) {
         visit(children[i].get(), toWorld, opacity, cascades);
     }
+    if (clipped) {
+        m_painter.popStencil();
+    }
+    if (decorated) {
+        m_painter.popStencil();
+    }
+}
+
+void SceneRenderer::addStencil(Node* node, const AffineTransform& parentToWorld)
+{
+    // The stencil's shape is the union of the content rectangles of its visible nodes.
+    if (!node->isVisible()) {
+        return;
+    }
+    const AffineTransform toWorld = parentToWorld.after(node->getNodeToParentTransform());
+    const Size& size = node->getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f) {
+        m_painter.addStencilRect(toQuad(toWorld), 0, 0, size.width, size.height);
+    }
+    for (const auto& child : node->getChildren()) {
+        addStencil(child.get(), toWorld);
+    }
 }
 
 void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, float opacity)
@@ -76,8 +123,19 @@ void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, floa
     if (opacity <= 0.0f) {
         return;
     }
+    if (m_pDecorator && m_pDecorator->drawContent(*this, *node, toWorld, opacity)) {
+        return;
+    }
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
         drawSprite(*sprite, toWorld, opacity);
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        drawLabel(*label, toWorld, opacity);
+    } else if (auto* bar = dynamic_cast<ProgressBar*>(node)) {
+        drawBar(*bar, toWorld, opacity);
+    } else if (auto* effect = dynamic_cast<ParticleSystem*>(node)) {
+        m_particles.draw(*effect, toWorld, opacity);
+    } else if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(node)) {
+        m_skeletons.draw(*skeleton, toWorld, opacity);
     } else if (dynamic_cast<LayerColor*>(node)) {
         const Size& size = node->getContentSize();
         m_painter.drawRect(toQuad(toWorld), 0, 0, size.width, size.height, tint(node->getColor(), opacity));
@@ -92,7 +150,8 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     }
     FramePicture p;
     p.frame = frame;
-    const TextureCache::Entry& page = m_textures.get(frame->getTextureFile());
+    static const TextureCache::Entry kNoPage;
+    const TextureCache::Entry& page = frame->getTextureFile().empty() ? kNoPage : m_textures.get(frame->getTextureFile());
     p.texture = page.texture;
     const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
     FrameRegion& r = p.region;
@@ -111,15 +170,53 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     return m_mFrames.emplace(frame, p).first->second;
 }
 
-void SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity)
+void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, float opacity)
 {
-    SpriteFrame* frame = sprite.getSpriteFrame();
+    BitmapFont* font = label.getFont();
+    if (!font) {
+        return;
+    }
+    const QuadTransform m = toQuad(toWorld);
+    const QuadColor colour = tint(label.getColor(), opacity);
+    const auto& pages = font->getPages();
+    for (const Label::GlyphQuad& g : label.getGlyphQuads()) {
+        if (g.page < 0 || g.page >= static_cast<int>(pages.size())) {
+            continue;
+        }
+        const TextureCache::Entry& page = m_textures.get(pages[g.page]);
+        m_painter.drawTexturePart(page.texture, static_cast<float>(page.width), static_cast<float>(page.height),
+                                  g.source.origin.x, g.source.origin.y, g.source.size.width, g.source.size.height, m,
+                                  g.dest.getMinX(), g.dest.getMinY(), g.dest.getMaxX(), g.dest.getMaxY(), colour);
+    }
+}
+
+void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, float opacity)
+{
+    Sprite* sprite = bar.getSprite();
+    SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
     if (!frame) {
         return;
     }
     const FramePicture& p = picture(frame);
+    const Rect shown = bar.getVisibleRect();
+    const float alpha = opacity * sprite->getOpacity() / 255.0f;
+    m_painter.drawFrameCut(p.texture, p.region, toQuad(toWorld), tint(sprite->getColor(), alpha), sprite->isFlippedX(),
+                           sprite->isFlippedY(), shown.getMinX(), shown.getMinY(), shown.getMaxX(), shown.getMaxY());
+}
+
+bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity)
+{
+    SpriteFrame* frame = sprite.getSpriteFrame();
+    if (!frame) {
+        return false;
+    }
+    const FramePicture& p = picture(frame);
+    if (!p.texture) {
+        return false;
+    }
     m_painter.drawFrame(p.texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity), sprite.isFlippedX(),
                         sprite.isFlippedY());
+    return true;
 }
 
 } // namespace zb

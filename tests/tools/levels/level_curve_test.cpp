@@ -116,7 +116,7 @@ TEST(LevelCurve, LevelOneIsPlainLinesOnAFullBoard) {
 TEST(LevelCurve, EveryFeatureFirstAppearsInItsOwnLesson) {
     const MadeAssets& made = madeAssets();
     std::map<std::string, int> first;
-    for (int level = kLevelCount; level >= 1; --level)
+    for (int level = kLevelTotal; level >= 1; --level)
         for (const std::string& f : featuresOf(info(level)))
             first[f] = level;
     ASSERT_FALSE(made.design.lessons.empty());
@@ -146,7 +146,7 @@ TEST(LevelCurve, ALessonTeachesOneThing) {
 
 TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const LevelInfo& record = info(level);
         const LessonDesign* lesson = made.design.lessonAt(level);
         EXPECT_EQ(record.has_help_screen, lesson != nullptr) << "level " << level;
@@ -162,6 +162,11 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
         EXPECT_EQ(record.help_screen[tc][tr], 1);
         EXPECT_EQ(record.lock[fc][fr] + record.oil[fc][fr] + record.lock[tc][tr] + record.oil[tc][tr], 0)
             << "a masked piece cannot be swapped";
+        for (const MovePoint& bar : record.screen.bars) {
+            const bool across = (bar.first.x == fc && bar.first.y == fr && bar.second.x == tc && bar.second.y == tr) ||
+                                (bar.first.x == tc && bar.first.y == tr && bar.second.x == fc && bar.second.y == fr);
+            EXPECT_FALSE(across) << "a bar refuses the move the help waits for";
+        }
         // The board starts with every colour fixed (cells under a cake or pie hold no piece) and no
         // line, so the move is there when play starts.
         bool square[9][9] = {};
@@ -191,7 +196,7 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
 TEST(LevelCurve, TimedLevelsComeAfterTheirLessonAndStayAMinority) {
     const int lesson = madeAssets().design.lessonLevel(Feature::Timed);
     int timed = 0, after = 0;
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         if (level < lesson) {
             EXPECT_EQ(info(level).time_total, 0) << "level " << level;
         }
@@ -216,8 +221,8 @@ TEST(LevelCurve, LaterScreensMixMoreAndUseMoreColours) {
     auto average = [](int firstScreen, int lastScreen, auto measure) {
         double sum = 0.0;
         int n = 0;
-        for (int level = 1; level <= kLevelCount; ++level) {
-            const int screen = mapScreenOfLevel(level);
+        for (int level = 1; level <= kLevelTotal; ++level) {
+            const int screen = levelMapScreen(level);
             if (screen >= firstScreen && screen <= lastScreen) {
                 sum += measure(info(level));
                 ++n;

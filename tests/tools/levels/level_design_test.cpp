@@ -48,6 +48,10 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
         {kShapes, goodChapters, "3 line help.png line4 any box\n", "", "level 1 must be a lesson"},
         {kShapes, goodChapters, kLessons, "500 moves=3\n", "overrides.txt:1: a hand change is"},
         {kShapes, goodChapters, kLessons, "5 speed=3\n", "unknown hand change speed=3"},
+        {kShapes, goodChapters, kLessons, "5 moves=0\n", "overrides.txt:1: hand change moves=0 is out of range"},
+        {kShapes, goodChapters, kLessons, "\n5 moves=lots\n", "overrides.txt:2: hand change moves=lots"},
+        {kShapes, goodChapters, kLessons, "5 colours=7\n", "colours=7 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 shape=moon\n", "shape=moon names an unknown shape"},
     };
     for (const Case& c : cases) {
         LevelDesign design;
@@ -77,8 +81,8 @@ TEST(LevelDesign, MapScreensOfLevels) {
         int level, screen, place;
     } cases[] = {{1, 1, 0}, {23, 1, 22}, {24, 2, 0}, {50, 2, 26}, {51, 3, 0}, {432, 18, 21}};
     for (const auto& c : cases) {
-        EXPECT_EQ(mapScreenOfLevel(c.level), c.screen) << c.level;
+        EXPECT_EQ(levelMapScreen(c.level), c.screen) << c.level;
         EXPECT_EQ(placeOnScreen(c.level), c.place) << c.level;
     }
-    EXPECT_EQ(mapScreenOfLevel(433), 0);
+    EXPECT_EQ(levelMapScreen(433), 0);
 }

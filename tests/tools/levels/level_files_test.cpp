@@ -54,12 +54,12 @@ TEST(LevelFiles, AllAreMadeWithoutErrors) {
     const MadeAssets& made = madeAssets();
     for (const std::string& e : made.errors)
         ADD_FAILURE() << e;
-    EXPECT_EQ(made.levelTexts.size(), static_cast<size_t>(kLevelCount));
+    EXPECT_EQ(made.levelTexts.size(), static_cast<size_t>(kLevelTotal));
 }
 
 TEST(LevelFiles, EveryFilePassesTheCheckerAndReads) {
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const std::string& text = made.levelTexts[static_cast<size_t>(level - 1)];
         ASSERT_FALSE(text.empty()) << where(level) << " was not written";
         const LevelReport report = checkLevelText(text, levelFileName(level));
@@ -101,7 +101,7 @@ TEST(LevelFiles, TheBuiltAssetsAreTheMadeOnes) {
     std::string built;
     if (!zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/screen/level_001_001", built))
         GTEST_SKIP() << "the build made no assets";
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         ASSERT_TRUE(zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/" + levelFileName(level), built));
         EXPECT_EQ(built, made.levelTexts[static_cast<size_t>(level - 1)]) << where(level);
     }
@@ -109,7 +109,7 @@ TEST(LevelFiles, TheBuiltAssetsAreTheMadeOnes) {
 
 TEST(LevelFiles, BudgetsGoalsAndStarsArePlayable) {
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const LevelInfo& info = *made.infos[static_cast<size_t>(level - 1)];
         SCOPED_TRACE(where(level));
         EXPECT_GE(info.color_count, 3);
@@ -130,7 +130,7 @@ TEST(LevelFiles, BudgetsGoalsAndStarsArePlayable) {
 
 TEST(LevelFiles, GoalsAskForNoMoreThanTheBoardHolds) {
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const LevelInfo& info = *made.infos[static_cast<size_t>(level - 1)];
         SCOPED_TRACE(where(level));
         EXPECT_LE(info.target_stone[0], countSymbols(info, "ABCDE"));
@@ -160,7 +160,7 @@ TEST(LevelFiles, EveryCellIsRefilled) {
     // Walking down from the spawn points, straight, through pass channels or sliding past a piece
     // that never falls, every other cell of the board must be reachable.
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const LevelInfo& info = *made.infos[static_cast<size_t>(level - 1)];
         SCOPED_TRACE(where(level));
         bool square[9][9] = {};
@@ -193,7 +193,7 @@ TEST(LevelFiles, EveryCellIsRefilled) {
 
 TEST(LevelFiles, RoadsAndBarsJoinNeighbouringCells) {
     const MadeAssets& made = madeAssets();
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         const LevelInfo& info = *made.infos[static_cast<size_t>(level - 1)];
         SCOPED_TRACE(where(level));
         for (const std::vector<LevelPoint>& road : info.screen.roads) {

@@ -3,12 +3,13 @@
 #include "made_assets.h"
 
 #include "LevelMaker.h"
+#include "PlayTester.h"
 #include "Simulator.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -43,18 +44,23 @@ protected:
 
 std::string LevelPlay::s_root;
 
-int field(const std::string& dump, const char* name) {
-    const std::regex pattern(std::string("\"") + name + "\":(-?[0-9]+)");
-    std::smatch m;
-    return std::regex_search(dump, m, pattern) ? std::stoi(m[1].str()) : -9999;
+// The number after "name": in a dump, or -9999 when it is not there.
+int numberAfter(const std::string& dump, const std::string& key) {
+    const size_t at = dump.find(key);
+    return at == std::string::npos ? -9999 : std::atoi(dump.c_str() + at + key.size());
 }
+
+int field(const std::string& dump, const char* name) { return numberAfter(dump, std::string("\"") + name + "\":"); }
 
 // The piece kind the dump shows on a cell, -1 for none.
 int pieceAt(const std::string& dump, int col, int row) {
-    const std::regex pattern("\\{\"c\":" + std::to_string(col) + ",\"r\":" + std::to_string(row) +
-                             ",\"hole\":[01],\"piece\":(-?[0-9]+)");
-    std::smatch m;
-    return std::regex_search(dump, m, pattern) ? std::stoi(m[1].str()) : -1;
+    const std::string cell = "{\"c\":" + std::to_string(col) + ",\"r\":" + std::to_string(row) + ",";
+    const size_t at = dump.find(cell);
+    if (at == std::string::npos)
+        return -1;
+    const size_t end = dump.find('}', at);
+    const size_t piece = dump.find("\"piece\":", at);
+    return piece == std::string::npos || piece > end ? -1 : std::atoi(dump.c_str() + piece + 8);
 }
 
 const char* direction(const LevelPoint& from, const LevelPoint& to) {
@@ -64,7 +70,7 @@ const char* direction(const LevelPoint& from, const LevelPoint& to) {
 } // namespace
 
 TEST_F(LevelPlay, EveryLevelStartsAndSettles) {
-    for (int level = 1; level <= kLevelCount; ++level) {
+    for (int level = 1; level <= kLevelTotal; ++level) {
         std::string out;
         ASSERT_EQ(play("level " + std::to_string(level) + "\nseed 11\nstart\ndump\n", out), Simulator::kDone)
             << "level " << level << ": " << out;
@@ -97,11 +103,27 @@ TEST_F(LevelPlay, LessonBoardsStartAsWrittenAndTheHelpMoveIsTaken) {
                     EXPECT_EQ(pieceAt(before, col, row), s[0] - '0') << "cell " << col << "," << row;
                 }
             }
-        // The move is accepted: it costs a move, or scores on a timed level.
+        // The move is accepted: it scores and, on a move level, changes the moves left (one spent;
+        // a five-moves bonus it destroys or a won level's bonus phase changes them further).
+        EXPECT_GT(field(after, "score"), 0);
         if (info.moves_total > 0) {
-            EXPECT_EQ(field(after, "moves_left"), info.moves_total - 1);
-        } else {
-            EXPECT_GT(field(after, "score"), 0);
+            EXPECT_NE(field(after, "moves_left"), info.moves_total);
         }
     }
+}
+
+TEST_F(LevelPlay, ThePlaytesterPlaysALevelToItsEnd) {
+    // The first level is short and plain: the simple player finishes it, one way or the other,
+    // and the same seed plays the same game.
+    const PlayResult first = playLevel(s_root, 1, 5);
+    EXPECT_FALSE(first.bStuck);
+    EXPECT_GE(first.movesUsed, 1);
+    EXPECT_EQ(first.strMode, "moves");
+    if (first.bWon) {
+        EXPECT_GT(first.score, 0);
+    }
+    const PlayResult again = playLevel(s_root, 1, 5);
+    EXPECT_EQ(again.bWon, first.bWon);
+    EXPECT_EQ(again.movesUsed, first.movesUsed);
+    EXPECT_EQ(again.score, first.score);
 }

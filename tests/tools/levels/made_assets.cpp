@@ -19,7 +19,7 @@ const MadeAssets& madeAssets() {
         std::vector<std::string> designErrors;
         made->design.load(ZEMBRILO_LEVEL_DESIGN, designErrors);
         made->errors.insert(made->errors.end(), designErrors.begin(), designErrors.end());
-        for (int level = 1; level <= kLevelCount; ++level) {
+        for (int level = 1; level <= kLevelTotal; ++level) {
             std::string text;
             zb::FileUtils::readWholeFile(made->root + "/" + levelFileName(level), text);
             auto info = std::make_unique<LevelInfo>();

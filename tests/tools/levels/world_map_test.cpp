@@ -3,6 +3,7 @@
 
 #include "WorldMapMaker.h"
 #include "platform/core/TmxMap.h"
+#include "ui/MapRules.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(WorldMap, PassButtonsLeadUpAtTheTopAndDownAtTheBottom) {
     }
 }
 
-TEST(WorldMap, BrokenLayoutDescriptionsAreRefused) {
+TEST(WorldMap, BrokenLayoutSourcesAreRefused) {
     struct Case {
         const char* text;
         const char* why;
@@ -125,8 +126,27 @@ TEST(WorldMap, BrokenLayoutDescriptionsAreRefused) {
     ASSERT_TRUE(parseWorldMapDesign("template 2\nlevels 3\npath 100,100 100,300\npass_up 1,1\npass_down 2,2\n",
                                     design, error))
         << error;
-    const std::vector<MapPoint> centres = levelCentres(design);
+    const std::vector<MapPathPoint> centres = levelCentres(design);
     ASSERT_EQ(centres.size(), 3u);
     EXPECT_EQ(centres[1].y, 200.0f); // spread evenly along the path, ends included
     EXPECT_EQ(centres[2].y, 300.0f);
+}
+
+TEST(WorldMap, TheMapScreenReadsEveryLevelAndBothPassButtons) {
+    // Read the way the world map reads a screen's layout.
+    const MadeAssets& made = madeAssets();
+    for (int m = 1; m <= kMapScreens; ++m) {
+        SCOPED_TRACE("screen " + std::to_string(m));
+        zb::TmxMap map;
+        ASSERT_TRUE(map.loadFromString(made.mapTexts[static_cast<size_t>(mapTemplate(m) - 1)], mapFileName(m)));
+        const MapScreenInfo screen = readMapScreen(map);
+        EXPECT_EQ(static_cast<int>(screen.levels.size()), map_size[m]);
+        EXPECT_TRUE(screen.bHasPassUp);
+        EXPECT_TRUE(screen.bHasPassDown);
+        // The newest level's node is found for every level of the screen.
+        for (const ::MapPoint& node : screen.levels) {
+            EXPECT_GT(node.x, 0.0f);
+            EXPECT_LT(node.y, kMapContentHeight);
+        }
+    }
 }

@@ -20,6 +20,7 @@ class Art:
         self.texts = {}      # path below the asset root -> text
         self.fonts = {}      # path of the .fnt -> style dictionary
         self.atlas_frames = {}  # atlas -> set of frame names
+        self.layout_names = {}  # layout path -> widget names, for the checks
 
     def atlas(self, atlas, name, w, h, defs, body):
         self.pictures.append(("atlas", atlas, name, w, h, svg.doc(w, h, body, defs)))
@@ -152,7 +153,34 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             for f in [pool.submit(run, j) for j in sheet_jobs]:
                 f.result()
+        dialog_sheet(args, png_dir, sorted(p for p in art.texts if p.startswith("csb_ui/") and p.endswith(".csb")))
     return 0
+
+
+def dialog_sheet(args, png_dir, layouts):
+    """Every dialog layout drawn at rest, side by side, on one page."""
+    import preview
+    tiles = []
+    for i, path in enumerate(layouts):
+        tile = os.path.join(args.sheets, "dialog-%d.png" % i)
+        sys.argv = ["preview", args.out, png_dir, os.path.join(args.out, path), tile, args.rsvg]
+        preview.main()
+        tiles.append((tile, path))
+    cols, w, h = 5, 256, 456
+    rows = (len(tiles) + cols - 1) // cols
+    parts = ['<rect width="%d" height="%d" fill="#3a2f4a"/>' % (cols * w, rows * (h + 24))]
+    for i, (tile, path) in enumerate(tiles):
+        x, y = (i % cols) * w, (i // cols) * (h + 24)
+        parts.append('<image href="%s" x="%d" y="%d" width="%d" height="%d"/>' % (os.path.basename(tile), x, y, w, h))
+        parts.append(svg.text(x + w / 2, y + h + 18, path[len("csb_ui/"):], 14, "#ffffff", "#3a2f4a", 0))
+    page = os.path.join(args.sheets, "dialogs.svg")
+    with open(page, "w") as f:
+        f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
+                % (cols * w, rows * (h + 24), "".join(parts)))
+    run([args.rsvg, "-o", os.path.join(args.sheets, "dialogs.png"), page])
+    for tile, _ in tiles:
+        os.remove(tile)
+    os.remove(page)
 
 
 if __name__ == "__main__":

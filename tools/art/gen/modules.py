@@ -1,4 +1,14 @@
 """The asset groups, in build order."""
 import pieces
 
-ALL = [pieces]
+import hud
+
+import worldmap
+
+import dialogs
+
+import effects
+
+import skeletons
+
+ALL = [pieces, hud, worldmap, dialogs, effects, skeletons]

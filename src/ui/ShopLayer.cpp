@@ -1,0 +1,91 @@
+// The coin shop.
+#include "ui/ShopLayer.h"
+
+#include "platform/core/Actions.h"
+#include "platform/core/KeyValueStore.h"
+#include "services/SDKUtil.h"
+#include "ui/BuyBooster.h"
+#include "ui/FailureLayer.h"
+#include "ui/LevelLayer.h"
+#include "ui/UiCommon.h"
+
+zb::Ptr<ShopLayer> ShopLayer::create(int32_t nOpener) {
+    auto shop = zb::make<ShopLayer>(nOpener);
+    shop->init();
+    return shop;
+}
+
+ShopLayer::ShopLayer(int32_t nOpener) : m_nOpener(nOpener) {}
+
+void ShopLayer::init() {
+    loadLayout("shopLayer.csb");
+    m_pClose = bindButton(m_pPanel, "Button_close", [this](zb::Node* sender) { onClose(sender); });
+    for (int32_t i = 0; i < kCoinPackCount; ++i)
+        m_pPackButtons[i] = bindButton(m_pPanel, "Button_coin" + std::to_string(i + 1),
+                                       [this, i](zb::Node* sender) { onBuy(sender, i); });
+    for (int32_t k = 0; k < kGiftPackCount; ++k)
+        m_pGiftFrames[k] = m_pLayout->need(m_pPanel, "Lb_frame" + std::to_string(k + 1));
+    zb::Node* giftButtons = m_pLayout->need(m_pPanel, "Panel_lb_btn");
+    for (int32_t k = 0; k < kGiftPackCount; ++k) {
+        int32_t item = kCoinPackCount + k;
+        m_pPackButtons[item] = bindButton(giftButtons, "Button_lb_" + std::to_string(k),
+                                          [this, item](zb::Node* sender) { onBuy(sender, item); });
+    }
+    m_pLayout->playTimeline(1.0f);
+    // Exactly one gift pack is offered; the others stay hidden as the layout has them.
+    int32_t offered = offeredGiftPack();
+    m_pGiftFrames[offered]->setVisible(true);
+    m_pPackButtons[kCoinPackCount + offered]->setVisible(true);
+}
+
+void ShopLayer::disablePacks() {
+    for (zb::Button* button : m_pPackButtons)
+        button->setEnabled(false);
+}
+
+void ShopLayer::onBuy(zb::Node*, int32_t item) {
+    uiEffect(EFFECT_BUTTON_CLICK);
+    if (sdk().isNETWork())
+        sdk().buyCoin(this, &ShopLayer::BuyProductResult, shopProductOf(item));
+    // A refused purchase or a missing network leaves only the close button usable.
+    disablePacks();
+}
+
+bool ShopLayer::BuyProductResult(int32_t item, int32_t ok) {
+    if (ok != 1 || !applyShopPurchase(item))
+        return false;
+    uiEffect(EFFECT_BUY_ITEM);
+    m_pClose->setEnabled(false);
+    disablePacks();
+    if (isLevelScreenRunning() && levelScreenHooks().refreshBoosters)
+        levelScreenHooks().refreshBoosters();
+    if (LevelLayer::g_levellayer) {
+        LevelLayer::g_levellayer->setCoinValue();
+        // Bought with real money: the balance reaches the disk at once.
+        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
+        store.setIntegerForKey("coin", g_nCoin);
+        store.flush();
+    }
+    sdk().setBuyShopCoin(shopProductOf(item));
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { onClose(nullptr); })));
+    return true;
+}
+
+void ShopLayer::onClose(zb::Node*) {
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    m_pClose->setEnabled(false);
+    uiEffect(EFFECT_BUTTON_CLOSE);
+    if (isLevelScreenRunning() && (m_nOpener == SHOP_FROM_BOOSTER || m_nOpener == SHOP_FROM_CONTINUE)) {
+        if (auto* booster = dynamic_cast<BuyBooster*>(getParent()))
+            booster->setCoinCnt();
+        else if (auto* failure = dynamic_cast<FailureLayer*>(getParent()))
+            failure->setCoinCnt();
+    }
+    dropPanelAndRemove(m_pPanel, this, zb::Vec2(kDropX, kDropY));
+}
+
+void ShopLayer::closeDlg() {
+    removeFromParent();
+}

@@ -1,0 +1,126 @@
+// Special pieces going off after a swap: blast areas, chain delays, the bomb's two blasts, the colour action, wheels.
+#include "board_env.h"
+
+#include "board/GameFlags.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BlastCase {
+    const char* name;
+    const char* fixture;
+    int col, row;
+    const char* dir;
+    bool goalsDone; // the level screen reports every goal complete
+    const char* after;
+    int32_t score;
+};
+
+class BlastTable : public ::testing::TestWithParam<BlastCase> {};
+
+TEST_P(BlastTable, SwapSettlesIntoTheExpectedBoard) {
+    const BlastCase& c = GetParam();
+    BoardEnv env(std::string("specials/") + c.fixture);
+    env.host().m_bAllGoalsDone = c.goalsDone;
+    ASSERT_TRUE(env.settle());
+    env.swap(c.col, c.row, c.dir);
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.picture(), c.after);
+    EXPECT_EQ(g_nScore, c.score);
+    EXPECT_TRUE(g_pCandy_Bombs->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specials, BlastTable,
+    ::testing::Values(
+        // A row special in a line of three clears its whole row: the line and (3, 0).
+        BlastCase{"Row", "row_blast.xml", 2, 1, "down", false, "....\n3323\n2032\n", 520 + 20 + 20 + 20},
+        // A column special in a row line clears its whole column (a 3 then slides into its foot).
+        BlastCase{"Column", "col_blast.xml", 2, 1, "down", false, "...\n..2\n.23\n303\n", 520 + 40 + 60},
+        // The row blast reaches a second row special: it turns into a column special and clears column 3
+        // (a 3 slides into it afterwards).
+        // It goes off a chain step later, after the pass: it and its pieces earn the second pass's bonus.
+        BlastCase{"RowMeetsRow", "row_row.xml", 2, 1, "down", false, "....\n32..\n2033\n",
+                  520 + 40 + (520 + 20) + 2 * 40},
+        // With every goal complete the second special is no longer set off: it stays, still a row special.
+        BlastCase{"GoalsCompleteSpareSpecials", "row_row.xml", 2, 1, "down", true, "...2\n3230\n203r\n",
+                  520 + 40},
+        // A bomb goes off twice on its cell: 3 x 3 when the line takes it, again once the board is quiet
+        // (the line of threes that fell in meanwhile is blocked, then taken by the second blast); the
+        // fours that then meet in row 0 go in a third pass.
+        BlastCase{"BombTwice", "bomb_twice.xml", 3, 1, "down", false, ".....\n.....\n2...2\n33.33\n",
+                  40 + 60 + (1000 + 20 + 20) + 5 * 40 + 3 * 40},
+        // A colour clearer in a row blast: every piece of the drawn colour (0 on a one-colour level) goes.
+        BlastCase{"ClearerInRow", "clearer_hit.xml", 2, 1, "down", false, "....\n....\n2232\n",
+                  520 + 40 + 1500 + 4 * 40}),
+    [](const ::testing::TestParamInfo<BlastCase>& info) { return std::string(info.param.name); });
+
+// Frames from a swap until the piece leaves the pieces of the board; -1 when it never does.
+int framesUntilGone(BoardEnv& env, CandyBlock* pCandy, int limit) {
+    CandyPtr h(pCandy);
+    for (int i = 0; i < limit; ++i) {
+        CandyBlock* p = h.get();
+        if (p->m_bGone || p->home() != g_pCandys) {
+            return i;
+        }
+        env.step();
+    }
+    return -1;
+}
+
+TEST(Specials, SecondSpecialOfABlastGoesOffATenthOfASecondLater) {
+    BoardEnv env("specials/row_row.xml");
+    ASSERT_TRUE(env.settle());
+    CandyBlock* first = env.board().getCandy(0, 0);
+    CandyBlock* second = env.board().getCandy(3, 0);
+    ASSERT_EQ(first->m_nSpecial, SPECIAL_ROW);
+    ASSERT_EQ(second->m_nSpecial, SPECIAL_ROW);
+    env.swap(2, 1, "down");
+    int a = framesUntilGone(env, first, 120);
+    ASSERT_GE(a, 0);
+    // Reached by the row blast, the second one has turned across and waits one chain step.
+    EXPECT_EQ(second->m_nSpecial, SPECIAL_COL);
+    EXPECT_EQ(second->home(), g_pCandys);
+    int b = framesUntilGone(env, second, 60);
+    EXPECT_GE(b, 5);
+    EXPECT_LE(b, 7);
+}
+
+TEST(Specials, BombWaitsInvisibleAndBlocksMatchingUntilItsSecondBlast) {
+    BoardEnv env("specials/bomb_twice.xml");
+    ASSERT_TRUE(env.settle());
+    CandyBlock* bomb = env.board().getCandy(2, 0);
+    ASSERT_EQ(bomb->m_nSpecial, SPECIAL_BOMB);
+    env.swap(3, 1, "down");
+    env.run(0.6f);
+    ASSERT_EQ(env.board().getCandy(2, 0), bomb);
+    EXPECT_TRUE(bomb->m_bWaitSecondBomb);
+    EXPECT_EQ(bomb->getOpacity(), 0);
+    EXPECT_TRUE(g_pCandy_Bombs->contains(bomb));
+    // The threes that fell into row 1 stay while the bomb waits.
+    env.run(0.3f);
+    EXPECT_EQ(env.picture().substr(12, 5), "23332");
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.picture(), ".....\n.....\n2...2\n33.33\n");
+}
+
+TEST(Specials, ColourClearerActsAboutASecondAfterItIsReached) {
+    BoardEnv env("specials/clearer_hit.xml");
+    ASSERT_TRUE(env.settle());
+    env.swap(2, 1, "down");
+    // The swap takes 0.25 s, the clearer is reached 0.1 s after the line goes.
+    int gone = framesUntilGone(env, env.board().getCandy(3, 0), 60);
+    ASSERT_GE(gone, 0);
+    EXPECT_TRUE(env.board().m_bBuffCombine);
+    CandyBlock* zero = env.board().getCandy(1, 1);
+    ASSERT_EQ(zero->m_nType, JEWEL_COLOR_0);
+    env.run(0.9f);
+    EXPECT_EQ(zero->home(), g_pCandys);
+    EXPECT_TRUE(zero->m_bFiveChanged);
+    env.run(0.2f);
+    EXPECT_NE(env.board().getCandy(1, 1), zero);
+    EXPECT_TRUE(env.host().played("EFFECT_RAINBOW_BEGIN"));
+}
+
+} // namespace
