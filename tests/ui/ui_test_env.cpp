@@ -50,7 +50,7 @@ GameLayer& UiTest::openLevelScreen(bool bTimed) {
             "<target_score_star2>200</target_score_star2><target_score_star3>300</target_score_star3></target>"
             "<screen><map>\n111\n111\n111\n</map></screen></level>";
     g_nLevelIndex = 1;
-    m_pLevel = std::make_unique<GameLayer>(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
+    m_pLevel = GameLayer::create(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
     EXPECT_TRUE(m_pLevel->createFromText(text, "fixture")) << m_pLevel->levelReport().fullText();
     return *m_pLevel;
 }
