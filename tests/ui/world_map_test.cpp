@@ -192,6 +192,18 @@ TEST_F(WorldMapTest, ChoosingALevelStartsItAndLeavingRemembersTheScroll) {
     EXPECT_FLOAT_EQ(offset(map), -200.0f);
 }
 
+TEST_F(WorldMapTest, ARememberedPositionOfZeroShowsTheTopEnd) {
+    g_nAvailableLevelIndex = 40;
+    init_flag = false;
+    load_map_index = 1;
+    g_nLevelIndex = 5;
+    g_nLevelLayerPos = 0;
+    LevelLayer* map = enterMap();
+    EXPECT_EQ(load_map_index, 1);
+    EXPECT_FLOAT_EQ(offset(map), -1366.0f);
+    EXPECT_FALSE(map->marker()->isVisible()) << "the marker stands on the newest level's screen only";
+}
+
 TEST_F(WorldMapTest, AfterThePlayedLevelsScreenTheNewestScreenWhenItLiesBelowTheLastShown) {
     g_nAvailableLevelIndex = 80;
     init_flag = false;
