@@ -254,6 +254,18 @@ TEST_F(WorldMapTest, CloudsDriftAcrossAndLeave) {
     EXPECT_EQ(map->cloudCount(), 6);
 }
 
+TEST_F(WorldMapTest, ANewestLevelOutsideTheMapShowsTheFirstScreen) {
+    for (int32_t broken : {0, 433}) {
+        zb::Director::getInstance().reset();
+        env.clearErrors();
+        g_nAvailableLevelIndex = broken;
+        LevelLayer* map = enterMap();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(load_map_index, 1) << broken;
+        EXPECT_FALSE(env.errors().empty()) << broken;
+    }
+}
+
 TEST_F(WorldMapTest, TheBackKeyAsksTheHostToExit) {
     enterMap();
     takeRequests();
