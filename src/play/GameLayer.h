@@ -55,7 +55,7 @@ public:
     void failed(int32_t nType, float fDelay);
     void ShowFailed(int32_t nType);
     void failureBack();
-    void setGameOverTimeBombAndMonster(float fDelay);
+    void setGameOverTimeBombAndMonster(float fDelay) override;
     void showLose();
     void ShowLevelComplete();
     void showCompleteArm();
@@ -114,6 +114,7 @@ public:
     void detect_Failed() override;
     bool isBonusPhase() const override { return m_bBonusPhase; }
     int32_t selectedBooster() const override { return m_nSelectedBooster; }
+    bool isBoosterInUse() const override { return m_bBoosterInUse; }
     bool isHelpVisible() const override { return m_bHelpVisible; }
     void hideHelp() override { m_bHelpVisible = false; }
     bool isStarReached(int32_t s) const override { return m_bStarReached[s]; }
