@@ -3,6 +3,7 @@
 
 #include "StandInLooks.h"
 
+#include "board/CandyBlock.h"
 #include "board/GameBoard.h"
 
 #include <algorithm>
@@ -93,42 +94,106 @@ void standIn(zb::Painter& painter, const zb::QuadTransform& m, int32_t kind, flo
     }
 }
 
+// Seven-segment digits for a time bomb's countdown while its label font is missing: segments
+// a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g (middle).
+constexpr uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+
+void drawDigit(zb::Painter& painter, const zb::QuadTransform& m, int digit, float x, float y, float w, float h,
+               const zb::QuadColor& colour)
+{
+    const float t = w * 0.22f;
+    const uint8_t on = kSegments[digit % 10];
+    const float rects[7][4] = {
+        {x, y + h - t, x + w, y + h},         // a
+        {x + w - t, y + h / 2, x + w, y + h}, // b
+        {x + w - t, y, x + w, y + h / 2},     // c
+        {x, y, x + w, y + t},                 // d
+        {x, y, x + t, y + h / 2},             // e
+        {x, y + h / 2, x + t, y + h},         // f
+        {x, y + h / 2 - t / 2, x + w, y + h / 2 + t / 2}, // g
+    };
+    for (int s = 0; s < 7; ++s) {
+        if (on & (1 << s)) {
+            painter.drawRect(m, rects[s][0], rects[s][1], rects[s][2], rects[s][3], colour);
+        }
+    }
+}
+
+// A time bomb's countdown while its label has no font: white digits on a dark plate.
+void drawCountdown(zb::Painter& painter, const zb::QuadTransform& m, int32_t nCount, float w, float h, float opacity)
+{
+    const int count = std::max(0, std::min(99, static_cast<int>(nCount)));
+    const zb::QuadColor back{0.1f, 0.1f, 0.1f, 0.8f * opacity}, digits{1, 1, 1, opacity};
+    painter.drawRect(m, w * 0.5f - 20, h * 0.5f - 14, w * 0.5f + 20, h * 0.5f + 14, back);
+    if (count >= 10) {
+        drawDigit(painter, m, count / 10, w * 0.5f - 16, h * 0.5f - 10, 14, 20, digits);
+        drawDigit(painter, m, count % 10, w * 0.5f + 2, h * 0.5f - 10, 14, 20, digits);
+    } else {
+        drawDigit(painter, m, count, w * 0.5f - 7, h * 0.5f - 10, 14, 20, digits);
+    }
+}
+
 } // namespace
 
-zb::QuadTransform BoardPainter::boardTransform(GameBoard& board)
+void BoardPainter::setBoard(GameBoard* board)
 {
-    const BoardNode& n = board.node();
-    zb::QuadTransform m;
-    m.a = n.m_fScaleX;
-    m.d = n.m_fScaleY;
-    m.tx = n.m_fX;
-    m.ty = n.m_fY;
-    return m;
-}
-
-void BoardPainter::draw(zb::Painter& painter, GameBoard& board)
-{
-    if (!board.node().m_bVisible) {
-        return;
+    m_pBoard = board;
+    m_vBorder.clear();
+    if (board) {
+        m_vBorder = boardBorder(real_col_cnt, real_row_cnt, [board](int c, int r) { return board->mapValue(c, r); });
     }
-    const zb::QuadTransform toWorld = boardTransform(board);
-    drawTiles(painter, board, toWorld);
-    drawBorder(painter, board, toWorld);
-    drawElements(painter, g_pCovers, toWorld);
-    drawElements(painter, g_pSpecialCandyGAndM, toWorld);
-    clipSpawnCells(painter, board, toWorld);
-    drawElements(painter, g_pCandys, toWorld);
-    painter.popStencil();
-    drawElements(painter, g_pMasks_Ice, toWorld);
-    drawElements(painter, g_pMasks_Lock, toWorld);
 }
 
-void BoardPainter::drawTiles(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld)
+bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node, const zb::AffineTransform& toWorld,
+                               float opacity)
+{
+    if (!m_pBoard) {
+        return false;
+    }
+    if (&node == m_pBoard) {
+        // The board's own content lies under all its layers.
+        const zb::QuadTransform m = zb::SceneRenderer::toQuad(toWorld);
+        drawTiles(renderer.painter(), m);
+        drawBorder(renderer.painter(), m);
+        return true;
+    }
+    if (auto* element = dynamic_cast<CandyBlock*>(&node)) {
+        drawElement(renderer, *element, toWorld, opacity);
+        return true;
+    }
+    return false;
+}
+
+bool BoardPainter::pushClip(zb::Painter& painter, zb::Node& node, const zb::AffineTransform& toWorld)
+{
+    if (!m_pBoard || &node != m_pBoard->layer(LAYER_PIECES)) {
+        return false;
+    }
+    // New pieces start one cell above their spawn point and stay hidden until they fall onto the
+    // board; so do pieces passing through a channel between its two ends.
+    const zb::QuadTransform m = zb::SceneRenderer::toQuad(toWorld);
+    painter.beginStencil();
+    auto hideCell = [&](float col, float row) {
+        painter.addStencilRect(m, col * kCellSize, row * kCellSize, (col + 1) * kCellSize, (row + 1) * kCellSize);
+    };
+    const ScreenInfo& screen = m_pBoard->levelInfo().screen;
+    for (const LevelPoint& p : screen.new_points) {
+        hideCell(p.x, p.y + 1);
+    }
+    for (const MovePoint& pass : screen.from_pairs) {
+        hideCell(pass.first.x, pass.first.y - 1);
+        hideCell(pass.second.x, pass.second.y + 1);
+    }
+    painter.pushStencil(true);
+    return true;
+}
+
+void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld)
 {
     const float size = kCellSize * kTileScale;
     for (int32_t row = 0; row < real_row_cnt; ++row) {
         for (int32_t col = 0; col < real_col_cnt; ++col) {
-            if (!board.isPlayable(col, row)) {
+            if (!m_pBoard->isPlayable(col, row)) {
                 continue;
             }
             const int tile = (row + col) % 2 == 0 ? 0 : 1;
@@ -145,12 +210,8 @@ void BoardPainter::drawTiles(zb::Painter& painter, GameBoard& board, const zb::Q
     }
 }
 
-void BoardPainter::drawBorder(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld)
+void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toWorld)
 {
-    if (m_pBorderOf != &board) {
-        m_pBorderOf = &board;
-        m_vBorder = boardBorder(real_col_cnt, real_row_cnt, [&board](int c, int r) { return board.mapValue(c, r); });
-    }
     constexpr float kThin = 5.0f; // stand-in lines, outside the cells
     const zb::QuadColor line{0.85f, 0.82f, 1.0f, 1.0f};
     for (const BorderPiece& p : m_vBorder) {
@@ -208,62 +269,24 @@ void BoardPainter::drawBorder(zb::Painter& painter, GameBoard& board, const zb::
     }
 }
 
-void BoardPainter::clipSpawnCells(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld)
+void BoardPainter::drawElement(zb::SceneRenderer& renderer, CandyBlock& e, const zb::AffineTransform& toWorld,
+                               float opacity)
 {
-    // New pieces start one cell above their spawn point and stay hidden until they fall onto the
-    // board; so do pieces passing through a channel between its two ends.
-    painter.beginStencil();
-    auto hideCell = [&](float col, float row) {
-        painter.addStencilRect(toWorld, col * kCellSize, row * kCellSize, (col + 1) * kCellSize, (row + 1) * kCellSize);
-    };
-    const ScreenInfo& screen = board.levelInfo().screen;
-    for (const LevelPoint& p : screen.new_points) {
-        hideCell(p.x, p.y + 1);
-    }
-    for (const MovePoint& pass : screen.from_pairs) {
-        hideCell(pass.first.x, pass.first.y - 1);
-        hideCell(pass.second.x, pass.second.y + 1);
-    }
-    painter.pushStencil(true);
-}
-
-void BoardPainter::drawElements(zb::Painter& painter, const CandyArray* elements, const zb::QuadTransform& toWorld)
-{
-    if (!elements) {
-        return;
-    }
-    m_vOrder.clear();
-    for (const CandyBlock* e : *elements) {
-        if (e->isDrawn() && e->m_bVisible && e->m_fOpacity > 0.0f) {
-            m_vOrder.push_back(e);
+    const zb::Size& size = e.getContentSize();
+    zb::QuadTransform m = zb::SceneRenderer::toQuad(toWorld);
+    float w = size.width, h = size.height;
+    if (!renderer.drawSprite(e, toWorld, opacity)) {
+        // No picture: a stand-in of the kind's colour on the element's box (88 units, or the whole
+        // 2 x 2 square for pie and cake frames, around the anchor when the frame has no size).
+        if (w <= 0.0f || h <= 0.0f) {
+            const float side = e.m_nType == JEWEL_PIE_FRAME || e.m_nType == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
+            m.tx -= m.a * side * 0.5f + m.c * side * 0.5f;
+            m.ty -= m.b * side * 0.5f + m.d * side * 0.5f;
+            w = h = side;
         }
+        standIn(renderer.painter(), m, e.m_nType, w, h, opacity);
     }
-    // Drawing order within a layer: by depth, then as added. Nearly all elements share one depth,
-    // so an insertion sort is quick, keeps equal depths in order and needs no scratch memory.
-    for (size_t i = 1; i < m_vOrder.size(); ++i) {
-        const CandyBlock* e = m_vOrder[i];
-        size_t j = i;
-        for (; j > 0 && m_vOrder[j - 1]->m_nZOrder > e->m_nZOrder; --j) {
-            m_vOrder[j] = m_vOrder[j - 1];
-        }
-        m_vOrder[j] = e;
+    if (e.m_bTimeBomb && e.hasChildDrawing("time_label")) {
+        drawCountdown(renderer.painter(), m, e.m_nTimeCount, w, h, opacity);
     }
-    for (const CandyBlock* e : m_vOrder) {
-        drawElement(painter, *e, toWorld);
-    }
-}
-
-void BoardPainter::drawElement(zb::Painter& painter, const CandyBlock& e, const zb::QuadTransform& toWorld)
-{
-    const float opacity = std::min(1.0f, e.m_fOpacity / 255.0f);
-    const zb::PictureBook::Picture& picture = m_pictures.get(e.m_strPicture);
-    if (picture.texture) {
-        const float w = picture.frame.contentWidth(), h = picture.frame.contentHeight();
-        const zb::QuadTransform m = combine(toWorld, centred(e.m_fX, e.m_fY, e.m_fRotation, e.m_fScaleX, e.m_fScaleY, w, h));
-        painter.drawFrame(picture.texture, picture.frame, m, zb::QuadColor{1, 1, 1, opacity});
-        return;
-    }
-    const float side = e.m_nType == JEWEL_PIE_FRAME || e.m_nType == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
-    const zb::QuadTransform m = combine(toWorld, centred(e.m_fX, e.m_fY, e.m_fRotation, e.m_fScaleX, e.m_fScaleY, side, side));
-    standIn(painter, m, e.m_nType, side, side, opacity);
 }

@@ -1,35 +1,34 @@
-// Draws the level screen's board: cell tiles, covers, frames, pieces under the spawn clip, masks.
+// Draws what the level screen's board shows beyond its element sprites: the cell tiles and the frame
+// around them under the layers, the spawn clip of the pieces layer, and stand-ins for missing pictures.
 #pragma once
 
 #include "BoardBorder.h"
 
-#include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SceneRenderer.h"
 
 #include <vector>
 
 class CandyBlock;
-class CandyArray;
 class GameBoard;
 
-class BoardPainter final {
+class BoardPainter final : public zb::SceneRenderer::Decorator {
 public:
     explicit BoardPainter(zb::PictureBook& pictures) : m_pictures(pictures) {}
 
-    void draw(zb::Painter& painter, GameBoard& board);
+    // The board whose nodes are decorated (nullptr: none).
+    void setBoard(GameBoard* board);
 
-    // The board's own space (cells of 88 units, row 0 at the bottom) in design points.
-    static zb::QuadTransform boardTransform(GameBoard& board);
+    bool drawContent(zb::SceneRenderer& renderer, zb::Node& node, const zb::AffineTransform& toWorld,
+                     float opacity) override;
+    bool pushClip(zb::Painter& painter, zb::Node& node, const zb::AffineTransform& toWorld) override;
 
 private:
-    void drawTiles(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
-    void drawBorder(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
-    void drawElements(zb::Painter& painter, const CandyArray* elements, const zb::QuadTransform& toWorld);
-    void drawElement(zb::Painter& painter, const CandyBlock& element, const zb::QuadTransform& toWorld);
-    void clipSpawnCells(zb::Painter& painter, GameBoard& board, const zb::QuadTransform& toWorld);
+    void drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld);
+    void drawBorder(zb::Painter& painter, const zb::QuadTransform& toWorld);
+    void drawElement(zb::SceneRenderer& renderer, CandyBlock& element, const zb::AffineTransform& toWorld, float opacity);
 
     zb::PictureBook& m_pictures;
-    std::vector<const CandyBlock*> m_vOrder; // reused every frame
-    const GameBoard* m_pBorderOf = nullptr;  // the board the border below was found for
+    GameBoard* m_pBoard = nullptr;
     std::vector<BorderPiece> m_vBorder;
 };

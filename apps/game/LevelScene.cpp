@@ -4,10 +4,11 @@
 #include "app/GameApp.h"
 #include "app/Progress.h"
 #include "board/CandyBlock.h"
+#include "board/JewelType.h"
+#include "platform/core/Director.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
-#include "platform/sdl/Painter.h"
-#include "platform/sdl/View.h"
 
 #include <cctype>
 #include <sstream>
@@ -101,47 +102,59 @@ void StandInDialogs::levelBegin(int32_t nLevel)
 
 void StandInDialogs::levelSucceeded(int32_t) {}
 
-LevelScene::LevelScene(zb::View& view, zb::Painter& painter, zb::PictureBook& pictures)
-    : m_view(view), m_painter(painter), m_boardPainter(pictures)
+void addStandInPieceFrames()
 {
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    for (int32_t kind = 0; kind < kJewelKinds; ++kind) {
+        const std::string name = jewelPicture(kind);
+        if (name.empty() || frames.hasSpriteFrame(name)) {
+            continue;
+        }
+        const float side = kind == JEWEL_PIE_FRAME || kind == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
+        frames.addSpriteFrame(zb::make<zb::SpriteFrame>(name, std::string(), zb::Rect(0, 0, side, side), false,
+                                                        zb::Vec2(0, 0), zb::Size(side, side), 1.0f));
+    }
 }
 
 LevelScene::~LevelScene()
 {
+    m_boardPainter.setBoard(nullptr);
+    zb::Director::getInstance().reset();
     m_pLayer.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
 }
 
-bool LevelScene::opened(bool bOk, const std::string& strWhat)
+bool LevelScene::start(bool bFromText, const std::string& strText, const std::string& strWhat)
 {
-    if (!bOk) {
+    m_boardPainter.setBoard(nullptr);
+    zb::Director::getInstance().reset();
+    m_pLayer = GameLayer::create(&m_dialogs, playSoundByName);
+    zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
+    const bool ok = bFromText ? m_pLayer->createFromText(strText, strWhat) : m_pLayer->create();
+    if (!ok) {
         zb::logError("cannot play " + strWhat + ": " + m_pLayer->levelReport().summary());
+        zb::Director::getInstance().reset();
         m_pLayer.reset();
         return false;
     }
+    m_boardPainter.setBoard(m_pLayer->board());
     return true;
 }
 
 bool LevelScene::openLevel(int32_t nLevel)
 {
-    m_pLayer.reset();
     g_nLevelIndex = nLevel;
-    m_pLayer = std::make_unique<GameLayer>(&m_dialogs, playSoundByName);
-    return opened(m_pLayer->create(), "level " + std::to_string(nLevel));
+    return start(false, std::string(), "level " + std::to_string(nLevel));
 }
 
 bool LevelScene::openLevelFile(const std::string& path)
 {
-    m_pLayer.reset();
     std::string text;
     if (!zb::FileUtils::readWholeFile(path, text)) {
         zb::logError("cannot read the level file " + path);
         return false;
     }
     g_nLevelIndex = 0;
-    m_pLayer = std::make_unique<GameLayer>(&m_dialogs, playSoundByName);
-    return opened(m_pLayer->createFromText(text, path), path);
+    return start(true, text, path);
 }
 
 void LevelScene::onInput(const zb::InputEvent& event)
@@ -150,8 +163,8 @@ void LevelScene::onInput(const zb::InputEvent& event)
     if (!board) {
         return;
     }
-    const BoardNode& n = board->node();
-    const BoardPoint at{(event.x - n.m_fX) / n.m_fScaleX, (event.y - n.m_fY) / n.m_fScaleY};
+    const zb::Vec2 local = board->convertToNodeSpace(zb::Vec2(event.x, event.y));
+    const BoardPoint at{local.x, local.y};
     switch (event.kind) {
     case zb::InputEvent::Kind::TouchBegan:
         m_bTouching = board->onTouchBegan(at);
@@ -167,25 +180,6 @@ void LevelScene::onInput(const zb::InputEvent& event)
         break;
     default:
         break;
-    }
-}
-
-void LevelScene::step(double dt)
-{
-    if (m_pLayer) {
-        m_pLayer->step(static_cast<float>(dt));
-    }
-    CandyBlock::purge();
-}
-
-void LevelScene::draw()
-{
-    // The level screen's backdrop until its pictures exist.
-    zb::QuadTransform identity;
-    m_painter.drawRect(identity, 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
-                       zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
-    if (m_pLayer && m_pLayer->board()) {
-        m_boardPainter.draw(m_painter, *m_pLayer->board());
     }
 }
 

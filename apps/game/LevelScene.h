@@ -10,10 +10,6 @@
 #include <memory>
 #include <string>
 
-namespace zb {
-class Painter;
-class View;
-}
 
 // Until the dialogs have screens, they answer at once: the goal dialog closes, a lost level is
 // given up, and each request is logged.
@@ -29,13 +25,14 @@ public:
     void levelSucceeded(int32_t nLevel) override;
 };
 
-class LevelScene final : public zb::LoopClient {
+// The level screen in the running scene of the director, with its board decorated for drawing.
+class LevelScene final {
 public:
-    LevelScene(zb::View& view, zb::Painter& painter, zb::PictureBook& pictures);
-    ~LevelScene() override;
+    explicit LevelScene(BoardPainter& painter) : m_boardPainter(painter) {}
+    ~LevelScene();
 
-    // Builds the level screen for level n, or from a level file; false (logged) when the level
-    // cannot be played.
+    // Builds the level screen for level n, or from a level file, and runs it as the director's
+    // scene; false (logged) when the level cannot be played.
     bool openLevel(int32_t nLevel);
     bool openLevelFile(const std::string& path);
 
@@ -43,23 +40,21 @@ public:
     // The board's cells as the simulator's dump writes them ("cells":[...]).
     std::string dumpCells() const;
 
-    void onInput(const zb::InputEvent& event) override;
-    void onBackground() override {}
-    void onForeground() override {}
-    void step(double dt) override;
-    // Queues the board on the painter; the caller begins and ends the painter's frame.
-    void draw() override;
+    // Touches reach the board in its own space.
+    void onInput(const zb::InputEvent& event);
 
 private:
-    bool opened(bool bOk, const std::string& strWhat);
+    bool start(bool bFromText, const std::string& strText, const std::string& strWhat);
 
-    zb::View& m_view;
-    zb::Painter& m_painter;
-    BoardPainter m_boardPainter;
+    BoardPainter& m_boardPainter;
     StandInDialogs m_dialogs;
-    std::unique_ptr<GameLayer> m_pLayer;
+    zb::Ptr<GameLayer> m_pLayer;
     bool m_bTouching = false;
 };
+
+// Pictures the board asks for and no loaded atlas has get frames of their size without a page,
+// so pieces can be touched (and are drawn as stand-ins) before the art exists.
+void addStandInPieceFrames();
 
 // The level screen names its sounds by their enumerator names; this plays them through the
 // application object.

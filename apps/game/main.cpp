@@ -45,7 +45,7 @@ void loadAtlasLists()
 }
 
 // Lifecycle goes to the application object; input to the engine's dispatcher and the board;
-// each frame steps the director and the level screen and draws the board under the scene.
+// each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
     GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view)
@@ -83,13 +83,14 @@ public:
     void step(double dt) override
     {
         zb::Director::getInstance().step(dt);
-        m_scene.step(dt);
         ++m_nFrames;
     }
     void draw() override
     {
         m_painter.begin(m_view.pixelFit());
-        m_scene.draw();
+        // The level screen's backdrop until its pictures exist.
+        m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
+                           zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
         m_painter.end();
         m_renderer.endFrame();
@@ -138,7 +139,10 @@ int run(const zb::LaunchOptions& options)
     zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
     zb::SceneRenderer renderer(painter, textures, pictures);
-    LevelScene scene(*view, painter, pictures);
+    BoardPainter boardPainter(pictures);
+    renderer.setDecorator(&boardPainter);
+    addStandInPieceFrames();
+    LevelScene scene(boardPainter);
     bool opened = false;
     if (!options.levelFile.empty()) {
         opened = scene.openLevelFile(options.levelFile);

@@ -27,11 +27,15 @@ public:
     // The end tests, run on quiet ticks.
     virtual bool detect_Win() = 0;
     virtual void detect_Failed() = 0;
+    // A time bomb went off or a monster escaped: the level is lost at once, its screen after the delay.
+    virtual void setGameOverTimeBombAndMonster(float fDelay) = 0;
 
     // While the bonus phase runs, matches make no specials.
     virtual bool isBonusPhase() const = 0;
     // The booster chosen in the level screen, -1 for none.
     virtual int32_t selectedBooster() const = 0;
+    // A booster is acting on the board.
+    virtual bool isBoosterInUse() const = 0;
     // The help overlay: shown, its required swap and hiding it.
     virtual bool isHelpVisible() const = 0;
     virtual void hideHelp() = 0;

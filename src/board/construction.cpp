@@ -123,22 +123,6 @@ void GameBoard::setCenterPos(BoardPoint point) {
                 point.y - static_cast<float>(real_row_cnt) * kCellSize * getScaleY() / 2.0f);
 }
 
-void GameBoard::initBelts() {
-    if (!m_levelInfo.has_road) {
-        return;
-    }
-    for (const auto& road : m_levelInfo.screen.roads) {
-        for (const LevelPoint& p : road) {
-            int32_t col = static_cast<int32_t>(p.x);
-            int32_t row = static_cast<int32_t>(p.y);
-            if (onBoard(col, row)) {
-                m_nBeltCell[cellIndex(col, row)] = 1;
-                m_bHasBelts = true;
-            }
-        }
-    }
-}
-
 void GameBoard::initBars() {
     if (!m_levelInfo.has_bar) {
         return;

@@ -2,34 +2,45 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "board/ScoreTables.h"
 
 namespace {
-
-// Cascade bonus by combo count; counts above the table keep its last entry.
-constexpr int32_t kComboBonusCount = 26;
-constexpr int32_t nScoreAddCombo(int32_t nCombo) {
-    return 20 * (nCombo < 0 ? 0 : nCombo >= kComboBonusCount ? kComboBonusCount - 1 : nCombo);
-}
 
 // Praise level by groups removed in the turn.
 constexpr int32_t praiseLevel(int32_t nGroups) {
     return nGroups <= 2 ? 0 : nGroups <= 4 ? 1 : nGroups <= 6 ? 2 : nGroups == 7 ? 3 : nGroups == 8 ? 4 : 5;
 }
 
+// The element table and the score table must agree on every kind they share.
+constexpr bool scoresAgree() {
+    for (int32_t k = 0; k < kScoreKinds; ++k) {
+        if (nScoreAddArray[k] != jewelScore(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(scoresAgree(), "nScoreAddArray and vJewels give different points");
+
 } // namespace
+
+int32_t comboBonus(int32_t nCombo) {
+    // Combo counts beyond the table keep its last entry.
+    return nScoreAddCombo[nCombo < 0 ? 0 : nCombo >= kComboBonusCount ? kComboBonusCount - 1 : nCombo];
+}
 
 int32_t CandyBlock::getMarkForType() const {
     int32_t k = m_nType;
-    int32_t p = k >= 0 && k < 64 ? jewelScore(k) : 0;
+    int32_t p = k >= 0 && k < kScoreKinds ? nScoreAddArray[k] : 0;
     GameBoard* board = GameBoard::g_this;
     if (k >= JEWEL_COLOR_0 && k <= JEWEL_BOMB_5) {
-        p += nScoreAddCombo(board ? board->m_nComboCount : 0);
+        p += comboBonus(board ? board->m_nComboCount : 0);
         if (board && board->getCover(m_nIndex) && !board->getMask(m_nIndex)) {
-            p += jewelScore(JEWEL_JELLY_1);
+            p += nScoreAddArray[JEWEL_JELLY_1];
         }
     }
     if (isLineOrBombKind(k)) {
-        p += jewelScore((k - 6) % 3);
+        p += nScoreAddArray[(k - 6) % 3];
     } else if (m_bTimeBomb) {
         p += 1000;
     }

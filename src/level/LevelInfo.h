@@ -19,7 +19,8 @@ struct LevelPoint {
     float y = 0.0f;
 };
 
-// Two points: a pass channel (upper end first) or a bar between two neighbouring cells.
+// Two points: a pass channel (its lower, receiving end first, then its upper, sending end) or a bar
+// between two neighbouring cells.
 struct MovePoint {
     LevelPoint first;
     LevelPoint second;

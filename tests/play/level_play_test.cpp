@@ -309,3 +309,45 @@ TEST(LevelPlay, ScreenTouchesReachTheBoardThroughItsListener) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelPlay, ScoreRollsToTheScoreInTenSteps) {
+    PlayEnv env("swap_line.xml");
+    ASSERT_TRUE(env.settle());
+    env.board().showScoreToGame(0, 100);
+    EXPECT_TRUE(env.layer().m_bScoreRolling);
+    env.run(0.05f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 10.0f);
+    env.run(0.2f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 50.0f);
+    env.run(0.3f);
+    EXPECT_FLOAT_EQ(env.layer().m_fShownScore, 100.0f);
+    EXPECT_FALSE(env.layer().m_bScoreRolling);
+}
+
+TEST(LevelPlay, TwentySecondsLeftWarnsOnce) {
+    PlayEnv env("timed_21.xml");
+    ASSERT_TRUE(env.settle());
+    env.run(1.0f);
+    EXPECT_EQ(env.layer().m_nTimeLeft, 20);
+    EXPECT_FALSE(env.played("EFFECT_NEED_TIME"));
+    EXPECT_FALSE(env.played("EFFECT_TIME_COUNT")); // counting starts below 20
+    env.run(0.5f);
+    EXPECT_TRUE(env.played("EFFECT_NEED_TIME"));
+    env.run(1.0f);
+    EXPECT_TRUE(env.played("EFFECT_TIME_COUNT"));
+    EXPECT_EQ(std::count(env.sounds().begin(), env.sounds().end(), "EFFECT_NEED_TIME"), 1);
+}
+
+TEST(BonusPhase, ShotWithoutAPlainPieceEndsTheShots) {
+    PlayEnv env("stones_only.xml");
+    ASSERT_TRUE(env.settle());
+    env.layer().m_nBonusCount = 4;
+    int32_t score = g_nScore;
+    env.layer().shootStar();
+    EXPECT_EQ(env.layer().m_nBonusCount, 0);
+    EXPECT_EQ(g_nScore, score);
+}
+
+} // namespace

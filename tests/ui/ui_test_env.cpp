@@ -1,8 +1,6 @@
 // The dialogs' test fixture.
 #include "ui_test_env.h"
 
-#include "board/CandyBlock.h"
-#include "board/Timeline.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/LayoutFile.h"
@@ -35,8 +33,6 @@ void UiTest::SetUp() {
 void UiTest::TearDown() {
     zb::Director::getInstance().reset();
     m_pLevel.reset();
-    Timeline::stopEverything();
-    CandyBlock::purge();
     setLevelSceneMaker(nullptr);
     levelScreenHooks() = LevelScreenHooks();
     SDKUtil::getInstance()->clearRegistrations();
@@ -54,7 +50,7 @@ GameLayer& UiTest::openLevelScreen(bool bTimed) {
             "<target_score_star2>200</target_score_star2><target_score_star3>300</target_score_star3></target>"
             "<screen><map>\n111\n111\n111\n</map></screen></level>";
     g_nLevelIndex = 1;
-    m_pLevel = std::make_unique<GameLayer>(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
+    m_pLevel = GameLayer::create(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
     EXPECT_TRUE(m_pLevel->createFromText(text, "fixture")) << m_pLevel->levelReport().fullText();
     return *m_pLevel;
 }

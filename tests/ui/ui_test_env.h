@@ -57,7 +57,7 @@ protected:
     GameLayer& openLevelScreen(bool bTimed = false);
 
     zbtest::TestEnv env;
-    std::unique_ptr<GameLayer> m_pLevel;
+    zb::Ptr<GameLayer> m_pLevel;
     std::vector<std::string> m_vLevelSounds;
     RecordingHost m_host;
     QuietPlatform m_platform;

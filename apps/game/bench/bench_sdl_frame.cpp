@@ -3,11 +3,12 @@
 #include "BoardPainter.h"
 #include "LevelScene.h"
 
-#include "board/CandyBlock.h"
+#include "platform/core/Director.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/View.h"
 #include "play/GameLayer.h"
@@ -90,14 +91,18 @@ void boardFrame(benchmark::State& state, bool present)
     zb::TextureCache textures(view->renderer(), [](const std::string& name) { return kDir + "/" + name; });
     zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
-    LevelScene scene(*view, painter, pictures);
-    if (!scene.layer() && !scene.openLevelFile(kDir + "/full9x9.xml")) {
+    zb::SceneRenderer renderer(painter, textures, pictures);
+    BoardPainter boardPainter(pictures);
+    renderer.setDecorator(&boardPainter);
+    LevelScene scene(boardPainter);
+    if (!scene.openLevelFile(kDir + "/full9x9.xml")) {
         state.SkipWithError("the 9 x 9 level cannot be opened");
         return;
     }
+    zb::Director& director = zb::Director::getInstance();
     // Let the pieces fall in and settle.
     for (int i = 0; i < 600; ++i) {
-        scene.step(1.0 / 60.0);
+        director.step(1.0 / 60.0);
     }
     const zb::TextureCache::Entry& spark = textures.get("spark.png");
     const zb::FrameRegion sparkFrame = zb::FrameRegion::wholeTexture(32, 32);
@@ -109,12 +114,17 @@ void boardFrame(benchmark::State& state, bool present)
 
     long frames = 0;
     long allocationsBefore = 0;
+    long stepAllocations = 0; // made by the game's step (the engine and the rules), not the drawing
     int drawCalls = 0;
     for (auto _ : state) {
         if (frames == 5) {
             allocationsBefore = g_nAllocations.load();
         }
-        scene.step(1.0 / 60.0);
+        const long beforeStep = g_nAllocations.load();
+        director.step(1.0 / 60.0);
+        if (frames >= 5) {
+            stepAllocations += g_nAllocations.load() - beforeStep;
+        }
         for (Particle& p : particles) {
             p.life += 1.0f / 60.0f;
             if (p.life > 1.0f) {
@@ -128,7 +138,7 @@ void boardFrame(benchmark::State& state, bool present)
         SDL_SetRenderDrawColor(view->renderer(), 0, 0, 0, 255);
         SDL_RenderClear(view->renderer());
         painter.begin(view->pixelFit());
-        scene.draw();
+        renderer.drawDirector(director);
         for (const Particle& p : particles) {
             zb::QuadTransform m;
             m.a = m.d = p.size / 32.0f;
@@ -142,11 +152,14 @@ void boardFrame(benchmark::State& state, bool present)
             SDL_RenderPresent(view->renderer());
             drawCalls = painter.drawCallsLastFrame();
         }
+        renderer.endFrame();
         ++frames;
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["allocs_per_frame"] =
         frames > 5 ? static_cast<double>(g_nAllocations.load() - allocationsBefore) / static_cast<double>(frames - 5) : 0;
+    state.counters["step_allocs_per_frame"] =
+        frames > 5 ? static_cast<double>(stepAllocations) / static_cast<double>(frames - 5) : 0;
     state.counters["renderer_software"] = view->rendererName() == "software" ? 1 : 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/ScrollView.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
+#include "platform/core/Widget.h"
 
 namespace zb {
 
@@ -82,6 +83,8 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, floa
         clipped = true;
     }
 
+    const bool decorated = m_pDecorator && m_pDecorator->pushClip(m_painter, *node, toWorld);
+
     // Children below zero are drawn under their parent's own picture, the rest over it.
     const auto& children = node->getChildren();
     size_t i = 0;
@@ -93,6 +96,9 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, floa
         visit(children[i].get(), toWorld, opacity, cascades);
     }
     if (clipped) {
+        m_painter.popStencil();
+    }
+    if (decorated) {
         m_painter.popStencil();
     }
 }
@@ -116,6 +122,9 @@ void SceneRenderer::addStencil(Node* node, const AffineTransform& parentToWorld)
 void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, float opacity)
 {
     if (opacity <= 0.0f) {
+        return;
+    }
+    if (m_pDecorator && m_pDecorator->drawContent(*this, *node, toWorld, opacity)) {
         return;
     }
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
@@ -142,7 +151,8 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     }
     FramePicture p;
     p.frame = frame;
-    const TextureCache::Entry& page = m_textures.get(frame->getTextureFile());
+    static const TextureCache::Entry kNoPage;
+    const TextureCache::Entry& page = frame->getTextureFile().empty() ? kNoPage : m_textures.get(frame->getTextureFile());
     p.texture = page.texture;
     const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
     FrameRegion& r = p.region;
@@ -165,6 +175,9 @@ void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, floa
 {
     BitmapFont* font = label.getFont();
     if (!font) {
+        if (auto* text = dynamic_cast<Text*>(&label)) {
+            m_texts.draw(m_painter, *text, toWorld, opacity);
+        }
         return;
     }
     const QuadTransform m = toQuad(toWorld);
@@ -195,15 +208,19 @@ void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, fl
                            sprite->isFlippedY(), shown.getMinX(), shown.getMinY(), shown.getMaxX(), shown.getMaxY());
 }
 
-void SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity)
+bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity)
 {
     SpriteFrame* frame = sprite.getSpriteFrame();
     if (!frame) {
-        return;
+        return false;
     }
     const FramePicture& p = picture(frame);
+    if (!p.texture) {
+        return false;
+    }
     m_painter.drawFrame(p.texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity), sprite.isFlippedX(),
                         sprite.isFlippedY());
+    return true;
 }
 
 } // namespace zb

@@ -1,6 +1,7 @@
 // Draws the engine's node tree in drawing order with each node's placement, opacity and colour:
 // sprites from atlas frames and image files, coloured layers, bitmap-font labels, bars, clipping
 // nodes (plain and inverted), the scroll view's window, particle effects, skeletal animations,
+// plain texts without a bitmap font (set in a TrueType font),
 // and the director's scene fade.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "platform/sdl/ParticlePainter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SkeletonPainter.h"
+#include "platform/sdl/TextPainter.h"
 #include "platform/sdl/TextureCache.h"
 
 #include <unordered_map>
@@ -26,11 +28,28 @@ class Sprite;
 
 class SceneRenderer final {
 public:
+    // Lets a screen draw some of its nodes its own way (stand-ins for missing pictures, pictures
+    // under a node's children) and cut a node's children to a shape of its own.
+    class Decorator {
+    public:
+        virtual ~Decorator() = default;
+        // Draws the node's own content and returns true, or returns false for the usual drawing.
+        virtual bool drawContent(SceneRenderer& renderer, Node& node, const AffineTransform& toWorld, float opacity) = 0;
+        // Pushes a stencil on the painter for the node's children and returns true, or false.
+        virtual bool pushClip(Painter& painter, Node& node, const AffineTransform& toWorld) = 0;
+    };
+
     // pictures finds the pictures of skeleton parts by frame name.
     SceneRenderer(Painter& painter, TextureCache& textures, PictureBook& pictures)
-        : m_painter(painter), m_textures(textures), m_particles(painter, textures), m_skeletons(painter, pictures)
+        : m_painter(painter), m_textures(textures), m_particles(painter, textures), m_skeletons(painter, pictures),
+          m_texts(painter.renderer())
     {
     }
+
+    void setDecorator(Decorator* decorator) { m_pDecorator = decorator; }
+    Painter& painter() { return m_painter; }
+    // The usual drawing of a sprite; false when its picture is missing (nothing drawn).
+    bool drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity);
 
     // Draws a tree (the painter's frame must have begun).
     void drawTree(Node* root);
@@ -52,7 +71,6 @@ private:
 
     void visit(Node* node, const AffineTransform& parentToWorld, float parentOpacity, bool parentCascades);
     void drawContent(Node* node, const AffineTransform& toWorld, float opacity);
-    void drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity);
     void drawLabel(Label& label, const AffineTransform& toWorld, float opacity);
     void drawBar(ProgressBar& bar, const AffineTransform& toWorld, float opacity);
     void addStencil(Node* node, const AffineTransform& parentToWorld);
@@ -60,8 +78,10 @@ private:
 
     Painter& m_painter;
     TextureCache& m_textures;
+    Decorator* m_pDecorator = nullptr;
     ParticlePainter m_particles;
     SkeletonPainter m_skeletons;
+    TextPainter m_texts;
     std::unordered_map<const SpriteFrame*, FramePicture> m_mFrames;
 };
 

@@ -154,7 +154,6 @@ def build(art):
     lid, lg = linear([(0, "#fffaf0", 1), (1, "#ffe8c8", 1)])
     f(UI + "ui_shop_row.png", 420, 86, lg, '<rect x="3" y="3" width="414" height="80" rx="18" fill="url(#%s)" stroke="#c08040" stroke-width="3"/>' % lid)
     f(UI + "ui_star_slot.png", 80, 80, *star_slot())
-    f(UI + "ui_star.png", 80, 80, *star_shape(40, 42, 36))
     f(UI + "ui_rays.png", 300, 300, *rays())
     f(UI + "ui_glow.png", 100, 100, *glow())
     f(UI + "ui_tick.png", 48, 48, *tick_big())
@@ -275,7 +274,7 @@ def layouts(art):
         stars = [spr("Star_%d" % (k + 1), "ui_star_slot.png", (130 + k * 100, 370 + (20 if k == 1 else 0)),
                      rotation=(-15, 0, 15)[k]) for k in range(3)]
         L[name] = dialog(name[:-4], "ui_panel_win.png", (460, 520), [
-            spr("Sprite_light", "ui_rays.png", (230, 380), zorder=-1, opacity=200),
+            spr("Sprite_light", "ui_rays.png", (230, 340), opacity=200),
         ] + stars + [
             label("Bfl_score", (230, 250)),
             btn("Button_close", "ui_btn_close.png", (432, 464)),
@@ -305,7 +304,7 @@ def layouts(art):
     ])
     # Rate invitation.
     L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 480), [
-        spr("Sprite_text", "ui_rate_text.png", (220, 380)),
+        spr("Sprite_text", "ui_rate_text.png", (220, 360)),
         btn("Button_close", "ui_btn_close.png", (412, 424)),
         btn("Button_rate", "ui_btn_rate.png", (220, 80)),
     ], grow_buttons(["Button_rate"], 16))
