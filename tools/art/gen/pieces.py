@@ -365,8 +365,13 @@ def bomb_timer_frame(colour):
             '<path d="%s" fill="#ffd21a" stroke="#ff6a00" stroke-width="1.5"/>' % star_points(77, 11, 7, 3, 6))
     body += b
     body += '<path d="%s" fill="#fff" opacity="0.6" transform="translate(29,6) scale(0.34)"/>' % SHAPES[shape]
-    body += '<circle cx="44" cy="56" r="16" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % shade(c, -0.6)
+    # the countdown window sits where the game centres the countdown label, per colour
+    fx, fy = TIMER_LABEL[colour]
+    body += '<circle cx="%g" cy="%g" r="15" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % (fx * 88, 88 - fy * 88, shade(c, -0.6))
     return d, body
+
+
+TIMER_LABEL = [(0.47, 0.32), (0.47, 0.32), (0.5, 0.325), (0.47, 0.33), (0.45, 0.34), (0.47, 0.33)]
 
 
 def bonus_badge(label, colour):
