@@ -10,8 +10,8 @@
 
 namespace {
 
-// The board below starts as (col + 2 * row) mod 5, a drop item on (3, 4), a row special of colour 4
-// on (2, 1), a hole on (0, 8); nothing new falls in.
+// The board below starts as (col + 2 * row) mod 5 with one possible move at (7, 0) and (7, 1), a drop
+// item on (3, 4), a row special of colour 4 on (2, 1), a hole on (0, 8); nothing new falls in.
 constexpr const char* kBoard = "specials/boosters_9x9.xml";
 
 zb::Vec2 cellPoint(PlayEnv& env, int col, int row) {
@@ -237,5 +237,35 @@ TEST(Boosters, GiftFindsNoPlainPieceOnABoardOfSpecials) {
     env.layer().changeCandyBfTool(0);
     EXPECT_FALSE(env.played("EFFECT_BUFF_VIC"));
 }
+
+} // namespace
+
+namespace {
+
+struct SecondsCase {
+    const char* fixture;
+    int32_t secondsGained;
+};
+
+class FiveSecondsTable : public ::testing::TestWithParam<SecondsCase> {};
+
+TEST_P(FiveSecondsTable, FiveSecondsBonusGivesTimeOnlyOnTimedLevels) {
+    PlayEnv env(std::string("specials/") + GetParam().fixture);
+    ASSERT_TRUE(env.settle());
+    ASSERT_TRUE(env.board().getCandy(0, 0)->m_bAddSeconds);
+    int32_t moves = env.layer().m_nMovesLeft;
+    int32_t seconds = env.layer().m_nTimeLeft;
+    env.layer().m_bTimerRunning = false; // the clock stands still, so only the bonus changes the time
+    env.swap(2, 0, "right");
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.layer().m_nTimeLeft - seconds, GetParam().secondsGained);
+    if (env.layer().m_nMode == 1) {
+        EXPECT_EQ(env.layer().m_nMovesLeft, moves - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, FiveSecondsTable,
+                         ::testing::Values(SecondsCase{"bonus_seconds_time.xml", 5},
+                                           SecondsCase{"bonus_seconds_moves.xml", 0}));
 
 } // namespace
