@@ -36,6 +36,13 @@ void showEffect(CandyBlock* pCandy, const std::string& strName, float fSeconds) 
     }
 }
 
+// A numbered effect of the effect player on the centre of a cell.
+void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (pHost) {
+        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
+    }
+}
+
 } // namespace
 
 bool GameBoard::isCanDeleteByBuff(const CandyBlock* pCandy) const {
@@ -90,6 +97,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
             delayToRun(blastWait(pCandy));
         }
         addBuffMoveAni(cell, 2, 0);
+        boardEffect(m_pHost, isRow ? 106 : 107, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_BOMB: {
@@ -106,6 +114,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
         delayToRun(blastWait(pCandy));
         shake(this);
         addBuffMoveAni(cell, 3, 1);
+        boardEffect(m_pHost, 108, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_SAME:
@@ -144,6 +153,9 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
     runAfter(0.2f, [this]() { shake(this); });
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
+    }
+    if (pClearer) {
+        boardEffect(m_pHost, 109, pClearer->getIndex(), pClearer->m_nType, true);
     }
     if (pClearer && pClearer->home() == g_pCandys && !pClearer->m_bGone) {
         // The clearer itself leaves without setting anything off.

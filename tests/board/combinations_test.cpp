@@ -304,3 +304,23 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Combinations, LineWithBombAtTheTopClearsOnlyTheRowsOnTheBoardAndShowsTheirBeams) {
+    BoardEnv env("specials/pair_row_bomb_top.xml");
+    ASSERT_TRUE(env.settle());
+    env.swap(1, 4, "right");
+    env.run(0.5f);
+    EXPECT_EQ(env.picture(), ".....\n.....\n40123\n23401\n01234\n");
+    env.run(0.9f);
+    EXPECT_EQ(env.picture(), ".....\n.....\n4...3\n2...1\n0...4\n");
+    // Row beams on the centre column for rows 3 and 4 only, column beams for columns 1 to 3; the
+    // first beam of each sweep sounds.
+    const std::vector<std::string> beams = {"106 2 3 4 1", "106 2 4 4 0", "107 1 4 4 1", "107 2 4 4 0",
+                                            "107 3 4 4 0"};
+    EXPECT_EQ(env.host().m_vEffects, beams);
+    ASSERT_TRUE(env.settle());
+}
+
+} // namespace
