@@ -186,11 +186,13 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
     }
     int32_t k = nKind % 3;
+    size_t reached = 0;
     for (const CandyPtr& h : vList) {
         CandyBlock* p = h.get();
         if (!p || p->home() != g_pCandys || p->m_bGone) {
             continue;
         }
+        ++reached;
         addFiveCandyBackColor(p);
         if (nKind == 0) {
             p->m_bFiveChanged = true;
@@ -210,6 +212,12 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
             p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
         }
         showEffect(p, "effect_jewel_small", 0.5f);
+    }
+    if (reached == 0) {
+        // Every listed piece left before the action reached it (the clearer's partner was the only
+        // piece of its colour): no delayed removal will come to clear the flag, and while it stays
+        // set the level's end would never be tested.
+        m_bDelayedDelete = false;
     }
     runAfter(0.8f, [this]() { setBuffCombineFlag(); });
 }

@@ -324,3 +324,21 @@ TEST(Combinations, LineWithBombAtTheTopClearsOnlyTheRowsOnTheBoardAndShowsTheirB
 }
 
 } // namespace
+
+namespace {
+
+// Regression (issue 4): a clearer swapped with the only piece of its colour left the colour
+// action's pending flag set for good, and the level's end was never tested again.
+TEST(Combinations, ClearerWithTheOnlyPieceOfItsColourLetsTheLevelEndBeTested) {
+    BoardEnv env("specials/pair_same_lone.xml");
+    ASSERT_TRUE(env.settle());
+    ASSERT_EQ(env.board().getCandy(2, 2)->m_nType, JEWEL_COLOR_5);
+    env.swap(1, 2, "right");
+    ASSERT_TRUE(env.settle());
+    EXPECT_FALSE(env.board().m_bDelayedDelete);
+    int32_t tests = env.host().m_nWinTests;
+    env.run(0.2f);
+    EXPECT_GT(env.host().m_nWinTests, tests);
+}
+
+} // namespace
