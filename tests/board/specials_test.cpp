@@ -230,3 +230,44 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
 INSTANTIATE_TEST_SUITE_P(Specials, WheelHitTable, ::testing::Values(1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L));
 
 } // namespace
+
+namespace {
+
+struct WaitCase {
+    const char* name;
+    int32_t form;
+    int32_t tag;
+    float wait; // the board's busy time after the blast
+};
+
+class BlastWaitTable : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(BlastWaitTable, TagsChangeHowLongTheBoardWaitsAfterABlast) {
+    const WaitCase& c = GetParam();
+    BoardEnv env("blank_3x3.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    CandyBlock* p = b.createCandy(JEWEL_COLOR_1, cellIndex(2, 2), false);
+    p->runCandyAction(c.form);
+    p->m_bCanSecondBomb = false; // one blast only
+    p->setTag(c.tag);
+    b.deleteCandy(p);
+    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_EQ(b.getRuning(), c.wait > 0.0f);
+    // Only a bomb shakes the board, for half a second.
+    EXPECT_EQ(b.m_bShaking, c.form == SPECIAL_BOMB);
+    env.run(0.55f);
+    EXPECT_FALSE(b.m_bShaking);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specials, BlastWaitTable,
+    ::testing::Values(WaitCase{"Row", SPECIAL_ROW, 0, 0.5f}, WaitCase{"RowConverted", SPECIAL_ROW, 555, 0.2f},
+                      WaitCase{"RowOfTheBonusPhase", SPECIAL_ROW, 888, 0.0f},
+                      WaitCase{"ColumnOfTheBonusPhase", SPECIAL_COL, 888, 0.0f},
+                      WaitCase{"Bomb", SPECIAL_BOMB, 0, 0.5f}, WaitCase{"BombConverted", SPECIAL_BOMB, 555, 0.2f},
+                      // The bonus phase's tag does not spare a bomb the wait.
+                      WaitCase{"BombOfTheBonusPhase", SPECIAL_BOMB, 888, 0.5f}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+} // namespace
