@@ -172,7 +172,9 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         CandyBlock* w = sA == SPECIAL_WHEEL ? a : b;
         CandyBlock* p = w == a ? b : a;
         int32_t other = p->m_nSpecial;
-        int32_t kind = other == SPECIAL_BOMB ? 109 : (other == SPECIAL_ROW || other == SPECIAL_COL) ? 108 : 107;
+        int32_t kind = other == SPECIAL_BOMB                            ? 109
+                       : (other == SPECIAL_ROW || other == SPECIAL_COL) ? 108
+                                                                        : 107;
         m_nCombineType = kind;
         queueWheel(w, kind, nDir);
         deleteCandy(p, 0.0f);

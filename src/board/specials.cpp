@@ -1,4 +1,5 @@
-// Special pieces going off: line and bomb blasts, chain delays, the bomb's second blast, the colour action, wheels.
+// Special pieces going off: line and bomb blasts, chain delays, the bomb's second blast, the colour action,
+// wheels.
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
@@ -23,7 +24,9 @@ constexpr int32_t kRunLine = 108;
 constexpr int32_t kRunBomb = 109;
 
 // The board's wait after a blast of this piece.
-float blastWait(const CandyBlock* pCandy) { return pCandy->getTag() == kTagFiveConverted ? 0.2f : 0.5f; }
+float blastWait(const CandyBlock* pCandy) {
+    return pCandy->getTag() == kTagFiveConverted ? 0.2f : 0.5f;
+}
 
 // One board step in a wheel's direction (1 up, 2 down, 3 left, 4 right).
 constexpr int32_t kWheelStep[5][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -196,8 +199,9 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
         addFiveCandyBackColor(p);
         if (nKind == 0) {
             p->m_bFiveChanged = true;
-            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.5f), zb::ScaleTo::create(0.3f, 1.0f),
-                                              zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
+            p->runAction(
+                zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.5f), zb::ScaleTo::create(0.3f, 1.0f),
+                                     zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
         } else {
             if (p->m_nSpecial == SPECIAL_NONE) {
                 if (k == 2) {
@@ -209,7 +213,8 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
             }
             p->setTag(kTagFiveConverted);
             g_pCandy_Fives->pushBack(p);
-            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
+            p->runAction(
+                zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
         }
         showEffect(p, "effect_jewel_small", 0.5f);
     }
@@ -266,7 +271,9 @@ void GameBoard::playAniWithWheel() {
     }
     m_bBuffWheel = true;
     w->stopAllActions();
-    int32_t form = info.nKind == kRunBomb ? SPECIAL_BOMB : (info.nDir == 1 || info.nDir == 2) ? SPECIAL_ROW : SPECIAL_COL;
+    int32_t form = info.nKind == kRunBomb               ? SPECIAL_BOMB
+                   : (info.nDir == 1 || info.nDir == 2) ? SPECIAL_ROW
+                                                        : SPECIAL_COL;
     bool vertical = info.nDir == 1 || info.nDir == 2;
     int32_t steps = 0;
     bool dirOk = info.nDir >= 1 && info.nDir <= 4;
@@ -311,7 +318,8 @@ void GameBoard::playAniWithWheel() {
 
 void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
     CandyBlock* p = getCandy(nCell);
-    if (!p || p->m_nSpecial != SPECIAL_NONE || getMask(nCell) || p->m_nType < JEWEL_COLOR_0 || p->m_nType > JEWEL_COLOR_5) {
+    if (!p || p->m_nSpecial != SPECIAL_NONE || getMask(nCell) || p->m_nType < JEWEL_COLOR_0 ||
+        p->m_nType > JEWEL_COLOR_5) {
         return;
     }
     p->setLocalZOrder(10);
@@ -388,11 +396,17 @@ void GameBoard::setBuffWheelFlag() {
     }
 }
 
-void GameBoard::setDisplayContinue() { m_bFiveBatch = false; }
+void GameBoard::setDisplayContinue() {
+    m_bFiveBatch = false;
+}
 
-void GameBoard::shakeOver() { m_bShaking = false; }
+void GameBoard::shakeOver() {
+    m_bShaking = false;
+}
 
-bool GameBoard::isHaveFiveCandy(const CandyBlock* pCandy) const { return g_pCandy_Fives->contains(pCandy); }
+bool GameBoard::isHaveFiveCandy(const CandyBlock* pCandy) const {
+    return g_pCandy_Fives->contains(pCandy);
+}
 
 bool GameBoard::isHaveWheelsCandy(const CandyBlock* pCandy) const {
     for (const WheelInfo& w : m_vWheels) {
@@ -432,19 +446,20 @@ void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
             if (!p || p->m_bMoving || p->m_bBuffMoving) {
                 continue;
             }
-            if (nInner > 0 &&
-                std::hypot(p->getPositionX() - cx, p->getPositionY() - cy) < static_cast<float>(nInner + 1) * kCellSize) {
+            if (nInner > 0 && std::hypot(p->getPositionX() - cx, p->getPositionY() - cy) <
+                                  static_cast<float>(nInner + 1) * kCellSize) {
                 continue;
             }
             float mx = dx == 0 ? 0.0f : 30.0f / static_cast<float>(dx);
             float my = dy == 0 ? 0.0f : 30.0f / static_cast<float>(dy);
             p->m_bBuffMoving = true;
             CandyBlock* q = p;
-            p->runAction(zb::Sequence::create(zb::MoveBy::create(0.2f, zb::Vec2(mx, my)),
-                                              zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)), zb::CallFunc::create([q]() {
-                                                  q->m_bBuffMoving = false;
-                                                  q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
-                                              })));
+            p->runAction(zb::Sequence::create(
+                zb::MoveBy::create(0.2f, zb::Vec2(mx, my)), zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)),
+                zb::CallFunc::create([q]() {
+                    q->m_bBuffMoving = false;
+                    q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
+                })));
         }
     }
 }

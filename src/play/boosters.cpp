@@ -1,4 +1,5 @@
-// Boosters in play: picking one from stock, applying hammer, bomb or colour to a cell, and the level-start gift.
+// Boosters in play: picking one from stock, applying hammer, bomb or colour to a cell, and the level-start
+// gift.
 #include "play/GameLayer.h"
 
 #include "app/Progress.h"
@@ -254,8 +255,8 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     std::vector<CandyBlock*> kept;
     for (size_t i = 0; i < n; ++i) {
         CandyBlock* p = g_pCandys->at(static_cast<size_t>(zb::zlrand48()) % n);
-        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb && !p->m_bAddMoves &&
-            p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
+        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb &&
+            !p->m_bAddMoves && p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
             kept.push_back(p);
         }
     }
