@@ -120,7 +120,13 @@ bool CandyBlock::updateTimeCount() {
         return true;
     }
     --m_nTimeCount;
-    return m_nTimeCount > 0;
+    if (m_nTimeCount <= 0) {
+        return false;
+    }
+    if (zb::Node* label = getChildByName("time_label")) {
+        label->runAction(zb::Sequence::create(zb::ScaleBy::create(0.2f, 1.1f), zb::ScaleTo::create(0.2f, 1.0f)));
+    }
+    return true;
 }
 
 void GameBoard::makeTimeBoom() {
@@ -139,7 +145,6 @@ void GameBoard::makeTimeBoom() {
     CandyPtr bomb = m_vTimeBombs[static_cast<size_t>(zb::zlrand48()) % m_vTimeBombs.size()];
     m_vTimeBombs.clear();
     bomb->setLocalZOrder(10);
-    bomb->addChildDrawing("time_bomb_explosion");
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_EXPLOSING_TIMEBOMB");
         m_pHost->setGameOverTimeBombAndMonster(1.0f);

@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Sprite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,13 @@ void GameBoard::initBelts() {
             pic.m_nAngle = items.size() > 1 ? std::atoi(items[1].c_str()) : 0;
             pic.m_bMirrored = items.size() > 2 && items[2].find("true") != std::string::npos;
             m_vBeltPictures.push_back(pic);
+            zb::Ptr<zb::Sprite> sprite = zb::Sprite::createWithSpriteFrameName(pic.m_strPicture);
+            sprite->setPosition(cellCentreX(cell), cellCentreY(cell));
+            sprite->setRotation(static_cast<float>(pic.m_nAngle));
+            if (pic.m_bMirrored) {
+                sprite->setScaleX(-1.0f);
+            }
+            layer(LAYER_ROADS)->addChild(sprite);
         }
     }
 }
