@@ -40,6 +40,8 @@ public:
     void showPause(GameLayer& layer) override;
     void levelBegin(int32_t nLevel) override;
     void levelSucceeded(int32_t nLevel) override;
+    void showBuyBooster(GameLayer& layer, int32_t nBooster) override;
+    void useBooster(int32_t nNumber) override;
 
 private:
     struct Failure {

@@ -65,6 +65,31 @@ public:
     void ShowWin();
     void recordResult();
 
+    // --- boosters (boosters.cpp) ---
+    // The booster bar's buttons and the shade, at level start.
+    void addBoosterTool();
+    // A booster button was pressed; pButton is null when the call comes from applying a booster.
+    void OnToolSelect(zb::Node* pButton, int32_t nIndex);
+    // Touches of the level screen, in screen units: they apply the picked booster to a cell.
+    bool onBoosterTouchBegan(const zb::Vec2& point);
+    void onBoosterTouchEnded(const zb::Vec2& point);
+    void hammerEnded(int32_t nCell);
+    void pengpengLine(int32_t nCol, int32_t nRow);
+    void pengpengEnded(int32_t nCol, int32_t nRow);
+    void setFlagBtCandy();
+    void updateBooster();
+    // Places the level-start gift 0 to 4 (row, column, bomb, colour clearer, wheel) on a plain piece.
+    void changeCandyBfTool(int32_t nGift);
+    // The booster purchase dialog has closed.
+    void onBuyBoosterClosed();
+    zb::Node* boosterButton(int32_t nIndex) const { return m_pBoosterButtons[nIndex].get(); }
+    bool isBoosterEnabled(int32_t nIndex) const { return m_bBoosterEnabled[nIndex]; }
+    // The booster's selection effect shows: it is picked.
+    bool isBoosterPicked(int32_t nIndex) const;
+    bool isBoosterShadeShown() const { return m_bBoosterShade; }
+    // The stock its badge shows.
+    int32_t boosterBadge(int32_t nIndex) const { return m_nBoosterBadge[nIndex]; }
+
     // --- BoardHost ---
     int32_t goalCount() const override { return m_nGoalCount; }
     int32_t goalKind(int32_t s) const override { return m_nGoalKind[s]; }
@@ -144,4 +169,11 @@ private:
     zb::Ptr<GameBoard> m_pBoard;
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
+    // Boosters.
+    zb::Vec2 m_ptBoosterTouch;
+    zb::Ptr<zb::Node> m_pBoosterButtons[3];
+    zb::Ptr<zb::Node> m_pBoosterSelected[3];
+    bool m_bBoosterEnabled[3] = {true, true, true};
+    bool m_bBoosterShade = false;
+    int32_t m_nBoosterBadge[3] = {};
 };

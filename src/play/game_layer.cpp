@@ -94,6 +94,7 @@ bool GameLayer::build() {
     initInfo();
     addGameBoard();
     collectEleInfo();
+    addBoosterTool();
     for (int i = 0; i < 3; ++i) {
         m_fStarPos[i] = m_levelInfo.target_score_star[2] > 0.0f
                             ? m_levelInfo.target_score_star[i] / m_levelInfo.target_score_star[2]
@@ -180,10 +181,12 @@ int32_t GameLayer::isTargetNotComplete(int32_t nKind) const {
     return -1;
 }
 
-void GameLayer::afterTagertMoveBack(int32_t /*nGift*/) {
-    // The level-start gift is placed by the boosters' rules once they exist.
+void GameLayer::afterTagertMoveBack(int32_t nGift) {
     float d = m_nMode == 2 ? 1.0f : 0.0f;
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this]() {
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this, nGift]() {
+                                       if (nGift >= 0) {
+                                           changeCandyBfTool(nGift);
+                                       }
                                        if (m_nMode == 2) {
                                            play("EFFECT_BEGIN_TIME");
                                        }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -163,3 +164,19 @@ TEST(Simulator, CheckListsBrokenLimits) {
 }
 
 } // namespace
+
+TEST(Simulator, BoosterCommandPicksTapsAndSettles) {
+    std::string level = std::string(ZEMBRILO_FIXTURES) + "/board/specials/boosters_9x9.xml";
+    ScriptRun r = runScript("level-file " + level + "\nseed 5\nstart\ndump\nbooster 0 5 5\ndump\nbooster 0 6 6\ndump\n");
+    ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    Json before(r.lines[0]), after(r.lines[1]), again(r.lines[2]);
+    // The hammer took one piece and spent no move; its stock is gone, so the second press asks to buy.
+    EXPECT_EQ(after.integer("moves_left"), before.integer("moves_left"));
+    EXPECT_EQ(after.integer("score"), 20);
+    std::vector<std::string> requests = strings(after.get("requests"));
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "use_booster 1"), requests.end());
+    std::vector<std::string> second = strings(again.get("requests"));
+    EXPECT_NE(std::find(second.begin(), second.end(), "buy_booster 0"), second.end());
+    EXPECT_EQ(again.integer("score"), 20);
+}

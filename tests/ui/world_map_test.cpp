@@ -228,6 +228,20 @@ TEST_F(WorldMapTest, ShopAndSignInFromTheTopBar) {
     EXPECT_EQ(labelText(map->coinLabel()), "820") << "the sign-in refreshes the balance when it closes";
 }
 
+TEST_F(WorldMapTest, CloudsDriftAcrossAndLeave) {
+    init_flag = false;
+    LevelLayer* map = enterMap();
+    EXPECT_EQ(map->cloudCount(), 1) << "the first cloud comes at once";
+    env.run(0.2);
+    EXPECT_EQ(map->cloudCount(), 4) << "four clouds 0.05 s apart";
+    env.run(0.5);
+    EXPECT_EQ(map->cloudCount(), 5) << "then one after half a second";
+    env.run(10.0);
+    EXPECT_EQ(map->cloudCount(), 5) << "and the next after 10 to 14 s more";
+    env.run(5.0);
+    EXPECT_EQ(map->cloudCount(), 6);
+}
+
 TEST_F(WorldMapTest, TheBackKeyAsksTheHostToExit) {
     enterMap();
     takeRequests();

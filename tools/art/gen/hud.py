@@ -58,14 +58,16 @@ def level_background(k):
 
 
 def desk():
-    """The top bar behind the score, goals and moves: a wafer shelf with a pink icing edge."""
+    """The top bar behind the score, goals and moves: a wafer shelf with a pink icing edge, from the
+    top of the screen down to just above the board. The picture is centred lower than what it draws
+    (its lower part is empty), so the shelf ends above the board's top row."""
     lid, lg = linear([(0, "#fff3e0", 1), (1, "#ffd9a8", 1)])
-    body = ('<path d="M0,0 H512 V140 Q256,170 0,140Z" fill="#000" opacity="0.2" transform="translate(0,6)"/>'
-            '<path d="M0,0 H512 V140 Q256,170 0,140Z" fill="url(#%s)" stroke="#a0522d" stroke-width="4"/>'
-            '<path d="M0,120 Q256,150 512,120 V140 Q256,170 0,140Z" fill="#ff8fc0" stroke="#b03a78" stroke-width="3"/>' % lid)
+    body = ('<path d="M0,0 H512 V216 Q256,240 0,216Z" fill="#000" opacity="0.2" transform="translate(0,6)"/>'
+            '<path d="M0,0 H512 V216 Q256,240 0,216Z" fill="url(#%s)" stroke="#a0522d" stroke-width="4"/>'
+            '<path d="M0,200 Q256,224 512,200 V216 Q256,240 0,216Z" fill="#ff8fc0" stroke="#b03a78" stroke-width="3"/>' % lid)
     for x in range(14, 512, 28):
-        body += '<circle cx="%d" cy="%g" r="3" fill="#fff" opacity="0.8"/>' % (x, 132 + 8 * math.sin(x / 512.0 * math.pi))
-    body += '<rect x="120" y="18" width="272" height="94" rx="18" fill="#fff" opacity="0.55" stroke="#e0b080" stroke-width="3"/>'
+        body += '<circle cx="%d" cy="%g" r="3" fill="#fff" opacity="0.8"/>' % (x, 209 + 7 * math.sin(x / 512.0 * math.pi))
+    body += '<rect x="100" y="100" width="312" height="96" rx="20" fill="#fff" opacity="0.55" stroke="#e0b080" stroke-width="3"/>'
     return lg, body
 
 
@@ -271,7 +273,7 @@ def build(art):
     art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="60" fill="#fff"/>')
     gd, gb = button(120, 44, "#ff9a1a", "Gift!")
     art.file("game/game_btn_lb.png", 120, 44, gd, gb)
-    art.atlas(GAME, "game_desk1.png", 512, 176, *desk())
+    art.atlas(GAME, "game_desk1.png", 512, 390, *desk())
     art.atlas(GAME, "20tims.png", 304, 60, *warning("20 seconds left!"))
     art.atlas(GAME, "5step.png", 304, 60, *warning("5 moves left!"))
     art.atlas(GAME, "game_progress_bg.png", 34, 180, *progress_bg())
