@@ -10,8 +10,8 @@
 
 namespace {
 
-// The board below starts as (col + 2 * row) mod 5, a drop item on (3, 4), a row special of colour 4
-// on (2, 1), a hole on (0, 8); nothing new falls in.
+// The board below starts as (col + 2 * row) mod 5 with one possible move at (7, 0) and (7, 1), a drop
+// item on (3, 4), a row special of colour 4 on (2, 1), a hole on (0, 8); nothing new falls in.
 constexpr const char* kBoard = "specials/boosters_9x9.xml";
 
 zb::Vec2 cellPoint(PlayEnv& env, int col, int row) {
