@@ -169,6 +169,12 @@ void GameBoard::goBeltMove(CandyBlock* pCandy, int32_t nCell) {
 void GameBoard::setOutHideToBelt(CandyBlock* pCandy, int32_t nCell) {
     pCandy->stopAllActions();
     pCandy->m_bMoving = true;
+    // While the piece shrinks away at the end, a copy of its picture grows on the start.
+    zb::Ptr<zb::Sprite> copy = zb::Sprite::createWithSpriteFrame(pCandy->getSpriteFrame());
+    copy->setPosition(cellCentreX(nCell), cellCentreY(nCell));
+    copy->setScale(0.0f);
+    layer(LAYER_PIECES)->addChild(copy);
+    copy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 1.0f), zb::RemoveSelf::create()));
     CandyPtr hold(pCandy);
     pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 0.0f),
                                            zb::CallFunc::create([this, hold, nCell]() { setMappotToBelt(hold.get(), nCell); })));
