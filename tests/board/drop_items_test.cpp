@@ -30,6 +30,26 @@ TEST(DropItem, FallsOntoTheExitAndLeavesForItsGoal) {
     EXPECT_FALSE(b.checkCakeSuccess(b.getCandy(0, 0)));
 }
 
+TEST(DropItem, NextDropItemComesInOnceTheFirstHasLeft) {
+    BoardEnv env("obstacles/drop_exit2.xml");
+    env.host().m_vGoals = {{JEWEL_FRUIT_12, 0, 2}};
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    EXPECT_EQ(b.m_nFruit12Left, 2);
+    env.swap(2, 1, "down");
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.host().m_vFlights.size(), 1u);
+    EXPECT_EQ(b.m_nFruit12Left, 1);
+    // One drop item on the board at a time: the second entered at the top of the exit's column.
+    int onBoard = 0;
+    for (CandyBlock* p : *g_pCandys) {
+        onBoard += p->m_nType == JEWEL_FRUIT_12;
+    }
+    EXPECT_EQ(onBoard, 1) << env.picture();
+    ASSERT_NE(b.getCandy(1, 2), nullptr);
+    EXPECT_EQ(b.getCandy(1, 2)->m_nType, JEWEL_FRUIT_12) << env.picture();
+}
+
 struct ExitCase {
     const char* what;
     const char* fixture;
