@@ -23,6 +23,8 @@ public:
     // Moves: one spent by a taken move; a five-moves bonus adds six first.
     virtual void increaseMoves() = 0;
     virtual void addMovesLeft(int32_t nMoves) = 0;
+    // A five-seconds bonus was destroyed: seconds for a timed level, nothing on a move level.
+    virtual void addSecondsLeft(int32_t nSeconds) { (void)nSeconds; }
 
     // The end tests, run on quiet ticks.
     virtual bool detect_Win() = 0;

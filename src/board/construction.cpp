@@ -332,6 +332,9 @@ void GameBoard::initTool() {
             case 7:
                 piece->runCandyAction(SPECIAL_WHEEL);
                 break;
+            case 8:
+                piece->addFiveSecond();
+                break;
             case 9:
                 piece->addFiveMove();
                 break;

@@ -103,6 +103,13 @@ public:
     void scoreRoll();
     void increaseMoves() override;
     void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
+    // The five-seconds bonus mirrors the five-moves bonus, on timed levels only.
+    void addSecondsLeft(int32_t n) override {
+        if (m_nMode == 2) {
+            m_nTimeLeft += n;
+            play("EFFECT_GET_STEPS");
+        }
+    }
     bool detect_Win() override;
     void detect_Failed() override;
     bool isBonusPhase() const override { return m_bBonusPhase; }

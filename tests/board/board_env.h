@@ -41,6 +41,8 @@ public:
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
+    int32_t m_nSecondsAdded = 0;
+    void addSecondsLeft(int32_t n) override { m_nSecondsAdded += n; }
     bool detect_Win() override {
         ++m_nWinTests;
         return false;

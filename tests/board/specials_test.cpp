@@ -124,3 +124,109 @@ TEST(Specials, ColourClearerActsAboutASecondAfterItIsReached) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Specials, RowBlastAcrossACakeAdvancesEachQuarterInTheRow) {
+    BoardEnv env("specials/row_cake.xml");
+    ASSERT_TRUE(env.settle());
+    env.swap(2, 1, "down");
+    ASSERT_TRUE(env.settle());
+    auto kind = [&](int col, int row) {
+        CandyBlock* f = env.board().getSpecailIFrame(col, row);
+        return f ? f->m_nType : -1;
+    };
+    // (3, 0) also stood next to the line: the match and the blast each took a stage.
+    EXPECT_EQ(kind(3, 0), JEWEL_CAKE_LEFT_BOTTOM_1);
+    EXPECT_EQ(kind(4, 0), JEWEL_CAKE_RIGHT_BOTTOM_2);
+    EXPECT_EQ(kind(3, 1), JEWEL_CAKE_LEFT_TOP_3);
+    EXPECT_EQ(kind(4, 1), JEWEL_CAKE_RIGHT_TOP_3);
+}
+
+TEST(Specials, BombCaughtInABombBlastWaitsToo) {
+    BoardEnv env("specials/bomb_pair_hit.xml");
+    ASSERT_TRUE(env.settle());
+    CandyPtr lower(env.board().getCandy(2, 0));
+    CandyPtr upper(env.board().getCandy(2, 1));
+    ASSERT_EQ(lower->m_nSpecial, SPECIAL_BOMB);
+    ASSERT_EQ(upper->m_nSpecial, SPECIAL_BOMB);
+    env.swap(3, 1, "down");
+    int first = -1, second = -1;
+    for (int f = 0; f < 120 && second < 0; ++f) {
+        env.step();
+        if (first < 0 && lower->m_bWaitSecondBomb) {
+            first = f;
+        }
+        if (second < 0 && upper->m_bWaitSecondBomb) {
+            second = f;
+        }
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    // The line's bomb first, the one its blast reached one chain step (0.1 s) later.
+    EXPECT_NEAR(second - first, 6, 1);
+    EXPECT_EQ(g_pCandy_Bombs->size(), 2u);
+    ASSERT_TRUE(env.settle());
+    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(lower->m_bGone);
+    EXPECT_TRUE(upper->m_bGone);
+}
+
+// The cells a short run visits from (3, 0) on the 5 x 4 board, by direction.
+std::vector<int32_t> shortRun(int32_t dir) {
+    switch (dir) {
+    case 1: return {cellIndex(3, 0), cellIndex(3, 1), cellIndex(3, 2)};
+    case 2: return {cellIndex(3, 0)};
+    case 3: return {cellIndex(3, 0), cellIndex(2, 0), cellIndex(1, 0)};
+    default: return {cellIndex(3, 0), cellIndex(4, 0)};
+    }
+}
+
+class WheelHitTable : public ::testing::TestWithParam<long> {};
+
+TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
+    BoardEnv env("specials/row_wheel.xml", GetParam());
+    ASSERT_TRUE(env.settle());
+    CandyPtr wheel(env.board().getCandy(3, 0));
+    ASSERT_EQ(wheel->m_nType, JEWEL_WHEEL);
+    env.swap(2, 1, "down");
+    int32_t dir = 0;
+    for (int f = 0; f < 300 && dir == 0; ++f) {
+        env.step();
+        if (!env.board().m_vWheels.empty()) {
+            EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
+            dir = env.board().m_vWheels[0].nDir;
+        }
+    }
+    ASSERT_GE(dir, 1);
+    ASSERT_LE(dir, 4);
+    // The wheel stays drawn but is no longer a piece, so it is reached once.
+    EXPECT_EQ(env.board().getCandy(3, 0) == wheel.get(), false);
+    bool rolled = false;
+    for (int f = 0; f < 600; ++f) {
+        env.step();
+        if (env.board().m_bBuffWheel) {
+            rolled = true;
+        } else if (rolled) {
+            break;
+        }
+    }
+    ASSERT_TRUE(rolled);
+    std::vector<int32_t> path = shortRun(dir);
+    int32_t form = dir <= 2 ? SPECIAL_ROW : SPECIAL_COL;
+    ASSERT_EQ(g_pCandy_Wheel_Changes->size(), path.size()) << "direction " << dir;
+    for (int32_t cell : path) {
+        CandyBlock* p = env.board().getCandy(cell);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nSpecial, form) << "cell " << cell << " direction " << dir;
+        EXPECT_TRUE(g_pCandy_Wheel_Changes->contains(p));
+    }
+    EXPECT_FALSE(wheel->isDrawn());
+    ASSERT_TRUE(env.settle());
+    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
+}
+
+// Seeds 1 to 8 send the wheel in each of the four directions at least once.
+INSTANTIATE_TEST_SUITE_P(Specials, WheelHitTable, ::testing::Values(1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L));
+
+} // namespace

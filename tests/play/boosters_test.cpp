@@ -239,3 +239,33 @@ TEST(Boosters, GiftFindsNoPlainPieceOnABoardOfSpecials) {
 }
 
 } // namespace
+
+namespace {
+
+struct SecondsCase {
+    const char* fixture;
+    int32_t secondsGained;
+};
+
+class FiveSecondsTable : public ::testing::TestWithParam<SecondsCase> {};
+
+TEST_P(FiveSecondsTable, FiveSecondsBonusGivesTimeOnlyOnTimedLevels) {
+    PlayEnv env(std::string("specials/") + GetParam().fixture);
+    ASSERT_TRUE(env.settle());
+    ASSERT_TRUE(env.board().getCandy(0, 0)->m_bAddSeconds);
+    int32_t moves = env.layer().m_nMovesLeft;
+    int32_t seconds = env.layer().m_nTimeLeft;
+    env.layer().m_bTimerRunning = false; // the clock stands still, so only the bonus changes the time
+    env.swap(2, 0, "right");
+    ASSERT_TRUE(env.settle());
+    EXPECT_EQ(env.layer().m_nTimeLeft - seconds, GetParam().secondsGained);
+    if (env.layer().m_nMode == 1) {
+        EXPECT_EQ(env.layer().m_nMovesLeft, moves - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, FiveSecondsTable,
+                         ::testing::Values(SecondsCase{"bonus_seconds_time.xml", 5},
+                                           SecondsCase{"bonus_seconds_moves.xml", 0}));
+
+} // namespace
