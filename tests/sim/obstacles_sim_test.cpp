@@ -1,4 +1,6 @@
 // zembrilo-sim on a level with chocolate, a conveyor loop, a drop item and its exit, played to a win.
+#include "Simulator.h"
+
 #include <gtest/gtest.h>
 #include <jansson.h>
 
@@ -105,5 +107,49 @@ TEST(SimulatorObstacles, ChocolateLoopAndDropItemGameEndsInAWin) {
         json_decref(d);
     }
 }
+
+struct LossCase {
+    const char* fixture;
+    const char* swap;
+    int frames; // frames from the move's start to the level-lost dialog, at least
+};
+
+class InstantLoss : public ::testing::TestWithParam<LossCase> {};
+
+// A time bomb at zero or an escaped monster loses the level at once: no continue offer, the
+// level-lost dialog a moment later.
+TEST_P(InstantLoss, LevelIsLostWithoutAContinueOffer) {
+    const LossCase& c = GetParam();
+    std::string script = std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/obstacles/" + c.fixture +
+                         "\nseed 3\nstart\ndump\nswap " + c.swap + "\ndump\n";
+    Simulator sim(Simulator::Options{});
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    json_error_t e;
+    json_t* a = json_loads(first.c_str(), 0, &e);
+    json_t* b = json_loads(second.c_str(), 0, &e);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(has(b, "requests", "level_lost"));
+    json_t* requests = json_object_get(b, "requests");
+    for (size_t i = 0; i < json_array_size(requests); ++i) {
+        EXPECT_EQ(std::string(json_string_value(json_array_get(requests, i))).find("continue_offer"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(b, "flags"), "g_GameOver")), 1);
+    EXPECT_EQ(json_integer_value(json_object_get(json_object_get(b, "flags"), "g_GameWin")), 0);
+    EXPECT_GE(json_integer_value(json_object_get(b, "frame")) - json_integer_value(json_object_get(a, "frame")),
+              c.frames);
+    json_decref(a);
+    json_decref(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, InstantLoss,
+                         ::testing::Values(LossCase{"tb_two.xml", "2 1 up", 60}, LossCase{"m_top.xml", "2 1 up", 30}));
 
 } // namespace
