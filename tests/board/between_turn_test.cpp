@@ -230,18 +230,22 @@ TEST(Monster, JumpAnimationShowsForHalfASecond) {
     ASSERT_TRUE(env.settle());
     CandyBlock* m = env.board().getCandy(6, 1);
     env.swap(2, 1, "up");
+    auto shown = [m](const char* name) {
+        zb::Node* n = m->getChildByName(name);
+        return n && n->isVisible();
+    };
     int frames = 0;
-    while (!m->hasChildDrawing("monster_jump") && frames < 600) {
+    while (!shown("monster_jump") && frames++ < 600) {
         env.step();
-        ++frames;
     }
-    ASSERT_TRUE(m->hasChildDrawing("monster_jump"));
-    EXPECT_FALSE(m->hasChildDrawing("monster_idle"));
+    ASSERT_TRUE(shown("monster_jump"));
+    EXPECT_FALSE(shown("monster_idle"));
+    EXPECT_TRUE(env.host().played("EFFECT_MOVE_MONSTER"));
     env.run(0.45f);
-    EXPECT_TRUE(m->hasChildDrawing("monster_jump"));
+    EXPECT_TRUE(shown("monster_jump"));
     env.run(0.1f);
-    EXPECT_FALSE(m->hasChildDrawing("monster_jump"));
-    EXPECT_TRUE(m->hasChildDrawing("monster_idle"));
+    EXPECT_FALSE(shown("monster_jump"));
+    EXPECT_TRUE(shown("monster_idle"));
 }
 
 struct WaitCase {
