@@ -148,6 +148,7 @@ void GameBoard::makeTimeBoom() {
     bomb->setLocalZOrder(10);
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_EXPLOSING_TIMEBOMB");
+        m_pHost->playBoardEffect(125, bomb->getPositionX(), bomb->getPositionY(), 0, false);
         m_pHost->setGameOverTimeBombAndMonster(1.0f);
     }
 }

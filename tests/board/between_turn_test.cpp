@@ -109,8 +109,13 @@ TEST_P(TimeBombTable, EachMoveCountsDownAndZeroLosesTheLevel) {
         // One of the two bombs at zero went off: it is drawn above the others.
         int exploded = (b.getCandy(0, 0)->getLocalZOrder() == 10) + (b.getCandy(4, 0)->getLocalZOrder() == 10);
         EXPECT_EQ(exploded, 1);
+        // The explosion plays on the bomb that went off.
+        int col = b.getCandy(0, 0)->getLocalZOrder() == 10 ? 0 : 4;
+        ASSERT_EQ(env.host().m_vEffects.size(), 1u);
+        EXPECT_EQ(env.host().m_vEffects[0], "125 " + std::to_string(col) + " 0 0 0");
     } else {
         EXPECT_TRUE(ready);
+        EXPECT_TRUE(env.host().m_vEffects.empty());
     }
     EXPECT_FALSE(b.getCandy(0, 0)->m_bSkipTimeCount);
 }
