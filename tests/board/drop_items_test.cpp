@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "platform/core/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,39 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{1, 0, 1, 0}, BarCase{0, 0, 1, 0}, BarCase{1, 1, 4, 0}, BarCase{1, 2, 4, 0},
         // A line elsewhere is not affected.
         BarCase{2, 1, 1, 1}));
+
+TEST(Bar, LightningAcrossSideBySideCellsAndAlongStackedOnes) {
+    BoardEnv env("obstacles/bars.xml", 7, false);
+    zb::Node* bars = env.board().layer(LAYER_BARS);
+    ASSERT_EQ(bars->getChildren().size(), 2u);
+    auto* across = dynamic_cast<zb::SkeletonAnimation*>(bars->getChildren()[0].get());
+    auto* along = dynamic_cast<zb::SkeletonAnimation*>(bars->getChildren()[1].get());
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(along, nullptr);
+    EXPECT_EQ(across->getSkeletonName(), "lightning_dh");
+    // Between (0,0) and (1,0), and between (1,1) and (1,2): drawn on the midpoints.
+    EXPECT_FLOAT_EQ(across->getPositionX(), 0.5f * kCellSize + kCellSize / 2.0f);
+    EXPECT_FLOAT_EQ(across->getPositionY(), kCellSize / 2.0f);
+    EXPECT_FLOAT_EQ(along->getPositionX(), kCellSize + kCellSize / 2.0f);
+    EXPECT_FLOAT_EQ(along->getPositionY(), 1.5f * kCellSize + kCellSize / 2.0f);
+}
+
+TEST(DropItem, ExitMarkersStandBelowTheirExits) {
+    BoardEnv env("obstacles/drop_two.xml", 7, false);
+    std::vector<const zb::SkeletonAnimation*> markers;
+    for (const auto& child : env.board().layer(LAYER_BORDER)->getChildren()) {
+        auto* s = dynamic_cast<const zb::SkeletonAnimation*>(child.get());
+        if (s && s->getSkeletonName() == "xialuo") {
+            markers.push_back(s);
+        }
+    }
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_FLOAT_EQ(markers[0]->getPositionX(), kCellSize / 2.0f);
+    EXPECT_FLOAT_EQ(markers[0]->getPositionY(), -15.0f);
+    EXPECT_FLOAT_EQ(markers[1]->getPositionX(), 2.0f * kCellSize + kCellSize / 2.0f);
+    EXPECT_FLOAT_EQ(markers[0]->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(markers[0]->getSpeedScale(), 0.8f);
+}
 
 TEST(Bar, RefusedSwapMovesNothingAndSpendsNoMove) {
     BoardEnv env("obstacles/bars.xml");
