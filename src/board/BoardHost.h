@@ -49,6 +49,12 @@ public:
     virtual void startUpdate() = 0;
     virtual void showMsg(int32_t nLevel) = 0;
 
+    // One numbered effect of the effect player at a point of the board (board units); the sound
+    // flag is read by the line beams only.
+    virtual void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
+        (void)nId, (void)fX, (void)fY, (void)nParam, (void)bSound;
+    }
+
     // Sound effects by their enumerator name ("EFFECT_MATCH_THREE").
     virtual void playEffect(const char* strEffect) = 0;
 };

@@ -32,6 +32,14 @@ AnimationManager::AnimationManager() {
     addChild(shade);
 }
 
+size_t AnimationManager::effectCount() const {
+    size_t count = 0;
+    for (const auto& child : getChildren()) {
+        count += child.get() == m_pShade ? 0u : 1u;
+    }
+    return count;
+}
+
 std::string AnimationManager::effectFileName(const char* strPattern, int32_t nNumber) {
     std::string name = strPattern ? strPattern : "";
     size_t at = name.find("%d");

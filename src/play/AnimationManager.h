@@ -30,7 +30,7 @@ public:
     // The colour layer made at start, never shown by an effect.
     zb::LayerColor* shade() const { return m_pShade; }
     // Effects now shown (every child but the shade).
-    size_t effectCount() const { return getChildrenCount() - 1; }
+    size_t effectCount() const;
 
     // The file an effect node or texture uses: the pattern with its %d filled.
     static std::string effectFileName(const char* strPattern, int32_t nNumber);

@@ -5,6 +5,7 @@
 #include "board/GameBoard.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
+#include "play/AnimationManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sprite.h"
 #include "play/PlayDialogs.h"
@@ -123,6 +124,9 @@ public:
     void startUpdate() override;
     void showMsg(int32_t nLevel) override;
     void playEffect(const char* strEffect) override;
+    void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
+    // The effect player laid over the board.
+    AnimationManager* animManager() const { return m_pAnimManager.get(); }
 
     GameBoard* board() const { return m_pBoard.get(); }
     const LevelInfo& levelInfo() const { return m_levelInfo; }
@@ -174,6 +178,7 @@ private:
     LevelInfo m_levelInfo;
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
+    zb::Ptr<AnimationManager> m_pAnimManager;
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.

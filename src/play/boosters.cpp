@@ -1,4 +1,5 @@
-// Boosters in play: picking one from stock, applying hammer, bomb or colour to a cell, and the level-start gift.
+// Boosters in play: picking one from stock, applying hammer, bomb or colour to a cell, and the level-start
+// gift.
 #include "play/GameLayer.h"
 
 #include "app/Progress.h"
@@ -20,6 +21,9 @@ constexpr float kBoosterDragLimit = 10.0f;
 constexpr int32_t kHammer = 0;
 constexpr int32_t kBomb = 1;
 constexpr int32_t kColour = 2;
+
+// The effect each booster shows on its cell.
+constexpr int32_t kBoosterEffect[kBoosterKinds] = {122, 123, 124};
 
 } // namespace
 
@@ -147,6 +151,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
     board.m_nComboCount = 0;
     m_bBoosterInUse = true;
     OnToolSelect(nullptr, booster);
+    playBoardEffect(kBoosterEffect[booster], cellCentreX(cell), cellCentreY(cell), 0, false);
     switch (booster) {
     case kHammer:
         runAfter(1.0f, [this, cell]() { hammerEnded(cell); });
@@ -190,8 +195,10 @@ void GameLayer::hammerEnded(int32_t nCell) {
 
 void GameLayer::pengpengLine(int32_t nCol, int32_t nRow) {
     // The row and column beams each show one of six looks.
-    (void)(zb::zlrand48() % 6);
-    (void)(zb::zlrand48() % 6);
+    float x = cellCentreX(cellIndex(nCol, nRow));
+    float y = cellCentreY(cellIndex(nCol, nRow));
+    playBoardEffect(106, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
+    playBoardEffect(107, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
     play("EFFECT_CROSS_HIT");
     pengpengEnded(nCol, nRow);
 }
@@ -248,8 +255,8 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     std::vector<CandyBlock*> kept;
     for (size_t i = 0; i < n; ++i) {
         CandyBlock* p = g_pCandys->at(static_cast<size_t>(zb::zlrand48()) % n);
-        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb && !p->m_bAddMoves &&
-            p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
+        if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb &&
+            !p->m_bAddMoves && p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
             kept.push_back(p);
         }
     }

@@ -64,6 +64,17 @@ void GameLayer::playEffect(const char* strEffect) {
     play(strEffect);
 }
 
+void GameLayer::playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
+    if (!m_pAnimManager || !m_pBoard) {
+        return;
+    }
+    // Board units to the level screen's space, where the effect player lies.
+    zb::Vec2 pos(m_pBoard->getPositionX() + fX * m_pBoard->getScaleX(),
+                 m_pBoard->getPositionY() + fY * m_pBoard->getScaleY());
+    m_pAnimManager->playArmatureWithName(nId, pos, nParam, bSound);
+}
+
+
 bool GameLayer::create() {
     m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
     return build();
@@ -129,6 +140,8 @@ void GameLayer::addGameBoard() {
     m_pBoard->setScale(kBoardScale);
     m_pBoard->setCenterPos(kBoardCentre);
     addChild(m_pBoard, 999);
+    m_pAnimManager = AnimationManager::create();
+    addChild(m_pAnimManager, 1000);
 }
 
 void GameLayer::collectEleInfo() {

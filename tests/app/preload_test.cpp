@@ -350,4 +350,48 @@ TEST_F(PreloadTest, TheLogoAnimationIsReadAtOnceAndLoops) {
     EXPECT_TRUE(logo->isPlaying()) << "the one-second logo animation loops";
 }
 
+// With the game's own assets the loading screen reads every file it asks for.
+TEST_F(PreloadTest, TheBuiltAssetsLoadWithoutFault) {
+    const fs::path root = ZEMBRILO_ASSET_ROOT;
+    if (!fs::exists(root / "art-manifest.txt")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    zb::FileUtils::getInstance().setAssetRoot(root.string());
+    launch();
+    EXPECT_TRUE(env.runUntil([this] { return mapShown(); }, 5.0));
+    for (const char* entry : reloadPlists) {
+        EXPECT_TRUE(zb::SpriteFrameCache::getInstance().isPlistLoaded(std::string(entry) + "plist")) << entry;
+    }
+    for (const std::string& file : kAnimationFiles) {
+        EXPECT_TRUE(zb::SkeletonDataCache::getInstance().hasData(stem(file))) << file;
+    }
+    for (const std::string& line : env.errors()) {
+        // The engine takes picture sizes from PNG files only, and the logo is a JPEG.
+        if (line.find("pic_logo/logo.jpg") == std::string::npos) {
+            ADD_FAILURE() << line;
+        }
+    }
+}
+
+// Everything the loading screen asks for is among the game's built assets (when they were built).
+TEST(PreloadAssets, EveryPreloadedFileIsAmongTheBuiltAssets) {
+    const fs::path root = ZEMBRILO_ASSET_ROOT;
+    if (!fs::exists(root / "art-manifest.txt")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    Strings files = {"pic_logo/logo.jpg",        "pic_logo/loading3.png",
+                     "pic_logo/loading_bar.png", "pic_logo/loading2.png",
+                     "particle/loading3.plist",  "animations/logo_dh/logo_dh.ExportJson"};
+    for (const char* entry : reloadPlists) {
+        files.push_back(std::string(entry) + "png");
+        files.push_back(std::string(entry) + "plist");
+    }
+    files.insert(files.end(), std::begin(kPreloadAnimations), std::end(kPreloadAnimations));
+    files.insert(files.end(), std::begin(kBGMFiles), std::end(kBGMFiles));
+    files.insert(files.end(), std::begin(kPreloadEffects), std::end(kPreloadEffects));
+    for (const std::string& file : files) {
+        EXPECT_TRUE(fs::exists(root / file)) << file;
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
-// Special pieces going off after a swap: blast areas, chain delays, the bomb's two blasts, the colour action, wheels.
+// Special pieces going off after a swap: blast areas, chain delays, the bomb's two blasts, the colour action,
+// wheels.
 #include "board_env.h"
 
 #include "board/GameFlags.h"
@@ -175,10 +176,14 @@ TEST(Specials, BombCaughtInABombBlastWaitsToo) {
 // The cells a short run visits from (3, 0) on the 5 x 4 board, by direction.
 std::vector<int32_t> shortRun(int32_t dir) {
     switch (dir) {
-    case 1: return {cellIndex(3, 0), cellIndex(3, 1), cellIndex(3, 2)};
-    case 2: return {cellIndex(3, 0)};
-    case 3: return {cellIndex(3, 0), cellIndex(2, 0), cellIndex(1, 0)};
-    default: return {cellIndex(3, 0), cellIndex(4, 0)};
+    case 1:
+        return {cellIndex(3, 0), cellIndex(3, 1), cellIndex(3, 2)};
+    case 2:
+        return {cellIndex(3, 0)};
+    case 3:
+        return {cellIndex(3, 0), cellIndex(2, 0), cellIndex(1, 0)};
+    default:
+        return {cellIndex(3, 0), cellIndex(4, 0)};
     }
 }
 
@@ -228,5 +233,49 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
 
 // Seeds 1 to 8 send the wheel in each of the four directions at least once.
 INSTANTIATE_TEST_SUITE_P(Specials, WheelHitTable, ::testing::Values(1L, 2L, 3L, 4L, 5L, 6L, 7L, 8L));
+
+} // namespace
+
+namespace {
+
+struct WaitCase {
+    const char* name;
+    int32_t form;
+    int32_t tag;
+    float wait; // the board's busy time after the blast
+};
+
+class BlastWaitTable : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(BlastWaitTable, TagsChangeHowLongTheBoardWaitsAfterABlast) {
+    const WaitCase& c = GetParam();
+    BoardEnv env("blank_3x3.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    CandyBlock* p = b.createCandy(JEWEL_COLOR_1, cellIndex(2, 2), false);
+    p->runCandyAction(c.form);
+    p->m_bCanSecondBomb = false; // one blast only
+    p->setTag(c.tag);
+    b.deleteCandy(p);
+    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_EQ(b.getRuning(), c.wait > 0.0f);
+    // Only a bomb shakes the board, for half a second.
+    EXPECT_EQ(b.m_bShaking, c.form == SPECIAL_BOMB);
+    env.run(0.55f);
+    EXPECT_FALSE(b.m_bShaking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Specials, BlastWaitTable,
+                         ::testing::Values(WaitCase{"Row", SPECIAL_ROW, 0, 0.5f},
+                                           WaitCase{"RowConverted", SPECIAL_ROW, 555, 0.2f},
+                                           WaitCase{"RowOfTheBonusPhase", SPECIAL_ROW, 888, 0.0f},
+                                           WaitCase{"ColumnOfTheBonusPhase", SPECIAL_COL, 888, 0.0f},
+                                           WaitCase{"Bomb", SPECIAL_BOMB, 0, 0.5f},
+                                           WaitCase{"BombConverted", SPECIAL_BOMB, 555, 0.2f},
+                                           // The bonus phase's tag does not spare a bomb the wait.
+                                           WaitCase{"BombOfTheBonusPhase", SPECIAL_BOMB, 888, 0.5f}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

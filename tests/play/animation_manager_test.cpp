@@ -10,6 +10,7 @@
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SkeletonAnimation.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "play_env.h"
 #include "support/TestEnv.h"
 
@@ -455,6 +456,92 @@ TEST(AnimationManagerBonus, BeamsAreQuieterOnceEveryGoalIsComplete) {
             EXPECT_FLOAT_EQ(audio->calls()[0].gain, expected) << "effect " << id;
         }
     }
+}
+
+// Every file an effect can ask for is among the game's built assets (when they were built).
+TEST(EffectAssets, EveryEffectFileIsAmongTheBuiltAssets) {
+    const fs::path root = ZEMBRILO_ASSET_ROOT;
+    if (!fs::exists(root / "art-manifest.txt")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    // The parameters each effect is played with by the board, the level screen and the boosters.
+    struct Use {
+        int32_t id;
+        std::vector<int32_t> params;
+    };
+    const Use uses[] = {{100, {0}},
+                        {101, {1}},
+                        {102, {2}},
+                        {103, {3}},
+                        {104, {4}},
+                        {105, {5}},
+                        {106, {0, 1, 2, 3, 4, 5, 6, 9, 12, 15, 18, 21}},
+                        {107, {0, 1, 2, 3, 4, 5, 7, 10, 13, 16, 19, 22}},
+                        {111, {0, 1}},
+                        {115, {0, 1}},
+                        {116, {0, 1}},
+                        {117, {0, 1, 2, 3, 4}}};
+    auto exists = [&root](const std::string& file) {
+        return fs::exists(root / file) || fs::exists(root / "csb_candy" / file);
+    };
+    for (const EffectDesc& desc : kEffectTable) {
+        std::vector<int32_t> params = {0};
+        for (const Use& use : uses) {
+            if (use.id == desc.m_nId) {
+                params = use.params;
+            }
+        }
+        for (int32_t param : params) {
+            SCOPED_TRACE("effect " + std::to_string(desc.m_nId) + " parameter " + std::to_string(param));
+            if (desc.m_node.m_strFile) {
+                EXPECT_TRUE(exists(AnimationManager::effectFileName(
+                    desc.m_node.m_strFile, effectArgValue(desc.m_node.m_arg, desc.m_nId, param))));
+            }
+            if (desc.m_particle.m_strFile) {
+                EXPECT_TRUE(exists(desc.m_particle.m_strFile));
+            }
+            if (desc.m_particle.m_strTexture) {
+                const std::string texture = AnimationManager::effectFileName(
+                    desc.m_particle.m_strTexture, effectArgValue(desc.m_particle.m_arg, desc.m_nId, param));
+                EXPECT_TRUE(exists(texture)) << texture;
+            }
+        }
+    }
+    EXPECT_TRUE(exists(kJewelsSkeletonFile));
+}
+
+// With the game's own assets every effect is built and goes again without a fault.
+TEST(EffectAssets, EveryEffectPlaysFromTheBuiltAssets) {
+    const fs::path root = ZEMBRILO_ASSET_ROOT;
+    if (!fs::exists(root / "art-manifest.txt")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    zbtest::TestEnv env;
+    zb::clearLayoutCache();
+    zb::FileUtils::getInstance().setAssetRoot(root.string());
+    // The loading screen has put the effects' atlas frames in the cache by the time a level plays.
+    zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("effect.plist", "effect.png");
+    SilentPlatform platform;
+    GameApp app(platform);
+    app.applicationDidFinishLaunching();
+    zb::Ptr<AnimationManager> manager = AnimationManager::create();
+    env.scene()->addChild(manager);
+    for (const EffectDesc& desc : kEffectTable) {
+        manager->playArmatureWithName(desc.m_nId, zb::Vec2(256.0f, 455.5f), 1, true);
+        const size_t parts = (desc.m_node.m_strFile ? 1u : 0u) + (desc.m_particle.m_strFile ? 1u : 0u);
+        size_t shown = 0;
+        for (const auto& child : manager->getChildren()) {
+            shown += child->getTag() == desc.m_nId ? 1u : 0u;
+        }
+        EXPECT_EQ(shown, parts) << "effect " << desc.m_nId;
+    }
+    manager->playArmatureWithNameJewels(0, zb::Vec2(256.0f, 455.5f));
+    env.run(6.0);
+    EXPECT_EQ(manager->effectCount(), 0u);
+    for (const std::string& line : env.errors()) {
+        ADD_FAILURE() << line;
+    }
+    zb::clearLayoutCache();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Boosters in play: picking from stock, hammer, bomb and colour on a cell, the refusals, the level-start gift.
+// Boosters in play: picking from stock, hammer, bomb and colour on a cell, the refusals, the level-start
+// gift.
 #include "play_env.h"
 
 #include "app/Progress.h"
@@ -174,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Boosters, RefusedTapTable,
                          ::testing::Values(RefusedTap{"HammerOnADropItem", 0, 3, 4},
                                            RefusedTap{"ColourOnADropItem", 2, 3, 4},
                                            RefusedTap{"BombOnAHole", 1, 0, 8}),
-                         [](const ::testing::TestParamInfo<RefusedTap>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusedTap>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Boosters, ALongDragAppliesTheBoosterWhereTheFingerWentDown) {
     PlayEnv env(kBoard);
@@ -223,8 +226,9 @@ TEST_P(GiftTable, GiftTurnsOnePlainPieceIntoItsSpecial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, GiftTable,
-                         ::testing::Values(GiftCase{0, SPECIAL_ROW}, GiftCase{1, SPECIAL_COL}, GiftCase{2, SPECIAL_BOMB},
-                                           GiftCase{3, SPECIAL_SAME}, GiftCase{4, SPECIAL_WHEEL}));
+                         ::testing::Values(GiftCase{0, SPECIAL_ROW}, GiftCase{1, SPECIAL_COL},
+                                           GiftCase{2, SPECIAL_BOMB}, GiftCase{3, SPECIAL_SAME},
+                                           GiftCase{4, SPECIAL_WHEEL}));
 
 TEST(Boosters, GiftFindsNoPlainPieceOnABoardOfSpecials) {
     PlayEnv env(kBoard);

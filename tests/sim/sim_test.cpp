@@ -180,3 +180,23 @@ TEST(Simulator, BoosterCommandPicksTapsAndSettles) {
     EXPECT_NE(std::find(second.begin(), second.end(), "buy_booster 0"), second.end());
     EXPECT_EQ(again.integer("score"), 20);
 }
+
+TEST(Simulator, EveryPairOfSpecialsPlaysAndTheBoardSettles) {
+    // One scripted move per pair fixture; the simulator stops with "stuck board" if a pair never ends.
+    const char* fixtures[] = {"pair_row_col",  "pair_col_col",        "pair_row_bomb",   "pair_bomb_bomb",
+                              "pair_same_plain", "pair_same_row",     "pair_same_bomb",  "pair_same_same",
+                              "pair_wheel_plain_up", "pair_wheel_row", "pair_wheel_bomb", "pair_wheel_same",
+                              "pair_wheel_wheel"};
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        std::string level = std::string(ZEMBRILO_FIXTURES) + "/board/specials/" + name + ".xml";
+        bool up = std::string(name) == "pair_wheel_plain_up";
+        std::string move = up ? "swap 2 1 up" : "swap 1 2 right";
+        ScriptRun r = runScript("level-file " + level + "\nseed 3\nstart\ndump\n" + move + "\ndump\n");
+        ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+        ASSERT_EQ(r.lines.size(), 2u);
+        Json before(r.lines[0]), after(r.lines[1]);
+        EXPECT_EQ(after.integer("moves_left"), before.integer("moves_left") - 1);
+        EXPECT_GT(after.integer("score"), 0);
+    }
+}

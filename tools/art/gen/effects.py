@@ -291,7 +291,7 @@ PARTICLES = {
                                        startColor=(1, 0.9, 0.4, 1), textureFileName="p_spark.png"),
     "particle/xiaxue.plist": dict(maxParticles=60, duration=-1, angle=270, angleVariance=15, speed=60, gravityy=-10,
                                   particleLifespan=8, startParticleSize=16, finishParticleSize=12,
-                                  sourcePositiony=480, sourcePositionVariancex=280, sourcePositionVariancey=10,
+                                  sourcePositionVariancex=280, sourcePositionVariancey=10,
                                   emissionRate=8, textureFileName="p_snow.png"),
     "particle/loading3.plist": dict(ADD, maxParticles=30, duration=-1, speed=30, gravityy=40, particleLifespan=1,
                                     startParticleSize=14, sourcePositionVariancex=150, sourcePositionVariancey=4,
@@ -300,8 +300,8 @@ PARTICLES = {
 for k in (1, 2, 3):  # the level backgrounds' drifting sweets and bubbles
     PARTICLES["particle/pt_level_%d.plist" % k] = dict(
         maxParticles=24, duration=-1, angle=90, angleVariance=10, speed=28, speedVariance=10, gravityy=0,
-        particleLifespan=14, particleLifespanVariance=3, startParticleSize=22, startParticleSizeVariance=10,
-        finishParticleSize=22, sourcePositiony=-360, sourcePositionVariancex=260, sourcePositionVariancey=20,
+        particleLifespan=9, particleLifespanVariance=3, startParticleSize=22, startParticleSizeVariance=10,
+        finishParticleSize=22, sourcePositionVariancex=260, sourcePositionVariancey=300,
         startColor=(1, 1, 1, 0.6), finishColor=(1, 1, 1, 0), emissionRate=1.6,
         textureFileName=("p_bubble.png", "p_candy.png", "p_snow.png")[k - 1])
 
