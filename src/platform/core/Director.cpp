@@ -4,6 +4,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 namespace zb {
 
 namespace {
@@ -71,12 +73,14 @@ uint8_t Director::getFadeOpacity() const {
 }
 
 void Director::enterTop() {
+    treeChanged();
     if (Scene* top = getRunningScene())
         if (!top->isRunning())
             top->onEnter();
 }
 
 void Director::exitTop(bool cleanup) {
+    treeChanged();
     if (m_vStack.empty())
         return;
     Ptr<Scene> top = m_vStack.back();
@@ -181,15 +185,31 @@ void Director::stepTicks(Ticks ticks) {
     if (ticks > 0) {
         m_scheduler.update(ticks, m_nFrame, ticks);
         if (Scene* scene = getRunningScene()) {
-            std::vector<Ptr<Node>> nodes;
             Ptr<Scene> keep(scene);
-            scene->collectTree(nodes);
-            for (const auto& node : nodes)
+            listFrameNodes(scene);
+            m_bNodePhase = true;
+            // Indexed: a node ahead in the order that starts its update is slotted in meanwhile.
+            m_bUpdatePhase = true;
+            for (m_nFrameCursor = 0; m_nFrameCursor < m_vFrameNodes.size(); ++m_nFrameCursor) {
+                Node* node = m_vFrameNodes[m_nFrameCursor].get();
                 if (node->isRunning() && !node->isPaused())
                     node->advanceTimers(ticks, m_nFrame);
-            for (const auto& node : nodes)
+            }
+            m_bUpdatePhase = false;
+            for (size_t i = 0; i < m_vFrameNodes.size(); ++i) {
+                Node* node = m_vFrameNodes[i].get();
                 if (node->isRunning() && !node->isPaused())
                     node->advanceActions(ticks, m_nFrame);
+                if (!node->hasFrameWork())
+                    m_bActiveDirty = true; // drop it from the list next frame
+            }
+            m_bNodePhase = false;
+            for (auto& node : m_vFrameNodes)
+                node.reset();
+            m_vFrameNodes.clear();
+            for (auto& node : m_vLeftNodes)
+                node.reset();
+            m_vLeftNodes.clear();
         }
         advanceFade(ticks);
     }
@@ -197,7 +217,69 @@ void Director::stepTicks(Ticks ticks) {
     m_bInsideFrame = false;
 }
 
+// -- the nodes a frame visits ------------------------------------------------------------------------
+
+// The frame visits, in drawing order, the nodes of the running scene that have work when the
+// frame's nodes get their turn; a node without update, timers or actions would do nothing.
+void Director::listFrameNodes(Scene* scene) {
+    ++m_nFrameSerial;
+    if (m_bOrderDirty || m_pOrderRoot != scene) {
+        m_vOrder.clear();
+        scene->collectOrder(m_vOrder);
+        ++m_nOrderBuild;
+        for (size_t i = 0; i < m_vOrder.size(); ++i) {
+            m_vOrder[i]->m_nOrderBuild = m_nOrderBuild;
+            m_vOrder[i]->m_nOrderIndex = i;
+        }
+        m_pOrderRoot = scene;
+        m_bOrderDirty = false;
+        m_bActiveDirty = true;
+    }
+    if (m_bActiveDirty) {
+        m_vActive.clear();
+        for (Node* node : m_vOrder)
+            if (node->hasFrameWork())
+                m_vActive.push_back(node);
+        m_bActiveDirty = false;
+    }
+    m_vFrameNodes.assign(m_vActive.begin(), m_vActive.end());
+    for (Node* node : m_vActive)
+        node->m_nListedFrame = m_nFrameSerial;
+}
+
+void Director::nodeGainedWork(Node* node, bool update) {
+    if (node->m_nOrderBuild != m_nOrderBuild)
+        return; // not in the order built last: joining the tree rebuilds it anyway
+    m_bActiveDirty = true;
+    // Timers and actions started now wait for the next frame, but update runs in this one when
+    // the node was in the tree as the frame began and its turn is still to come.
+    if (!update || !m_bUpdatePhase || node->m_nListedFrame == m_nFrameSerial ||
+        m_nFrameCursor >= m_vFrameNodes.size())
+        return;
+    const size_t current = m_vFrameNodes[m_nFrameCursor]->m_nOrderIndex;
+    if (node->m_nOrderIndex <= current)
+        return;
+    auto at = std::upper_bound(m_vFrameNodes.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1,
+                               m_vFrameNodes.end(), node->m_nOrderIndex,
+                               [](size_t index, const Ptr<Node>& n) { return index < n->m_nOrderIndex; });
+    m_vFrameNodes.insert(at, Ptr<Node>(node));
+    node->m_nListedFrame = m_nFrameSerial;
+}
+
+void Director::nodeLeftTree(Node* node) {
+    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild)
+        m_vLeftNodes.emplace_back(node);
+}
+
+void Director::forgetOrder() {
+    m_vOrder.clear();
+    m_vActive.clear();
+    m_pOrderRoot = nullptr;
+    m_bOrderDirty = m_bActiveDirty = true;
+}
+
 void Director::reset() {
+    forgetOrder();
     m_vRequests.clear();
     m_bFading = m_bFadeSwapped = false;
     m_nFadeTotal = m_nFadeElapsed = 0;
