@@ -186,29 +186,27 @@ void Director::stepTicks(Ticks ticks) {
         m_scheduler.update(ticks, m_nFrame, ticks);
         if (Scene* scene = getRunningScene()) {
             Ptr<Scene> keep(scene);
-            listFrameNodes(scene);
-            m_bNodePhase = true;
-            // Indexed: a node ahead in the order that starts its update is slotted in meanwhile.
-            m_bUpdatePhase = true;
-            for (m_nFrameCursor = 0; m_nFrameCursor < m_vFrameNodes.size(); ++m_nFrameCursor) {
-                Node* node = m_vFrameNodes[m_nFrameCursor].get();
-                if (node->isRunning() && !node->isPaused())
+            listActiveNodes(scene);
+            // The lists are not rebuilt before the frame's nodes are done, so their pointers stay
+            // good: a node taken out meanwhile is held in m_vLeftNodes. Indexed, because a node
+            // ahead in the order that starts its update is slotted in meanwhile.
+            m_bNodePhase = m_bUpdatePhase = true;
+            for (m_nFrameCursor = 0; m_nFrameCursor < m_vActive.size(); ++m_nFrameCursor) {
+                Node* node = m_vActive[m_nFrameCursor];
+                if ((node->m_bUpdateScheduled || node->m_pTimers) && node->isRunning() && !node->isPaused())
                     node->advanceTimers(ticks, m_nFrame);
             }
             m_bUpdatePhase = false;
-            for (size_t i = 0; i < m_vFrameNodes.size(); ++i) {
-                Node* node = m_vFrameNodes[i].get();
-                if (node->isRunning() && !node->isPaused())
+            for (size_t i = 0; i < m_vActive.size(); ++i) {
+                Node* node = m_vActive[i];
+                if (!node->m_vActions.empty() && node->isRunning() && !node->isPaused())
                     node->advanceActions(ticks, m_nFrame);
                 if (!node->hasFrameWork())
                     m_bActiveDirty = true; // drop it from the list next frame
             }
             m_bNodePhase = false;
-            for (auto& node : m_vFrameNodes)
-                node.reset();
-            m_vFrameNodes.clear();
             for (auto& node : m_vLeftNodes)
-                node.reset();
+                node.reset(); // may free nodes; none of them can join m_vLeftNodes now
             m_vLeftNodes.clear();
         }
         advanceFade(ticks);
@@ -221,8 +219,7 @@ void Director::stepTicks(Ticks ticks) {
 
 // The frame visits, in drawing order, the nodes of the running scene that have work when the
 // frame's nodes get their turn; a node without update, timers or actions would do nothing.
-void Director::listFrameNodes(Scene* scene) {
-    ++m_nFrameSerial;
+void Director::listActiveNodes(Scene* scene) {
     if (m_bOrderDirty || m_pOrderRoot != scene) {
         m_vOrder.clear();
         scene->collectOrder(m_vOrder);
@@ -237,14 +234,15 @@ void Director::listFrameNodes(Scene* scene) {
     }
     if (m_bActiveDirty) {
         m_vActive.clear();
-        for (Node* node : m_vOrder)
-            if (node->hasFrameWork())
+        ++m_nActiveBuild;
+        for (Node* node : m_vOrder) {
+            if (node->hasFrameWork()) {
                 m_vActive.push_back(node);
+                node->m_nActiveBuild = m_nActiveBuild;
+            }
+        }
         m_bActiveDirty = false;
     }
-    m_vFrameNodes.assign(m_vActive.begin(), m_vActive.end());
-    for (Node* node : m_vActive)
-        node->m_nListedFrame = m_nFrameSerial;
 }
 
 void Director::nodeGainedWork(Node* node, bool update) {
@@ -253,17 +251,16 @@ void Director::nodeGainedWork(Node* node, bool update) {
     m_bActiveDirty = true;
     // Timers and actions started now wait for the next frame, but update runs in this one when
     // the node was in the tree as the frame began and its turn is still to come.
-    if (!update || !m_bUpdatePhase || node->m_nListedFrame == m_nFrameSerial ||
-        m_nFrameCursor >= m_vFrameNodes.size())
+    if (!update || !m_bUpdatePhase || node->m_nActiveBuild == m_nActiveBuild ||
+        m_nFrameCursor >= m_vActive.size())
         return;
-    const size_t current = m_vFrameNodes[m_nFrameCursor]->m_nOrderIndex;
-    if (node->m_nOrderIndex <= current)
+    if (node->m_nOrderIndex <= m_vActive[m_nFrameCursor]->m_nOrderIndex)
         return;
-    auto at = std::upper_bound(m_vFrameNodes.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1,
-                               m_vFrameNodes.end(), node->m_nOrderIndex,
-                               [](size_t index, const Ptr<Node>& n) { return index < n->m_nOrderIndex; });
-    m_vFrameNodes.insert(at, Ptr<Node>(node));
-    node->m_nListedFrame = m_nFrameSerial;
+    auto at = std::upper_bound(m_vActive.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vActive.end(),
+                               node->m_nOrderIndex,
+                               [](size_t index, const Node* n) { return index < n->m_nOrderIndex; });
+    m_vActive.insert(at, node);
+    node->m_nActiveBuild = m_nActiveBuild;
 }
 
 void Director::nodeLeftTree(Node* node) {

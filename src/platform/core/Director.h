@@ -91,7 +91,7 @@ private:
     void treeChanged() { m_bOrderDirty = true; }
     void nodeGainedWork(Node* node, bool update);
     void nodeLeftTree(Node* node);
-    void listFrameNodes(Scene* scene);
+    void listActiveNodes(Scene* scene);
     void forgetOrder();
 
     void applyRequests();
@@ -121,18 +121,17 @@ private:
     bool m_bPaused = false;
     bool m_bInsideFrame = false;
 
-    // Every node of the running scene in drawing order, rebuilt only after the tree changed; the
-    // nodes of it with work, rebuilt only after that changed; and the nodes the frame being run
-    // visits (held, since a callback may remove and free any of them).
+    // Every node of the running scene in drawing order, rebuilt only after the tree changed, and
+    // the nodes of it with work, which a frame visits, rebuilt only after that changed.
     std::vector<Node*> m_vOrder;
     std::vector<Node*> m_vActive;
-    std::vector<Ptr<Node>> m_vFrameNodes;
     // Nodes that were in the tree as the frame's nodes got their turn and were taken out since:
-    // held to the end of that part of the frame, as the callbacks running then may still use them.
+    // held to the end of that part of the frame, as the callbacks running then may still use them
+    // (and the lists above still name them).
     std::vector<Ptr<Node>> m_vLeftNodes;
     const Scene* m_pOrderRoot = nullptr;
-    uint64_t m_nOrderBuild = 0;
-    uint64_t m_nFrameSerial = 0; // like the frame number, but never reset
+    uint64_t m_nOrderBuild = 0;  // counts up for ever, so no node keeps a stale mark after reset
+    uint64_t m_nActiveBuild = 0; // the same for m_vActive
     size_t m_nFrameCursor = 0;
     bool m_bOrderDirty = true;
     bool m_bActiveDirty = true;

@@ -63,8 +63,7 @@ uint8_t Node::getDisplayedOpacity() const {
 // -- tree -------------------------------------------------------------------------------------------
 
 void Node::insertChild(Node* child, int z) {
-    if (m_bRunning)
-        Director::getInstance().treeChanged();
+    Director::getInstance().treeChanged();
     child->m_nZOrder = z;
     child->m_nArrival = ++s_nArrivalCounter;
     // After every child of the same or lower z: equal z keeps the order of arrival.
@@ -109,10 +108,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
-    if (m_bRunning || child->m_bRunning) {
-        Director::getInstance().treeChanged();
-        Director::getInstance().nodeLeftTree(child.get());
-    }
+    Director::getInstance().treeChanged();
+    Director::getInstance().nodeLeftTree(child.get());
     if (child->m_bRunning)
         child->onExit();
     if (cleanup)

@@ -236,10 +236,10 @@ private:
     std::vector<Ptr<EventListener>> m_vListeners;
 
     // The director's bookkeeping: the build of its drawing order this node was last listed in,
-    // its place there, and the last frame that listed it for a visit.
+    // its place there, and the build of its list of nodes with work that last held it.
     uint64_t m_nOrderBuild = 0;
     size_t m_nOrderIndex = 0;
-    uint64_t m_nListedFrame = 0;
+    uint64_t m_nActiveBuild = 0;
 
     friend class ClippingNode;
     friend class Director;
