@@ -61,11 +61,12 @@ std::vector<BorderPiece> boardBorder(int cols, int rows, const std::function<int
                             p.col = col;
                             p.row = row;
                             p.half = half;
-                            // The middle of that half of the side; the picture lies along it, outside the cell.
-                            p.x = cx + ax * kCell * 0.5f + lx * kCell * 0.25f;
-                            p.y = cy + ay * kCell * 0.5f + ly * kCell * 0.25f;
-                            p.anchorX = ax < 0 ? 1.0f : ax > 0 ? 0.0f : 0.5f;
-                            p.anchorY = ay < 0 ? 1.0f : ay > 0 ? 0.0f : 0.5f;
+                            // The middle of that half of the side, 2 units outside the cell's edge
+                            // (the middle of the frame's band); the picture is centred there.
+                            p.x = cx + ax * (kCell * 0.5f + 2.0f) + lx * kCell * 0.25f;
+                            p.y = cy + ay * (kCell * 0.5f + 2.0f) + ly * kCell * 0.25f;
+                            p.anchorX = 0.5f;
+                            p.anchorY = 0.5f;
                             pieces.push_back(p);
                         }
                     }
@@ -78,16 +79,17 @@ std::vector<BorderPiece> boardBorder(int cols, int rows, const std::function<int
                         continue;
                     }
                     if (partner(col + dx, row) && partner(col, row + dy)) {
-                        // On that corner of the hole, lying inside the hole.
+                        // Placed like an outer corner, on the hole cell: the picture's corner
+                        // opposite that corner on the hole's centre.
                         BorderPiece p;
                         p.kind = BorderPiece::InnerCorner;
                         p.number = k;
                         p.col = col;
                         p.row = row;
-                        p.x = cx + dx * kCell * 0.5f;
-                        p.y = cy + dy * kCell * 0.5f;
-                        p.anchorX = dx < 0 ? 0.0f : 1.0f;
-                        p.anchorY = dy < 0 ? 0.0f : 1.0f;
+                        p.x = cx;
+                        p.y = cy;
+                        p.anchorX = dx < 0 ? 1.0f : 0.0f;
+                        p.anchorY = dy < 0 ? 1.0f : 0.0f;
                         pieces.push_back(p);
                     }
                 }

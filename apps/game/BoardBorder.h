@@ -1,5 +1,6 @@
 // The pieces of the frame around the board's cells: outer corners, straight half edges and inner
-// corners, found from the level's map as the level screen lays them out.
+// corners, found from the level's map as the level screen lays them out. The frame is a band
+// 12 units wide, from 4 inside a playable cell's edge to 8 outside it.
 #pragma once
 
 #include <functional>

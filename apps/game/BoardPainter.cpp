@@ -227,8 +227,10 @@ void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toW
         const float x0 = p.col * kCellSize, y0 = p.row * kCellSize, x1 = x0 + kCellSize, y1 = y0 + kCellSize;
         const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
         if (p.kind == BorderPiece::Edge) {
-            const float a = p.half == 0 ? x0 : mx, b = p.half == 0 ? mx : x1; // along a top or bottom side
-            const float c = p.half == 0 ? y0 : my, d = p.half == 0 ? my : y1; // along a left or right side
+            // Along a top or bottom side (a..b) or a left or right one (c..d); halves overlap a
+            // little so no seam shows between them at any scale.
+            const float a = (p.half == 0 ? x0 : mx) - 1, b = (p.half == 0 ? mx : x1) + 1;
+            const float c = (p.half == 0 ? y0 : my) - 1, d = (p.half == 0 ? my : y1) + 1;
             switch (p.number) {
             case 0: painter.drawRect(toWorld, x0 - kThin, c, x0, d, line); break;
             case 1: painter.drawRect(toWorld, a, y1, b, y1 + kThin, line); break;

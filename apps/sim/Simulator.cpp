@@ -9,6 +9,8 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
 
 #include <cerrno>
 #include <cmath>
@@ -82,6 +84,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
         store = m_strTempStore;
     }
     zb::KeyValueStore::getInstance().open(store);
+    ServiceBridge::setTransport(&m_host);
+    SDKUtil::getInstance(); // the facade registers the game's answer handlers
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
@@ -107,6 +111,9 @@ Simulator::~Simulator() {
     m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
     zb::setWallClockMillisSource(nullptr);
+    if (ServiceBridge::transport() == &m_host) {
+        ServiceBridge::setTransport(nullptr);
+    }
     if (!m_strTempStore.empty()) {
         std::remove(m_strTempStore.c_str());
     }
@@ -131,6 +138,19 @@ int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        // An answer text is taken whole: JSON may hold '#' and runs of spaces.
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 4, "host") == 0 &&
+            (line.size() == first + 4 || line[first + 4] == ' ' || line[first + 4] == '\t')) {
+            const size_t text = line.find_first_not_of(" \t", first + 4);
+            if (text == std::string::npos) {
+                err << "line " << lineNo << ": host needs an answer text\n";
+                out.flush();
+                return kBadScript;
+            }
+            hostAnswer(line.substr(text));
+            continue;
+        }
         std::vector<std::string> words = splitWords(line);
         if (words.empty()) {
             continue;
@@ -147,6 +167,10 @@ int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     out.flush();
     return kDone;
+}
+
+void Simulator::hostAnswer(const std::string& text) {
+    ServiceBridge::CPPNativeCallHandler(text);
 }
 
 bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Failure& failure) {
@@ -236,12 +260,26 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     }
     if (c == "booster") {
         long k = 0, col = 0, row = 0;
-        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) ||
-            !parseInt(w[3], row)) {
+        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row)) {
             return bad("booster needs a booster 0 to 2, a column and a row");
         }
-        std::fputs("boosters are not available\n", stderr);
-        return true;
+        GameLayer& layer = *m_pLayer;
+        int32_t index = static_cast<int32_t>(k);
+        layer.OnToolSelect(layer.boosterButton(index), index);
+        if (layer.selectedBooster() == index) {
+            // The tap on the cell centre, in screen units.
+            float x = board->getPositionX() + (static_cast<float>(col) + 0.5f) * kCellSize * board->getScaleX();
+            float y = board->getPositionY() + (static_cast<float>(row) + 0.5f) * kCellSize * board->getScaleY();
+            if (layer.onBoosterTouchBegan(zb::Vec2(x, y))) {
+                layer.onBoosterTouchEnded(zb::Vec2(x, y));
+            }
+            if (!layer.m_bBoosterInUse && layer.isBoosterPicked(index)) {
+                // A refused tap leaves the booster picked; the button takes it back.
+                std::fputs("booster refused on that cell\n", stderr);
+                layer.OnToolSelect(layer.boosterButton(index), index);
+            }
+        }
+        return settle() ? true : stuck();
     }
     if (c == "step") {
         long n = 0;
@@ -328,7 +366,7 @@ bool Simulator::isDecided() const {
 bool Simulator::isReady() const {
     const GameBoard* board = m_pLayer->board();
     return board->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-           !g_GameWin && m_pLayer->selectedBooster() < 0 && !m_pLayer->hasFlyingGoals();
+           !g_GameWin && m_pLayer->selectedBooster() < 0 && !m_pLayer->m_bBoosterInUse && !m_pLayer->hasFlyingGoals();
 }
 
 bool Simulator::settle() {
@@ -376,3 +414,13 @@ void Simulator::levelBegin(int32_t nLevel) {
 }
 
 void Simulator::levelSucceeded(int32_t /*nLevel*/) {}
+
+void Simulator::showBuyBooster(GameLayer& layer, int32_t nBooster) {
+    m_vRequests.push_back("buy_booster " + std::to_string(nBooster));
+    // Closed at once, nothing bought.
+    layer.onBuyBoosterClosed();
+}
+
+void Simulator::useBooster(int32_t nNumber) {
+    m_vRequests.push_back("use_booster " + std::to_string(nNumber));
+}

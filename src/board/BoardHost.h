@@ -23,15 +23,21 @@ public:
     // Moves: one spent by a taken move; a five-moves bonus adds six first.
     virtual void increaseMoves() = 0;
     virtual void addMovesLeft(int32_t nMoves) = 0;
+    // A five-seconds bonus was destroyed: seconds for a timed level, nothing on a move level.
+    virtual void addSecondsLeft(int32_t nSeconds) { (void)nSeconds; }
 
     // The end tests, run on quiet ticks.
     virtual bool detect_Win() = 0;
     virtual void detect_Failed() = 0;
+    // A time bomb went off or a monster escaped: the level is lost at once, its screen after the delay.
+    virtual void setGameOverTimeBombAndMonster(float fDelay) = 0;
 
     // While the bonus phase runs, matches make no specials.
     virtual bool isBonusPhase() const = 0;
     // The booster chosen in the level screen, -1 for none.
     virtual int32_t selectedBooster() const = 0;
+    // A booster is acting on the board.
+    virtual bool isBoosterInUse() const = 0;
     // The help overlay: shown, its required swap and hiding it.
     virtual bool isHelpVisible() const = 0;
     virtual void hideHelp() = 0;
@@ -42,6 +48,12 @@ public:
     virtual void setStarAni(int32_t nStar) = 0;
     virtual void startUpdate() = 0;
     virtual void showMsg(int32_t nLevel) = 0;
+
+    // One numbered effect of the effect player at a point of the board (board units); the sound
+    // flag is read by the line beams only.
+    virtual void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
+        (void)nId, (void)fX, (void)fY, (void)nParam, (void)bSound;
+    }
 
     // Sound effects by their enumerator name ("EFFECT_MATCH_THREE").
     virtual void playEffect(const char* strEffect) = 0;

@@ -52,6 +52,9 @@ public:
     void goResult();                                                              // swap.cpp
     void destroy();                                                               // elimination.cpp
     int32_t getMarkForType() const;                                               // scoring.cpp
+    bool updateTimeCount();                                                       // between_turn.cpp
+    void monsterJumpStarted();                                                    // between_turn.cpp
+    void monsterJumpEnded();                                                      // between_turn.cpp
 
     // Element state.
     bool m_bMoving = false;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
@@ -190,12 +191,48 @@ public:
     void deleteThreeRowAndCol(int32_t nCell, int32_t nMode);
     void deleteFiveAndFive();
 
-    // --- later rules: drop items, between-turn obstacles, hints (hooks.cpp) ---
-    int32_t makeDropDelete();
+    // --- between-turn obstacles (between_turn.cpp) ---
+    bool isSpecialActionTodelay();
     void setSpecialCandyAction();
+    void makeChocolate();
+    void makeTimeBoom();
+    void makeMonsterMove();
+    // Monsters that escaped over the top; they stay drawn.
+    const std::vector<CandyPtr>& escapedMonsters() const { return m_vMonsters; }
+
+    // --- conveyor roads (conveyors.cpp) ---
+    // One road point's picture: straight or corner, turned by an angle, mirrored or not.
+    struct BeltPicture {
+        int32_t m_nCell = 0;
+        const char* m_strPicture = "";
+        int32_t m_nAngle = 0;
+        bool m_bMirrored = false;
+    };
+    bool isRoadPoint(int32_t nCol, int32_t nRow) const;
+    bool isCanNotMoveBelt(int32_t nRoad) const;
+    bool isOpenRoad(int32_t nRoad) const;
+    void makeBeltMove();
+    void goBeltMove(CandyBlock* pCandy, int32_t nCell);
+    void setOutHideToBelt(CandyBlock* pCandy, int32_t nCell);
+    void setMappotToBelt(CandyBlock* pCandy, int32_t nCell);
+    std::string createBeltSpriteForPos(int32_t nRoad, int32_t nPoint, bool bOpen) const;
+    const std::vector<BeltPicture>& beltPictures() const { return m_vBeltPictures; }
+
+    // --- drop items and exits (drop_items.cpp) ---
+    // Exit markers, drawn at load; the bars are read (and drawn) by initBars.
+    void initDropDown();
+    bool checkCakeSuccess(const CandyBlock* pCandy) const;
+    int32_t makeDropDelete();
+
+    // --- hints (hints.cpp) ---
+    void addTips();
+    // The two hinted pieces while a hint shows: the one that moves and its neighbour.
+    CandyPtr m_pTipCandy1;
+    CandyPtr m_pTipCandy2;
+
+    // --- reshuffle of a board without moves (reshuffle.cpp) ---
     bool isNoMatch();
     void processNoMatch();
-    void addTips();
 
     // --- turn cycle and timing (turn_cycle.cpp) ---
     // The board tick, every frame once the board has been resumed.
@@ -290,6 +327,9 @@ private:
     int32_t m_nBeltCell[81] = {};
     std::vector<BoardPoint> m_vBarPoints;
     std::vector<SpelGInfo> m_vSpecialG;
+    std::vector<BeltPicture> m_vBeltPictures;
+    std::vector<CandyPtr> m_vTimeBombs;
+    std::vector<CandyPtr> m_vMonsters;
     int32_t m_nJellyCount = 0;
     BoardPoint m_ptTouchBegin;
     CandyBlock* m_pSelCandy = nullptr;

@@ -15,6 +15,13 @@ constexpr int32_t kTagBombPair = 999;
 // The opposite of a drag direction (1 up, 2 down, 3 left, 4 right).
 constexpr int32_t kOppositeDir[5] = {0, 2, 1, 4, 3};
 
+// A numbered effect of the effect player on the centre of a cell.
+void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (pHost) {
+        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
+    }
+}
+
 } // namespace
 
 void GameBoard::isBuffAndBuffTarget(int32_t nGoalKind, int32_t nCell) {
@@ -138,7 +145,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         a->setTag(kTagClearerPair);
         b->setTag(kTagClearerPair);
         for (CandyBlock* p : {a, b}) {
-            p->addChildDrawing("effect_110");
+            boardEffect(m_pHost, 110, p->getIndex(), 0, false);
             p->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::ScaleTo::create(0.5f, 1.3f),
                                               zb::ScaleTo::create(0.5f, 1.0f)));
             p->runAction(zb::RepeatForever::create(zb::Sequence::create(
@@ -165,7 +172,9 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         CandyBlock* w = sA == SPECIAL_WHEEL ? a : b;
         CandyBlock* p = w == a ? b : a;
         int32_t other = p->m_nSpecial;
-        int32_t kind = other == SPECIAL_BOMB ? 109 : (other == SPECIAL_ROW || other == SPECIAL_COL) ? 108 : 107;
+        int32_t kind = other == SPECIAL_BOMB                            ? 109
+                       : (other == SPECIAL_ROW || other == SPECIAL_COL) ? 108
+                                                                        : 107;
         m_nCombineType = kind;
         queueWheel(w, kind, nDir);
         deleteCandy(p, 0.0f);
@@ -182,12 +191,16 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
     }
     int32_t col = cellCol(nCell);
     int32_t row = cellRow(nCell);
+    // Only the first beam of the three sounds.
+    bool sound = true;
     for (int32_t d = -1; d <= 1; ++d) {
         if (nMode == 0) {
             int32_t r = row + d;
             if (r < 0 || r >= real_row_cnt) {
                 continue;
             }
+            boardEffect(m_pHost, 106, cellIndex(col, r), 4, sound);
+            sound = false;
             for (int32_t c = 0; c < real_col_cnt; ++c) {
                 if (CandyBlock* p = getCandy(c, r)) {
                     deleteCandy(p, 0.0f);
@@ -198,6 +211,8 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
             if (c < 0 || c >= real_col_cnt) {
                 continue;
             }
+            boardEffect(m_pHost, 107, cellIndex(c, row), 4, sound);
+            sound = false;
             for (int32_t r = 0; r < real_row_cnt; ++r) {
                 if (CandyBlock* p = getCandy(c, r)) {
                     deleteCandy(p, 0.0f);

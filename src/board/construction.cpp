@@ -112,6 +112,7 @@ void GameBoard::loadLevel(const LevelInfo& info) {
     if (m_levelInfo.has_oil) {
         initIce();
     }
+    initDropDown();
     fillBoard(true);
 }
 
@@ -121,31 +122,6 @@ void GameBoard::setCenterPos(BoardPoint point) {
         zb::Size(static_cast<float>(real_col_cnt) * kCellSize, static_cast<float>(real_row_cnt) * kCellSize));
     setPosition(point.x - static_cast<float>(real_col_cnt) * kCellSize * getScaleX() / 2.0f,
                 point.y - static_cast<float>(real_row_cnt) * kCellSize * getScaleY() / 2.0f);
-}
-
-void GameBoard::initBelts() {
-    if (!m_levelInfo.has_road) {
-        return;
-    }
-    for (const auto& road : m_levelInfo.screen.roads) {
-        for (const LevelPoint& p : road) {
-            int32_t col = static_cast<int32_t>(p.x);
-            int32_t row = static_cast<int32_t>(p.y);
-            if (onBoard(col, row)) {
-                m_nBeltCell[cellIndex(col, row)] = 1;
-                m_bHasBelts = true;
-            }
-        }
-    }
-}
-
-void GameBoard::initBars() {
-    if (!m_levelInfo.has_bar) {
-        return;
-    }
-    for (const MovePoint& bar : m_levelInfo.screen.bars) {
-        m_vBarPoints.push_back({(bar.first.x + bar.second.x) / 2.0f, (bar.first.y + bar.second.y) / 2.0f});
-    }
 }
 
 bool GameBoard::isHole(int32_t nCell) const {
@@ -355,6 +331,9 @@ void GameBoard::initTool() {
                 break;
             case 7:
                 piece->runCandyAction(SPECIAL_WHEEL);
+                break;
+            case 8:
+                piece->addFiveSecond();
                 break;
             case 9:
                 piece->addFiveMove();

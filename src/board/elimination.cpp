@@ -136,6 +136,9 @@ void CandyBlock::destroy() {
         host->playEffect("EFFECT_GET_STEPS");
         board->runAfter(0.5f, [host]() { host->increaseMoves(); });
     }
+    if (m_bAddSeconds && host) {
+        host->addSecondsLeft(5);
+    }
     if (m_nType == JEWEL_CHOCOLATE_1) {
         board->m_bChocolateHit = true;
     }

@@ -1,4 +1,5 @@
-// Special pieces going off: line and bomb blasts, chain delays, the bomb's second blast, the colour action, wheels.
+// Special pieces going off: line and bomb blasts, chain delays, the bomb's second blast, the colour action,
+// wheels.
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
@@ -23,7 +24,9 @@ constexpr int32_t kRunLine = 108;
 constexpr int32_t kRunBomb = 109;
 
 // The board's wait after a blast of this piece.
-float blastWait(const CandyBlock* pCandy) { return pCandy->getTag() == kTagFiveConverted ? 0.2f : 0.5f; }
+float blastWait(const CandyBlock* pCandy) {
+    return pCandy->getTag() == kTagFiveConverted ? 0.2f : 0.5f;
+}
 
 // One board step in a wheel's direction (1 up, 2 down, 3 left, 4 right).
 constexpr int32_t kWheelStep[5][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -33,6 +36,13 @@ void showEffect(CandyBlock* pCandy, const std::string& strName, float fSeconds) 
     pCandy->addChildDrawing(strName);
     if (zb::Node* effect = pCandy->getChildByName(strName)) {
         effect->runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::RemoveSelf::create()));
+    }
+}
+
+// A numbered effect of the effect player on the centre of a cell.
+void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (pHost) {
+        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
     }
 }
 
@@ -90,6 +100,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
             delayToRun(blastWait(pCandy));
         }
         addBuffMoveAni(cell, 2, 0);
+        boardEffect(m_pHost, isRow ? 106 : 107, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_BOMB: {
@@ -106,6 +117,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
         delayToRun(blastWait(pCandy));
         shake(this);
         addBuffMoveAni(cell, 3, 1);
+        boardEffect(m_pHost, 108, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_SAME:
@@ -145,6 +157,9 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
     }
+    if (pClearer) {
+        boardEffect(m_pHost, 109, pClearer->getIndex(), pClearer->m_nType, true);
+    }
     if (pClearer && pClearer->home() == g_pCandys && !pClearer->m_bGone) {
         // The clearer itself leaves without setting anything off.
         pClearer->m_nSpecial = SPECIAL_NONE;
@@ -174,16 +189,19 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
         m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
     }
     int32_t k = nKind % 3;
+    size_t reached = 0;
     for (const CandyPtr& h : vList) {
         CandyBlock* p = h.get();
         if (!p || p->home() != g_pCandys || p->m_bGone) {
             continue;
         }
+        ++reached;
         addFiveCandyBackColor(p);
         if (nKind == 0) {
             p->m_bFiveChanged = true;
-            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.5f), zb::ScaleTo::create(0.3f, 1.0f),
-                                              zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
+            p->runAction(
+                zb::Sequence::create(zb::ScaleTo::create(0.2f, 1.5f), zb::ScaleTo::create(0.3f, 1.0f),
+                                     zb::CallFunc::create([this, h]() { setDeleyTodeleteCandy(h.get()); })));
         } else {
             if (p->m_nSpecial == SPECIAL_NONE) {
                 if (k == 2) {
@@ -195,9 +213,16 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
             }
             p->setTag(kTagFiveConverted);
             g_pCandy_Fives->pushBack(p);
-            p->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
+            p->runAction(
+                zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
         }
         showEffect(p, "effect_jewel_small", 0.5f);
+    }
+    if (reached == 0) {
+        // Every listed piece left before the action reached it (the clearer's partner was the only
+        // piece of its colour): no delayed removal will come to clear the flag, and while it stays
+        // set the level's end would never be tested.
+        m_bDelayedDelete = false;
     }
     runAfter(0.8f, [this]() { setBuffCombineFlag(); });
 }
@@ -246,7 +271,9 @@ void GameBoard::playAniWithWheel() {
     }
     m_bBuffWheel = true;
     w->stopAllActions();
-    int32_t form = info.nKind == kRunBomb ? SPECIAL_BOMB : (info.nDir == 1 || info.nDir == 2) ? SPECIAL_ROW : SPECIAL_COL;
+    int32_t form = info.nKind == kRunBomb               ? SPECIAL_BOMB
+                   : (info.nDir == 1 || info.nDir == 2) ? SPECIAL_ROW
+                                                        : SPECIAL_COL;
     bool vertical = info.nDir == 1 || info.nDir == 2;
     int32_t steps = 0;
     bool dirOk = info.nDir >= 1 && info.nDir <= 4;
@@ -291,7 +318,8 @@ void GameBoard::playAniWithWheel() {
 
 void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
     CandyBlock* p = getCandy(nCell);
-    if (!p || p->m_nSpecial != SPECIAL_NONE || getMask(nCell) || p->m_nType < JEWEL_COLOR_0 || p->m_nType > JEWEL_COLOR_5) {
+    if (!p || p->m_nSpecial != SPECIAL_NONE || getMask(nCell) || p->m_nType < JEWEL_COLOR_0 ||
+        p->m_nType > JEWEL_COLOR_5) {
         return;
     }
     p->setLocalZOrder(10);
@@ -368,11 +396,17 @@ void GameBoard::setBuffWheelFlag() {
     }
 }
 
-void GameBoard::setDisplayContinue() { m_bFiveBatch = false; }
+void GameBoard::setDisplayContinue() {
+    m_bFiveBatch = false;
+}
 
-void GameBoard::shakeOver() { m_bShaking = false; }
+void GameBoard::shakeOver() {
+    m_bShaking = false;
+}
 
-bool GameBoard::isHaveFiveCandy(const CandyBlock* pCandy) const { return g_pCandy_Fives->contains(pCandy); }
+bool GameBoard::isHaveFiveCandy(const CandyBlock* pCandy) const {
+    return g_pCandy_Fives->contains(pCandy);
+}
 
 bool GameBoard::isHaveWheelsCandy(const CandyBlock* pCandy) const {
     for (const WheelInfo& w : m_vWheels) {
@@ -412,19 +446,20 @@ void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
             if (!p || p->m_bMoving || p->m_bBuffMoving) {
                 continue;
             }
-            if (nInner > 0 &&
-                std::hypot(p->getPositionX() - cx, p->getPositionY() - cy) < static_cast<float>(nInner + 1) * kCellSize) {
+            if (nInner > 0 && std::hypot(p->getPositionX() - cx, p->getPositionY() - cy) <
+                                  static_cast<float>(nInner + 1) * kCellSize) {
                 continue;
             }
             float mx = dx == 0 ? 0.0f : 30.0f / static_cast<float>(dx);
             float my = dy == 0 ? 0.0f : 30.0f / static_cast<float>(dy);
             p->m_bBuffMoving = true;
             CandyBlock* q = p;
-            p->runAction(zb::Sequence::create(zb::MoveBy::create(0.2f, zb::Vec2(mx, my)),
-                                              zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)), zb::CallFunc::create([q]() {
-                                                  q->m_bBuffMoving = false;
-                                                  q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
-                                              })));
+            p->runAction(zb::Sequence::create(
+                zb::MoveBy::create(0.2f, zb::Vec2(mx, my)), zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)),
+                zb::CallFunc::create([q]() {
+                    q->m_bBuffMoving = false;
+                    q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
+                })));
         }
     }
 }

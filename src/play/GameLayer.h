@@ -5,6 +5,7 @@
 #include "board/GameBoard.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
+#include "play/AnimationManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sprite.h"
 #include "play/PlayDialogs.h"
@@ -55,7 +56,7 @@ public:
     void failed(int32_t nType, float fDelay);
     void ShowFailed(int32_t nType);
     void failureBack();
-    void setGameOverTimeBombAndMonster(float fDelay);
+    void setGameOverTimeBombAndMonster(float fDelay) override;
     void showLose();
     void ShowLevelComplete();
     void showCompleteArm();
@@ -64,6 +65,31 @@ public:
     void shootStar();
     void ShowWin();
     void recordResult();
+
+    // --- boosters (boosters.cpp) ---
+    // The booster bar's buttons and the shade, at level start.
+    void addBoosterTool();
+    // A booster button was pressed; pButton is null when the call comes from applying a booster.
+    void OnToolSelect(zb::Node* pButton, int32_t nIndex);
+    // Touches of the level screen, in screen units: they apply the picked booster to a cell.
+    bool onBoosterTouchBegan(const zb::Vec2& point);
+    void onBoosterTouchEnded(const zb::Vec2& point);
+    void hammerEnded(int32_t nCell);
+    void pengpengLine(int32_t nCol, int32_t nRow);
+    void pengpengEnded(int32_t nCol, int32_t nRow);
+    void setFlagBtCandy();
+    void updateBooster();
+    // Places the level-start gift 0 to 4 (row, column, bomb, colour clearer, wheel) on a plain piece.
+    void changeCandyBfTool(int32_t nGift);
+    // The booster purchase dialog has closed.
+    void onBuyBoosterClosed();
+    zb::Node* boosterButton(int32_t nIndex) const { return m_pBoosterButtons[nIndex].get(); }
+    bool isBoosterEnabled(int32_t nIndex) const { return m_bBoosterEnabled[nIndex]; }
+    // The booster's selection effect shows: it is picked.
+    bool isBoosterPicked(int32_t nIndex) const;
+    bool isBoosterShadeShown() const { return m_bBoosterShade; }
+    // The stock its badge shows.
+    int32_t boosterBadge(int32_t nIndex) const { return m_nBoosterBadge[nIndex]; }
 
     // --- BoardHost ---
     int32_t goalCount() const override { return m_nGoalCount; }
@@ -78,10 +104,18 @@ public:
     void scoreRoll();
     void increaseMoves() override;
     void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
+    // The five-seconds bonus mirrors the five-moves bonus, on timed levels only.
+    void addSecondsLeft(int32_t n) override {
+        if (m_nMode == 2) {
+            m_nTimeLeft += n;
+            play("EFFECT_GET_STEPS");
+        }
+    }
     bool detect_Win() override;
     void detect_Failed() override;
     bool isBonusPhase() const override { return m_bBonusPhase; }
     int32_t selectedBooster() const override { return m_nSelectedBooster; }
+    bool isBoosterInUse() const override { return m_bBoosterInUse; }
     bool isHelpVisible() const override { return m_bHelpVisible; }
     void hideHelp() override { m_bHelpVisible = false; }
     bool isStarReached(int32_t s) const override { return m_bStarReached[s]; }
@@ -90,6 +124,9 @@ public:
     void startUpdate() override;
     void showMsg(int32_t nLevel) override;
     void playEffect(const char* strEffect) override;
+    void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
+    // The effect player laid over the board.
+    AnimationManager* animManager() const { return m_pAnimManager.get(); }
 
     GameBoard* board() const { return m_pBoard.get(); }
     const LevelInfo& levelInfo() const { return m_levelInfo; }
@@ -141,6 +178,14 @@ private:
     LevelInfo m_levelInfo;
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
+    zb::Ptr<AnimationManager> m_pAnimManager;
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
+    // Boosters.
+    zb::Vec2 m_ptBoosterTouch;
+    zb::Ptr<zb::Node> m_pBoosterButtons[3];
+    zb::Ptr<zb::Node> m_pBoosterSelected[3];
+    bool m_bBoosterEnabled[3] = {true, true, true};
+    bool m_bBoosterShade = false;
+    int32_t m_nBoosterBadge[3] = {};
 };

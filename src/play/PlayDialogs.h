@@ -20,6 +20,14 @@ public:
     // Opens with the stars earned; the result has been recorded just before.
     virtual void showLevelComplete(GameLayer& layer, int32_t nStars) = 0;
     virtual void showPause(GameLayer& layer) = 0;
+    // The booster purchase dialog for a booster without stock; when it has closed, call
+    // onBuyBoosterClosed (the level stays paused until then).
+    virtual void showBuyBooster(GameLayer& layer, int32_t nBooster) {
+        (void)layer;
+        (void)nBooster;
+    }
+    // A booster was used: tracking number 1 hammer, 2 bomb, 3 colour.
+    virtual void useBooster(int32_t nNumber) { (void)nNumber; }
     // Reports to the service facade.
     virtual void levelBegin(int32_t nLevel) = 0;
     virtual void levelSucceeded(int32_t nLevel) = 0;

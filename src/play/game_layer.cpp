@@ -64,6 +64,17 @@ void GameLayer::playEffect(const char* strEffect) {
     play(strEffect);
 }
 
+void GameLayer::playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
+    if (!m_pAnimManager || !m_pBoard) {
+        return;
+    }
+    // Board units to the level screen's space, where the effect player lies.
+    zb::Vec2 pos(m_pBoard->getPositionX() + fX * m_pBoard->getScaleX(),
+                 m_pBoard->getPositionY() + fY * m_pBoard->getScaleY());
+    m_pAnimManager->playArmatureWithName(nId, pos, nParam, bSound);
+}
+
+
 bool GameLayer::create() {
     m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
     return build();
@@ -94,6 +105,7 @@ bool GameLayer::build() {
     initInfo();
     addGameBoard();
     collectEleInfo();
+    addBoosterTool();
     for (int i = 0; i < 3; ++i) {
         m_fStarPos[i] = m_levelInfo.target_score_star[2] > 0.0f
                             ? m_levelInfo.target_score_star[i] / m_levelInfo.target_score_star[2]
@@ -128,6 +140,8 @@ void GameLayer::addGameBoard() {
     m_pBoard->setScale(kBoardScale);
     m_pBoard->setCenterPos(kBoardCentre);
     addChild(m_pBoard, 999);
+    m_pAnimManager = AnimationManager::create();
+    addChild(m_pAnimManager, 1000);
 }
 
 void GameLayer::collectEleInfo() {
@@ -180,10 +194,12 @@ int32_t GameLayer::isTargetNotComplete(int32_t nKind) const {
     return -1;
 }
 
-void GameLayer::afterTagertMoveBack(int32_t /*nGift*/) {
-    // The level-start gift is placed by the boosters' rules once they exist.
+void GameLayer::afterTagertMoveBack(int32_t nGift) {
     float d = m_nMode == 2 ? 1.0f : 0.0f;
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this]() {
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this, nGift]() {
+                                       if (nGift >= 0) {
+                                           changeCandyBfTool(nGift);
+                                       }
                                        if (m_nMode == 2) {
                                            play("EFFECT_BEGIN_TIME");
                                        }

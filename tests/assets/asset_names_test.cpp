@@ -183,6 +183,34 @@ TEST_F(AssetNames, EveryFrameTheGameNamesIsInAPreloadedAtlas)
     EXPECT_FLOAT_EQ(cache.getSpriteFrameByName("pie_frame.png")->getOriginalSize().width, 176.0f);
 }
 
+TEST_F(AssetNames, EveryLessonPictureALevelFileNamesIsAFrame)
+{
+    zb::SpriteFrameCache& cache = zb::SpriteFrameCache::getInstance();
+    for (const char* atlas : kAtlases)
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(std::string(atlas) + "plist")) << atlas;
+    int levels = 0, lessons = 0;
+    for (const std::string& file : expand("screen/level_001_%03d", 1, 432)) {
+        const std::string text = assettest::readAsset(file);
+        if (text.empty())
+            continue;
+        ++levels;
+        const std::string open = "<help_png_begin>", close = "</help_png_begin>";
+        const size_t at = text.find(open);
+        if (at == std::string::npos)
+            continue;
+        const size_t end = text.find(close, at);
+        ASSERT_NE(end, std::string::npos) << file;
+        const std::string frame = text.substr(at + open.size(), end - at - open.size());
+        if (frame.empty())
+            continue;
+        ++lessons;
+        EXPECT_TRUE(cache.hasSpriteFrame(frame)) << file << " shows the lesson picture " << frame;
+    }
+    if (levels == 0)
+        GTEST_SKIP() << "no level files in the asset root";
+    EXPECT_GT(lessons, 0);
+}
+
 TEST_F(AssetNames, EveryAtlasHasItsPageAndNoFrameTwice)
 {
     std::set<std::string> seen;

@@ -3,7 +3,9 @@
 #include "AssetRoot.h"
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/Layout.h"
 #include "platform/core/LayoutFile.h"
+#include "platform/core/Widget.h"
 #include "platform/core/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,32 @@ TEST_F(Layouts, EveryDialogFindsItsWidgetsWhereItLooks)
             }
         }
         expectUsable(desc, file);
+    }
+}
+
+TEST_F(Layouts, BuiltDialogsHandTheirDialogsWidgetsOfTheRightKind)
+{
+    for (const auto& [file, lookups] : dialogLookups()) {
+        SCOPED_TRACE(file);
+        zb::Ptr<zb::LayoutNode> layout = zb::LayoutNode::create(file);
+        ASSERT_TRUE(layout->isLoaded());
+        for (const Lookup& lookup : lookups) {
+            zb::Node* parent = lookup.parent.empty() ? layout.get() : layout->need(lookup.parent);
+            for (const std::string& name : lookup.widgets) {
+                if (name.rfind("Button_", 0) == 0) {
+                    zb::Button* button = layout->need<zb::Button>(parent, name);
+                    // a button the player can see has a picture to tap
+                    EXPECT_GT(button->getContentSize().width, 0.0f) << name;
+                } else if (name.rfind("Bfl_", 0) == 0) {
+                    layout->need<zb::TextBMFont>(parent, name);
+                } else {
+                    layout->need(parent, name);
+                }
+            }
+        }
+        for (const std::string& missing : layout->missingWidgets())
+            ADD_FAILURE() << "the dialog finds no " << missing;
+        EXPECT_TRUE(layout->playTimeline(1.0f));
     }
 }
 

@@ -18,6 +18,11 @@ void RecordingHost::setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) 
     ++m_vGoals[slot].done;
 }
 
+void RecordingHost::setGameOverTimeBombAndMonster(float fDelay) {
+    g_GameOver = true;
+    m_vInstantLosses.push_back(fDelay);
+}
+
 bool RecordingHost::played(const std::string& name) const {
     return std::find(m_vSounds.begin(), m_vSounds.end(), name) != m_vSounds.end();
 }
@@ -104,6 +109,12 @@ std::string BoardEnv::picture() {
                 out += static_cast<char>('A' + p->m_nType - JEWEL_STONE_1);
             } else if (p->m_nType == JEWEL_SAME) {
                 out += 's';
+            } else if (p->m_nType == JEWEL_CHOCOLATE_1 || p->m_nType == JEWEL_CHOCOLATE_2) {
+                out += p->m_nType == JEWEL_CHOCOLATE_1 ? 'H' : 'I';
+            } else if (p->m_nType == JEWEL_MONSTER) {
+                out += 'N';
+            } else if (p->m_nType == JEWEL_FRUIT_12 || p->m_nType == JEWEL_FRUIT_13) {
+                out += p->m_nType == JEWEL_FRUIT_12 ? 'X' : 'Y';
             } else {
                 out += '?';
             }

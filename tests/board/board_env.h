@@ -26,6 +26,8 @@ public:
     bool m_bHelp = false;
     bool m_bStars[3] = {};
     int32_t m_nBooster = -1;
+    bool m_bBoosterInUse = false;
+    std::vector<float> m_vInstantLosses; // delays of setGameOverTimeBombAndMonster
 
     int32_t goalCount() const override { return static_cast<int32_t>(m_vGoals.size()); }
     int32_t goalKind(int32_t s) const override { return m_vGoals[s].kind; }
@@ -39,13 +41,17 @@ public:
     void setGoalsComplete(bool) override {}
     void increaseMoves() override { ++m_nMovesSpent; }
     void addMovesLeft(int32_t n) override { m_nMovesAdded += n; }
+    int32_t m_nSecondsAdded = 0;
+    void addSecondsLeft(int32_t n) override { m_nSecondsAdded += n; }
     bool detect_Win() override {
         ++m_nWinTests;
         return false;
     }
     void detect_Failed() override { ++m_nFailTests; }
+    void setGameOverTimeBombAndMonster(float fDelay) override;
     bool isBonusPhase() const override { return m_bBonus; }
     int32_t selectedBooster() const override { return m_nBooster; }
+    bool isBoosterInUse() const override { return m_bBoosterInUse; }
     bool isHelpVisible() const override { return m_bHelp; }
     void hideHelp() override { m_bHelp = false; }
     bool isStarReached(int32_t s) const override { return m_bStars[s]; }
@@ -54,6 +60,13 @@ public:
     void startUpdate() override {}
     void showMsg(int32_t level) override { m_vSounds.push_back("praise " + std::to_string(level)); }
     void playEffect(const char* name) override { m_vSounds.push_back(name); }
+    // Effects of the effect player: "id col row param sound".
+    std::vector<std::string> m_vEffects;
+    void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override {
+        m_vEffects.push_back(std::to_string(nId) + " " + std::to_string(static_cast<int>(fX / kCellSize)) + " " +
+                             std::to_string(static_cast<int>(fY / kCellSize)) + " " + std::to_string(nParam) + " " +
+                             (bSound ? "1" : "0"));
+    }
     bool played(const std::string& name) const;
 };
 
@@ -77,7 +90,8 @@ public:
     void swap(int col, int row, const std::string& dir);
     void touch(float x1, float y1, float x2, float y2);
 
-    // The board as text, top row first: one code per cell (see kindCode), '#' for a hole, '.' empty.
+    // The board as text, top row first: digits for plain colours, r c b for specials, A-E stones, s the
+    // colour clearer, H I chocolate, N monster, X Y drop items, ? other; # a hole, . empty.
     std::string picture();
     int frames() const { return m_nFrames; }
 

@@ -1,4 +1,5 @@
-// Two specials swapped together: what each pair removes or converts and when, its goal, its sound, the unlock.
+// Two specials swapped together: what each pair removes or converts and when, its goal, its sound, the
+// unlock.
 #include "board_env.h"
 
 #include "board/GameFlags.h"
@@ -14,11 +15,11 @@ struct PairCase {
     const char* fixture;
     int col, row;
     const char* dir;
-    int32_t code;       // the combination that runs
-    float at;           // seconds after the swap when the board is looked at, before anything falls
-    const char* board;  // the board then
-    int32_t goal;       // the combination goal credited (0: none)
-    const char* sound;  // a sound of the combination
+    int32_t code;      // the combination that runs
+    float at;          // seconds after the swap when the board is looked at, before anything falls
+    const char* board; // the board then
+    int32_t goal;      // the combination goal credited (0: none)
+    const char* sound; // a sound of the combination
 };
 
 class PairTable : public ::testing::TestWithParam<PairCase> {};
@@ -48,19 +49,20 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
     EXPECT_TRUE(g_pCandy_Fives->empty());
 }
 
-// The boards below start as (col + 2 * row) mod 5; the pair stands on (1, 2) and (2, 2), or (2, 1) and (2, 2).
+// The boards below start as (col + 2 * row) mod 5; the pair stands on (1, 2) and (2, 2), or (2, 1) and (2,
+// 2).
 INSTANTIATE_TEST_SUITE_P(
     Combinations, PairTable,
     ::testing::Values(
         // Row with column: the dragged row clears row 2 from (2, 2), the column clears column 1.
-        PairCase{"RowColumn", "pair_row_col.xml", 1, 2, "right", 100, 0.35f, "3.012\n1.340\n.....\n2.401\n0.234\n",
-                 JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
+        PairCase{"RowColumn", "pair_row_col.xml", 1, 2, "right", 100, 0.35f,
+                 "3.012\n1.340\n.....\n2.401\n0.234\n", JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
         // Two columns swapped sideways: the dragged one keeps its column, the other clears its row.
-        PairCase{"ColumnColumn", "pair_col_col.xml", 1, 2, "right", 100, 0.35f, "34.12\n12.40\n.....\n23.01\n01.34\n",
-                 JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
+        PairCase{"ColumnColumn", "pair_col_col.xml", 1, 2, "right", 100, 0.35f,
+                 "34.12\n12.40\n.....\n23.01\n01.34\n", JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
         // Two rows swapped upwards: the lower one turns into a column.
-        PairCase{"RowRowUp", "pair_row_row_up.xml", 2, 1, "up", 100, 0.35f, "34.12\n12.40\n.....\n23.01\n01.34\n",
-                 JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
+        PairCase{"RowRowUp", "pair_row_row_up.xml", 2, 1, "up", 100, 0.35f,
+                 "34.12\n12.40\n.....\n23.01\n01.34\n", JEWEL_TARGET_LINE_LINE, "EFFECT_EXPLOSING_LINE_LINE"},
         // Line with bomb sideways: three rows first...
         PairCase{"RowBombRowsFirst", "pair_row_bomb.xml", 1, 2, "right", 101, 0.5f,
                  "34012\n.....\n.....\n.....\n01234\n", JEWEL_TARGET_BOMB_LINE, "EFFECT_EXPLOSING_LINE_BOMB"},
@@ -71,25 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"RowBombUpColumnsFirst", "pair_row_bomb_up.xml", 2, 1, "up", 101, 0.5f,
                  "3...2\n1...0\n4...3\n2...1\n0...4\n", JEWEL_TARGET_BOMB_LINE, "EFFECT_EXPLOSING_LINE_BOMB"},
         // Two bombs: 7 x 7 around each, the whole board, and no bomb left waiting.
-        PairCase{"BombBomb", "pair_bomb_bomb.xml", 1, 2, "right", 102, 0.35f, ".....\n.....\n.....\n.....\n.....\n",
-                 JEWEL_TARGET_BOMB_BOMB, "EFFECT_EXPLOSING_BOMB_BOMB"},
+        PairCase{"BombBomb", "pair_bomb_bomb.xml", 1, 2, "right", 102, 0.35f,
+                 ".....\n.....\n.....\n.....\n.....\n", JEWEL_TARGET_BOMB_BOMB, "EFFECT_EXPLOSING_BOMB_BOMB"},
         // Clearer with a plain 1: the pair at once, every other 1 a second later.
         PairCase{"ClearerPlainAtOnce", "pair_same_plain.xml", 1, 2, "right", 103, 0.5f,
                  "34012\n12340\n4..23\n23401\n01234\n", 0, "EFFECT_RAINBOW_BEGIN"},
-        PairCase{"ClearerPlain", "pair_same_plain.xml", 1, 2, "right", 103, 1.35f, "340.2\n.2340\n4..23\n2340.\n0.234\n",
-                 0, "EFFECT_RAINBOW_BEGIN"},
+        PairCase{"ClearerPlain", "pair_same_plain.xml", 1, 2, "right", 103, 1.35f,
+                 "340.2\n.2340\n4..23\n2340.\n0.234\n", 0, "EFFECT_RAINBOW_BEGIN"},
         // Clearer with a bomb of colour 1: every 1 becomes a one-shot bomb, waiting for its batch.
-        PairCase{"ClearerBomb", "pair_same_bomb.xml", 1, 2, "right", 105, 1.0f, "340b2\nb2340\n4..23\n2340b\n0b234\n",
-                 JEWEL_TARGET_SAME_BOMB, "EFFECT_EXPLOSING_BOMB_RAINBOW"},
+        PairCase{"ClearerBomb", "pair_same_bomb.xml", 1, 2, "right", 105, 1.0f,
+                 "340b2\nb2340\n4..23\n2340b\n0b234\n", JEWEL_TARGET_SAME_BOMB,
+                 "EFFECT_EXPLOSING_BOMB_RAINBOW"},
         // Two clearers: the wave takes columns 0 and 4 first, from 1 s after the swap...
         PairCase{"ClearerClearerEdges", "pair_same_same.xml", 1, 2, "right", 106, 1.85f,
-                 ".401.\n.234.\n.ss2.\n.340.\n.123.\n", JEWEL_TARGET_SAME_SAME, "EFFECT_EXPLOSING_RAINBOW_RAINBOW"},
+                 ".401.\n.234.\n.ss2.\n.340.\n.123.\n", JEWEL_TARGET_SAME_SAME,
+                 "EFFECT_EXPLOSING_RAINBOW_RAINBOW"},
         // ... then columns 1 and 3 (the clearers are set aside)...
-        PairCase{"ClearerClearerNext", "pair_same_same.xml", 1, 2, "right", 106, 2.85f, "..0..\n..3..\n.ss..\n..4..\n..2..\n",
-                 JEWEL_TARGET_SAME_SAME, "EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT"},
+        PairCase{"ClearerClearerNext", "pair_same_same.xml", 1, 2, "right", 106, 2.85f,
+                 "..0..\n..3..\n.ss..\n..4..\n..2..\n", JEWEL_TARGET_SAME_SAME,
+                 "EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT"},
         // ... then the middle column, and the clearers last.
         PairCase{"ClearerClearerLast", "pair_same_same.xml", 1, 2, "right", 106, 3.95f,
-                 ".....\n.....\n.....\n.....\n.....\n", JEWEL_TARGET_SAME_SAME, "EFFECT_EXPLOSING_RAINBOW_RAINBOW"}),
+                 ".....\n.....\n.....\n.....\n.....\n", JEWEL_TARGET_SAME_SAME,
+                 "EFFECT_EXPLOSING_RAINBOW_RAINBOW"}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOffInBatches) {
@@ -103,7 +109,8 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
     for (const auto& cell : cells) {
         CandyBlock* p = env.board().getCandy(cell[0], cell[1]);
         ASSERT_NE(p, nullptr);
-        EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL) << cell[0] << "," << cell[1];
+        EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL)
+            << cell[0] << "," << cell[1];
         EXPECT_EQ(p->getTag(), 555);
         EXPECT_TRUE(env.board().isHaveFiveCandy(p));
     }
@@ -164,7 +171,7 @@ bool runUntilRollEnds(BoardEnv& env) {
 TEST(Combinations, WheelSwappedUpWithAPlainPieceTurnsThreeCellsUpwardsIntoRows) {
     BoardEnv env("specials/pair_wheel_plain_up.xml");
     ASSERT_TRUE(env.settle());
-    CandyBlock* wheel = env.board().getCandy(2, 1);
+    CandyPtr wheel(env.board().getCandy(2, 1));
     ASSERT_EQ(wheel->m_nType, JEWEL_WHEEL);
     env.swap(2, 1, "up");
     env.run(0.3f);
@@ -220,10 +227,11 @@ TEST_P(WheelRunTable, WheelRunsTheWholeRowConvertingItsPlainPieces) {
     EXPECT_TRUE(g_pCandy_Bombs->empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Combinations, WheelRunTable,
-                         ::testing::Values(WheelRunCase{"WheelLine", "pair_wheel_row.xml", 108, 108, SPECIAL_COL},
-                                           WheelRunCase{"WheelBomb", "pair_wheel_bomb.xml", 109, 109, SPECIAL_BOMB}),
-                         [](const ::testing::TestParamInfo<WheelRunCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, WheelRunTable,
+    ::testing::Values(WheelRunCase{"WheelLine", "pair_wheel_row.xml", 108, 108, SPECIAL_COL},
+                      WheelRunCase{"WheelBomb", "pair_wheel_bomb.xml", 109, 109, SPECIAL_BOMB}),
+    [](const ::testing::TestParamInfo<WheelRunCase>& info) { return std::string(info.param.name); });
 
 TEST(Combinations, WheelWithAClearerRunsAShortRunAndTheClearerActs) {
     BoardEnv env("specials/pair_wheel_same.xml");
@@ -266,11 +274,11 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
     struct Pair {
         int32_t a, b, code;
     };
-    constexpr Pair kPairs[] = {{SPECIAL_ROW, SPECIAL_COL, 100},   {SPECIAL_ROW, SPECIAL_BOMB, 101},
-                               {SPECIAL_BOMB, SPECIAL_BOMB, 102}, {SPECIAL_SAME, SPECIAL_NONE, 103},
-                               {SPECIAL_SAME, SPECIAL_ROW, 104},  {SPECIAL_SAME, SPECIAL_BOMB, 105},
-                               {SPECIAL_SAME, SPECIAL_SAME, 106}, {SPECIAL_WHEEL, SPECIAL_NONE, 107},
-                               {SPECIAL_WHEEL, SPECIAL_COL, 108}, {SPECIAL_WHEEL, SPECIAL_BOMB, 109},
+    constexpr Pair kPairs[] = {{SPECIAL_ROW, SPECIAL_COL, 100},    {SPECIAL_ROW, SPECIAL_BOMB, 101},
+                               {SPECIAL_BOMB, SPECIAL_BOMB, 102},  {SPECIAL_SAME, SPECIAL_NONE, 103},
+                               {SPECIAL_SAME, SPECIAL_ROW, 104},   {SPECIAL_SAME, SPECIAL_BOMB, 105},
+                               {SPECIAL_SAME, SPECIAL_SAME, 106},  {SPECIAL_WHEEL, SPECIAL_NONE, 107},
+                               {SPECIAL_WHEEL, SPECIAL_COL, 108},  {SPECIAL_WHEEL, SPECIAL_BOMB, 109},
                                {SPECIAL_WHEEL, SPECIAL_SAME, 110}, {SPECIAL_WHEEL, SPECIAL_WHEEL, 111}};
     int moves = 0;
     for (const Pair& pair : kPairs) {
@@ -301,6 +309,44 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
         ASSERT_TRUE(env.settle());
         EXPECT_FALSE(env.board().m_bPlayerMoved);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Combinations, LineWithBombAtTheTopClearsOnlyTheRowsOnTheBoardAndShowsTheirBeams) {
+    BoardEnv env("specials/pair_row_bomb_top.xml");
+    ASSERT_TRUE(env.settle());
+    env.swap(1, 4, "right");
+    env.run(0.5f);
+    EXPECT_EQ(env.picture(), ".....\n.....\n40123\n23401\n01234\n");
+    env.run(0.9f);
+    EXPECT_EQ(env.picture(), ".....\n.....\n4...3\n2...1\n0...4\n");
+    // Row beams on the centre column for rows 3 and 4 only, column beams for columns 1 to 3; the
+    // first beam of each sweep sounds.
+    const std::vector<std::string> beams = {"106 2 3 4 1", "106 2 4 4 0", "107 1 4 4 1", "107 2 4 4 0",
+                                            "107 3 4 4 0"};
+    EXPECT_EQ(env.host().m_vEffects, beams);
+    ASSERT_TRUE(env.settle());
+}
+
+} // namespace
+
+namespace {
+
+// Regression (issue 4): a clearer swapped with the only piece of its colour left the colour
+// action's pending flag set for good, and the level's end was never tested again.
+TEST(Combinations, ClearerWithTheOnlyPieceOfItsColourLetsTheLevelEndBeTested) {
+    BoardEnv env("specials/pair_same_lone.xml");
+    ASSERT_TRUE(env.settle());
+    ASSERT_EQ(env.board().getCandy(2, 2)->m_nType, JEWEL_COLOR_5);
+    env.swap(1, 2, "right");
+    ASSERT_TRUE(env.settle());
+    EXPECT_FALSE(env.board().m_bDelayedDelete);
+    int32_t tests = env.host().m_nWinTests;
+    env.run(0.2f);
+    EXPECT_GT(env.host().m_nWinTests, tests);
 }
 
 } // namespace

@@ -41,10 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     Board, HitTable,
     ::testing::Values(
         // A locked piece in a line loses its lock and stays; the lock scores, the piece does not.
-        // (A masked piece is not marked as hit by the match, so the lock goes silently.)
-        HitCase{"lock1_line.xml", 2, 1, "down", "2..\n332\n120\n", 100 + 20 + 20, 0, 0, nullptr},
+        // (A masked piece is not marked as hit by the match, so the lock goes silently.) The fourth
+        // column keeps a move on the board, so no reshuffle follows.
+        HitCase{"lock1_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 100 + 20 + 20, 0, 0, nullptr},
         // A two-layer lock becomes a one-layer lock and scores nothing.
-        HitCase{"lock2_line.xml", 2, 1, "down", "2..\n332\n120\n", 20 + 20, JEWEL_LOCK_1, 0, nullptr},
+        HitCase{"lock2_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 20 + 20, JEWEL_LOCK_1, 0, nullptr},
         // A piece on two-layer jelly: the jelly wears to one layer and the piece scores the jelly bonus.
         HitCase{"jelly_line.xml", 2, 0, "right", "...2\n3233\n2321\n", 1020 + 20 + 20, 0, JEWEL_JELLY_1,
                 "EFFECT_CLEAR_LAND"},

@@ -75,9 +75,10 @@ TEST_P(PraiseTable, GroupsOfTheTurnGiveTheirPraise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scoring, PraiseTable,
-                         ::testing::Values(PraiseCase{0, 0}, PraiseCase{2, 0}, PraiseCase{3, 1}, PraiseCase{4, 1},
-                                           PraiseCase{5, 2}, PraiseCase{6, 2}, PraiseCase{7, 3}, PraiseCase{8, 4},
-                                           PraiseCase{9, 5}, PraiseCase{15, 5}));
+                         ::testing::Values(PraiseCase{0, 0}, PraiseCase{2, 0}, PraiseCase{3, 1},
+                                           PraiseCase{4, 1}, PraiseCase{5, 2}, PraiseCase{6, 2},
+                                           PraiseCase{7, 3}, PraiseCase{8, 4}, PraiseCase{9, 5},
+                                           PraiseCase{15, 5}));
 
 struct PointsCase {
     int32_t kind;

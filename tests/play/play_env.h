@@ -26,6 +26,10 @@ public:
     void levelSucceeded(int32_t nLevel) override {
         m_vRequests.push_back("level_sus " + std::to_string(nLevel));
     }
+    void showBuyBooster(GameLayer&, int32_t nBooster) override {
+        m_vRequests.push_back("buy_booster " + std::to_string(nBooster));
+    }
+    void useBooster(int32_t nNumber) override { m_vRequests.push_back("use_booster " + std::to_string(nNumber)); }
     bool asked(const std::string& request) const;
 };
 

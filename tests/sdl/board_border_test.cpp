@@ -71,17 +71,21 @@ TEST(BoardBorder, PicturesSitOnTheirCornersAndSides)
             // The top side's right half: the next cell to the right is a partner, above is outside.
             EXPECT_EQ(p.half, 1);
             EXPECT_FLOAT_EQ(p.x, 66.0f);
-            EXPECT_FLOAT_EQ(p.y, 176.0f);
+            EXPECT_FLOAT_EQ(p.y, 178.0f) << "the band's middle, 2 units outside the edge";
+            EXPECT_FLOAT_EQ(p.anchorY, 0.5f);
             EXPECT_STREQ(borderPicture(p), "map/map_bar_line_1.png");
             sawEdge = true;
         }
         if (p.kind == BorderPiece::InnerCorner) {
-            // The hole at (0, 0) meets its partners above and to the right at its upper right corner.
+            // The hole at (0, 0) meets its partners above and to the right at its upper right
+            // corner: the picture's lower left corner lies on the hole's centre.
             EXPECT_EQ(p.col, 0);
             EXPECT_EQ(p.row, 0);
             EXPECT_EQ(p.number, 1);
-            EXPECT_FLOAT_EQ(p.x, 88.0f);
-            EXPECT_FLOAT_EQ(p.y, 88.0f);
+            EXPECT_FLOAT_EQ(p.x, 44.0f);
+            EXPECT_FLOAT_EQ(p.y, 44.0f);
+            EXPECT_FLOAT_EQ(p.anchorX, 0.0f);
+            EXPECT_FLOAT_EQ(p.anchorY, 0.0f);
             EXPECT_STREQ(borderPicture(p), "map/map_bar_inner_1.png");
             sawInner = true;
         }

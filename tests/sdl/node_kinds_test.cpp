@@ -13,6 +13,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/SpriteFrameCache.h"
+#include "platform/core/Widget.h"
 
 #include "SdlTestEnv.h"
 
@@ -262,4 +263,32 @@ TEST_F(NodeKindsTest, SkeletonsDrawTheirPartsPosedByTheAnimation)
     EXPECT_TRUE(lit(x, 400)) << "at " << x;
     EXPECT_FALSE(lit(x + 15, 400));
     EXPECT_FALSE(lit(x - 15, 400));
+}
+
+TEST_F(NodeKindsTest, PlainTextsWithoutABitmapFontAreSetInATrueTypeFont)
+{
+    auto scene = zb::Scene::create();
+    auto text = zb::Text::create("Level 12", "", 20.0f);
+    ASSERT_EQ(text->getFont(), nullptr);
+    text->setPosition(256, 500);
+    text->setColor(zb::Color3B(255, 255, 0));
+    scene->addChild(text);
+    auto hidden = zb::Text::create("", "", 20.0f);
+    hidden->setPosition(256, 300);
+    scene->addChild(hidden);
+    render(scene.get());
+    // Some pixels of the string are lit around its centre, none far from it.
+    int litPixels = 0, blue = 0;
+    for (float x = 200; x <= 312; x += 1) {
+        for (float y = 490; y <= 510; y += 1) {
+            if (lit(x, y)) {
+                ++litPixels;
+                blue += zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911 - y)).b;
+            }
+        }
+    }
+    EXPECT_GT(litPixels, 50) << "the string is drawn around its position";
+    EXPECT_EQ(blue, 0) << "in the text's colour";
+    EXPECT_FALSE(lit(256, 530));
+    EXPECT_FALSE(lit(150, 500));
 }

@@ -75,7 +75,7 @@ TEST_F(RenderQueueTest, OneBatchPerRunOfTextureAndBlend)
     }
     EXPECT_EQ(queue.batchCount(), 5);
     EXPECT_EQ(queue.vertexCount(), 28);
-    queue.flush(m_pRenderer);
+    queue.flush(m_pRenderer, false);
     EXPECT_EQ(queue.lastDrawCalls(), 5);
     EXPECT_EQ(queue.batchCount(), 0) << "flush starts the next frame empty";
     SDL_DestroyTexture(a);
@@ -130,4 +130,66 @@ TEST_F(RenderQueueTest, TrianglesAndPolygonsOfManyCornersFill)
     EXPECT_EQ(readPixel(m_pRenderer, 48, 32).r, 255);
     EXPECT_EQ(readPixel(m_pRenderer, 2, 2).r, 0);
     EXPECT_EQ(readPixel(m_pRenderer, 47, 47).r, 0) << "outside the octagon's corner cut";
+}
+
+// The software renderer copies upright one-colour rectangles as blocks; the picture must be the
+// one the triangles give: positions, flips, colour and alpha, order among other polygons.
+TEST_F(RenderQueueTest, BlockCopiesDrawWhatTrianglesDraw)
+{
+    // A 16 x 16 texture with a different colour in every texel.
+    SDL_Texture* t = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    Uint32 texels[256];
+    for (int i = 0; i < 256; ++i) {
+        texels[i] = 0xff000000u | (static_cast<Uint32>(i % 16 * 16) << 16) | (static_cast<Uint32>(i / 16 * 16) << 8) | 0x40;
+    }
+    SDL_UpdateTexture(t, nullptr, texels, 64);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+
+    auto drawScene = [&](bool blocks) {
+        SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_pRenderer);
+        RenderQueue queue;
+        DrawVertex q[4];
+        quad(q, 0, 0, 16, 16, 1, 1, 1); // 1:1
+        queue.addPolygon(t, SDL_BLENDMODE_BLEND, q, 4);
+        quad(q, 20, 0, 36, 16, 1, 0.5f, 0.25f, 0.75f); // tinted and half see-through
+        queue.addPolygon(t, SDL_BLENDMODE_BLEND, q, 4);
+        quad(q, 40, 0, 56, 16, 1, 1, 1);
+        std::swap(q[0].u, q[1].u); // mirrored left to right
+        std::swap(q[2].u, q[3].u);
+        queue.addPolygon(t, SDL_BLENDMODE_BLEND, q, 4);
+        quad(q, 0, 20, 16, 36, 1, 1, 1);
+        std::swap(q[0].v, q[3].v); // upside down
+        std::swap(q[1].v, q[2].v);
+        queue.addPolygon(t, SDL_BLENDMODE_BLEND, q, 4);
+        DrawVertex tri[3];
+        tri[0].x = 20; tri[0].y = 20; tri[1].x = 60; tri[1].y = 20; tri[2].x = 20; tri[2].y = 60;
+        for (DrawVertex& v : tri) {
+            v.r = 0; v.g = 1; v.b = 0; v.a = 0.5f;
+        }
+        queue.addPolygon(nullptr, SDL_BLENDMODE_BLEND, tri, 3); // over the blocks below it
+        quad(q, 30, 30, 50, 50, 0.2f, 0.4f, 0.9f); // a flat block over the triangle
+        queue.addPolygon(nullptr, SDL_BLENDMODE_BLEND, q, 4);
+        queue.flush(m_pRenderer, blocks);
+        std::vector<Uint32> pixels(64 * 64);
+        SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 64 * 4);
+        return pixels;
+    };
+    const auto triangles = drawScene(false);
+    const auto blocks = drawScene(true);
+    int different = 0;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            const int a = (triangles[i] >> shift) & 0xff, b = (blocks[i] >> shift) & 0xff;
+            if (std::abs(a - b) > 3) {
+                ++different;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(different, 64 * 64 / 100) << "at most edge pixels may round differently";
+    // And the mirrored copy really is mirrored: its left column shows the texture's right one.
+    EXPECT_NEAR(zbtest::readPixel(m_pRenderer, 40, 8).r, 15 * 16, 3);
+    EXPECT_NEAR(zbtest::readPixel(m_pRenderer, 8, 34).g, 1 * 16, 3) << "upside down: row 14 shows texture row 1";
+    SDL_DestroyTexture(t);
 }

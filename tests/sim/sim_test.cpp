@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -129,12 +130,33 @@ TEST(Simulator, BadScriptsNameTheLine) {
          "line 2: cannot read the level file /nonexistent/level.xml"},
         {std::string("level-file ") + ZEMBRILO_FIXTURES + "/levels/broken/rows_ten.xml\nstart\n",
          "line 2: the level cannot be played"},
+        {"host   \n", "line 1: host needs an answer text"},
     };
     for (const BadCase& c : cases) {
         ScriptRun r = runScript(c.script);
         EXPECT_EQ(r.code, Simulator::kBadScript) << c.script;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     }
+}
+
+// Answers reach the bridge as the host would send them: a paid purchase with no shop waiting is
+// credited once, and answers that are not JSON or lack their payload change nothing.
+TEST(Simulator, HostAnswersReachTheBridge) {
+    const std::string level = std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\n";
+    const std::string buy = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack",)"
+                            R"("calling_method_params":{"BuyCallBack":{"resultCode":1,"sku":1002}}})";
+    const std::string noPayload = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack"})";
+    ScriptRun r = runScript(level + "seed 42\nstart\ndump\nhost " + buy + "\ndump\nhost {not json # at all\nhost " +
+                            noPayload + "\ndump\n");
+    ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    Json before(r.lines[0]), paid(r.lines[1]), after(r.lines[2]);
+    ASSERT_NE(before.m_p, nullptr) << r.lines[0];
+    ASSERT_NE(paid.m_p, nullptr) << r.lines[1];
+    ASSERT_NE(after.m_p, nullptr) << r.lines[2];
+    EXPECT_EQ(paid.integer("coins"), before.integer("coins") + 500);
+    EXPECT_EQ(after.integer("coins"), paid.integer("coins"));
+    EXPECT_TRUE(json_is_array(before.get("host")));
 }
 
 TEST(Simulator, QuitStopsAndStepCountsFrames) {
@@ -163,3 +185,39 @@ TEST(Simulator, CheckListsBrokenLimits) {
 }
 
 } // namespace
+
+TEST(Simulator, BoosterCommandPicksTapsAndSettles) {
+    std::string level = std::string(ZEMBRILO_FIXTURES) + "/board/specials/boosters_9x9.xml";
+    ScriptRun r = runScript("level-file " + level + "\nseed 5\nstart\ndump\nbooster 0 5 5\ndump\nbooster 0 6 6\ndump\n");
+    ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    Json before(r.lines[0]), after(r.lines[1]), again(r.lines[2]);
+    // The hammer took one piece and spent no move; its stock is gone, so the second press asks to buy.
+    EXPECT_EQ(after.integer("moves_left"), before.integer("moves_left"));
+    EXPECT_EQ(after.integer("score"), 20);
+    std::vector<std::string> requests = strings(after.get("requests"));
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "use_booster 1"), requests.end());
+    std::vector<std::string> second = strings(again.get("requests"));
+    EXPECT_NE(std::find(second.begin(), second.end(), "buy_booster 0"), second.end());
+    EXPECT_EQ(again.integer("score"), 20);
+}
+
+TEST(Simulator, EveryPairOfSpecialsPlaysAndTheBoardSettles) {
+    // One scripted move per pair fixture; the simulator stops with "stuck board" if a pair never ends.
+    const char* fixtures[] = {"pair_row_col",  "pair_col_col",        "pair_row_bomb",   "pair_bomb_bomb",
+                              "pair_same_plain", "pair_same_row",     "pair_same_bomb",  "pair_same_same",
+                              "pair_wheel_plain_up", "pair_wheel_row", "pair_wheel_bomb", "pair_wheel_same",
+                              "pair_wheel_wheel"};
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        std::string level = std::string(ZEMBRILO_FIXTURES) + "/board/specials/" + name + ".xml";
+        bool up = std::string(name) == "pair_wheel_plain_up";
+        std::string move = up ? "swap 2 1 up" : "swap 1 2 right";
+        ScriptRun r = runScript("level-file " + level + "\nseed 3\nstart\ndump\n" + move + "\ndump\n");
+        ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+        ASSERT_EQ(r.lines.size(), 2u);
+        Json before(r.lines[0]), after(r.lines[1]);
+        EXPECT_EQ(after.integer("moves_left"), before.integer("moves_left") - 1);
+        EXPECT_GT(after.integer("score"), 0);
+    }
+}

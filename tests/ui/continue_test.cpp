@@ -80,7 +80,7 @@ TEST_F(ContinueTest, TooFewCoinsOpenTheShopAndItsPurchaseRefreshesTheBalance) {
     show(dialog.get(), 1001);
     tapOn(dialog->coinButton());
     EXPECT_EQ(g_nCoin, 299);
-    ShopLayer* shop = childOf<ShopLayer>(dialog.get());
+    zb::Ptr<ShopLayer> shop(childOf<ShopLayer>(dialog.get()));
     ASSERT_TRUE(shop);
     EXPECT_EQ(shop->opener(), SHOP_FROM_CONTINUE);
     EXPECT_EQ(shop->getLocalZOrder(), 1020);

@@ -192,6 +192,18 @@ TEST_F(WorldMapTest, ChoosingALevelStartsItAndLeavingRemembersTheScroll) {
     EXPECT_FLOAT_EQ(offset(map), -200.0f);
 }
 
+TEST_F(WorldMapTest, ARememberedPositionOfZeroShowsTheTopEnd) {
+    g_nAvailableLevelIndex = 40;
+    init_flag = false;
+    load_map_index = 1;
+    g_nLevelIndex = 5;
+    g_nLevelLayerPos = 0;
+    LevelLayer* map = enterMap();
+    EXPECT_EQ(load_map_index, 1);
+    EXPECT_FLOAT_EQ(offset(map), -1366.0f);
+    EXPECT_FALSE(map->marker()->isVisible()) << "the marker stands on the newest level's screen only";
+}
+
 TEST_F(WorldMapTest, AfterThePlayedLevelsScreenTheNewestScreenWhenItLiesBelowTheLastShown) {
     g_nAvailableLevelIndex = 80;
     init_flag = false;
@@ -226,6 +238,32 @@ TEST_F(WorldMapTest, ShopAndSignInFromTheTopBar) {
     env.run(1.2);
     EXPECT_EQ(g_nCoin, 820);
     EXPECT_EQ(labelText(map->coinLabel()), "820") << "the sign-in refreshes the balance when it closes";
+}
+
+TEST_F(WorldMapTest, CloudsDriftAcrossAndLeave) {
+    init_flag = false;
+    LevelLayer* map = enterMap();
+    EXPECT_EQ(map->cloudCount(), 1) << "the first cloud comes at once";
+    env.run(0.2);
+    EXPECT_EQ(map->cloudCount(), 4) << "four clouds 0.05 s apart";
+    env.run(0.5);
+    EXPECT_EQ(map->cloudCount(), 5) << "then one after half a second";
+    env.run(10.0);
+    EXPECT_EQ(map->cloudCount(), 5) << "and the next after 10 to 14 s more";
+    env.run(5.0);
+    EXPECT_EQ(map->cloudCount(), 6);
+}
+
+TEST_F(WorldMapTest, ANewestLevelOutsideTheMapShowsTheFirstScreen) {
+    for (int32_t broken : {0, 433}) {
+        zb::Director::getInstance().reset();
+        env.clearErrors();
+        g_nAvailableLevelIndex = broken;
+        LevelLayer* map = enterMap();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(load_map_index, 1) << broken;
+        EXPECT_FALSE(env.errors().empty()) << broken;
+    }
 }
 
 TEST_F(WorldMapTest, TheBackKeyAsksTheHostToExit) {

@@ -114,12 +114,17 @@ void boardFrame(benchmark::State& state, bool present)
 
     long frames = 0;
     long allocationsBefore = 0;
+    long stepAllocations = 0; // made by the game's step (the engine and the rules), not the drawing
     int drawCalls = 0;
     for (auto _ : state) {
         if (frames == 5) {
             allocationsBefore = g_nAllocations.load();
         }
+        const long beforeStep = g_nAllocations.load();
         director.step(1.0 / 60.0);
+        if (frames >= 5) {
+            stepAllocations += g_nAllocations.load() - beforeStep;
+        }
         for (Particle& p : particles) {
             p.life += 1.0f / 60.0f;
             if (p.life > 1.0f) {
@@ -153,6 +158,8 @@ void boardFrame(benchmark::State& state, bool present)
     state.counters["draw_calls"] = drawCalls;
     state.counters["allocs_per_frame"] =
         frames > 5 ? static_cast<double>(g_nAllocations.load() - allocationsBefore) / static_cast<double>(frames - 5) : 0;
+    state.counters["step_allocs_per_frame"] =
+        frames > 5 ? static_cast<double>(stepAllocations) / static_cast<double>(frames - 5) : 0;
     state.counters["renderer_software"] = view->rendererName() == "software" ? 1 : 0;
 }
 

@@ -47,6 +47,7 @@ public:
     void popStencil();
 
     const DesignFit& fit() const { return m_fit; }
+    SDL_Renderer* renderer() const { return m_pRenderer; }
     int quadsThisFrame() const { return m_nQuads; }
     int drawCallsLastFrame() const { return m_queue.lastDrawCalls(); }
 

@@ -1,6 +1,7 @@
 // Pictures by name, looked up once and kept.
 #include "platform/sdl/PictureBook.h"
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/SpriteFrameCache.h"
 
 #include <utility>
@@ -32,6 +33,11 @@ bool PictureBook::findInFrameCache(const std::string& name, Source& out)
 {
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     if (!frames.hasSpriteFrame(name)) {
+        if (FileUtils::getInstance().isFileExist(name)) {
+            out = Source();
+            out.textureFile = name;
+            return true;
+        }
         return false;
     }
     const SpriteFrame* frame = frames.getSpriteFrameByName(name);
@@ -54,7 +60,10 @@ const PictureBook::Picture& PictureBook::get(const std::string& name)
         const TextureCache::Entry& page = m_textures.get(source.textureFile);
         if (page.texture) {
             picture->texture = page.texture;
-            picture->frame = source.frame;
+            picture->frame = source.frame.width > 0.0f
+                                 ? source.frame
+                                 : FrameRegion::wholeTexture(static_cast<float>(page.width),
+                                                             static_cast<float>(page.height), kPictureFileScale);
             picture->frame.textureWidth = static_cast<float>(page.width);
             picture->frame.textureHeight = static_cast<float>(page.height);
         }

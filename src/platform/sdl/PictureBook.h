@@ -17,7 +17,7 @@ public:
     // (the texture size is filled in when the page is loaded).
     struct Source {
         std::string textureFile;
-        FrameRegion frame;
+        FrameRegion frame; // no width: the whole page, at kPictureFileScale
     };
     // Finds the source of a picture name; false when no frame list or image has it.
     using Finder = std::function<bool(const std::string& name, Source& out)>;
@@ -29,7 +29,11 @@ public:
 
     PictureBook(TextureCache& textures, Finder finder);
 
-    // The finder of the engine's loaded atlas frames (and image frames) by name.
+    // Stand-alone picture files are made at twice the design size, like atlas pages.
+    static constexpr float kPictureFileScale = 2.0f;
+
+    // The finder of the engine's loaded atlas frames by name, then of picture files of that name
+    // (drawn whole, at half their pixel size).
     static bool findInFrameCache(const std::string& name, Source& out);
     // The source of one atlas frame.
     static Source sourceOf(const class SpriteFrame& frame);

@@ -11,6 +11,7 @@
 #include "platform/core/ScrollView.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
+#include "platform/core/Widget.h"
 
 namespace zb {
 
@@ -174,6 +175,9 @@ void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, floa
 {
     BitmapFont* font = label.getFont();
     if (!font) {
+        if (auto* text = dynamic_cast<Text*>(&label)) {
+            m_texts.draw(m_painter, *text, toWorld, opacity);
+        }
         return;
     }
     const QuadTransform m = toQuad(toWorld);

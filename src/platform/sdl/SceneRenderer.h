@@ -1,6 +1,7 @@
 // Draws the engine's node tree in drawing order with each node's placement, opacity and colour:
 // sprites from atlas frames and image files, coloured layers, bitmap-font labels, bars, clipping
 // nodes (plain and inverted), the scroll view's window, particle effects, skeletal animations,
+// plain texts without a bitmap font (set in a TrueType font),
 // and the director's scene fade.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "platform/sdl/ParticlePainter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SkeletonPainter.h"
+#include "platform/sdl/TextPainter.h"
 #include "platform/sdl/TextureCache.h"
 
 #include <unordered_map>
@@ -39,7 +41,8 @@ public:
 
     // pictures finds the pictures of skeleton parts by frame name.
     SceneRenderer(Painter& painter, TextureCache& textures, PictureBook& pictures)
-        : m_painter(painter), m_textures(textures), m_particles(painter, textures), m_skeletons(painter, pictures)
+        : m_painter(painter), m_textures(textures), m_particles(painter, textures), m_skeletons(painter, pictures),
+          m_texts(painter.renderer())
     {
     }
 
@@ -78,6 +81,7 @@ private:
     Decorator* m_pDecorator = nullptr;
     ParticlePainter m_particles;
     SkeletonPainter m_skeletons;
+    TextPainter m_texts;
     std::unordered_map<const SpriteFrame*, FramePicture> m_mFrames;
 };
 

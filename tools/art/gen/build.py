@@ -154,7 +154,37 @@ def main():
             for f in [pool.submit(run, j) for j in sheet_jobs]:
                 f.result()
         dialog_sheet(args, png_dir, sorted(p for p in art.texts if p.startswith("csb_ui/") and p.endswith(".csb")))
+        skeleton_sheet(args, png_dir, sorted(p for p in art.texts if p.endswith(".ExportJson")))
+        import preview
+        preview.board_mockup(args.out, png_dir, os.path.join(args.sheets, "level-mockup.png"), args.rsvg)
+        tmx = os.path.join(args.out, "map", "map1.tmx")
+        if os.path.exists(tmx):  # the map layouts come from the level tool
+            preview.map_mockup(args.out, png_dir, tmx, os.path.join(args.sheets, "map-mockup.png"), rsvg=args.rsvg)
     return 0
+
+
+def skeleton_sheet(args, png_dir, files):
+    """Every animation set posed halfway through its first animation, each in its box."""
+    import preview
+    cols, cell = 6, 260
+    rows = (len(files) + cols - 1) // cols
+    parts = ['<rect width="%d" height="%d" fill="#3a2f4a"/>' % (cols * cell, rows * (cell + 24))]
+    for i, path in enumerate(files):
+        doc = json.load(open(os.path.join(args.out, path)))
+        w, h = doc["size"]
+        s = min(1.0, (cell - 20.0) / max(w, h))
+        x, y = (i % cols) * cell, (i // cols) * (cell + 24)
+        parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="#fff" opacity="0.12"/>' % (x + 4, y + 4, cell - 8, cell - 8))
+        parts.append('<g transform="translate(%g,%g) scale(%g)">%s</g>' % (x + (cell - w * s) / 2, y + (cell - h * s) / 2, s,
+                                                                          preview.skeleton_svg(doc, args.out, png_dir)))
+        parts.append(svg.text(x + cell / 2, y + cell + 16, doc["name"], 14, "#ffffff", "#3a2f4a", 0))
+    base = os.path.commonpath([os.path.abspath(args.out), os.path.abspath(png_dir)])
+    page = os.path.join(base, "skeletons-sheet.svg")
+    text = '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>' % (cols * cell, rows * (cell + 24), "".join(parts))
+    with open(page, "w") as f:
+        f.write(text.replace('href="file://' + base + "/", 'href="'))
+    run([args.rsvg, "-o", os.path.join(args.sheets, "animations.png"), page])
+    os.remove(page)
 
 
 def dialog_sheet(args, png_dir, layouts):

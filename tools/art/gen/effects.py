@@ -116,8 +116,15 @@ def fx_sprite(name, frame, pos=(0, 0), **kw):
     return W(name, "Sprite", pos, image=frame, **kw)
 
 
-def node(name, widgets, tracks, duration, loop_name=None):
-    # an effect node's root is centred: its children stand around (0, 0)
+def node(name, widgets, tracks, duration, loop_name=None, fit=None):
+    """An effect node; its root is centred, its children stand around (0, 0). fit squeezes the
+    timeline into that many frames: the game removes a node after a fixed time at a fixed timeline
+    speed, and the whole effect should play before that."""
+    if fit is not None and fit != duration:
+        f = float(fit) / duration
+        tracks = [track(t["widget"], t["property"], [dict(kk, frame=int(round(kk["frame"] * f))) for kk in t["keys"]])
+                  for t in tracks]
+        duration = fit
     return layout(name, widgets, tracks, duration,
                   [{"name": loop_name or "play", "start": 0, "end": duration}], size=(0, 0))
 
@@ -152,21 +159,21 @@ def effect_nodes(art):
               track("Beam", "opacity", [key(0, 255), key(30, 0, "in")]),
               track("Core", "scale", [key(0, [0.3, 0.3]), key(6, [1.0, 1.0], "out"), key(24, [0.2, 1.0], "in")]),
               track("Core", "opacity", [key(12, 255), key(24, 0)])]
-        N["effect_col_line_%d.csb" % c] = node("effect_col_line_%d" % c, ws, ts, 30)
+        N["effect_col_line_%d.csb" % c] = node("effect_col_line_%d" % c, ws, ts, 30, fit=27)
         ws = [fx_sprite("Burst", "fx_burst_%d.png" % c), fx_sprite("Ring", "fx_ring_%d.png" % c)]
         ts = grow_fade("Burst", 0.2, 1.4, 0, 18) + grow_fade("Ring", 0.2, 2.0, 0, 18) + \
             [track("Burst", "rotation", [key(0, 0), key(18, 90)])]
         N["effect_same_exp_%d.csb" % c] = node("effect_same_exp_%d" % c, ws, ts, 18)
     sw, st = sparks_widgets("Spark", 10, "fx_star.png", 220, 24, 0.8)
     N["effect_bomb.csb"] = node("effect_bomb", [fx_sprite("Shock", "fx_shock.png"), fx_sprite("Flash", "fx_flash.png", scale=2)] + sw,
-                                grow_fade("Shock", 0.2, 1.8, 0, 20) + grow_fade("Flash", 1.0, 3.0, 0, 14) + st, 24)
+                                grow_fade("Shock", 0.2, 1.8, 0, 20) + grow_fade("Flash", 1.0, 3.0, 0, 14) + st, 24, fit=15)
     N["effect_same_exp.csb"] = node("effect_same_exp", [fx_sprite("Rainbow", "fx_rainbow_ring.png"), fx_sprite("Burst", "fx_burst_rainbow.png")],
                                     grow_fade("Rainbow", 0.1, 2.4, 0, 40, 20) + grow_fade("Burst", 0.3, 1.6, 0, 40, 24) +
                                     [track("Burst", "rotation", [key(0, 0), key(40, 240)])], 40)
     N["effect_same_same.csb"] = node("effect_same_same", [fx_sprite("Rainbow", "fx_rainbow_ring.png"), fx_sprite("Rainbow2", "fx_rainbow_ring.png"),
                                                           fx_sprite("Flash", "fx_flash.png", scale=4)],
                                      grow_fade("Rainbow", 0.1, 4.0, 0, 60, 30) + grow_fade("Rainbow2", 0.1, 3.0, 15, 60, 40) +
-                                     grow_fade("Flash", 1, 8, 0, 40), 60)
+                                     grow_fade("Flash", 1, 8, 0, 40), 60, fit=22)
     sw, st = sparks_widgets("Spark", 8, "fx_spark.png", 90, 20)
     N["effect_combine.csb"] = node("effect_combine", [fx_sprite("Star", "fx_star.png")] + sw,
                                    [track("Star", "scale", [key(0, 0.2), key(10, 1.6, "backOut"), key(20, 0.6)]),
@@ -176,7 +183,7 @@ def effect_nodes(art):
     N["effect_time_bomb.csb"] = node("effect_time_bomb", [fx_sprite("Smoke", "fx_smoke.png"), fx_sprite("Shock", "fx_shock.png"),
                                                           fx_sprite("Flash", "fx_flash.png", scale=2)] + sw,
                                      grow_fade("Smoke", 0.4, 2.2, 0, 24, 8) + grow_fade("Shock", 0.2, 2.0, 0, 18) +
-                                     grow_fade("Flash", 1, 3.5, 0, 12) + st, 24)
+                                     grow_fade("Flash", 1, 3.5, 0, 12) + st, 24, fit=18)
     # Boosters.
     sw, st = sparks_widgets("Spark", 8, "fx_star.png", 160, 50, 0.6)
     N["effect_magic/csbeffect_magic_hammer_do.csb"] = node(
@@ -185,7 +192,7 @@ def effect_nodes(art):
          track("Hammer", "opacity", [key(40, 255), key(50, 0)]),
          track("Impact", "scale", [key(0, 0), key(20, 0), key(34, 1.6, "out")]),
          track("Impact", "opacity", [key(20, 255), key(40, 0)])] +
-        [track(t["widget"], t["property"], [dict(k, frame=k["frame"] + 20) for k in t["keys"]]) for t in st], 70)
+        [track(t["widget"], t["property"], [dict(k, frame=k["frame"] + 20) for k in t["keys"]]) for t in st], 70, fit=60)
     sw, st = sparks_widgets("Spark", 12, "fx_star.png", 300, 40, 0.9)
     N["effect_magic/csbeffect_magic_bomb_do.csb"] = node(
         "csbeffect_magic_bomb_do", [fx_sprite("Shock", "fx_shock.png"), fx_sprite("Shock2", "fx_shock.png"), fx_sprite("Flash", "fx_flash.png", scale=3)] + sw,
@@ -284,7 +291,7 @@ PARTICLES = {
                                        startColor=(1, 0.9, 0.4, 1), textureFileName="p_spark.png"),
     "particle/xiaxue.plist": dict(maxParticles=60, duration=-1, angle=270, angleVariance=15, speed=60, gravityy=-10,
                                   particleLifespan=8, startParticleSize=16, finishParticleSize=12,
-                                  sourcePositiony=480, sourcePositionVariancex=280, sourcePositionVariancey=10,
+                                  sourcePositionVariancex=280, sourcePositionVariancey=10,
                                   emissionRate=8, textureFileName="p_snow.png"),
     "particle/loading3.plist": dict(ADD, maxParticles=30, duration=-1, speed=30, gravityy=40, particleLifespan=1,
                                     startParticleSize=14, sourcePositionVariancex=150, sourcePositionVariancey=4,
@@ -293,8 +300,8 @@ PARTICLES = {
 for k in (1, 2, 3):  # the level backgrounds' drifting sweets and bubbles
     PARTICLES["particle/pt_level_%d.plist" % k] = dict(
         maxParticles=24, duration=-1, angle=90, angleVariance=10, speed=28, speedVariance=10, gravityy=0,
-        particleLifespan=14, particleLifespanVariance=3, startParticleSize=22, startParticleSizeVariance=10,
-        finishParticleSize=22, sourcePositiony=-360, sourcePositionVariancex=260, sourcePositionVariancey=20,
+        particleLifespan=9, particleLifespanVariance=3, startParticleSize=22, startParticleSizeVariance=10,
+        finishParticleSize=22, sourcePositionVariancex=260, sourcePositionVariancey=300,
         startColor=(1, 1, 1, 0.6), finishColor=(1, 1, 1, 0), emissionRate=1.6,
         textureFileName=("p_bubble.png", "p_candy.png", "p_snow.png")[k - 1])
 

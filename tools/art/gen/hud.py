@@ -58,14 +58,16 @@ def level_background(k):
 
 
 def desk():
-    """The top bar behind the score, goals and moves: a wafer shelf with a pink icing edge."""
+    """The top bar behind the score, goals and moves: a wafer shelf with a pink icing edge, from the
+    top of the screen down to just above the board. The picture is centred lower than what it draws
+    (its lower part is empty), so the shelf ends above the board's top row."""
     lid, lg = linear([(0, "#fff3e0", 1), (1, "#ffd9a8", 1)])
-    body = ('<path d="M0,0 H512 V140 Q256,170 0,140Z" fill="#000" opacity="0.2" transform="translate(0,6)"/>'
-            '<path d="M0,0 H512 V140 Q256,170 0,140Z" fill="url(#%s)" stroke="#a0522d" stroke-width="4"/>'
-            '<path d="M0,120 Q256,150 512,120 V140 Q256,170 0,140Z" fill="#ff8fc0" stroke="#b03a78" stroke-width="3"/>' % lid)
+    body = ('<path d="M0,0 H512 V216 Q256,240 0,216Z" fill="#000" opacity="0.2" transform="translate(0,6)"/>'
+            '<path d="M0,0 H512 V216 Q256,240 0,216Z" fill="url(#%s)" stroke="#a0522d" stroke-width="4"/>'
+            '<path d="M0,200 Q256,224 512,200 V216 Q256,240 0,216Z" fill="#ff8fc0" stroke="#b03a78" stroke-width="3"/>' % lid)
     for x in range(14, 512, 28):
-        body += '<circle cx="%d" cy="%g" r="3" fill="#fff" opacity="0.8"/>' % (x, 132 + 8 * math.sin(x / 512.0 * math.pi))
-    body += '<rect x="120" y="18" width="272" height="94" rx="18" fill="#fff" opacity="0.55" stroke="#e0b080" stroke-width="3"/>'
+        body += '<circle cx="%d" cy="%g" r="3" fill="#fff" opacity="0.8"/>' % (x, 209 + 7 * math.sin(x / 512.0 * math.pi))
+    body += '<rect x="100" y="100" width="312" height="96" rx="20" fill="#fff" opacity="0.55" stroke="#e0b080" stroke-width="3"/>'
     return lg, body
 
 
@@ -167,8 +169,13 @@ def pause_button():
 
 
 def goal_panel():
-    d, b = panel(420, 220)
-    b += text(210, 50, "Goals", 30, "#ff5a9a", "#fff", 5)
+    """The level-start goals: the game lays the goal pictures out around 0.68 of its width at 0.38
+    of its height, so a target and the title take the left and the top."""
+    d, b = panel(500, 220)
+    b += text(250, 44, "Level goals", 28, "#ff5a9a", "#fff", 5)
+    for r, c in ((34, "#ff3b4e"), (25, "#ffffff"), (16, "#ff3b4e"), (7, "#ffffff")):
+        b += '<circle cx="70" cy="130" r="%d" fill="%s" stroke="#8a1a2a" stroke-width="2"/>' % (r, c)
+    b += '<path d="M70,130 L104,96 M96,94 h10 v10" stroke="#6a3a00" stroke-width="4" fill="none" stroke-linecap="round"/>'
     return d, b
 
 
@@ -269,9 +276,11 @@ def build(art):
     art.jpeg("game/game_bj.jpg", 512, 911, d, b)
     art.file("game/game_empty.png", 512, 911, "", '<rect width="512" height="911" fill="#000" opacity="0.004"/>')
     art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="60" fill="#fff"/>')
-    gd, gb = button(120, 44, "#ff9a1a", "Gift!")
-    art.file("game/game_btn_lb.png", 120, 44, gd, gb)
-    art.atlas(GAME, "game_desk1.png", 512, 176, *desk())
+    # the tap area over the goal dialog's gift box: see-through, with a small "Tap!" at its foot
+    gd, gb = button(80, 34, "#ff9a1a", "Tap!")
+    art.file("game/game_btn_lb.png", 160, 180, gd, '<rect width="160" height="180" fill="#fff" opacity="0.004"/>'
+             '<g transform="translate(40,146)">%s</g>' % gb)
+    art.atlas(GAME, "game_desk1.png", 512, 390, *desk())
     art.atlas(GAME, "20tims.png", 304, 60, *warning("20 seconds left!"))
     art.atlas(GAME, "5step.png", 304, 60, *warning("5 moves left!"))
     art.atlas(GAME, "game_progress_bg.png", 34, 180, *progress_bg())
@@ -290,7 +299,7 @@ def build(art):
     art.atlas(GAME, "magicpub_frame_count.png", 34, 34, *badge())
     art.atlas(GAME, "magicpub_add.png", 34, 34, *plus_badge())
     art.atlas(GAME, "game_pause.png", 60, 60, *pause_button())
-    art.atlas(GAME, "game_target.png", 420, 220, *goal_panel())
+    art.atlas(GAME, "game_target.png", 500, 220, *goal_panel())
     art.atlas(GAME, "help_image.png", 360, 110, *help_image())
     art.atlas(GAME, "help_hand.png", 60, 66, *help_hand())
     art.atlas(GAME, "pause_1.png", 80, 80, *round_button("#ff9a1a", NOTE))

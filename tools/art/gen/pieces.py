@@ -222,7 +222,7 @@ def jelly(layers):
 
 
 def oil(layers):
-    a = 0.62 if layers == 1 else 0.82
+    a = 0.45 if layers == 1 else 0.72
     splat = ("M44,6 C52,14 60,6 66,14 C74,24 84,26 80,38 C76,48 86,56 78,66 C70,76 62,70 56,80 "
              "C48,88 40,78 32,82 C20,86 16,74 10,66 C4,56 12,48 8,38 C4,26 16,22 22,14 C28,6 36,14 44,6Z")
     body = ('<path d="%s" fill="#140f1e" opacity="%g" stroke="#000" stroke-width="2"/>'
@@ -365,14 +365,20 @@ def bomb_timer_frame(colour):
             '<path d="%s" fill="#ffd21a" stroke="#ff6a00" stroke-width="1.5"/>' % star_points(77, 11, 7, 3, 6))
     body += b
     body += '<path d="%s" fill="#fff" opacity="0.6" transform="translate(29,6) scale(0.34)"/>' % SHAPES[shape]
-    body += '<circle cx="44" cy="56" r="16" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % shade(c, -0.6)
+    # the countdown window sits where the game centres the countdown label, per colour
+    fx, fy = TIMER_LABEL[colour]
+    body += '<circle cx="%g" cy="%g" r="15" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % (fx * 88, 88 - fy * 88, shade(c, -0.6))
     return d, body
 
 
+TIMER_LABEL = [(0.47, 0.32), (0.47, 0.32), (0.5, 0.325), (0.47, 0.33), (0.45, 0.34), (0.47, 0.33)]
+
+
 def bonus_badge(label, colour):
-    """The extra-moves or extra-seconds bonus drawn on a piece: a small tag."""
-    body = ('<rect x="4" y="4" width="40" height="24" rx="12" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
-            text(24, 22, label, 14, "#fff", shade(colour, -0.6), 2))
+    """The extra-moves or extra-seconds bonus carried by a piece: a tag in the cell's lower right
+    corner (the picture is a whole cell, centred on the piece, so the piece stays visible)."""
+    body = ('<rect x="42" y="58" width="42" height="26" rx="13" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
+            text(63, 77, label, 15, "#fff", shade(colour, -0.6), 2))
     return "", body
 
 
@@ -419,10 +425,13 @@ def border_line(side):
 
 
 def border_inner(corner):
-    """12 x 12: fills the notch where two bands meet at a hole's corner; its `corner` corner sits on
-    the hole cell's corner."""
-    flip = {0: "", 1: "translate(12,0) scale(-1,1)", 2: "translate(12,12) scale(-1,-1)", 3: "translate(0,12) scale(1,-1)"}[corner]
-    body = ('<g transform="%s"><path d="M0,0 H12 A12,12 0 0 0 0,12Z" fill="%s"/></g>' % (flip, RIM))
+    """52 x 52, placed like an outer corner but on a hole cell: its corner opposite `corner` on the
+    hole's centre. It draws the two half bands that meet in the hole's corner, turning round it."""
+    # drawn for corner 0 (up-left): the hole's corner is at (8, 8); the bands run right and down
+    flip = {0: "", 1: "translate(52,0) scale(-1,1)", 2: "translate(52,52) scale(-1,-1)", 3: "translate(0,52) scale(1,-1)"}[corner]
+    d = "M4,52 V4 H52 V16 H28 A12,12 0 0 0 16,28 V52Z"
+    body = ('<g transform="%s"><path d="%s" fill="%s" stroke="%s" stroke-width="2"/>'
+            '<path d="M10,52 V10 H52" fill="none" stroke="#fff" stroke-width="2" opacity="0.6"/></g>' % (flip, d, RIM, RIM_DARK))
     return "", body
 
 
@@ -482,8 +491,8 @@ def build(art):
     art.atlas(SYMBOL, "target_stone_10.png", 88, 88, *target_stone(10))
     art.atlas(SYMBOL, "target_stone_20.png", 88, 88, *target_stone(20))
     art.atlas(SYMBOL, "empty.png", 88, 88, "", "")
-    art.atlas(SYMBOL, "add5moves.png", 48, 32, *bonus_badge("+5", "#2fb84a"))
-    art.atlas(SYMBOL, "add5seconds.png", 48, 32, *bonus_badge("+5s", "#2f8bff"))
+    art.atlas(SYMBOL, "add5moves.png", 88, 88, *bonus_badge("+5", "#2fb84a"))
+    art.atlas(SYMBOL, "add5seconds.png", 88, 88, *bonus_badge("+5s", "#2f8bff"))
     art.atlas(SYMBOL, "map_road_bar.png", 88, 88, *road(False))
     art.atlas(SYMBOL, "map_road_angle.png", 88, 88, *road(True))
     art.atlas(BLOCK, "block_01.png", 88, 88, *tile(True))
@@ -491,4 +500,4 @@ def build(art):
     for k in range(4):
         art.file("map/map_bar_outer_%d.png" % k, 52, 52, *border_outer(k))
         art.file("map/map_bar_line_%d.png" % k, *((44, 12) if k in (1, 3) else (12, 44)), *border_line(k))
-        art.file("map/map_bar_inner_%d.png" % k, 12, 12, *border_inner(k))
+        art.file("map/map_bar_inner_%d.png" % k, 52, 52, *border_inner(k))

@@ -186,8 +186,8 @@ def map_decorations(art):
              [anim("turn", 4.0, True, [("blades", [k(0, rotation=0), k(2.0, rotation=180), k(4.0, rotation=360)])])])
     art.atlas(MAP, "balloon.png", 80, 100, *blob(80, 96, "#ff7ab6", extra='<path d="M40,2 V94" stroke="#fff" stroke-width="4" opacity="0.6"/>'
               '<path d="M14,20 Q40,60 66,20" stroke="#fff" stroke-width="4" fill="none" opacity="0.5"/>'))
-    art.atlas(MAP, "basket.png", 40, 36, "", '<path d="M6,2 L0,-20 M34,2 L40,-20" stroke="#6a3a10" stroke-width="2"/>'
-              '<rect x="4" y="4" width="32" height="28" rx="6" fill="#c8874a" stroke="#5a2a08" stroke-width="3"/>')
+    art.atlas(MAP, "basket.png", 40, 40, "", '<path d="M8,14 L4,0 M32,14 L36,0" stroke="#6a3a10" stroke-width="2.5"/>'
+              '<rect x="4" y="12" width="32" height="26" rx="6" fill="#c8874a" stroke="#5a2a08" stroke-width="3"/>')
     skeleton(art, "main_dh2", MAP, (100, 170), [bone("balloon", "", 0, 30, "balloon.png", 1), bone("basket", "balloon", 0, -70, "basket.png", 0)],
              [anim("float", 3.0, True, [("balloon", [k(0, y=30), k(1.5, y=50), k(3.0, y=30)]), ("basket", wave("rotation", 5, 3.0))])])
     art.atlas(MAP, "tree_trunk.png", 24, 90, "", '<rect x="4" y="0" width="16" height="90" rx="6" fill="#fff" stroke="#c890b0" stroke-width="3"/>'
@@ -202,17 +202,17 @@ def map_decorations(art):
 def hanging_garland(art):
     art.atlas(GAME, "garland_string.png", 512, 30, "", '<path d="M0,4 Q256,40 512,4" fill="none" stroke="#fff" stroke-width="4"/>'
               '<path d="M0,4 Q256,40 512,4" fill="none" stroke="#ff8fc0" stroke-width="2" stroke-dasharray="10 8"/>')
-    bones = [bone("string", "", 0, -20, "garland_string.png", 0)]
+    bones = [bone("string", "", 0, -75, "garland_string.png", 0)]
     tracks = []
     for i in range(6):
         nm = "candy%d" % i
         d, b = pieces.piece(i)
         art.atlas(GAME, "garland_candy_%d.png" % i, 44, 44, d, '<g transform="scale(0.5)">%s</g>' % b)
         x = -215 + i * 86
-        y = -20 - 18 * math.sin(math.pi * (x + 256) / 512.0)
+        y = -75 - 18 * math.sin(math.pi * (x + 256) / 512.0)
         bones.append(bone(nm, "", x, y - 20, "garland_candy_%d.png" % i, 1))
         tracks.append((nm, wave("rotation", 12, 2.4, phase=i * 0.9)))
-    skeleton(art, "youxizhong", GAME, (512, 80), bones, [anim("swing", 2.4, True, tracks)], anchor=(0.5, 1.0))
+    skeleton(art, "youxizhong", GAME, (512, 140), bones, [anim("swing", 2.4, True, tracks)], anchor=(0.5, 1.0))
 
 
 def bonus(art):
@@ -281,7 +281,7 @@ def gift_box(art):
 
 def fireworks(art):
     bones, tracks = [], []
-    spots = [(-120, 80, 0, 0.0), (110, 120, 2, 0.25), (0, 40, 4, 0.5), (-60, 160, 1, 0.7), (140, 20, 3, 0.85)]
+    spots = [(-110, 20, 0, 0.0), (100, 60, 2, 0.25), (0, -20, 4, 0.5), (-50, 80, 1, 0.7), (120, -40, 3, 0.85)]
     for i, (x, y, c, t0) in enumerate(spots):
         nm = "burst%d" % i
         bones.append(bone(nm, "", x, y, "fx_burst_%d.png" % c, i, scale=0.1, opacity=0))
@@ -295,7 +295,7 @@ def seawaves(art):
         d = "M0,30 " + " ".join("Q%d,%d %d,30" % (x + 32, 6 if (x // 64) % 2 else 54, x + 64) for x in range(0, 576, 64)) + " V120 H0Z"
         art.atlas(FX, "wave_%d.png" % i, 576, 120, "", '<path d="%s" fill="%s" opacity="0.9"/><path d="%s" fill="none" stroke="#fff" stroke-width="4" opacity="0.6"/>'
                   % (d, c, d.split(" V")[0]))
-    bones = [bone("wave%d" % i, "", 0, 60 - i * 40, "wave_%d.png" % i, i) for i in range(3)]
+    bones = [bone("wave%d" % i, "", 0, 20 - i * 35, "wave_%d.png" % i, i) for i in range(3)]
     skeleton(art, "Seawaves_dh", FX, (512, 231), bones, [anim("roll", 3.0, True, [
         ("wave%d" % i, [k(0, x=-32 if i % 2 else 32), k(1.5, x=32 if i % 2 else -32), k(3.0, x=-32 if i % 2 else 32)]) for i in range(3)])])
 
