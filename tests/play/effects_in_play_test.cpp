@@ -166,11 +166,23 @@ TEST(EffectsInPlay, AnObstacleHitPlaysItsEffectThenTheHitFlashOnItsCell) {
         int hitCol, hitRow; // the obstacle's cell
         // Obstacle effects in the order they play, each with its picture.
         std::vector<std::pair<int32_t, std::string>> effects;
+        const char* jelly = nullptr; // the start of a jelly grid written over the fixture's
     };
     const Case cases[] = {
         {"lock1_line.xml", 2, 1, "down", 4, 3, 0, 0, {{113, "particle/lock1_dh.png"}}},
         {"lock2_line.xml", 2, 1, "down", 4, 3, 0, 0, {{113, "particle/lock1_dh.png"}}},
         {"jelly_line.xml", 2, 0, "right", 4, 3, 0, 0, {{111, "particle/jelly2_dh.png"}}},
+        // The same line over one layer of jelly: it goes.
+        {"jelly_line.xml",
+         2,
+         0,
+         "right",
+         4,
+         3,
+         0,
+         0,
+         {{111, "particle/jelly1_dh.png"}},
+         "<jelly>\n0000\n0000\n1000"},
         // The stone in the L's corner is hit twice: it loses its second layer, then goes.
         {"l_stone.xml",
          1,
@@ -184,7 +196,13 @@ TEST(EffectsInPlay, AnObstacleHitPlaysItsEffectThenTheHitFlashOnItsCell) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        auto level = PlayEnv::fromText(fixtureText(c.fixture));
+        std::string text = fixtureText(c.fixture);
+        if (c.jelly) {
+            size_t at = text.find("<jelly>");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string(c.jelly).size(), c.jelly);
+        }
+        auto level = PlayEnv::fromText(text);
         PlayEnv& env = *level;
         ASSERT_TRUE(env.settle());
         EffectLog log(env);
