@@ -189,6 +189,11 @@ TEST_P(MonsterTable, MonsterJumpsToTheFirstFreeCandidateOrEscapes) {
     CandyBlock* m = b.getCandy(c.toCol, c.toRow);
     ASSERT_NE(m, nullptr) << env.picture();
     EXPECT_EQ(m->m_nType, JEWEL_MONSTER) << env.picture();
+    // Its own picture is hidden; the animations on it show it.
+    EXPECT_EQ(m->getOpacity(), 0);
+    for (const auto& child : m->getChildren()) {
+        EXPECT_EQ(child->getDisplayedOpacity(), child->getOpacity());
+    }
     EXPECT_EQ(countOf(env.picture(), 'N'), 1u);
     EXPECT_TRUE(env.host().m_vInstantLosses.empty());
     EXPECT_FALSE(g_GameOver);
