@@ -219,6 +219,8 @@ public:
     const std::vector<BeltPicture>& beltPictures() const { return m_vBeltPictures; }
 
     // --- drop items and exits (drop_items.cpp) ---
+    // Exit markers, drawn at load; the bars are read (and drawn) by initBars.
+    void initDropDown();
     bool checkCakeSuccess(const CandyBlock* pCandy) const;
     int32_t makeDropDelete();
 

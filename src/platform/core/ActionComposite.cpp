@@ -76,7 +76,7 @@ Ticks Sequence::advance(Ticks ticks) {
         return 0;
     const Ticks given = ticks;
     while (m_nIndex < m_vSteps.size()) {
-        Ptr<FiniteTimeAction> step = m_vSteps[m_nIndex];
+        FiniteTimeAction* step = m_vSteps[m_nIndex].get(); // held by the steps, which never change
         if (!m_bStepStarted) {
             step->startWithTarget(m_pTarget);
             m_bStepStarted = true;
@@ -140,8 +140,8 @@ Ticks Spawn::advance(Ticks ticks) {
     if (!m_pTarget)
         return 0;
     const Ticks end = m_nElapsed + ticks;
-    const ActionList steps = m_vSteps;
-    for (const auto& step : steps) {
+    // The steps never change after construction, and whoever advances the group holds it.
+    for (const auto& step : m_vSteps) {
         if (step->isDone())
             continue;
         step->advance(ticks);

@@ -4,6 +4,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 
+#include <algorithm>
+
 namespace zb {
 
 namespace {
@@ -71,12 +73,14 @@ uint8_t Director::getFadeOpacity() const {
 }
 
 void Director::enterTop() {
+    treeChanged();
     if (Scene* top = getRunningScene())
         if (!top->isRunning())
             top->onEnter();
 }
 
 void Director::exitTop(bool cleanup) {
+    treeChanged();
     if (m_vStack.empty())
         return;
     Ptr<Scene> top = m_vStack.back();
@@ -181,15 +185,29 @@ void Director::stepTicks(Ticks ticks) {
     if (ticks > 0) {
         m_scheduler.update(ticks, m_nFrame, ticks);
         if (Scene* scene = getRunningScene()) {
-            std::vector<Ptr<Node>> nodes;
             Ptr<Scene> keep(scene);
-            scene->collectTree(nodes);
-            for (const auto& node : nodes)
-                if (node->isRunning() && !node->isPaused())
+            listActiveNodes(scene);
+            // The lists are not rebuilt before the frame's nodes are done, so their pointers stay
+            // good: a node taken out meanwhile is held in m_vLeftNodes. Indexed, because a node
+            // ahead in the order that starts its update is slotted in meanwhile.
+            m_bNodePhase = m_bUpdatePhase = true;
+            for (m_nFrameCursor = 0; m_nFrameCursor < m_vActive.size(); ++m_nFrameCursor) {
+                Node* node = m_vActive[m_nFrameCursor];
+                if ((node->m_bUpdateScheduled || node->m_pTimers) && node->isRunning() && !node->isPaused())
                     node->advanceTimers(ticks, m_nFrame);
-            for (const auto& node : nodes)
-                if (node->isRunning() && !node->isPaused())
+            }
+            m_bUpdatePhase = false;
+            for (size_t i = 0; i < m_vActive.size(); ++i) {
+                Node* node = m_vActive[i];
+                if (!node->m_vActions.empty() && node->isRunning() && !node->isPaused())
                     node->advanceActions(ticks, m_nFrame);
+                if (!node->hasFrameWork())
+                    m_bActiveDirty = true; // drop it from the list next frame
+            }
+            m_bNodePhase = false;
+            for (auto& node : m_vLeftNodes)
+                node.reset(); // may free nodes; none of them can join m_vLeftNodes now
+            m_vLeftNodes.clear();
         }
         advanceFade(ticks);
     }
@@ -197,7 +215,68 @@ void Director::stepTicks(Ticks ticks) {
     m_bInsideFrame = false;
 }
 
+// -- the nodes a frame visits ------------------------------------------------------------------------
+
+// The frame visits, in drawing order, the nodes of the running scene that have work when the
+// frame's nodes get their turn; a node without update, timers or actions would do nothing.
+void Director::listActiveNodes(Scene* scene) {
+    if (m_bOrderDirty || m_pOrderRoot != scene) {
+        m_vOrder.clear();
+        scene->collectOrder(m_vOrder);
+        ++m_nOrderBuild;
+        for (size_t i = 0; i < m_vOrder.size(); ++i) {
+            m_vOrder[i]->m_nOrderBuild = m_nOrderBuild;
+            m_vOrder[i]->m_nOrderIndex = i;
+        }
+        m_pOrderRoot = scene;
+        m_bOrderDirty = false;
+        m_bActiveDirty = true;
+    }
+    if (m_bActiveDirty) {
+        m_vActive.clear();
+        ++m_nActiveBuild;
+        for (Node* node : m_vOrder) {
+            if (node->hasFrameWork()) {
+                m_vActive.push_back(node);
+                node->m_nActiveBuild = m_nActiveBuild;
+            }
+        }
+        m_bActiveDirty = false;
+    }
+}
+
+void Director::nodeGainedWork(Node* node, bool update) {
+    if (node->m_nOrderBuild != m_nOrderBuild)
+        return; // not in the order built last: joining the tree rebuilds it anyway
+    m_bActiveDirty = true;
+    // Timers and actions started now wait for the next frame, but update runs in this one when
+    // the node was in the tree as the frame began and its turn is still to come.
+    if (!update || !m_bUpdatePhase || node->m_nActiveBuild == m_nActiveBuild ||
+        m_nFrameCursor >= m_vActive.size())
+        return;
+    if (node->m_nOrderIndex <= m_vActive[m_nFrameCursor]->m_nOrderIndex)
+        return;
+    auto at = std::upper_bound(m_vActive.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vActive.end(),
+                               node->m_nOrderIndex,
+                               [](size_t index, const Node* n) { return index < n->m_nOrderIndex; });
+    m_vActive.insert(at, node);
+    node->m_nActiveBuild = m_nActiveBuild;
+}
+
+void Director::nodeLeftTree(Node* node) {
+    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild)
+        m_vLeftNodes.emplace_back(node);
+}
+
+void Director::forgetOrder() {
+    m_vOrder.clear();
+    m_vActive.clear();
+    m_pOrderRoot = nullptr;
+    m_bOrderDirty = m_bActiveDirty = true;
+}
+
 void Director::reset() {
+    forgetOrder();
     m_vRequests.clear();
     m_bFading = m_bFadeSwapped = false;
     m_nFadeTotal = m_nFadeElapsed = 0;

@@ -13,6 +13,7 @@
 
 namespace zb {
 
+class Node;
 class Scene;
 
 class Director final {
@@ -84,6 +85,15 @@ private:
         Color3B color;
     };
 
+    // Nodes tell the director when the tree of the running scene may have changed and when they
+    // start work (actions, timers, update), so a frame visits only the nodes that have work.
+    friend class Node;
+    void treeChanged() { m_bOrderDirty = true; }
+    void nodeGainedWork(Node* node, bool update);
+    void nodeLeftTree(Node* node);
+    void listActiveNodes(Scene* scene);
+    void forgetOrder();
+
     void applyRequests();
     void apply(const Request& request);
     void enterTop();
@@ -110,6 +120,23 @@ private:
     Ticks m_nTotalTicks = 0;
     bool m_bPaused = false;
     bool m_bInsideFrame = false;
+
+    // Every node of the running scene in drawing order, rebuilt only after the tree changed, and
+    // the nodes of it with work, which a frame visits, rebuilt only after that changed.
+    std::vector<Node*> m_vOrder;
+    std::vector<Node*> m_vActive;
+    // Nodes that were in the tree as the frame's nodes got their turn and were taken out since:
+    // held to the end of that part of the frame, as the callbacks running then may still use them
+    // (and the lists above still name them).
+    std::vector<Ptr<Node>> m_vLeftNodes;
+    const Scene* m_pOrderRoot = nullptr;
+    uint64_t m_nOrderBuild = 0;  // counts up for ever, so no node keeps a stale mark after reset
+    uint64_t m_nActiveBuild = 0; // the same for m_vActive
+    size_t m_nFrameCursor = 0;
+    bool m_bOrderDirty = true;
+    bool m_bActiveDirty = true;
+    bool m_bUpdatePhase = false;
+    bool m_bNodePhase = false;
 
     Director();
 };

@@ -63,6 +63,7 @@ uint8_t Node::getDisplayedOpacity() const {
 // -- tree -------------------------------------------------------------------------------------------
 
 void Node::insertChild(Node* child, int z) {
+    Director::getInstance().treeChanged();
     child->m_nZOrder = z;
     child->m_nArrival = ++s_nArrivalCounter;
     // After every child of the same or lower z: equal z keeps the order of arrival.
@@ -107,6 +108,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
+    Director::getInstance().treeChanged();
+    Director::getInstance().nodeLeftTree(child.get());
     if (child->m_bRunning)
         child->onExit();
     if (cleanup)
@@ -267,6 +270,7 @@ Action* Node::runAction(const Ptr<Action>& action) {
     action->setStartFrame(Director::getInstance().getFrameNumber());
     action->startWithTarget(this);
     m_vActions.push_back(action);
+    Director::getInstance().nodeGainedWork(this, false);
     return action.get();
 }
 
@@ -313,17 +317,39 @@ Action* Node::getActionByTag(int tag) const {
 
 size_t Node::getNumberOfRunningActions() const { return m_vActions.size(); }
 
+namespace {
+
+// The actions of the node being advanced, held while they run: a step may stop or replace any
+// of them. Used as a stack, so the buffer is reused from frame to frame.
+std::vector<Ptr<Action>> s_vRunningActions;
+
+} // namespace
+
+void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
+    if (action->getTarget() != this || action->getStartFrame() >= frame)
+        return;
+    action->advance(ticks);
+    if (action->getTarget() == this && action->isDone())
+        stopAction(action);
+}
+
 void Node::advanceActions(Ticks ticks, uint64_t frame) {
     if (m_vActions.empty())
         return;
     Ptr<Node> self(this);
-    const std::vector<Ptr<Action>> actions = m_vActions;
-    for (const auto& action : actions) {
-        if (action->getTarget() != this || action->getStartFrame() >= frame)
-            continue;
-        action->advance(ticks);
-        if (action->getTarget() == this && action->isDone())
-            stopAction(action.get());
+    if (m_vActions.size() == 1) {
+        Ptr<Action> action = m_vActions.front();
+        advanceAction(action.get(), ticks, frame);
+        return;
+    }
+    const size_t first = s_vRunningActions.size();
+    s_vRunningActions.insert(s_vRunningActions.end(), m_vActions.begin(), m_vActions.end());
+    const size_t last = s_vRunningActions.size();
+    for (size_t i = first; i < last; ++i)
+        advanceAction(s_vRunningActions[i].get(), ticks, frame);
+    while (s_vRunningActions.size() > first) {
+        Ptr<Action> done = std::move(s_vRunningActions.back());
+        s_vRunningActions.pop_back();
     }
 }
 
@@ -342,14 +368,22 @@ Scheduler& timersOf(std::unique_ptr<Scheduler>& timers) {
 
 void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
     timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, false, key);
+    Director::getInstance().nodeGainedWork(this, false);
 }
 
 void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
     timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, repeat, delay, false, key);
+    Director::getInstance().nodeGainedWork(this, false);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
     timersOf(m_pTimers).scheduleOnce(std::move(callback), nullptr, delay, key);
+    Director::getInstance().nodeGainedWork(this, false);
+}
+
+void Node::scheduleUpdate() {
+    m_bUpdateScheduled = true;
+    Director::getInstance().nodeGainedWork(this, true);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -410,6 +444,7 @@ void Node::removeAllEventListeners() {
 
 void Node::onEnter() {
     m_bRunning = true;
+    Director::getInstance().treeChanged();
     const std::vector<Ptr<Node>> children = m_vChildren;
     for (const auto& child : children)
         if (child->m_pParent == this && !child->m_bRunning)
@@ -422,6 +457,7 @@ void Node::onExit() {
         if (child->m_bRunning)
             child->onExit();
     m_bRunning = false;
+    Director::getInstance().treeChanged();
 }
 
 void Node::cleanup() {
@@ -440,6 +476,15 @@ void Node::collectTree(std::vector<Ptr<Node>>& out) {
     out.emplace_back(this);
     for (; i < m_vChildren.size(); ++i)
         m_vChildren[i]->collectTree(out);
+}
+
+void Node::collectOrder(std::vector<Node*>& out) {
+    size_t i = 0;
+    for (; i < m_vChildren.size() && m_vChildren[i]->m_nZOrder < 0; ++i)
+        m_vChildren[i]->collectOrder(out);
+    out.push_back(this);
+    for (; i < m_vChildren.size(); ++i)
+        m_vChildren[i]->collectOrder(out);
 }
 
 } // namespace zb

@@ -164,7 +164,7 @@ public:
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
     // Calls update(dt) every frame, before the node's other timers.
-    void scheduleUpdate() { m_bUpdateScheduled = true; }
+    void scheduleUpdate();
     void unscheduleUpdate() { m_bUpdateScheduled = false; }
     bool isUpdateScheduled() const { return m_bUpdateScheduled; }
     virtual void update(float dt);
@@ -198,8 +198,12 @@ public:
     void collectTree(std::vector<Ptr<Node>>& out);
     // True when actions that end by themselves or one-shot timers are still pending here.
     bool hasPendingWork() const;
+    // True when the frame step has anything to do here: update, timers or actions.
+    bool hasFrameWork() const { return m_bUpdateScheduled || !m_vActions.empty() || (m_pTimers && !m_pTimers->empty()); }
 
 private:
+    void collectOrder(std::vector<Node*>& out);
+    void advanceAction(Action* action, Ticks ticks, uint64_t frame);
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
 
@@ -231,7 +235,14 @@ private:
 
     std::vector<Ptr<EventListener>> m_vListeners;
 
+    // The director's bookkeeping: the build of its drawing order this node was last listed in,
+    // its place there, and the build of its list of nodes with work that last held it.
+    uint64_t m_nOrderBuild = 0;
+    size_t m_nOrderIndex = 0;
+    uint64_t m_nActiveBuild = 0;
+
     friend class ClippingNode;
+    friend class Director;
 };
 
 } // namespace zb

@@ -26,15 +26,19 @@ void Scheduler::schedule(TimerCallback callback, const void* target, float inter
         m_sPausedTargets.insert(target);
 }
 
-void Scheduler::cancel(const std::shared_ptr<Timer>& timer) {
+void Scheduler::cancel(Timer* timer) {
+    // The caller holds the timer: dropping it here could run a callback's destructors mid-erase.
     timer->cancelled = true;
-    m_vTimers.erase(std::remove(m_vTimers.begin(), m_vTimers.end(), timer), m_vTimers.end());
+    m_vTimers.erase(std::remove_if(m_vTimers.begin(), m_vTimers.end(),
+                                   [timer](const std::shared_ptr<Timer>& t) { return t.get() == timer; }),
+                    m_vTimers.end());
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     for (size_t i = 0; i < m_vTimers.size(); ++i) {
         if (m_vTimers[i]->target == target && m_vTimers[i]->key == key) {
-            cancel(std::shared_ptr<Timer>(m_vTimers[i]));
+            std::shared_ptr<Timer> keep = m_vTimers[i];
+            cancel(keep.get());
             return;
         }
     }
@@ -73,32 +77,56 @@ bool Scheduler::hasFiniteTimers() const {
                        [](const std::shared_ptr<Timer>& t) { return t->repeat != kRepeatForever; });
 }
 
+namespace {
+
+// The timers of the lists being fired, held while their callbacks run. Used as a stack (a
+// callback may fire another list), so the buffer is reused from frame to frame.
+template <class T>
+std::vector<std::shared_ptr<T>>& firingTimers() {
+    static std::vector<std::shared_ptr<T>> s_vFiring;
+    return s_vFiring;
+}
+
+} // namespace
+
 void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
     if (m_vTimers.empty())
         return;
-    const std::vector<std::shared_ptr<Timer>> snapshot = m_vTimers;
-    for (const auto& timer : snapshot) {
+    // Fired over a copy of the list: callbacks may add or remove timers.
+    auto& firing = firingTimers<Timer>();
+    const size_t first = firing.size();
+    firing.insert(firing.end(), m_vTimers.begin(), m_vTimers.end());
+    const size_t last = firing.size();
+    for (size_t i = first; i < last; ++i) {
+        Timer* timer = firing[i].get();
         if (timer->cancelled || timer->addedFrame >= frame)
             continue;
         if (timer->target && m_sPausedTargets.count(timer->target))
             continue;
         timer->elapsed += ticks;
-        while (!timer->cancelled && timer->elapsed >= timer->next) {
-            float argument = timer->interval > 0 || timer->repeat == 0 ? timer->argument
-                                                                       : static_cast<float>(ticksToSeconds(frameTicks));
-            ++timer->fired;
-            bool last = timer->repeat != kRepeatForever && timer->fired > timer->repeat;
-            // Keep the callback alive while it runs: it may unschedule its own timer.
-            TimerCallback callback = timer->callback;
-            if (last)
-                cancel(timer);
-            else if (timer->interval > 0)
-                timer->next += timer->interval;
-            else
-                timer->next = timer->elapsed + 1; // per frame: once in each frame
-            callback(argument);
-        }
+        while (!timer->cancelled && timer->elapsed >= timer->next)
+            fire(*timer, frameTicks);
     }
+    while (firing.size() > first) {
+        std::shared_ptr<Timer> done = std::move(firing.back());
+        firing.pop_back();
+    }
+}
+
+void Scheduler::fire(Timer& timer, Ticks frameTicks) {
+    float argument =
+        timer.interval > 0 || timer.repeat == 0 ? timer.argument : static_cast<float>(ticksToSeconds(frameTicks));
+    ++timer.fired;
+    bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
+    if (last)
+        cancel(&timer);
+    else if (timer.interval > 0)
+        timer.next += timer.interval;
+    else
+        timer.next = timer.elapsed + 1; // per frame: once in each frame
+    // The caller's copy of the list holds the timer, so its callback stays alive even when it
+    // unschedules or replaces its own timer.
+    timer.callback(argument);
 }
 
 } // namespace zb

@@ -73,7 +73,8 @@ private:
         float argument = 0.0f;
     };
 
-    void cancel(const std::shared_ptr<Timer>& timer);
+    void cancel(Timer* timer);
+    void fire(Timer& timer, Ticks frameTicks);
 
     std::vector<std::shared_ptr<Timer>> m_vTimers;
     std::set<const void*> m_sPausedTargets;
