@@ -264,6 +264,8 @@ public:
     void playEffectAt(int32_t nId, float fX, float fY, int32_t nParam, bool bSound = false);
     // At the element's drawn place (its cell's centre once it has left the drawing).
     void playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nParam, bool bSound = false);
+    // That place, in the effect player's space.
+    zb::Vec2 effectPointOf(const CandyBlock* pCandy) const;
 
     // State read by the level screen, the simulator and the tests.
     bool m_bDelaying = true;

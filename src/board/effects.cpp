@@ -13,10 +13,7 @@ void GameBoard::playEffectAt(int32_t nId, float fX, float fY, int32_t nParam, bo
     }
 }
 
-void GameBoard::playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nParam, bool bSound) {
-    if (!m_pAnimManager || !pCandy) {
-        return;
-    }
+zb::Vec2 GameBoard::effectPointOf(const CandyBlock* pCandy) const {
     zb::Vec2 at(cellCentreX(pCandy->getIndex()), cellCentreY(pCandy->getIndex()));
     // Drawing layers may be placed inside the board; a piece pushed aside shows where it is drawn.
     const zb::Node* parent = pCandy->getParent();
@@ -25,5 +22,12 @@ void GameBoard::playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nPar
     } else if (parent == this) {
         at = pCandy->getPosition();
     }
-    m_pAnimManager->playArmatureWithName(nId, toEffectSpace(at.x, at.y), nParam, bSound);
+    return toEffectSpace(at.x, at.y);
+}
+
+void GameBoard::playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nParam, bool bSound) {
+    if (!m_pAnimManager || !pCandy) {
+        return;
+    }
+    m_pAnimManager->playArmatureWithName(nId, effectPointOf(pCandy), nParam, bSound);
 }

@@ -51,6 +51,7 @@ struct Seen {
     int32_t id = 0;
     zb::Vec2 pos;
     std::string texture; // a particle's picture, empty for other nodes
+    std::string name;
     long first = 0;
     long last = 0;
 };
@@ -104,6 +105,7 @@ private:
                 s.node = child;
                 s.id = child->getTag();
                 s.pos = child->getPosition();
+                s.name = child->getName();
                 if (auto* particle = dynamic_cast<zb::ParticleSystem*>(child.get())) {
                     s.texture = particle->getConfig().textureFileName;
                 }
@@ -295,6 +297,48 @@ TEST(EffectsInPlay, ACompletedGoalSparklesAtItsIconOnce) {
             << ticks[0]->pos.x << "," << ticks[0]->pos.y;
         // It shows when the last goal piece arrives, after the bursts.
         EXPECT_GT(ticks[0]->first, log.withId(100).front()->first);
+    }
+}
+
+// A colour clearer swapped with a plain piece: each piece of that colour shows the small jewel
+// animation on its cell when the colour action reaches it, and the animation goes once it is done.
+TEST(EffectsInPlay, TheColourActionShowsTheSmallJewelOnEveryPieceItReaches) {
+    std::ifstream in(std::string(ZEMBRILO_FIXTURES) + "/board/specials/pair_same_plain.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto level = PlayEnv::fromText(text.str());
+    PlayEnv& env = *level;
+    ASSERT_TRUE(env.settle());
+    int32_t zeros = 0;
+    for (CandyBlock* p : *g_pCandys) {
+        zeros += p->m_nType == JEWEL_COLOR_0 ? 1 : 0;
+    }
+    ASSERT_GT(zeros, 1);
+
+    EffectLog log(env);
+    env.swap(1, 2, "right");
+    ASSERT_TRUE(log.settle());
+    std::vector<const Seen*> jewels;
+    for (const Seen& s : log.seen()) {
+        if (s.name == "game_dh2") {
+            jewels.push_back(&s);
+        }
+    }
+    // Every piece of the partner's colour is reached, the partner among them.
+    ASSERT_EQ(jewels.size(), static_cast<size_t>(zeros));
+    // Each shows where that piece bursts when it goes (give or take the board's shake meanwhile;
+    // cells are 54 points apart).
+    for (const Seen* j : jewels) {
+        bool onABurst = false;
+        for (const Seen& s : log.seen()) {
+            onABurst = onABurst || (s.id >= 100 && s.id <= 105 && std::fabs(j->pos.x - s.pos.x) < 5.0f &&
+                                    std::fabs(j->pos.y - s.pos.y) < 5.0f);
+        }
+        EXPECT_TRUE(onABurst) << j->pos.x << "," << j->pos.y;
+    }
+    log.step(5 * 60);
+    for (const Seen* j : jewels) {
+        EXPECT_EQ(j->node->getParent(), nullptr);
     }
 }
 
