@@ -1,6 +1,7 @@
 // The simulator's dump: the level screen and the board as one JSON object on one line.
 #include "Simulator.h"
 
+#include "app/Progress.h"
 #include "board/GameFlags.h"
 
 #include <sstream>
@@ -34,7 +35,7 @@ std::string Simulator::dump() {
     std::ostringstream o;
     o << "{\"level\":" << m_nLevel << ",\"frame\":" << m_nFrames << ",\"seed\":" << m_nSeed << ",\"mode\":\""
       << (l.m_nMode == 2 ? "time" : "moves") << "\",\"moves_left\":" << l.m_nMovesLeft
-      << ",\"time_left\":" << l.m_nTimeLeft << ",\"score\":" << g_nScore << ",\"stars\":" << l.m_nStars;
+      << ",\"time_left\":" << l.m_nTimeLeft << ",\"score\":" << g_nScore << ",\"stars\":" << l.m_nStars << ",\"coins\":" << g_nCoin;
     o << ",\"flags\":{\"g_GameOver\":" << g_GameOver << ",\"g_GameWin\":" << g_GameWin
       << ",\"g_GamePause\":" << g_GamePause << ",\"no_moves_flag\":" << no_moves_flag
       << ",\"no_times_flag\":" << no_times_flag << "}";
@@ -83,8 +84,11 @@ std::string Simulator::dump() {
     list(o, m_vSounds);
     o << ",\"requests\":";
     list(o, m_vRequests);
+    o << ",\"host\":";
+    list(o, m_host.m_vRequests);
     o << "}";
     m_vSounds.clear();
     m_vRequests.clear();
+    m_host.m_vRequests.clear();
     return o.str();
 }

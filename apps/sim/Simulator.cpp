@@ -9,6 +9,8 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
 
 #include <cerrno>
 #include <cmath>
@@ -82,6 +84,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
         store = m_strTempStore;
     }
     zb::KeyValueStore::getInstance().open(store);
+    ServiceBridge::setTransport(&m_host);
+    SDKUtil::getInstance(); // the facade registers the game's answer handlers
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
@@ -107,6 +111,9 @@ Simulator::~Simulator() {
     m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
     zb::setWallClockMillisSource(nullptr);
+    if (ServiceBridge::transport() == &m_host) {
+        ServiceBridge::setTransport(nullptr);
+    }
     if (!m_strTempStore.empty()) {
         std::remove(m_strTempStore.c_str());
     }
@@ -131,6 +138,19 @@ int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        // An answer text is taken whole: JSON may hold '#' and runs of spaces.
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 4, "host") == 0 &&
+            (line.size() == first + 4 || line[first + 4] == ' ' || line[first + 4] == '\t')) {
+            const size_t text = line.find_first_not_of(" \t", first + 4);
+            if (text == std::string::npos) {
+                err << "line " << lineNo << ": host needs an answer text\n";
+                out.flush();
+                return kBadScript;
+            }
+            hostAnswer(line.substr(text));
+            continue;
+        }
         std::vector<std::string> words = splitWords(line);
         if (words.empty()) {
             continue;
@@ -147,6 +167,10 @@ int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     out.flush();
     return kDone;
+}
+
+void Simulator::hostAnswer(const std::string& text) {
+    ServiceBridge::CPPNativeCallHandler(text);
 }
 
 bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Failure& failure) {

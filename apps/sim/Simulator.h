@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
+#include "services/RecordingHost.h"
 
 #include <iosfwd>
 #include <memory>
@@ -49,6 +50,8 @@ private:
         std::string m_strMessage;
     };
 
+    // Delivers one answer text to the service bridge, as the host would.
+    void hostAnswer(const std::string& text);
     // Runs one command line; a failure stops the script.
     bool command(const std::vector<std::string>& words, std::ostream& out, Failure& failure);
     bool start(Failure& failure);
@@ -83,4 +86,6 @@ private:
     long m_nFrames = 0;
     std::vector<std::string> m_vSounds;
     std::vector<std::string> m_vRequests;
+    // The host: records the game's bridge requests, answers nothing by itself.
+    RecordingHost m_host;
 };

@@ -27,6 +27,8 @@ void CandyBlock::initWithIndex(int32_t nKind, int32_t nCell) {
         setLocalZOrder(100);
     }
     setOpacity(nKind == JEWEL_MONSTER ? 0 : 255);
+    // The monster's own picture is hidden and its animations show it, so its opacity must not reach them.
+    setCascadeOpacityEnabled(nKind != JEWEL_MONSTER);
 }
 
 void CandyBlock::setIndex(int32_t nCell) {

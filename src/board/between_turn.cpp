@@ -4,6 +4,7 @@
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
+#include "platform/core/SkeletonAnimation.h"
 
 namespace {
 
@@ -120,7 +121,13 @@ bool CandyBlock::updateTimeCount() {
         return true;
     }
     --m_nTimeCount;
-    return m_nTimeCount > 0;
+    if (m_nTimeCount <= 0) {
+        return false;
+    }
+    if (zb::Node* label = getChildByName("time_label")) {
+        label->runAction(zb::Sequence::create(zb::ScaleBy::create(0.2f, 1.1f), zb::ScaleTo::create(0.2f, 1.0f)));
+    }
+    return true;
 }
 
 void GameBoard::makeTimeBoom() {
@@ -139,9 +146,9 @@ void GameBoard::makeTimeBoom() {
     CandyPtr bomb = m_vTimeBombs[static_cast<size_t>(zb::zlrand48()) % m_vTimeBombs.size()];
     m_vTimeBombs.clear();
     bomb->setLocalZOrder(10);
-    bomb->addChildDrawing("time_bomb_explosion");
     if (m_pHost) {
         m_pHost->playEffect("EFFECT_EXPLOSING_TIMEBOMB");
+        m_pHost->playBoardEffect(125, bomb->getPositionX(), bomb->getPositionY(), 0, false);
         m_pHost->setGameOverTimeBombAndMonster(1.0f);
     }
 }
@@ -193,22 +200,48 @@ void GameBoard::makeMonsterMove() {
     }
 }
 
+namespace {
+
+// The monster's two animations of the "monster" set, made on its first jump when the piece has none.
+zb::SkeletonAnimation* monsterAnimation(CandyBlock* pMonster, const char* strName, int nIndex, bool bVisible) {
+    if (auto* a = pMonster->getChildByName<zb::SkeletonAnimation>(strName)) {
+        return a;
+    }
+    zb::Ptr<zb::SkeletonAnimation> a = zb::SkeletonAnimation::create("monster");
+    a->setName(strName);
+    a->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+    a->setPosition(43.0f, 43.0f);
+    a->setVisible(bVisible);
+    if (bVisible) {
+        a->playWithIndex(nIndex);
+    }
+    pMonster->addChild(a);
+    return a.get();
+}
+
+} // namespace
+
 void CandyBlock::monsterJumpStarted() {
     if (GameBoard::g_this && GameBoard::g_this->host()) {
         GameBoard::g_this->host()->playEffect("EFFECT_MOVE_MONSTER");
     }
-    removeChildByName("monster_idle");
-    if (!hasChildDrawing("monster_jump")) {
-        addChildDrawing("monster_jump");
-    }
+    zb::SkeletonAnimation* idle = monsterAnimation(this, "monster_idle", 1, true);
+    zb::SkeletonAnimation* jump = monsterAnimation(this, "monster_jump", 0, false);
+    jump->setVisible(true);
+    idle->setVisible(false);
+    jump->setSpeedScale(2.0f);
+    jump->playWithIndex(0);
     runAction(zb::Sequence::create(zb::DelayTime::create(kMonsterJump), zb::CallFunc::create([this]() {
                                        monsterJumpEnded();
                                    })));
 }
 
 void CandyBlock::monsterJumpEnded() {
-    removeChildByName("monster_jump");
-    if (!hasChildDrawing("monster_idle")) {
-        addChildDrawing("monster_idle");
+    if (auto* jump = getChildByName<zb::SkeletonAnimation>("monster_jump")) {
+        jump->setVisible(false);
+        jump->stop();
+    }
+    if (auto* idle = getChildByName<zb::SkeletonAnimation>("monster_idle")) {
+        idle->setVisible(true);
     }
 }

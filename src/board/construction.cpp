@@ -76,6 +76,7 @@ void GameBoard::resetState() {
 }
 
 void GameBoard::loadLevel(const LevelInfo& info) {
+    m_pAnimManager = m_pHost ? m_pHost->effectPlayer() : nullptr;
     m_levelInfo = info;
     real_row_cnt = m_levelInfo.row_count;
     real_col_cnt = m_levelInfo.column_count;
@@ -112,6 +113,7 @@ void GameBoard::loadLevel(const LevelInfo& info) {
     if (m_levelInfo.has_oil) {
         initIce();
     }
+    initDropDown();
     fillBoard(true);
 }
 
@@ -121,15 +123,6 @@ void GameBoard::setCenterPos(BoardPoint point) {
         zb::Size(static_cast<float>(real_col_cnt) * kCellSize, static_cast<float>(real_row_cnt) * kCellSize));
     setPosition(point.x - static_cast<float>(real_col_cnt) * kCellSize * getScaleX() / 2.0f,
                 point.y - static_cast<float>(real_row_cnt) * kCellSize * getScaleY() / 2.0f);
-}
-
-void GameBoard::initBars() {
-    if (!m_levelInfo.has_bar) {
-        return;
-    }
-    for (const MovePoint& bar : m_levelInfo.screen.bars) {
-        m_vBarPoints.push_back({(bar.first.x + bar.second.x) / 2.0f, (bar.first.y + bar.second.y) / 2.0f});
-    }
 }
 
 bool GameBoard::isHole(int32_t nCell) const {

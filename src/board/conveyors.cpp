@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Sprite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,13 @@ void GameBoard::initBelts() {
             pic.m_nAngle = items.size() > 1 ? std::atoi(items[1].c_str()) : 0;
             pic.m_bMirrored = items.size() > 2 && items[2].find("true") != std::string::npos;
             m_vBeltPictures.push_back(pic);
+            zb::Ptr<zb::Sprite> sprite = zb::Sprite::createWithSpriteFrameName(pic.m_strPicture);
+            sprite->setPosition(cellCentreX(cell), cellCentreY(cell));
+            sprite->setRotation(static_cast<float>(pic.m_nAngle));
+            if (pic.m_bMirrored) {
+                sprite->setScaleX(-1.0f);
+            }
+            layer(LAYER_ROADS)->addChild(sprite);
         }
     }
 }
@@ -161,6 +169,12 @@ void GameBoard::goBeltMove(CandyBlock* pCandy, int32_t nCell) {
 void GameBoard::setOutHideToBelt(CandyBlock* pCandy, int32_t nCell) {
     pCandy->stopAllActions();
     pCandy->m_bMoving = true;
+    // While the piece shrinks away at the end, a copy of its picture grows on the start.
+    zb::Ptr<zb::Sprite> copy = zb::Sprite::createWithSpriteFrame(pCandy->getSpriteFrame());
+    copy->setPosition(cellCentreX(nCell), cellCentreY(nCell));
+    copy->setScale(0.0f);
+    layer(LAYER_PIECES)->addChild(copy);
+    copy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 1.0f), zb::RemoveSelf::create()));
     CandyPtr hold(pCandy);
     pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 0.0f),
                                            zb::CallFunc::create([this, hold, nCell]() { setMappotToBelt(hold.get(), nCell); })));

@@ -5,18 +5,17 @@
 #include "platform/core/Rand48.h"
 
 bool GameBoard::isNoMatch() {
-    bool found = false;
+    // The answer is "a move exists" both for a found move and for a bomb still waiting, so the
+    // scan may stop at the first of either: the check runs on every quiet frame.
     int32_t cells = real_row_cnt * real_col_cnt;
-    for (int32_t cell = 0; cell < cells; ++cell) {
+    bool found = false;
+    for (int32_t cell = 0; cell < cells && !found; ++cell) {
         CandyBlock* p = getCandy(cell);
         if (p && p->m_bMoving && p->m_bWaitSecondBomb) {
-            g_pDeletedCandys->clear();
-            return false;
+            found = true;
         }
-        for (int32_t dir = 1; dir <= 4; ++dir) {
-            if (canSwapCandy(cell, dir, 0) > 0) {
-                found = true;
-            }
+        for (int32_t dir = 1; dir <= 4 && !found; ++dir) {
+            found = canSwapCandy(cell, dir, 0) > 0;
         }
     }
     g_pDeletedCandys->clear();

@@ -109,8 +109,13 @@ TEST_P(TimeBombTable, EachMoveCountsDownAndZeroLosesTheLevel) {
         // One of the two bombs at zero went off: it is drawn above the others.
         int exploded = (b.getCandy(0, 0)->getLocalZOrder() == 10) + (b.getCandy(4, 0)->getLocalZOrder() == 10);
         EXPECT_EQ(exploded, 1);
+        // The explosion plays on the bomb that went off.
+        int col = b.getCandy(0, 0)->getLocalZOrder() == 10 ? 0 : 4;
+        ASSERT_EQ(env.host().m_vEffects.size(), 1u);
+        EXPECT_EQ(env.host().m_vEffects[0], "125 " + std::to_string(col) + " 0 0 0");
     } else {
         EXPECT_TRUE(ready);
+        EXPECT_TRUE(env.host().m_vEffects.empty());
     }
     EXPECT_FALSE(b.getCandy(0, 0)->m_bSkipTimeCount);
 }
@@ -184,6 +189,11 @@ TEST_P(MonsterTable, MonsterJumpsToTheFirstFreeCandidateOrEscapes) {
     CandyBlock* m = b.getCandy(c.toCol, c.toRow);
     ASSERT_NE(m, nullptr) << env.picture();
     EXPECT_EQ(m->m_nType, JEWEL_MONSTER) << env.picture();
+    // Its own picture is hidden; the animations on it show it.
+    EXPECT_EQ(m->getOpacity(), 0);
+    for (const auto& child : m->getChildren()) {
+        EXPECT_EQ(child->getDisplayedOpacity(), child->getOpacity());
+    }
     EXPECT_EQ(countOf(env.picture(), 'N'), 1u);
     EXPECT_TRUE(env.host().m_vInstantLosses.empty());
     EXPECT_FALSE(g_GameOver);
@@ -230,18 +240,22 @@ TEST(Monster, JumpAnimationShowsForHalfASecond) {
     ASSERT_TRUE(env.settle());
     CandyBlock* m = env.board().getCandy(6, 1);
     env.swap(2, 1, "up");
+    auto shown = [m](const char* name) {
+        zb::Node* n = m->getChildByName(name);
+        return n && n->isVisible();
+    };
     int frames = 0;
-    while (!m->hasChildDrawing("monster_jump") && frames < 600) {
+    while (!shown("monster_jump") && frames++ < 600) {
         env.step();
-        ++frames;
     }
-    ASSERT_TRUE(m->hasChildDrawing("monster_jump"));
-    EXPECT_FALSE(m->hasChildDrawing("monster_idle"));
+    ASSERT_TRUE(shown("monster_jump"));
+    EXPECT_FALSE(shown("monster_idle"));
+    EXPECT_TRUE(env.host().played("EFFECT_MOVE_MONSTER"));
     env.run(0.45f);
-    EXPECT_TRUE(m->hasChildDrawing("monster_jump"));
+    EXPECT_TRUE(shown("monster_jump"));
     env.run(0.1f);
-    EXPECT_FALSE(m->hasChildDrawing("monster_jump"));
-    EXPECT_TRUE(m->hasChildDrawing("monster_idle"));
+    EXPECT_FALSE(shown("monster_jump"));
+    EXPECT_TRUE(shown("monster_idle"));
 }
 
 struct WaitCase {

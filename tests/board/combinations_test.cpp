@@ -171,7 +171,7 @@ bool runUntilRollEnds(BoardEnv& env) {
 TEST(Combinations, WheelSwappedUpWithAPlainPieceTurnsThreeCellsUpwardsIntoRows) {
     BoardEnv env("specials/pair_wheel_plain_up.xml");
     ASSERT_TRUE(env.settle());
-    CandyBlock* wheel = env.board().getCandy(2, 1);
+    CandyPtr wheel(env.board().getCandy(2, 1));
     ASSERT_EQ(wheel->m_nType, JEWEL_WHEEL);
     env.swap(2, 1, "up");
     env.run(0.3f);

@@ -219,6 +219,15 @@ TEST(Conveyor, RoadPicturesReadTheirTextBack) {
         {12, 0, 4, "map_road_angle.png", 0, true},
         {16, 0, 0, "map_road_bar.png", 180, false},
     };
+    // Each point is drawn in the roads layer, turned and mirrored as its text says.
+    zb::Node* roads = env.board().layer(LAYER_ROADS);
+    ASSERT_EQ(roads->getChildren().size(), pics.size());
+    for (const Want& w : wants) {
+        const zb::Node* sprite = roads->getChildren()[w.index].get();
+        EXPECT_FLOAT_EQ(sprite->getRotation(), static_cast<float>(w.angle)) << w.index;
+        EXPECT_FLOAT_EQ(sprite->getScaleX(), w.mirrored ? -1.0f : 1.0f) << w.index;
+        EXPECT_FLOAT_EQ(sprite->getPositionX(), cellCentreX(cellIndex(w.col, w.row))) << w.index;
+    }
     for (const Want& w : wants) {
         const GameBoard::BeltPicture& p = pics[w.index];
         EXPECT_EQ(p.m_nCell, cellIndex(w.col, w.row)) << w.index;

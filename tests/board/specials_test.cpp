@@ -73,17 +73,17 @@ int framesUntilGone(BoardEnv& env, CandyBlock* pCandy, int limit) {
 TEST(Specials, SecondSpecialOfABlastGoesOffATenthOfASecondLater) {
     BoardEnv env("specials/row_row.xml");
     ASSERT_TRUE(env.settle());
-    CandyBlock* first = env.board().getCandy(0, 0);
-    CandyBlock* second = env.board().getCandy(3, 0);
+    CandyPtr first(env.board().getCandy(0, 0));
+    CandyPtr second(env.board().getCandy(3, 0));
     ASSERT_EQ(first->m_nSpecial, SPECIAL_ROW);
     ASSERT_EQ(second->m_nSpecial, SPECIAL_ROW);
     env.swap(2, 1, "down");
-    int a = framesUntilGone(env, first, 120);
+    int a = framesUntilGone(env, first.get(), 120);
     ASSERT_GE(a, 0);
     // Reached by the row blast, the second one has turned across and waits one chain step.
     EXPECT_EQ(second->m_nSpecial, SPECIAL_COL);
     EXPECT_EQ(second->home(), g_pCandys);
-    int b = framesUntilGone(env, second, 60);
+    int b = framesUntilGone(env, second.get(), 60);
     EXPECT_GE(b, 5);
     EXPECT_LE(b, 7);
 }
@@ -91,14 +91,14 @@ TEST(Specials, SecondSpecialOfABlastGoesOffATenthOfASecondLater) {
 TEST(Specials, BombWaitsInvisibleAndBlocksMatchingUntilItsSecondBlast) {
     BoardEnv env("specials/bomb_twice.xml");
     ASSERT_TRUE(env.settle());
-    CandyBlock* bomb = env.board().getCandy(2, 0);
+    CandyPtr bomb(env.board().getCandy(2, 0));
     ASSERT_EQ(bomb->m_nSpecial, SPECIAL_BOMB);
     env.swap(3, 1, "down");
     env.run(0.6f);
-    ASSERT_EQ(env.board().getCandy(2, 0), bomb);
+    ASSERT_EQ(env.board().getCandy(2, 0), bomb.get());
     EXPECT_TRUE(bomb->m_bWaitSecondBomb);
     EXPECT_EQ(bomb->getOpacity(), 0);
-    EXPECT_TRUE(g_pCandy_Bombs->contains(bomb));
+    EXPECT_TRUE(g_pCandy_Bombs->contains(bomb.get()));
     // The threes that fell into row 1 stay while the bomb waits.
     env.run(0.3f);
     EXPECT_EQ(env.picture().substr(12, 5), "23332");
@@ -114,13 +114,13 @@ TEST(Specials, ColourClearerActsAboutASecondAfterItIsReached) {
     int gone = framesUntilGone(env, env.board().getCandy(3, 0), 60);
     ASSERT_GE(gone, 0);
     EXPECT_TRUE(env.board().m_bBuffCombine);
-    CandyBlock* zero = env.board().getCandy(1, 1);
+    CandyPtr zero(env.board().getCandy(1, 1));
     ASSERT_EQ(zero->m_nType, JEWEL_COLOR_0);
     env.run(0.9f);
     EXPECT_EQ(zero->home(), g_pCandys);
     EXPECT_TRUE(zero->m_bFiveChanged);
     env.run(0.2f);
-    EXPECT_NE(env.board().getCandy(1, 1), zero);
+    EXPECT_NE(env.board().getCandy(1, 1), zero.get());
     EXPECT_TRUE(env.host().played("EFFECT_RAINBOW_BEGIN"));
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +133,72 @@ TEST_F(FramesTest, ImageSpritesReadTheirSizeFromThePngHeader) {
     int w = 0, h = 0;
     std::vector<unsigned char> cut = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};
     EXPECT_FALSE(zb::readPngSize(cut, w, h));
+}
+
+TEST_F(FramesTest, ImageSpritesReadTheirSizeFromAJpegFrameHeader) {
+    // A baseline picture with its header segments first, and a progressive one.
+    struct Case {
+        const char* file;
+        zb::Size size;
+    };
+    const Case cases[] = {{"frames/logo_45x23.jpg", {45, 23}}, {"frames/progressive_19x31.jpg", {19, 31}}};
+    for (const Case& c : cases) {
+        auto sprite = zb::Sprite::create(c.file);
+        EXPECT_EQ(sprite->getContentSize(), c.size) << c.file;
+        ASSERT_NE(sprite->getSpriteFrame(), nullptr) << c.file;
+        EXPECT_EQ(sprite->getSpriteFrame()->getTextureFile(), c.file);
+    }
+    EXPECT_TRUE(env.errors().empty());
+}
+
+TEST_F(FramesTest, JpegHeadersThatBreakOffOrLieAreRefused) {
+    using Bytes = std::vector<unsigned char>;
+    // Start of picture, a comment segment of 4 bytes, then a baseline frame header of 300 x 200.
+    const Bytes good = {0xff, 0xd8, 0xff, 0xfe, 0x00, 0x04, 'h', 'i', 0xff, 0xc0, 0x00, 0x11, 0x08,
+                        0x00, 0xc8, 0x01, 0x2c, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    int w = 0, h = 0;
+    ASSERT_TRUE(zb::readJpegSize(good, w, h));
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 200);
+
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes cut(good.begin(), good.begin() + 14);
+    Bytes longComment = good;
+    longComment[5] = 0x40; // the comment claims to run past the end
+    Bytes zeroHeight = good;
+    zeroHeight[13] = zeroHeight[14] = 0;
+    Bytes scanFirst = {0xff, 0xd8, 0xff, 0xda, 0x00, 0x02, 0xff, 0xc0, 0x00, 0x11};
+    Bytes noMarker = good;
+    noMarker[8] = 0x00; // junk where the next marker should be
+    const Case bad[] = {{"empty", {}},
+                        {"a PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}},
+                        {"cut inside the frame header", cut},
+                        {"a segment longer than the file", longComment},
+                        {"height given later", zeroHeight},
+                        {"scan data before the frame header", scanFirst},
+                        {"junk between segments", noMarker},
+                        {"only the start", {0xff, 0xd8, 0xff, 0xff}}};
+    for (const Case& c : bad) {
+        w = h = -1;
+        EXPECT_FALSE(zb::readJpegSize(c.bytes, w, h)) << c.what;
+        EXPECT_EQ(w, -1) << c.what;
+    }
+}
+
+// The logo of the first screen is a JPEG among the built assets (when they were built).
+TEST_F(FramesTest, TheBuiltLogoGetsItsSize) {
+    const std::filesystem::path root = ZEMBRILO_ASSET_ROOT;
+    if (!std::filesystem::exists(root / "pic_logo/logo.jpg")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    zb::FileUtils::getInstance().setAssetRoot(root.string());
+    auto logo = zb::Sprite::create("pic_logo/logo.jpg");
+    EXPECT_GT(logo->getContentSize().width, 0.0f);
+    EXPECT_GT(logo->getContentSize().height, 0.0f);
+    EXPECT_TRUE(env.errors().empty());
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(Boosters, HammerRemovesOnePieceASecondAfterTheTapAndSpendsItsStock) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
     int32_t moves = env.layer().m_nMovesLeft;
-    CandyBlock* piece = env.board().getCandy(5, 5);
+    CandyPtr piece(env.board().getCandy(5, 5));
     ASSERT_NE(piece, nullptr);
     press(env, 0);
     EXPECT_EQ(env.layer().m_nSelectedBooster, 0);
@@ -62,7 +62,7 @@ TEST(Boosters, HammerRemovesOnePieceASecondAfterTheTapAndSpendsItsStock) {
     EXPECT_TRUE(env.dialogs().asked("use_booster 1"));
     EXPECT_TRUE(env.played("EFFECT_HAMMER_BEGIN"));
     env.run(0.9f);
-    EXPECT_EQ(env.board().getCandy(5, 5), piece);
+    EXPECT_EQ(env.board().getCandy(5, 5), piece.get());
     env.run(0.2f);
     EXPECT_TRUE(piece->m_bGone);
     EXPECT_TRUE(env.played("EFFECT_HAMMER_HIT"));
@@ -137,9 +137,9 @@ TEST(Boosters, APickedBoosterRefusesTheOthersAndItsButtonTakesItBack) {
     EXPECT_EQ(env.layer().m_nSelectedBooster, 0);
     EXPECT_FALSE(env.layer().isBoosterPicked(1));
     // While picked the board takes no swap.
-    CandyBlock* a = env.board().getCandy(4, 4);
+    CandyPtr a(env.board().getCandy(4, 4));
     env.swap(4, 4, "right");
-    EXPECT_EQ(env.board().getCandy(4, 4), a);
+    EXPECT_EQ(env.board().getCandy(4, 4), a.get());
     press(env, 0);
     EXPECT_EQ(env.layer().m_nSelectedBooster, -1);
     EXPECT_FALSE(env.layer().isBoosterShadeShown());
@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Boosters, RefusedTapTable,
 TEST(Boosters, ALongDragAppliesTheBoosterWhereTheFingerWentDown) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
-    CandyBlock* down = env.board().getCandy(5, 5);
-    CandyBlock* up = env.board().getCandy(6, 5);
+    CandyPtr down(env.board().getCandy(5, 5));
+    CandyPtr up(env.board().getCandy(6, 5));
     press(env, 0);
     tap(env, cellPoint(env, 5, 5), cellPoint(env, 6, 5));
     env.run(1.1f);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -110,13 +109,29 @@ bool isHole(int col, int row)
     return false;
 }
 
-// Pieces by (col, row) from a cells dump.
+// The number after `"key":` at or after from, or -1.
+long numberAfter(const std::string& text, const std::string& key, size_t from = 0)
+{
+    const std::string marker = "\"" + key + "\":";
+    const size_t at = text.find(marker, from);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    return std::strtol(text.c_str() + at + marker.size(), nullptr, 10);
+}
+
+// Pieces by (col, row) from a cells dump: every {"c":..,"r":..,"hole":0,"piece":..} entry.
 std::map<std::pair<int, int>, int> piecesOf(const std::string& cells)
 {
     std::map<std::pair<int, int>, int> pieces;
-    const std::regex cell("\\{\"c\":(\\d+),\"r\":(\\d+),\"hole\":0,\"piece\":(\\d+)");
-    for (auto it = std::sregex_iterator(cells.begin(), cells.end(), cell); it != std::sregex_iterator(); ++it) {
-        pieces[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = std::stoi((*it)[3]);
+    for (size_t at = cells.find("{\"c\":"); at != std::string::npos; at = cells.find("{\"c\":", at + 1)) {
+        const size_t end = cells.find('}', at);
+        const std::string cell = cells.substr(at, end - at);
+        if (cell.find("\"hole\":0") == std::string::npos || cell.find("\"piece\":") == std::string::npos) {
+            continue;
+        }
+        pieces[{static_cast<int>(numberAfter(cell, "c")), static_cast<int>(numberAfter(cell, "r"))}] =
+            static_cast<int>(numberAfter(cell, "piece"));
     }
     return pieces;
 }
@@ -187,9 +202,8 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
     const std::string sim = "'" ZEMBRILO_SIM_EXE "' ";
     ASSERT_EQ(std::system((sim + "'" + dir.file("first.txt") + "' > '" + dir.file("first.json") + "'").c_str()), 0);
     const std::string first = readAll(dir.file("first.json"));
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(first, frame, std::regex("\"frame\":(\\d+)")));
-    const int readyFrame = std::stoi(frame[1]);
+    const int readyFrame = static_cast<int>(numberAfter(first, "frame"));
+    ASSERT_GE(readyFrame, 0);
     const auto before = piecesOf(cellsOf(first));
     ASSERT_FALSE(before.empty());
 
@@ -224,10 +238,8 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
     ASSERT_EQ(std::system((sim + "'" + dir.file("swap.txt") + "' > '" + dir.file("swap.json") + "'").c_str()), 0);
     const std::string swapped = readAll(dir.file("swap.json"));
     const std::string expected = cellsOf(swapped.substr(swapped.rfind("{\"level\"")));
-    std::smatch after;
-    ASSERT_TRUE(std::regex_search(swapped.cbegin() + static_cast<long>(swapped.rfind("{\"level\"")), swapped.cend(), after,
-                                  std::regex("\"frame\":(\\d+)")));
-    const int settledFrame = std::stoi(after[1]);
+    const int settledFrame = static_cast<int>(numberAfter(swapped, "frame", swapped.rfind("{\"level\"")));
+    ASSERT_GT(settledFrame, readyFrame);
     ASSERT_NE(expected, cellsOf(first)) << "the swap changes the board";
 
     // The same drag with the mouse in the window, from the piece's centre 40 board units along.

@@ -130,12 +130,33 @@ TEST(Simulator, BadScriptsNameTheLine) {
          "line 2: cannot read the level file /nonexistent/level.xml"},
         {std::string("level-file ") + ZEMBRILO_FIXTURES + "/levels/broken/rows_ten.xml\nstart\n",
          "line 2: the level cannot be played"},
+        {"host   \n", "line 1: host needs an answer text"},
     };
     for (const BadCase& c : cases) {
         ScriptRun r = runScript(c.script);
         EXPECT_EQ(r.code, Simulator::kBadScript) << c.script;
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
     }
+}
+
+// Answers reach the bridge as the host would send them: a paid purchase with no shop waiting is
+// credited once, and answers that are not JSON or lack their payload change nothing.
+TEST(Simulator, HostAnswersReachTheBridge) {
+    const std::string level = std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\n";
+    const std::string buy = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack",)"
+                            R"("calling_method_params":{"BuyCallBack":{"resultCode":1,"sku":1002}}})";
+    const std::string noPayload = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack"})";
+    ScriptRun r = runScript(level + "seed 42\nstart\ndump\nhost " + buy + "\ndump\nhost {not json # at all\nhost " +
+                            noPayload + "\ndump\n");
+    ASSERT_EQ(r.code, Simulator::kDone) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u);
+    Json before(r.lines[0]), paid(r.lines[1]), after(r.lines[2]);
+    ASSERT_NE(before.m_p, nullptr) << r.lines[0];
+    ASSERT_NE(paid.m_p, nullptr) << r.lines[1];
+    ASSERT_NE(after.m_p, nullptr) << r.lines[2];
+    EXPECT_EQ(paid.integer("coins"), before.integer("coins") + 500);
+    EXPECT_EQ(after.integer("coins"), paid.integer("coins"));
+    EXPECT_TRUE(json_is_array(before.get("host")));
 }
 
 TEST(Simulator, QuitStopsAndStepCountsFrames) {

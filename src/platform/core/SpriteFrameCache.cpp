@@ -6,6 +6,7 @@
 #include "platform/core/Plist.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace zb {
 
@@ -215,9 +216,9 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
             logError("image " + imagePath + ": file not found");
         return nullptr;
     }
-    if (!readPngSize(bytes, width, height)) {
+    if (!readPngSize(bytes, width, height) && !readJpegSize(bytes, width, height)) {
         if (m_sReportedMissing.insert(imagePath).second)
-            logError("image " + imagePath + ": not a PNG picture");
+            logError("image " + imagePath + ": not a PNG or JPEG picture");
         return nullptr;
     }
     Size size(static_cast<float>(width), static_cast<float>(height));
@@ -245,6 +246,49 @@ bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& heigh
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+bool readJpegSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    const size_t n = bytes.size();
+    if (n < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
+        return false;
+    auto be16 = [&](size_t at) { return (static_cast<uint32_t>(bytes[at]) << 8) | bytes[at + 1]; };
+    size_t at = 2;
+    // Walk the segments up to the first frame header; the picture data starts only after it.
+    while (at + 1 < n) {
+        if (bytes[at] != 0xff)
+            return false;
+        while (at < n && bytes[at] == 0xff) // fill bytes before a marker
+            ++at;
+        if (at >= n)
+            return false;
+        const unsigned char marker = bytes[at++];
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            continue; // markers without a length
+        if (marker == 0xd9 || marker == 0xda)
+            return false; // end of picture or scan data before any frame header
+        if (at + 2 > n)
+            return false;
+        const uint32_t length = be16(at);
+        if (length < 2 || at + length > n)
+            return false;
+        // Frame headers: every C0 to CF except C4 (Huffman tables), C8 (reserved) and CC (arithmetic
+        // conditioning).
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7)
+                return false;
+            const uint32_t h = be16(at + 3), w = be16(at + 5);
+            // A height of 0 is given later in the scan (DNL); such files are not used here.
+            if (w == 0 || h == 0)
+                return false;
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return true;
+        }
+        at += length;
+    }
+    return false;
 }
 
 } // namespace zb

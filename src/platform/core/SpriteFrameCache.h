@@ -40,8 +40,8 @@ public:
     // Forgets every frame, list and image size (tests start from nothing).
     void removeSpriteFrames();
 
-    // A frame for a whole PNG image file, its size read from the file's header; nullptr (logged)
-    // when the file is missing or not a PNG.
+    // A frame for a whole PNG or JPEG image file, its size read from the file's header; nullptr
+    // (logged) when the file is missing or neither.
     SpriteFrame* getImageFrame(const std::string& imagePath);
 
 private:
@@ -55,5 +55,8 @@ private:
 
 // Width and height of a PNG from its header bytes; false when the bytes are not a PNG.
 bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+// Width and height of a JPEG from its frame header (baseline, progressive or any other coding);
+// false when the bytes are not a JPEG or end before the frame header.
+bool readJpegSize(const std::vector<unsigned char>& bytes, int& width, int& height);
 
 } // namespace zb

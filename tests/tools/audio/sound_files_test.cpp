@@ -4,6 +4,7 @@
 #include "Mixing.h"
 #include "Score.h"
 #include "Wave.h"
+#include "app/PreloadLists.h"
 #include "app/SoundIds.h"
 
 #include <gtest/gtest.h>
@@ -24,96 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The music tracks in the order the loading screen preloads them (the music ids' order).
-constexpr const char* kPreloadedMusic[] = {
-    "music/bgm_main.mp3",    "music/bgm_game1.mp3", "music/bgm_game2.mp3",     "music/bgm_game3.mp3",
-    "music/bgm_victory.mp3", "music/bgm_lose.mp3",  "music/bgm_bonusTime.mp3",
-};
-
-// The effects in the order the loading screen preloads them: the effect ids' order, with the time-bomb
-// count that no id plays after the time-bomb clear, and the star before the bonus jingle.
-constexpr const char* kPreloadedEffects[] = {
-    "sound/bonus_time.mp3",
-    "sound/button_click.mp3",
-    "sound/button_close.mp3",
-    "sound/buy_item.mp3",
-    "sound/get_props.mp3",
-    "sound/get_coins.mp3",
-    "sound/button_play.mp3",
-    "sound/target_popup.mp3",
-    "sound/target_back.mp3",
-    "sound/tips_new.mp3",
-    "sound/fruit_click.mp3",
-    "sound/fruit_wrong_move.mp3",
-    "sound/fruit_drop.mp3",
-    "sound/tips_match.mp3",
-    "sound/collect_one.mp3",
-    "sound/match_three.mp3",
-    "sound/combo_1.mp3",
-    "sound/combo_2.mp3",
-    "sound/combo_3.mp3",
-    "sound/combo_4.mp3",
-    "sound/combo_5.mp3",
-    "sound/combo_6.mp3",
-    "sound/combo_7.mp3",
-    "sound/sound_nomatch.mp3",
-    "sound/sound_good.mp3",
-    "sound/sound_great.mp3",
-    "sound/sound_cool.mp3",
-    "sound/sound_sign.mp3",
-    "sound/sound_excellent.mp3",
-    "sound/sound_perfect.mp3",
-    "sound/combo_end.mp3",
-    "sound/begin_step.mp3",
-    "sound/begin_time.mp3",
-    "sound/need_step.mp3",
-    "sound/need_time.mp3",
-    "sound/time_count.mp3",
-    "sound/continue.mp3",
-    "sound/create_line.mp3",
-    "sound/create_bomb.mp3",
-    "sound/create_rainbow.mp3",
-    "sound/explosing_line.mp3",
-    "sound/explosing_bomb.mp3",
-    "sound/explosing_rainbow.mp3",
-    "sound/explosing_line_line.mp3",
-    "sound/explosing_line_bomb.mp3",
-    "sound/explosing_line_rainbow.mp3",
-    "sound/explosing_bomb_bomb.mp3",
-    "sound/explosing_bomb_rainbow.mp3",
-    "sound/explosing_rainbow_rainbow.mp3",
-    "sound/get_steps.mp3",
-    "sound/clear_box.mp3",
-    "sound/clear_plate.mp3",
-    "sound/clear_cookie.mp3",
-    "sound/clear_drop.mp3",
-    "sound/create_choc.mp3",
-    "sound/clear_choc.mp3",
-    "sound/clear_lock.mp3",
-    "sound/clear_ice.mp3",
-    "sound/clear_land.mp3",
-    "sound/move_monster.mp3",
-    "sound/move_belt.mp3",
-    "sound/clear_timebomb.mp3",
-    "sound/count_timebomb.mp3",
-    "sound/explosing_timebomb.mp3",
-    "sound/clear_bigplate.mp3",
-    "sound/collect_bear.mp3",
-    "sound/collect_bigplate.mp3",
-    "sound/collect_target.mp3",
-    "sound/get_star.mp3",
-    "sound/buff_vic.mp3",
-    "sound/win_star1.mp3",
-    "sound/win_star2.mp3",
-    "sound/win_star3.mp3",
-    "sound/hammer_begin.mp3",
-    "sound/hammer_hit.mp3",
-    "sound/cross_begin.mp3",
-    "sound/cross_hit.mp3",
-    "sound/rainbow_begin.mp3",
-    "sound/level_fail.mp3",
-    "sound/explosing_rainbow_rainbow_hit.mp3",
-};
+// The loading screen preloads the music in the music ids' order and the effects in its own list.
+constexpr const auto& kPreloadedMusic = ::kBGMFiles;
+constexpr const auto& kPreloadedEffects = ::kPreloadEffects;
 
 static_assert(std::size(kPreloadedMusic) == 7);
 static_assert(std::size(kPreloadedEffects) == 80);
@@ -219,8 +133,6 @@ TEST_F(SoundFiles, TheGamesSoundTablesAskOnlyForBuiltFiles) {
     const std::set<std::string> built(std::begin(kPreloadedEffects), std::end(kPreloadedEffects));
     for (int id = 0; id < EFFECT_COUNT; ++id)
         EXPECT_TRUE(built.count(::kEffectFiles[id])) << "effect " << id << " plays " << ::kEffectFiles[id];
-    for (int id = 0; id < BGM_COUNT; ++id)
-        EXPECT_STREQ(::kBGMFiles[id], kPreloadedMusic[id]) << "music " << id;
     // Every effect id's file plus the one preloaded file no id plays.
     EXPECT_EQ(static_cast<size_t>(EFFECT_COUNT) + 1, std::size(kPreloadedEffects));
 }

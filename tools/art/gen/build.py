@@ -157,6 +157,9 @@ def main():
         skeleton_sheet(args, png_dir, sorted(p for p in art.texts if p.endswith(".ExportJson")))
         import preview
         preview.board_mockup(args.out, png_dir, os.path.join(args.sheets, "level-mockup.png"), args.rsvg)
+        tmx = os.path.join(args.out, "map", "map1.tmx")
+        if os.path.exists(tmx):  # the map layouts come from the level tool
+            preview.map_mockup(args.out, png_dir, tmx, os.path.join(args.sheets, "map-mockup.png"), rsvg=args.rsvg)
     return 0
 
 

@@ -177,14 +177,14 @@ def build(art):
     for n, reward in enumerate((20, 30, 40, 50, 60, 80, 100), 1):
         d, b = coin(30, 30, 24)
         f(UI + "ui_sign_icon_%d.png" % n, 60, 76, d, b + text(30, 72, str(reward), 18, "#fff", "#6a3a00", 3))
-    f(UI + "ui_panel_target.png", 420, 440, *titled_panel(420, 440, "Surprise!"))
+    f(UI + "ui_panel_target.png", 420, 500, *titled_panel(420, 500, "Surprise!"))
     f(UI + "ui_panel_shop.png", 480, 800, *titled_panel(480, 800, "Shop", "#ffb01a"))
     f(UI + "ui_panel_props.png", 440, 460, *titled_panel(440, 460, "Booster", "#2f9bff"))
     f(UI + "ui_panel_sign.png", 480, 560, *titled_panel(480, 560, "Daily gift", "#ff9a1a"))
     f(UI + "ui_panel_win.png", 460, 520, *titled_panel(460, 520, "Well done!", "#3fd24a"))
     f(UI + "ui_panel_lose.png", 440, 420, *titled_panel(440, 420, "Level failed", "#8a6cff"))
     f(UI + "ui_panel_failure.png", 460, 520, *titled_panel(460, 520, "Continue?", "#ff5a9a"))
-    f(UI + "ui_panel_rate.png", 440, 480, *titled_panel(440, 480, "Rate us", "#ff9a1a"))
+    f(UI + "ui_panel_rate.png", 440, 540, *titled_panel(440, 540, "Rate us", "#ff9a1a"))
     lid, lg = linear([(0, "#ffd0ea", 1), (1, "#b8a8ff", 1)])
     art.atlas(LOADING, "loading_bg.png", 512, 911, lg, '<rect width="512" height="911" fill="url(#%s)"/>' % lid +
               text(256, 300, "Loading...", 40, "#ffffff", "#8a1a5a", 6))
@@ -212,10 +212,11 @@ def grow_buttons(names_, start):
 def layouts(art):
     L = {}
     # Level-start gift box (the goal panel itself is a picture of the level screen).
-    L["targetLayer.csb"] = dialog("targetLayer", "ui_panel_target.png", (420, 440), [
-        btn("Button_close", "ui_btn_close.png", (392, 384)),
-        btn("Button_get", "ui_btn_get.png", (210, 96)),
-        btn("Button_play", "ui_btn_play.png", (210, 96), visible=False),
+    # the game puts the level number at 0.72 of the panel's height and the gift box at 0.4
+    L["targetLayer.csb"] = dialog("targetLayer", "ui_panel_target.png", (420, 500), [
+        btn("Button_close", "ui_btn_close.png", (392, 444)),
+        btn("Button_get", "ui_btn_get.png", (210, 56)),
+        btn("Button_play", "ui_btn_play.png", (210, 56), visible=False),
     ], grow_buttons(["Button_get"], 14))
     # Coin shop: four coin packs, four gift packs.
     rows = []
@@ -303,10 +304,11 @@ def layouts(art):
         btn("Button_add", "ui_btn_add.png", (320, 40)),
     ])
     # Rate invitation.
-    L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 480), [
-        spr("Sprite_text", "ui_rate_text.png", (220, 360)),
-        btn("Button_close", "ui_btn_close.png", (412, 424)),
-        btn("Button_rate", "ui_btn_rate.png", (220, 80)),
+    # the game puts the gift box at 0.52 of the panel's height
+    L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 540), [
+        spr("Sprite_text", "ui_rate_text.png", (220, 420)),
+        btn("Button_close", "ui_btn_close.png", (412, 484)),
+        btn("Button_rate", "ui_btn_rate.png", (220, 70)),
     ], grow_buttons(["Button_rate"], 16))
     # Loading interlude: a full-screen card with one of six sweets, bouncing.
     icons = [spr("Sprite_icon%d" % (k + 1), "loading_icon_%d.png" % (k + 1), (256, 520), visible=False) for k in range(6)]

@@ -169,8 +169,13 @@ def pause_button():
 
 
 def goal_panel():
-    d, b = panel(420, 220)
-    b += text(210, 50, "Goals", 30, "#ff5a9a", "#fff", 5)
+    """The level-start goals: the game lays the goal pictures out around 0.68 of its width at 0.38
+    of its height, so a target and the title take the left and the top."""
+    d, b = panel(500, 220)
+    b += text(250, 44, "Level goals", 28, "#ff5a9a", "#fff", 5)
+    for r, c in ((34, "#ff3b4e"), (25, "#ffffff"), (16, "#ff3b4e"), (7, "#ffffff")):
+        b += '<circle cx="70" cy="130" r="%d" fill="%s" stroke="#8a1a2a" stroke-width="2"/>' % (r, c)
+    b += '<path d="M70,130 L104,96 M96,94 h10 v10" stroke="#6a3a00" stroke-width="4" fill="none" stroke-linecap="round"/>'
     return d, b
 
 
@@ -271,8 +276,10 @@ def build(art):
     art.jpeg("game/game_bj.jpg", 512, 911, d, b)
     art.file("game/game_empty.png", 512, 911, "", '<rect width="512" height="911" fill="#000" opacity="0.004"/>')
     art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="60" fill="#fff"/>')
-    gd, gb = button(120, 44, "#ff9a1a", "Gift!")
-    art.file("game/game_btn_lb.png", 120, 44, gd, gb)
+    # the tap area over the goal dialog's gift box: see-through, with a small "Tap!" at its foot
+    gd, gb = button(80, 34, "#ff9a1a", "Tap!")
+    art.file("game/game_btn_lb.png", 160, 180, gd, '<rect width="160" height="180" fill="#fff" opacity="0.004"/>'
+             '<g transform="translate(40,146)">%s</g>' % gb)
     art.atlas(GAME, "game_desk1.png", 512, 390, *desk())
     art.atlas(GAME, "20tims.png", 304, 60, *warning("20 seconds left!"))
     art.atlas(GAME, "5step.png", 304, 60, *warning("5 moves left!"))
@@ -292,7 +299,7 @@ def build(art):
     art.atlas(GAME, "magicpub_frame_count.png", 34, 34, *badge())
     art.atlas(GAME, "magicpub_add.png", 34, 34, *plus_badge())
     art.atlas(GAME, "game_pause.png", 60, 60, *pause_button())
-    art.atlas(GAME, "game_target.png", 420, 220, *goal_panel())
+    art.atlas(GAME, "game_target.png", 500, 220, *goal_panel())
     art.atlas(GAME, "help_image.png", 360, 110, *help_image())
     art.atlas(GAME, "help_hand.png", 60, 66, *help_hand())
     art.atlas(GAME, "pause_1.png", 80, 80, *round_button("#ff9a1a", NOTE))

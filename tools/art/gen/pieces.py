@@ -365,14 +365,20 @@ def bomb_timer_frame(colour):
             '<path d="%s" fill="#ffd21a" stroke="#ff6a00" stroke-width="1.5"/>' % star_points(77, 11, 7, 3, 6))
     body += b
     body += '<path d="%s" fill="#fff" opacity="0.6" transform="translate(29,6) scale(0.34)"/>' % SHAPES[shape]
-    body += '<circle cx="44" cy="56" r="16" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % shade(c, -0.6)
+    # the countdown window sits where the game centres the countdown label, per colour
+    fx, fy = TIMER_LABEL[colour]
+    body += '<circle cx="%g" cy="%g" r="15" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % (fx * 88, 88 - fy * 88, shade(c, -0.6))
     return d, body
 
 
+TIMER_LABEL = [(0.47, 0.32), (0.47, 0.32), (0.5, 0.325), (0.47, 0.33), (0.45, 0.34), (0.47, 0.33)]
+
+
 def bonus_badge(label, colour):
-    """The extra-moves or extra-seconds bonus drawn on a piece: a small tag."""
-    body = ('<rect x="4" y="4" width="40" height="24" rx="12" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
-            text(24, 22, label, 14, "#fff", shade(colour, -0.6), 2))
+    """The extra-moves or extra-seconds bonus carried by a piece: a tag in the cell's lower right
+    corner (the picture is a whole cell, centred on the piece, so the piece stays visible)."""
+    body = ('<rect x="42" y="58" width="42" height="26" rx="13" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
+            text(63, 77, label, 15, "#fff", shade(colour, -0.6), 2))
     return "", body
 
 
@@ -485,8 +491,8 @@ def build(art):
     art.atlas(SYMBOL, "target_stone_10.png", 88, 88, *target_stone(10))
     art.atlas(SYMBOL, "target_stone_20.png", 88, 88, *target_stone(20))
     art.atlas(SYMBOL, "empty.png", 88, 88, "", "")
-    art.atlas(SYMBOL, "add5moves.png", 48, 32, *bonus_badge("+5", "#2fb84a"))
-    art.atlas(SYMBOL, "add5seconds.png", 48, 32, *bonus_badge("+5s", "#2f8bff"))
+    art.atlas(SYMBOL, "add5moves.png", 88, 88, *bonus_badge("+5", "#2fb84a"))
+    art.atlas(SYMBOL, "add5seconds.png", 88, 88, *bonus_badge("+5s", "#2f8bff"))
     art.atlas(SYMBOL, "map_road_bar.png", 88, 88, *road(False))
     art.atlas(SYMBOL, "map_road_angle.png", 88, 88, *road(True))
     art.atlas(BLOCK, "block_01.png", 88, 88, *tile(True))

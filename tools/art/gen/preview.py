@@ -266,3 +266,57 @@ def board_mockup(root, work, out_png, rsvg="rsvg-convert"):
         f.write(svg)
     subprocess.check_call([rsvg, "-w", "1024", "-o", out_png, tmp])
     os.remove(tmp)
+
+
+def map_mockup(root, work, tmx, out_png, current=5, rsvg="rsvg-convert"):
+    """The first map screen at its bottom with `current` as the newest open level."""
+    import re
+    H = 911.0
+    parts = []
+
+    def put(name, x, y, anchor=(0.5, 0.5), s=1.0, flip_y=False):
+        p = find_picture(root, work, name)
+        if not p:
+            return None
+        pw, ph = [v / 2.0 for v in png_size(p)]
+        w, h = pw * s, ph * s
+        left, top = x - anchor[0] * w, H - (y - anchor[1] * h) - h
+        t = ' transform="translate(0,%g) scale(1,-1)"' % (2 * top + h) if flip_y else ""
+        parts.append('<image href="file://%s" x="%g" y="%g" width="%g" height="%g"%s/>' % (os.path.abspath(p), left, top, w, h, t))
+        return pw, ph
+
+    put("map/main_map1.jpg", 0, 0, anchor=(0, 0))
+    put("map/main_rol.png", 0, 0, anchor=(0, 0.27), flip_y=True)
+    text = open(tmx).read()
+    nodes = [(float(x), float(y)) for x, y in re.findall(r'<property name="x" value="([-\d.]+)"/>\s*<property name="y" value="([-\d.]+)"/>', text)]
+    for k, (x, y) in enumerate(nodes[:23]):
+        level = k + 1
+        bx, by = x + 30, y + 37
+        if by > H + 40:
+            continue
+        size = put("map/level_0%d.png" % (3 if level == current else (2 if level < current else 1)), bx, by)
+        if level <= current and size:
+            x0, y0 = bx - 0.05 * size[0], by - 0.5 * size[1]
+            for j in range(3):
+                put("map/level_star_%d.png" % (1 if j < (level % 3) + 1 and level < current else 2), x0 + 20 * j - 20, y0 + (5 if j % 2 == 0 else 0))
+            parts.append('<text x="%g" y="%g" font-family="DejaVu Sans" font-weight="bold" font-size="18" text-anchor="middle" '
+                         'fill="#fff" stroke="#7a2a50" stroke-width="3" paint-order="stroke">%d</text>' % (bx, H - by + 7, level))
+    put("map/map_welcome.png", 112.64, 100)
+    size = put("map/main_top.png", 256, 911, anchor=(0.5, 1))
+    put("map/main_coin_bg.png", 12.8, 901.89, anchor=(0, 1))
+    if size:
+        tw, th = size
+        left, bottom = 256 - tw / 2, 911 - th
+        put("map/main_add.png", left + 0.44 * tw, bottom + 0.953 * th)
+        put("map/main_day.png", left + 0.9 * tw, bottom + 0.06 * th)
+        parts.append('<text x="%g" y="%g" font-family="DejaVu Sans" font-weight="bold" font-size="20" text-anchor="middle" '
+                     'fill="#fff6a0" stroke="#6a3a00" stroke-width="3" paint-order="stroke">1250</text>' % (left + 0.27 * tw, H - (bottom + 0.953 * th) + 7))
+    put("map/main_r2.png", 80, 0.4 * 911, anchor=(0.5, 0))
+    svg = '<svg xmlns="http://www.w3.org/2000/svg" width="512" height="911" viewBox="0 0 512 911">%s</svg>' % "".join(parts)
+    base = os.path.commonpath([os.path.abspath(root), os.path.abspath(work)])
+    svg = svg.replace('href="file://' + base + "/", 'href="')
+    tmp = os.path.join(base, "mapmock-%d.svg" % os.getpid())
+    with open(tmp, "w") as f:
+        f.write(svg)
+    subprocess.check_call([rsvg, "-w", "1024", "-o", out_png, tmp])
+    os.remove(tmp)

@@ -181,6 +181,9 @@ def last_screen_ornament():
 
 
 def top_bar():
+    """The map's top bar. The picture is much taller than the bar (the rest is empty): the game
+    places the coin label and the buttons at fractions of its size, the sign-in button near the
+    bottom of the screen."""
     lid, lg = linear([(0, "#ffb8dc", 1), (1, "#ff7ab6", 1)])
     body = ('<path d="M0,0 H512 V70 Q256,96 0,70Z" fill="url(#%s)" stroke="#8a1a5a" stroke-width="4"/>'
             '<path d="M0,60 Q256,86 512,60" fill="none" stroke="#fff" stroke-width="3" opacity="0.6"/>' % lid)
@@ -222,7 +225,7 @@ def build(art):
         art.file("map/main_r%d.png" % k, w, 90, d, b)
     art.file("map/main_rol.png", 512, 70, *edge_ornament())
     art.file("map/level_list_map_6.png", 512, 126, *last_screen_ornament())
-    art.file("map/main_top.png", 512, 100, *top_bar())
+    art.file("map/main_top.png", 512, 724, *top_bar())
     art.file("map/main_coin_bg.png", 164, 50, *coin_box())
     art.file("map/main_add.png", 40, 40, *add_button())
     art.file("map/main_day.png", 70, 70, *day_button())
