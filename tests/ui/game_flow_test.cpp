@@ -17,6 +17,7 @@
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
 #include "support/TestEnv.h"
+#include "ui/BuyBooster.h"
 #include "ui/CompleteLayer.h"
 #include "ui/FailureLayer.h"
 #include "ui/GameFlow.h"
@@ -24,6 +25,7 @@
 #include "ui/Loading.h"
 #include "ui/LoseLayer.h"
 #include "ui/MapRules.h"
+#include "ui/UiCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +283,33 @@ TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedE
     EXPECT_EQ(scene().dialogs().helpLayer(), nullptr) << "level 1 is not the newest open level";
     EXPECT_FALSE(level.isHelpVisible());
     EXPECT_TRUE(level.board()->isTicking());
+
+    // A booster without stock opens its purchase dialog; the level goes on when it has closed.
+    ASSERT_TRUE(env.runUntil([&] { return ready(level); }, 10.0));
+    g_nBoosterCount[0] = 0;
+    level.OnToolSelect(level.boosterButton(0), 0);
+    BuyBooster* buy = waitForDialog<BuyBooster>(level, 1.0);
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->getLocalZOrder(), 1100);
+    EXPECT_TRUE(g_GamePause);
+    env.tap(centreOf(buy->findByName("Button_close")));
+    EXPECT_TRUE(env.runUntil([&] { return !findIn<BuyBooster>(&level); }, 3.0));
+    env.step(2);
+    EXPECT_FALSE(g_GamePause) << "play goes on";
+}
+
+TEST_F(GameFlowTest, ALevelThatCannotBePlayedLeadsBackToTheMap) {
+    startToMap();
+    env.clearErrors();
+    g_nLevelIndex = 500; // there is no such level file
+    zb::Director::getInstance().replaceScene(newLevelScene());
+    env.step(2);
+    EXPECT_EQ(dynamic_cast<GameScene*>(running()), nullptr);
+    EXPECT_NE(findIn<LevelLayer>(running()), nullptr);
+    bool logged = false;
+    for (const std::string& line : env.errors())
+        logged = logged || line.find("level 500 cannot be played") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(GameFlowTest, ASaveRequestBeforeTheStartLeavesTheStoredProgressAlone) {
