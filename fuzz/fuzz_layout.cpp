@@ -60,6 +60,7 @@ void checkTracks(const zb::LayoutDesc& layout) {
 
 void play(const std::shared_ptr<const zb::LayoutDesc>& layout, zb::Node* root, int start, int end) {
     auto timeline = zb::LayoutTimeline::create(layout, 1.0f, start, end);
+    fuzzsupport::check(timeline->getDurationTicks() >= 0, "a timeline never lasts less than nothing");
     timeline->startWithTarget(root);
     for (double t : {0.0, 0.25, 0.5, 1.0})
         timeline->update(t);

@@ -1,4 +1,5 @@
 // zembrilo, the desktop game: the window, the application object and, for now, the plain level scene.
+#include "AdvertOverlay.h"
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
 
@@ -17,6 +18,9 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioEngine.h"
 #include "platform/sdl/TextureCache.h"
+#include "services/DesktopHost.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
 
 #include <SDL.h>
 
@@ -48,8 +52,9 @@ void loadAtlasLists()
 // each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
-    GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view)
-        : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view)
+    GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view,
+               DesktopHost& host)
+        : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -82,6 +87,9 @@ public:
     void onForeground() override { m_app.applicationWillEnterForeground(); }
     void step(double dt) override
     {
+        // The host's answers come in on the game's thread, before the frame's rules run.
+        m_host.update(static_cast<float>(dt));
+        ServiceBridge::pumpAnswers();
         zb::Director::getInstance().step(dt);
         ++m_nFrames;
     }
@@ -92,6 +100,9 @@ public:
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
                            zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
+        if (zb::Node* overlay = m_advert.update(m_host)) {
+            m_renderer.drawTree(overlay);
+        }
         m_painter.end();
         m_renderer.endFrame();
     }
@@ -103,6 +114,8 @@ private:
     zb::Painter& m_painter;
     zb::SceneRenderer& m_renderer;
     zb::View& m_view;
+    DesktopHost& m_host;
+    AdvertOverlay m_advert;
     long m_nFrames = 0;
 };
 
@@ -122,6 +135,11 @@ int run(const zb::LaunchOptions& options)
             return static_cast<int64_t>(seed) + (client ? client->frames() : 0) * 1000 / 60;
         });
     }
+
+    // The desktop stands in for the phone's services: test purchases, short pretend adverts.
+    DesktopHost host(DesktopHostSettings::fromEnvironment());
+    ServiceBridge::setTransport(&host);
+    SDKUtil::getInstance();
 
     DesktopPlatform platform(options);
     GameApp app(platform);
@@ -156,7 +174,7 @@ int run(const zb::LaunchOptions& options)
         return 1;
     }
 
-    GameClient game(app, scene, painter, renderer, *view);
+    GameClient game(app, scene, painter, renderer, *view, host);
     client = &game;
     zb::DesktopLoop loop(*view, game);
     platform.setLoop(&loop);
@@ -176,6 +194,7 @@ int run(const zb::LaunchOptions& options)
         }
     }
     platform.setLoop(nullptr);
+    ServiceBridge::setTransport(nullptr);
     zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);
     return code;

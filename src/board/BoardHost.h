@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class BoardEffects;
+
 // The level screen implements this; the board never reaches above its own layer otherwise.
 class BoardHost {
 public:
@@ -49,6 +51,9 @@ public:
     virtual void startUpdate() = 0;
     virtual void showMsg(int32_t nLevel) = 0;
 
+    // The effect player laid over the board; the board takes it when a level is loaded. None by
+    // default: then the board plays no effects.
+    virtual BoardEffects* effectPlayer() { return nullptr; }
     // One numbered effect of the effect player at a point of the board (board units); the sound
     // flag is read by the line beams only.
     virtual void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {

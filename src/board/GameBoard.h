@@ -1,6 +1,7 @@
 // The board of one level: its construction, lookups, gravity, swaps, matching, elimination and turn cycle.
 #pragma once
 
+#include "board/BoardEffects.h"
 #include "board/BoardHost.h"
 #include "board/BoardModel.h"
 #include "board/CandyBlock.h"
@@ -254,6 +255,17 @@ public:
     bool isReadyForMove() const;
 
     BoardHost* host() const { return m_pHost; }
+
+    // --- effects (effects.cpp) ---
+    // The level screen's effect player, taken when a level is loaded; without one nothing plays.
+    BoardEffects* m_pAnimManager = nullptr;
+    // A point of the board (board units) in the board's parent space, where the effects play.
+    zb::Vec2 toEffectSpace(float fX, float fY) const;
+    void playEffectAt(int32_t nId, float fX, float fY, int32_t nParam, bool bSound = false);
+    // At the element's drawn place (its cell's centre once it has left the drawing).
+    void playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nParam, bool bSound = false);
+    // That place, in the effect player's space.
+    zb::Vec2 effectPointOf(const CandyBlock* pCandy) const;
 
     // State read by the level screen, the simulator and the tests.
     bool m_bDelaying = true;

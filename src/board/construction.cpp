@@ -76,6 +76,7 @@ void GameBoard::resetState() {
 }
 
 void GameBoard::loadLevel(const LevelInfo& info) {
+    m_pAnimManager = m_pHost ? m_pHost->effectPlayer() : nullptr;
     m_levelInfo = info;
     real_row_cnt = m_levelInfo.row_count;
     real_col_cnt = m_levelInfo.column_count;

@@ -5,6 +5,40 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
+namespace {
+
+// The effect of an obstacle, mask or jelly cover that loses a layer or goes, by its kind before
+// the hit; each is followed by the common hit flash.
+struct ObstacleEffect {
+    int32_t nKind;
+    int32_t nId;
+    int32_t nParam;
+};
+constexpr ObstacleEffect kObstacleEffects[] = {
+    {JEWEL_STONE_OIL, 114, 0},   {JEWEL_MOVE_STONE_1, 115, 0}, {JEWEL_MOVE_STONE_2, 115, 1},
+    {JEWEL_CHOCOLATE_1, 116, 0}, {JEWEL_CHOCOLATE_2, 116, 1},  {JEWEL_STONE_1, 117, 0},
+    {JEWEL_STONE_2, 117, 1},     {JEWEL_STONE_3, 117, 2},      {JEWEL_STONE_4, 117, 3},
+    {JEWEL_STONE_5, 117, 4},     {JEWEL_JELLY_1, 111, 0},      {JEWEL_JELLY_2, 111, 1},
+    {JEWEL_OIL_1, 112, 0},       {JEWEL_OIL_2, 112, 1},        {JEWEL_LOCK_1, 113, 0},
+    {JEWEL_LOCK_2, 113, 0},
+};
+constexpr int32_t kHitFlash = 118;
+// Plain pieces burst in their colour: effect 100 + colour.
+constexpr int32_t kPieceBurst = 100;
+
+// Plays the element's obstacle effect and the hit flash; kinds without one play nothing.
+void playObstacleEffect(GameBoard& board, const CandyBlock* pCandy) {
+    for (const ObstacleEffect& e : kObstacleEffects) {
+        if (e.nKind == pCandy->m_nType) {
+            board.playEffectOn(e.nId, pCandy, e.nParam);
+            board.playEffectOn(kHitFlash, pCandy, 0);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!pCandy) {
         return;
@@ -95,6 +129,7 @@ void CandyBlock::destroy() {
         if (mask->m_nType == JEWEL_OIL_2 || mask->m_nType == JEWEL_LOCK_2) {
             int32_t points = mask->getMarkForType();
             mask->m_nMark = points;
+            playObstacleEffect(*board, mask);
             mask->initWithIndex(mask->m_nType - 1, cell);
             if (points > 0) {
                 board->showScoreToGame(cell, points);
@@ -121,6 +156,7 @@ void CandyBlock::destroy() {
         if (m_nMark > 0) {
             board->showScoreToGame(cell, m_nMark);
         }
+        playObstacleEffect(*board, this);
         if (host && m_bMatchHit) {
             host->playEffect(m_nType == JEWEL_MOVE_STONE_2  ? "EFFECT_CLEAR_COOKIE"
                              : m_nType == JEWEL_CHOCOLATE_2 ? "EFFECT_CLEAR_CHOC"
@@ -142,6 +178,7 @@ void CandyBlock::destroy() {
     if (m_nType == JEWEL_CHOCOLATE_1) {
         board->m_bChocolateHit = true;
     }
+    playObstacleEffect(*board, this);
     if (host && m_bMatchHit) {
         switch (m_nType) {
         case JEWEL_OIL_1:
@@ -172,6 +209,7 @@ void CandyBlock::destroy() {
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5) {
         if (CandyBlock* cover = board->getCover(cell)) {
             if (cover->m_nType == JEWEL_JELLY_2) {
+                playObstacleEffect(*board, cover);
                 cover->initWithIndex(JEWEL_JELLY_1, cell);
                 if (host && m_bMatchHit) {
                     host->playEffect("EFFECT_CLEAR_LAND");
@@ -187,6 +225,9 @@ void CandyBlock::destroy() {
     board->reportGoal(this);
     if (m_nMark > 0) {
         board->showScoreToGame(cell, m_nMark);
+    }
+    if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_COLOR_5 && !m_bMerged) {
+        board->playEffectOn(kPieceBurst + m_nType, this, m_nType);
     }
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5 && !m_bMerged) {
         // Shrinks to nothing, then leaves the drawing.

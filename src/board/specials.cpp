@@ -216,7 +216,10 @@ void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32
             p->runAction(
                 zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.5f), zb::ScaleTo::create(0.4f, 1.0f)));
         }
-        showEffect(p, "effect_jewel_small", 0.5f);
+        // The small jewel effect of the effect player, where the piece is drawn.
+        if (m_pAnimManager) {
+            m_pAnimManager->playArmatureWithNameJewels(0, effectPointOf(p));
+        }
     }
     if (reached == 0) {
         // Every listed piece left before the action reached it (the clearer's partner was the only

@@ -2,6 +2,7 @@
 // them.
 #pragma once
 
+#include "board/BoardEffects.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -16,16 +17,16 @@ class LayerColor;
 
 // Effects are drawn in this layer's space and removed by themselves; nothing in the rules waits on
 // them. Every effect node carries its effect number as its tag.
-class AnimationManager final : public zb::Layer {
+class AnimationManager final : public zb::Layer, public BoardEffects {
 public:
     AnimationManager();
     static zb::Ptr<AnimationManager> create() { return zb::make<AnimationManager>(); }
 
     // Plays effect nId (100 to 125) at pos. nParam is a colour, a kind or a layer as the effect
     // needs; bSound is read by the line beams only. A number without an effect plays nothing.
-    void playArmatureWithName(int32_t nId, const zb::Vec2& pos, int32_t nParam, bool bSound = false);
+    void playArmatureWithName(int32_t nId, const zb::Vec2& pos, int32_t nParam, bool bSound = false) override;
     // The colour action's small jewel effect; any nFlag but 0 plays nothing.
-    void playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos);
+    void playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) override;
 
     // The colour layer made at start, never shown by an effect.
     zb::LayerColor* shade() const { return m_pShade; }

@@ -125,6 +125,7 @@ public:
     void showMsg(int32_t nLevel) override;
     void playEffect(const char* strEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
+    BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
     // The effect player laid over the board.
     AnimationManager* animManager() const { return m_pAnimManager.get(); }
 
@@ -169,6 +170,9 @@ private:
     bool build();
     void initInfo();
     void addGameBoard();
+    // Where a goal slot's icon and a star marker stand on the level screen.
+    zb::Vec2 goalIconPos(int32_t nSlot) const;
+    zb::Vec2 starMarkerPos(int32_t nStar) const;
     void destroyCandy(zb::Sprite* pPiece);
     void play(const std::string& strName);
     void showMoves();

@@ -6,6 +6,7 @@
 #include "level/LevelReader.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
+#include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "play/PlaySounds.h"
 
@@ -17,6 +18,17 @@ namespace {
 
 constexpr float kBoardScale = 0.621118f;
 constexpr BoardPoint kBoardCentre{256.0f, 428.17f};
+// The effect player lies over the board (999) and the flying goal pieces (1000).
+constexpr int kEffectsZ = 1001;
+
+// The star markers stand on the score bar, at their share of the third star's points.
+constexpr float kStarMarkerX = 50.176f;
+constexpr float kStarMarkerY = 756.13f;
+constexpr const char* kScoreBarFrame = "game_loading_bar.png";
+
+// Goal icons: a row centred on the screen, 110 apart; the pie's icon stands higher.
+constexpr float kGoalIconY = 747.795f;
+constexpr float kPieGoalIconY = 756.13f;
 
 // Praise sounds by level 1 to 5.
 constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
@@ -65,15 +77,10 @@ void GameLayer::playEffect(const char* strEffect) {
 }
 
 void GameLayer::playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
-    if (!m_pAnimManager || !m_pBoard) {
-        return;
+    if (m_pBoard) {
+        m_pBoard->playEffectAt(nId, fX, fY, nParam, bSound);
     }
-    // Board units to the level screen's space, where the effect player lies.
-    zb::Vec2 pos(m_pBoard->getPositionX() + fX * m_pBoard->getScaleX(),
-                 m_pBoard->getPositionY() + fY * m_pBoard->getScaleY());
-    m_pAnimManager->playArmatureWithName(nId, pos, nParam, bSound);
 }
-
 
 bool GameLayer::create() {
     m_report = ParseXmlForLevelInfo(g_nLevelIndex, m_levelInfo);
@@ -134,14 +141,17 @@ void GameLayer::initInfo() {
 }
 
 void GameLayer::addGameBoard() {
+    // The effect player comes first: the board takes it while it loads the level.
+    if (!m_pAnimManager) {
+        m_pAnimManager = AnimationManager::create();
+        addChild(m_pAnimManager, kEffectsZ);
+    }
     m_pBoard = GameBoard::create(this);
     m_pBoard->loadLevel(m_levelInfo);
     m_levelInfo.jelly_count = m_pBoard->jellyCount();
     m_pBoard->setScale(kBoardScale);
     m_pBoard->setCenterPos(kBoardCentre);
     addChild(m_pBoard, 999);
-    m_pAnimManager = AnimationManager::create();
-    addChild(m_pAnimManager, 1000);
 }
 
 void GameLayer::collectEleInfo() {
@@ -266,8 +276,8 @@ void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
     p->setPosition(sx, sy);
     p->setScale(kBoardScale);
     p->setTag(nKind);
-    float ix = 256.0f - static_cast<float>(m_nGoalCount - 1) * 55.0f + 110.0f * static_cast<float>(nSlot);
-    float iy = nKind == JEWEL_TARGET_STONE_20 ? 756.13f : 747.795f;
+    zb::Vec2 icon = goalIconPos(nSlot);
+    float ix = icon.x, iy = icon.y;
     float jx = sx - 15.0f, jy = sy - 15.0f;
     double dist = std::hypot(ix - jx, iy - jy);
     int k = static_cast<int>((sy - 44.0f) / 88.0f);
@@ -312,6 +322,9 @@ void GameLayer::updateGameInfos() {
         bool done = m_nGoalNeed[s] - m_nGoalDone[s] < 1;
         if (done && !(m_nTickShown & (1 << s))) {
             m_nTickShown |= 1 << s;
+            if (m_pAnimManager) {
+                m_pAnimManager->playArmatureWithName(120, goalIconPos(s), 0);
+            }
             play("EFFECT_COLLECT_TARGET");
         }
     }
@@ -326,9 +339,27 @@ bool GameLayer::isTargetCompleteCheck() {
     return true;
 }
 
-void GameLayer::setStarAni(int32_t /*nStar*/) {
+void GameLayer::setStarAni(int32_t nStar) {
     ++m_nStars;
+    if (m_pAnimManager && nStar >= 0 && nStar < 3) {
+        m_pAnimManager->playArmatureWithName(119, starMarkerPos(nStar), 0);
+    }
     play("EFFECT_GET_STAR");
+}
+
+zb::Vec2 GameLayer::goalIconPos(int32_t nSlot) const {
+    float x = 256.0f - static_cast<float>(m_nGoalCount - 1) * 55.0f + 110.0f * static_cast<float>(nSlot);
+    bool pie = nSlot >= 0 && nSlot < m_nGoalCount && m_nGoalKind[nSlot] == JEWEL_TARGET_STONE_20;
+    return zb::Vec2(x, pie ? kPieGoalIconY : kGoalIconY);
+}
+
+zb::Vec2 GameLayer::starMarkerPos(int32_t nStar) const {
+    // The bar's height comes from its frame; before its atlas is loaded the markers sit at its foot.
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    float barHeight = frames.hasSpriteFrame(kScoreBarFrame)
+                          ? frames.getSpriteFrameByName(kScoreBarFrame)->getOriginalSize().height
+                          : 0.0f;
+    return zb::Vec2(kStarMarkerX, kStarMarkerY + barHeight * m_fStarPos[nStar]);
 }
 
 void GameLayer::startUpdate() {

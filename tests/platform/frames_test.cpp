@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,19 @@ TEST_F(FramesTest, JpegHeadersThatBreakOffOrLieAreRefused) {
         EXPECT_FALSE(zb::readJpegSize(c.bytes, w, h)) << c.what;
         EXPECT_EQ(w, -1) << c.what;
     }
+}
+
+// The logo of the first screen is a JPEG among the built assets (when they were built).
+TEST_F(FramesTest, TheBuiltLogoGetsItsSize) {
+    const std::filesystem::path root = ZEMBRILO_ASSET_ROOT;
+    if (!std::filesystem::exists(root / "pic_logo/logo.jpg")) {
+        GTEST_SKIP() << "the assets were not built into " << root;
+    }
+    zb::FileUtils::getInstance().setAssetRoot(root.string());
+    auto logo = zb::Sprite::create("pic_logo/logo.jpg");
+    EXPECT_GT(logo->getContentSize().width, 0.0f);
+    EXPECT_GT(logo->getContentSize().height, 0.0f);
+    EXPECT_TRUE(env.errors().empty());
 }
 
 } // namespace

@@ -19,10 +19,10 @@ void ActionInstant::update(double) {
 
 void CallFunc::execute() {
     if (m_function) {
-        // The call may stop or drop this very action; keep what it needs alive.
+        // The call may stop or drop this very action; keep it (and so the function, which never
+        // changes) alive.
         Ptr<Action> self(this);
-        std::function<void()> function = m_function;
-        function();
+        m_function();
     }
 }
 
@@ -30,8 +30,7 @@ void CallFuncN::execute() {
     if (m_function) {
         Ptr<Action> self(this);
         Ptr<Node> target(m_pTarget);
-        std::function<void(Node*)> function = m_function;
-        function(target.get());
+        m_function(target.get());
     }
 }
 

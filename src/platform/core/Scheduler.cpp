@@ -77,23 +77,18 @@ bool Scheduler::hasFiniteTimers() const {
                        [](const std::shared_ptr<Timer>& t) { return t->repeat != kRepeatForever; });
 }
 
-namespace {
-
 // The timers of the lists being fired, held while their callbacks run. Used as a stack (a
 // callback may fire another list), so the buffer is reused from frame to frame.
-template <class T>
-std::vector<std::shared_ptr<T>>& firingTimers() {
-    static std::vector<std::shared_ptr<T>> s_vFiring;
+std::vector<std::shared_ptr<Scheduler::Timer>>& Scheduler::firingTimers() {
+    static std::vector<std::shared_ptr<Timer>> s_vFiring;
     return s_vFiring;
 }
-
-} // namespace
 
 void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
     if (m_vTimers.empty())
         return;
     // Fired over a copy of the list: callbacks may add or remove timers.
-    auto& firing = firingTimers<Timer>();
+    auto& firing = firingTimers();
     const size_t first = firing.size();
     firing.insert(firing.end(), m_vTimers.begin(), m_vTimers.end());
     const size_t last = firing.size();

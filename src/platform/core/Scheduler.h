@@ -75,6 +75,7 @@ private:
 
     void cancel(Timer* timer);
     void fire(Timer& timer, Ticks frameTicks);
+    static std::vector<std::shared_ptr<Timer>>& firingTimers();
 
     std::vector<std::shared_ptr<Timer>> m_vTimers;
     std::set<const void*> m_sPausedTargets;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace zbaudio {
 namespace {
@@ -136,7 +137,7 @@ TEST(Reverb, RingsOnAfterTheSoundAndAroundALoop) {
 }
 
 TEST(WavFile, RoundTripsAndRejectsOtherFiles) {
-    const std::string path = ::testing::TempDir() + "zb_audio_roundtrip.wav";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_roundtrip.wav";
     Wave w = sine(1000.0, 0.05, 0.7, 2);
     w.m_vSamples[3] = 1.5f; // clipped on the way out, not wrapped
     writeWav(path, w);
@@ -147,10 +148,10 @@ TEST(WavFile, RoundTripsAndRejectsOtherFiles) {
     for (size_t i = 0; i < w.m_vSamples.size(); ++i)
         ASSERT_NEAR(back.m_vSamples[i], std::fmax(-1.0f, std::fmin(1.0f, w.m_vSamples[i])), 1.0 / 16384) << i;
 
-    const std::string junk = ::testing::TempDir() + "zb_audio_junk.wav";
+    const std::string junk = ::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_junk.wav";
     std::ofstream(junk) << "RIFF not really a wave file";
     EXPECT_THROW(readWav(junk), std::runtime_error);
-    EXPECT_THROW(readWav(::testing::TempDir() + "zb_audio_missing.wav"), std::runtime_error);
+    EXPECT_THROW(readWav(::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_missing.wav"), std::runtime_error);
     std::remove(path.c_str());
     std::remove(junk.c_str());
 }

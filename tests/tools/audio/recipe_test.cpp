@@ -8,12 +8,13 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace zbaudio {
 namespace {
 
 std::string writeTemp(const std::string& strName, const std::string& strText) {
-    const std::string path = ::testing::TempDir() + strName;
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + strName;
     std::ofstream(path) << strText;
     return path;
 }
@@ -87,7 +88,7 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace) {
             EXPECT_NE(what.find(c.m_pMessage), std::string::npos) << what;
         }
     }
-    EXPECT_THROW(readEffectRecipe(::testing::TempDir() + "zb_recipe_none.json"), std::runtime_error);
+    EXPECT_THROW(readEffectRecipe(::testing::TempDir() + std::to_string(::getpid()) + "_zb_recipe_none.json"), std::runtime_error);
 }
 
 } // namespace

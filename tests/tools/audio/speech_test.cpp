@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace zbaudio {
 namespace {
@@ -15,7 +16,7 @@ SpeechTools tools(const std::string& strTag) {
     SpeechTools t;
     t.m_strEspeak = ZEMBRILO_ESPEAK;
     t.m_strSox = ZEMBRILO_SOX;
-    t.m_strScratch = ::testing::TempDir() + "zb_speech_" + strTag;
+    t.m_strScratch = ::testing::TempDir() + std::to_string(::getpid()) + "_zb_speech_" + strTag;
     return t;
 }
 
