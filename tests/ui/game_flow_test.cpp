@@ -13,6 +13,7 @@
 #include "platform/core/Widget.h"
 #include "play/GoalDialog.h"
 #include "play/HelpLayer.h"
+#include "services/DesktopHost.h"
 #include "services/RecordingHost.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
@@ -98,6 +99,10 @@ protected:
         EXPECT_NE(findIn<LoadScene>(running()), nullptr) << "the bar is not full yet";
         EXPECT_TRUE(env.runUntil([] { return LevelLayer::g_levellayer && findIn<LevelLayer>(running()); }, 5.0));
         env.run(0.5);
+        int natives = 0;
+        for (const std::string& r : m_host.m_vRequests)
+            natives += r.find("\"Init_Native\"") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(natives, 5) << "the loading screen prepares the five native advert placements";
         return *LevelLayer::g_levellayer;
     }
     // Taps a level on the map and waits for its level screen to start play.
@@ -310,6 +315,23 @@ TEST_F(GameFlowTest, ALevelThatCannotBePlayedLeadsBackToTheMap) {
     for (const std::string& line : env.errors())
         logged = logged || line.find("level 500 cannot be played") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(GameFlowTest, TheDesktopHostIsUpdatedEveryFrame) {
+    DesktopHost desktop;
+    removeGameFlow();
+    GameFlowOptions options;
+    options.pDesktopHost = &desktop;
+    installGameFlow(*m_pApp, options);
+    ServiceBridge::setTransport(&desktop);
+    ASSERT_TRUE(m_pApp->applicationDidFinishLaunching());
+    const int32_t coins = g_nCoin;
+    SDKUtil::getInstance()->addBuyEvent(1001); // nobody waits: a granted purchase adds 500 coins
+    EXPECT_EQ(desktop.waitingAnswers(), 1u);
+    env.step(1);
+    EXPECT_EQ(desktop.waitingAnswers(), 0u);
+    EXPECT_EQ(g_nCoin, coins + 500);
+    ServiceBridge::setTransport(&m_host);
 }
 
 TEST_F(GameFlowTest, ASaveRequestBeforeTheStartLeavesTheStoredProgressAlone) {
