@@ -264,6 +264,7 @@ TEST_F(GameFlowTest, AWonLevelGivesItsStarsAndOpensTheNextThenALostOneLeadsHome)
         EXPECT_EQ(star->getPictureName(), levelStarPicture(j, stars)) << "star " << j;
     }
     EXPECT_TRUE(back.levelStars(3).empty()) << "a closed level shows no stars";
+    EXPECT_TRUE(env.errors().empty()) << "the whole way logs no error, first: " << env.errors().front();
 }
 
 TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedEachFrame) {
