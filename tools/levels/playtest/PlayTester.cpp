@@ -26,6 +26,7 @@ struct BotBoard {
     int rows = 0, cols = 0;
     std::vector<BotCell> cells;
     std::vector<int> goalKinds;
+    int worstGoal = -1, worstDone = 0, worstNeed = 0;
     bool bWon = false, bOver = false, bTimed = false;
     int movesLeft = 0, timeLeft = 0, stars = 0, score = 0;
 
@@ -77,8 +78,15 @@ bool readBoard(const std::string& dump, BotBoard& board) {
     size_t i = 0;
     json_t* item = nullptr;
     json_array_foreach(json_object_get(o, "goals"), i, item) {
-        if (intOf(item, "done") < intOf(item, "need"))
+        const int done = intOf(item, "done"), need = intOf(item, "need");
+        if (done < need) {
             board.goalKinds.push_back(intOf(item, "kind"));
+            if (board.worstGoal < 0 || static_cast<long>(done) * board.worstNeed < static_cast<long>(board.worstDone) * need) {
+                board.worstGoal = intOf(item, "kind");
+                board.worstDone = done;
+                board.worstNeed = need;
+            }
+        }
     }
     board.cells.assign(static_cast<size_t>(board.rows * board.cols), BotCell());
     json_array_foreach(json_object_get(o, "cells"), i, item) {
@@ -223,10 +231,17 @@ PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
             break;
         result.strMode = board.bTimed ? "time" : "moves";
         result.stars = board.stars;
+        result.worstGoal = board.worstGoal;
+        result.worstDone = board.worstDone;
+        result.worstNeed = board.worstNeed;
         if (board.bWon) {
             result.bWon = true;
+            result.leftAtWin = board.bTimed ? board.timeLeft : board.movesLeft;
+            result.scoreAtWin = board.score;
             // Let the bonus phase finish so the stars are all counted.
-            readBoard(run(sim, "run 20\ndump\n", code), board);
+            readBoard(run(sim, "settle\ndump\n", code), board);
+            if (code == Simulator::kStuck)
+                result.bStuck = true;
             result.stars = board.stars;
             result.score = board.score;
             break;

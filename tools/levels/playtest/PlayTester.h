@@ -14,6 +14,10 @@ struct PlayResult {
     int movesUsed = 0;
     int stars = 0;
     int score = 0;
+    int leftAtWin = 0;   // moves (or seconds) left when the last goal was met
+    int scoreAtWin = 0;  // the score then, before the bonus phase
+    int worstGoal = -1;  // on a loss: the kind of the goal furthest from done
+    int worstDone = 0, worstNeed = 0;
     std::string strMode; // "moves" or "time"
 };
 

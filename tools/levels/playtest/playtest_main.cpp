@@ -1,19 +1,196 @@
 // zembrilo-playtest: plays made levels with a simple player and prints how often each one is won.
 #include "PlayTester.h"
 
+#include "LevelDesign.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReader.h"
 #include "platform/core/FileUtils.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// What the plays of one level came to.
+struct LevelLine {
+    int level = 0;
+    std::string mode;
+    int won = 0, plays = 0, stuck = 0;
+    double moves = 0, stars = 0, left = 0, winScore = 0, score = 0;
+    int starCount[4] = {0, 0, 0, 0};
+    int worstGoal = -1, worstDone = 0, worstNeed = 0; // the last loss's goal furthest from done
+    double star[3] = {0, 0, 0};
+};
+
+LevelLine playOne(const std::string& assets, int level, int seeds) {
+    LevelLine line;
+    line.level = level;
+    line.plays = seeds;
+    for (int s = 1; s <= seeds; ++s) {
+        const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s));
+        line.mode = r.strMode;
+        line.stuck += r.bStuck;
+        if (r.bWon) {
+            ++line.won;
+            line.moves += r.movesUsed;
+            line.stars += r.stars;
+            line.score += r.score;
+            line.left += r.leftAtWin;
+            line.winScore += r.scoreAtWin;
+            ++line.starCount[r.stars < 0 ? 0 : r.stars > 3 ? 3 : r.stars];
+        } else {
+            line.worstGoal = r.worstGoal;
+            line.worstDone = r.worstDone;
+            line.worstNeed = r.worstNeed;
+        }
+    }
+    if (line.won > 0) {
+        line.moves /= line.won;
+        line.stars /= line.won;
+        line.score /= line.won;
+        line.left /= line.won;
+        line.winScore /= line.won;
+    }
+    std::string text;
+    zb::FileUtils::readWholeFile(assets + "/" + levelFileName(level), text);
+    auto info = std::make_unique<LevelInfo>();
+    ParseXmlForLevelInfo(text, levelFileName(level), *info);
+    for (int i = 0; i < 3; ++i)
+        line.star[i] = static_cast<double>(info->target_score_star[i]);
+    return line;
+}
+
+// One line of text per level, read back by the parent of a parallel run.
+void writeLine(FILE* out, const LevelLine& l) {
+    std::fprintf(out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f\n", l.level,
+                 l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars, l.left,
+                 l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.worstGoal,
+                 l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2]);
+}
+
+bool readLine(const char* text, LevelLine& l) {
+    char mode[16] = {0};
+    const int n = std::sscanf(text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf", &l.level,
+                              mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score,
+                              &l.starCount[0], &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal,
+                              &l.worstDone, &l.worstNeed, &l.star[0], &l.star[1], &l.star[2]);
+    l.mode = std::strcmp(mode, "-") == 0 ? "" : mode;
+    return n == 20;
+}
+
+void printLine(const LevelLine& l) {
+    char lost[48] = "";
+    if (l.won < l.plays && l.worstGoal >= 0)
+        std::snprintf(lost, sizeof lost, "  lost on %d: %d/%d", l.worstGoal, l.worstDone, l.worstNeed);
+    std::printf("%5d %-5s %d/%d  %5.1f  %5.1f  %5d  %6.0f %6.0f %6.0f %6.0f %6.0f%s\n", l.level, l.mode.c_str(), l.won,
+                l.plays, l.moves, l.stars, l.stuck, l.left, l.score, l.star[0], l.star[1], l.star[2], lost);
+}
+
+// Plays the levels in jobs processes side by side, each taking every jobs-th level.
+std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int seeds, int jobs) {
+    std::vector<LevelLine> lines;
+    if (jobs <= 1) {
+        for (int level = from; level <= to; ++level) {
+            lines.push_back(playOne(assets, level, seeds));
+            printLine(lines.back());
+            std::fflush(stdout);
+        }
+        return lines;
+    }
+    std::fflush(stdout);
+    std::vector<FILE*> files;
+    std::vector<pid_t> children;
+    for (int j = 0; j < jobs; ++j) {
+        FILE* file = std::tmpfile();
+        if (file == nullptr)
+            break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int level = from + j; level <= to; level += jobs)
+                writeLine(file, playOne(assets, level, seeds));
+            std::fflush(file);
+            std::_Exit(0);
+        }
+        if (pid < 0) {
+            std::fclose(file);
+            break;
+        }
+        files.push_back(file);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::map<int, LevelLine> byLevel;
+    for (FILE* file : files) {
+        std::rewind(file);
+        char text[512];
+        while (std::fgets(text, sizeof text, file) != nullptr) {
+            LevelLine l;
+            if (readLine(text, l))
+                byLevel[l.level] = l;
+        }
+        std::fclose(file);
+    }
+    for (int level = from; level <= to; ++level) {
+        const auto it = byLevel.find(level);
+        if (it == byLevel.end()) {
+            std::fprintf(stderr, "level %d: no result (a player process failed)\n", level);
+            continue;
+        }
+        lines.push_back(it->second);
+        printLine(it->second);
+    }
+    return lines;
+}
+
+// The figures of each map screen: win rate, the stars and moves of the wins, stuck plays and the
+// levels no play won.
+void printScreens(const std::vector<LevelLine>& lines) {
+    std::printf("screen levels   won%%  stars  1*/2*/3*   moves  left  stuck  never won\n");
+    for (int screen = 1; screen <= kMapScreens; ++screen) {
+        int won = 0, plays = 0, stuck = 0, never = 0, levels = 0, first = 0, last = 0;
+        int count[4] = {0, 0, 0, 0};
+        double stars = 0, moves = 0, left = 0;
+        for (const LevelLine& l : lines) {
+            if (levelMapScreen(l.level) != screen)
+                continue;
+            if (levels++ == 0)
+                first = l.level;
+            last = l.level;
+            won += l.won;
+            plays += l.plays;
+            stuck += l.stuck;
+            never += l.won == 0;
+            stars += l.stars * l.won;
+            moves += l.moves * l.won;
+            left += l.left * l.won;
+            for (int i = 0; i < 4; ++i)
+                count[i] += l.starCount[i];
+        }
+        if (levels == 0)
+            continue;
+        const double w = won > 0 ? won : 1;
+        std::printf("%6d %3d-%3d %5.0f  %5.2f  %2.0f/%2.0f/%2.0f%%  %5.1f %5.1f  %5d  %5d\n", screen, first, last,
+                    100.0 * won / plays, stars / w, 100.0 * count[1] / w, 100.0 * count[2] / w, 100.0 * count[3] / w,
+                    moves / w, left / w, stuck, never);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string assets;
-    int from = 1, to = 432, seeds = 3;
+    int from = 1, to = 432, seeds = 3, jobs = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--assets") == 0)
             assets = argv[i + 1];
@@ -23,42 +200,25 @@ int main(int argc, char** argv) {
             to = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seeds") == 0)
             seeds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--jobs") == 0)
+            jobs = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--combinations") == 0)
             setPlayCombinations(std::strcmp(argv[i + 1], "off") != 0);
     }
-    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1) {
-        std::fprintf(stderr, "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] [--combinations on|off]\n");
+    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 || jobs > 64) {
+        std::fprintf(stderr, "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
+                             "[--jobs j] [--combinations on|off]\n");
         return 2;
     }
-    std::printf("level mode  won  moves  stars  stuck  score  star1  star2  star3\n");
-    int totalWon = 0, totalPlays = 0;
-    for (int level = from; level <= to; ++level) {
-        int won = 0, moves = 0, stars = 0, stuck = 0;
-        long score = 0;
-        std::string mode;
-        for (int s = 1; s <= seeds; ++s) {
-            const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s));
-            mode = r.strMode;
-            won += r.bWon;
-            stuck += r.bStuck;
-            if (r.bWon) {
-                moves += r.movesUsed;
-                stars += r.stars;
-                score += r.score;
-            }
-        }
-        totalWon += won;
-        totalPlays += seeds;
-        std::string text;
-        zb::FileUtils::readWholeFile(assets + "/" + levelFileName(level), text);
-        auto info = std::make_unique<LevelInfo>();
-        ParseXmlForLevelInfo(text, levelFileName(level), *info);
-        std::printf("%5d %-5s %d/%d  %5.1f  %5.1f  %d  %6ld %6.0f %6.0f %6.0f\n", level, mode.c_str(), won, seeds,
-                    won > 0 ? static_cast<double>(moves) / won : 0.0, won > 0 ? static_cast<double>(stars) / won : 0.0,
-                    stuck, won > 0 ? score / won : 0L, static_cast<double>(info->target_score_star[0]),
-                    static_cast<double>(info->target_score_star[1]), static_cast<double>(info->target_score_star[2]));
-        std::fflush(stdout);
+    std::printf("level mode  won  moves  stars  stuck   left  score  star1  star2  star3\n");
+    const std::vector<LevelLine> lines = playAll(assets, from, to, seeds, jobs);
+    int won = 0, plays = 0, stuck = 0;
+    for (const LevelLine& l : lines) {
+        won += l.won;
+        plays += l.plays;
+        stuck += l.stuck;
     }
-    std::printf("won %d of %d plays\n", totalWon, totalPlays);
+    std::printf("won %d of %d plays, %d stuck\n", won, plays, stuck);
+    printScreens(lines);
     return 0;
 }
