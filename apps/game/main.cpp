@@ -4,6 +4,7 @@
 #include "LevelScene.h"
 
 #include "app/GameApp.h"
+#include "app/LoadScene.h"
 #include "app/Progress.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Director.h"
@@ -21,6 +22,7 @@
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
+#include "ui/GameFlow.h"
 
 #include <SDL.h>
 
@@ -52,9 +54,12 @@ void loadAtlasLists()
 // each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
+    // pumpHost: the client updates the host itself (a single level opened from the command line);
+    // in the whole game the game's flow does it.
     GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view,
-               DesktopHost& host)
-        : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host)
+               DesktopHost& host, bool pumpHost)
+        : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
+          m_bPumpHost(pumpHost)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -88,8 +93,10 @@ public:
     void step(double dt) override
     {
         // The host's answers come in on the game's thread, before the frame's rules run.
-        m_host.update(static_cast<float>(dt));
-        ServiceBridge::pumpAnswers();
+        if (m_bPumpHost) {
+            m_host.update(static_cast<float>(dt));
+            ServiceBridge::pumpAnswers();
+        }
         zb::Director::getInstance().step(dt);
         ++m_nFrames;
     }
@@ -115,6 +122,7 @@ private:
     zb::SceneRenderer& m_renderer;
     zb::View& m_view;
     DesktopHost& m_host;
+    bool m_bPumpHost;
     AdvertOverlay m_advert;
     long m_nFrames = 0;
 };
@@ -143,6 +151,13 @@ int run(const zb::LaunchOptions& options)
 
     DesktopPlatform platform(options);
     GameApp app(platform);
+    // Without a level named on the command line the whole game runs: loading screen, map, levels.
+    const bool wholeGame = options.level <= 0 && options.levelFile.empty();
+    if (wholeGame) {
+        GameFlowOptions flow;
+        flow.pDesktopHost = &host;
+        installGameFlow(app, flow);
+    }
     app.applicationDidFinishLaunching();
     zb::View* view = platform.view();
     if (!view) {
@@ -161,20 +176,20 @@ int run(const zb::LaunchOptions& options)
     renderer.setDecorator(&boardPainter);
     addStandInPieceFrames();
     LevelScene scene(boardPainter);
-    bool opened = false;
-    if (!options.levelFile.empty()) {
+    bool opened = true;
+    if (wholeGame) {
+        zb::Director::getInstance().runWithScene(LoadScene::createScene());
+    } else if (!options.levelFile.empty()) {
         opened = scene.openLevelFile(options.levelFile);
     } else {
-        // Until the world map exists, the game opens the player's furthest open level.
-        const int32_t level = options.level > 0 ? options.level : std::max(1, std::min(g_nAvailableLevelIndex, kLevelCount));
-        opened = scene.openLevel(level);
+        opened = scene.openLevel(options.level);
     }
     if (!opened) {
         std::cerr << "zembrilo: the level cannot be opened (see the log above)\n";
         return 1;
     }
 
-    GameClient game(app, scene, painter, renderer, *view, host);
+    GameClient game(app, scene, painter, renderer, *view, host, !wholeGame);
     client = &game;
     zb::DesktopLoop loop(*view, game);
     platform.setLoop(&loop);
@@ -194,6 +209,9 @@ int run(const zb::LaunchOptions& options)
         }
     }
     platform.setLoop(nullptr);
+    if (wholeGame) {
+        removeGameFlow();
+    }
     ServiceBridge::setTransport(nullptr);
     zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);

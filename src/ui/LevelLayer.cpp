@@ -294,11 +294,12 @@ void LevelLayer::addTopBar() {
     top->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
     top->setPosition(256.0f, kMapViewHeight);
     bar->addChild(top);
+    const zb::Size size = top->getContentSize();
+    // The coin box lies on the top picture, under the coin number; its place is given on the screen.
     auto coinBack = makePicture("map/main_coin_bg.png");
     coinBack->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
-    coinBack->setPosition(12.8f, 901.89f);
-    bar->addChild(coinBack);
-    const zb::Size size = top->getContentSize();
+    coinBack->setPosition(12.8f - (256.0f - 0.5f * size.width), 901.89f - (kMapViewHeight - size.height));
+    top->addChild(coinBack, 1);
     auto coins = zb::Label::createWithBMFont("map/coin_num.fnt", numberText(g_nCoin), zb::TextHAlignment::CENTER);
     coins->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
     coins->setPosition(0.27f * size.width, 0.953f * size.height);

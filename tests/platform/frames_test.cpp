@@ -122,8 +122,10 @@ TEST_F(FramesTest, AMissingFrameLeavesAnEmptySpriteAndOneReport) {
 }
 
 TEST_F(FramesTest, ImageSpritesReadTheirSizeFromThePngHeader) {
+    // Pictures are made at twice the design size: 37 x 21 pixels cover 18.5 x 10.5 points.
     auto bg = zb::Sprite::create("frames/bg_37x21.png");
-    EXPECT_EQ(bg->getContentSize(), zb::Size(37, 21));
+    EXPECT_EQ(bg->getContentSize(), zb::Size(18.5f, 10.5f));
+    EXPECT_EQ(bg->getSpriteFrame()->getRect().size, zb::Size(37, 21));
     EXPECT_EQ(bg->getSpriteFrame()->getTextureFile(), "frames/bg_37x21.png");
 
     auto notPng = zb::Sprite::create("frames/hd.plist");
@@ -139,12 +141,12 @@ TEST_F(FramesTest, ImageSpritesReadTheirSizeFromAJpegFrameHeader) {
     // A baseline picture with its header segments first, and a progressive one.
     struct Case {
         const char* file;
-        zb::Size size;
+        zb::Size pixels;
     };
     const Case cases[] = {{"frames/logo_45x23.jpg", {45, 23}}, {"frames/progressive_19x31.jpg", {19, 31}}};
     for (const Case& c : cases) {
         auto sprite = zb::Sprite::create(c.file);
-        EXPECT_EQ(sprite->getContentSize(), c.size) << c.file;
+        EXPECT_EQ(sprite->getContentSize(), zb::Size(c.pixels.width / 2, c.pixels.height / 2)) << c.file;
         ASSERT_NE(sprite->getSpriteFrame(), nullptr) << c.file;
         EXPECT_EQ(sprite->getSpriteFrame()->getTextureFile(), c.file);
     }

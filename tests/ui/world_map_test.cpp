@@ -9,6 +9,8 @@
 #include "ui/SignLayer.h"
 #include "ui/UiCommon.h"
 
+#include <algorithm>
+
 namespace {
 
 class WorldMapTest : public UiTest {
@@ -80,6 +82,46 @@ TEST_F(WorldMapTest, FirstStart) {
     env.run(0.5);
     EXPECT_NE(childOf<SignLayer>(map), nullptr) << "today's reward offered after 0.5 s";
     EXPECT_EQ(m_pApp->getCurrentBGM(), BGM_MAIN);
+}
+
+// Nodes in the order they are drawn: children below zero, the node itself, then the rest.
+void inDrawingOrder(zb::Node* node, std::vector<zb::Node*>& out) {
+    if (!node->isVisible())
+        return;
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        inDrawingOrder(children[i].get(), out);
+    out.push_back(node);
+    for (; i < children.size(); ++i)
+        inDrawingOrder(children[i].get(), out);
+}
+
+TEST_F(WorldMapTest, NothingIsDrawnOverTheCoinNumber) {
+    // The top picture is much taller than the bar it shows, as the game's own is.
+    addFrame("map/main_top.png", 512.0f, 724.0f);
+    addFrame("map/main_coin_bg.png", 164.0f, 50.0f);
+    LevelLayer* map = enterMap();
+    ASSERT_TRUE(map);
+    zb::Node* coins = map->coinLabel();
+    ASSERT_TRUE(coins);
+    const zb::Vec2 middle = coins->getParent()->convertToWorldSpace(coins->getPosition());
+    std::vector<zb::Node*> order;
+    inDrawingOrder(zb::Director::getInstance().getRunningScene(), order);
+    auto at = std::find(order.begin(), order.end(), coins);
+    ASSERT_NE(at, order.end());
+    bool sawCoinBox = false;
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        const zb::Size& size = (*it)->getContentSize();
+        const zb::Rect box = (*it)->getNodeToWorldTransform().apply(zb::Rect(0, 0, size.width, size.height));
+        if (pictureOf(*it) == "map/main_coin_bg.png") {
+            sawCoinBox = true;
+            EXPECT_TRUE(box.containsPoint(middle)) << "the number stands in its box";
+        }
+        if (it > at && box.containsPoint(middle))
+            ADD_FAILURE() << "a node drawn after the coin number covers it: " << pictureOf(*it);
+    }
+    EXPECT_TRUE(sawCoinBox);
 }
 
 TEST_F(WorldMapTest, NoSignInOfferWhenTodaysRewardIsTakenOrAfterTheFirstVisit) {

@@ -221,8 +221,10 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
             logError("image " + imagePath + ": not a PNG or JPEG picture");
         return nullptr;
     }
-    Size size(static_cast<float>(width), static_cast<float>(height));
-    auto frame = make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), size), false, Vec2(), size, 1.0f);
+    const Size pixels(static_cast<float>(width), static_cast<float>(height));
+    const Size points(pixels.width / kPictureDesignScale, pixels.height / kPictureDesignScale);
+    auto frame =
+        make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), pixels), false, Vec2(), points, kPictureDesignScale);
     m_mImages[imagePath] = frame;
     return frame.get();
 }

@@ -40,8 +40,11 @@ public:
     // Forgets every frame, list and image size (tests start from nothing).
     void removeSpriteFrames();
 
-    // A frame for a whole PNG or JPEG image file, its size read from the file's header; nullptr
-    // (logged) when the file is missing or neither.
+    // Stand-alone pictures are made at twice the design size: two pixels make one design point.
+    static constexpr float kPictureDesignScale = 2.0f;
+
+    // A frame for a whole PNG or JPEG image file, its size read from the file's header (in points:
+    // pixels over kPictureDesignScale); nullptr (logged) when the file is missing or neither.
     SpriteFrame* getImageFrame(const std::string& imagePath);
 
 private:
