@@ -319,7 +319,7 @@ double colourEffort(const LevelPlan& plan) {
     return most + 0.5 * (sum - most);
 }
 
-void setStars(LevelPlan& plan, int moves) {
+void setStars(LevelPlan& plan, int moves, int chapter) {
     const LevelGoals& g = plan.goals;
     int colourPieces = 0;
     for (int c : g.colour)
@@ -344,8 +344,10 @@ void setStars(LevelPlan& plan, int moves) {
     const double expected = elements + effort * perMove + (budget - effort) * leftWorth;
     const double lastMove = elements + budget * perMove;
     plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.75, expected * 0.6), 500));
-    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * 0.95, 500));
-    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * 1.2, 500));
+    // Later screens ask more of the second and third stars.
+    const double later = chapter - 1;
+    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (0.95 + 0.01 * later), 500));
+    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * (1.3 + 0.015 * later), 500));
 }
 
 } // namespace
@@ -565,7 +567,7 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
         return false;
     }
 
-    setStars(plan, moves);
+    setStars(plan, moves, ch);
 
     if (lesson != nullptr) {
         bool made = false;
