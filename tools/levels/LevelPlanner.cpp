@@ -343,7 +343,7 @@ void setStars(LevelPlan& plan, int moves, int chapter) {
     const double effort = std::min(budget, std::max(elementEffort(plan), colourEffort(plan)) + 1.0);
     const double expected = elements + effort * perMove + (budget - effort) * leftWorth;
     const double lastMove = elements + budget * perMove;
-    plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.75, expected * 0.6), 500));
+    plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.6, expected * 0.5), 500));
     // Later screens ask more of the second and third stars.
     const double later = chapter - 1;
     plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (0.95 + 0.01 * later), 500));
