@@ -17,15 +17,15 @@ constexpr int kExtraMoves[] = {
     0, // Colour
     1, // Line
     2, // Bomb
-    3, // Same
-    5, 5, 5, 6, 6, // the combinations
+    4, // Same
+    6, 6, 6, 7, 7, // the combinations
     0, // Timed
     1, // Stone
     2, // Layers
     2, // Jelly
     1, // Lock
-    3, // Fruit
-    3, // Fruit2
+    4, // Fruit
+    4, // Fruit2
     1, // Chocolate
     1, // Oil
     1, // OilStone
@@ -34,8 +34,8 @@ constexpr int kExtraMoves[] = {
     1, // Channel
     1, // Road
     0, // Bar
-    3, // Cake
-    3, // Pie
+    4, // Cake
+    5, // Pie
     0, // Tools
     0, // Monster
 };
@@ -294,8 +294,10 @@ double elementEffort(const LevelPlan& plan) {
         parts.push_back(g.stone[1] / 1.5);
     if (g.lock > 0)
         parts.push_back(g.lock / 1.6);
-    parts.push_back(g.line * 4.0 + g.bomb * 7.0 + g.same * 12.0);
-    parts.push_back((g.bombLine + g.bombBomb + g.sameLine + g.sameBomb + g.sameSame) * 18.0);
+    // Specials come from long lines and shapes, rarer the more colours share the board.
+    const double rarity = plan.colours <= 4 ? 0.7 : plan.colours == 5 ? 1.0 : 1.5;
+    parts.push_back((g.line * 4.0 + g.bomb * 7.0 + g.same * 12.0) * rarity);
+    parts.push_back((g.bombLine + g.bombBomb + g.sameLine + g.sameBomb + g.sameSame) * 18.0 * rarity);
     parts.push_back((g.fruit12 + g.fruit13) * 6.0);
     parts.push_back(g.stone[2] * 8.0 + g.stone[3] * 10.0 + g.moveStone * 3.0);
     double most = 0, sum = 0;
@@ -317,7 +319,7 @@ double colourEffort(const LevelPlan& plan) {
     return most + 0.5 * (sum - most);
 }
 
-void setStars(LevelPlan& plan, int moves) {
+void setStars(LevelPlan& plan, int moves, int chapter) {
     const LevelGoals& g = plan.goals;
     int colourPieces = 0;
     for (int c : g.colour)
@@ -341,9 +343,11 @@ void setStars(LevelPlan& plan, int moves) {
     const double effort = std::min(budget, std::max(elementEffort(plan), colourEffort(plan)) + 1.0);
     const double expected = elements + effort * perMove + (budget - effort) * leftWorth;
     const double lastMove = elements + budget * perMove;
-    plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.75, expected * 0.6), 500));
-    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * 0.95, 500));
-    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * 1.2, 500));
+    plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.6, expected * 0.5), 500));
+    // Later screens ask more of the second and third stars.
+    const double later = chapter - 1;
+    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (0.95 + 0.01 * later), 500));
+    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * (1.3 + 0.015 * later), 500));
 }
 
 } // namespace
@@ -563,7 +567,7 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
         return false;
     }
 
-    setStars(plan, moves);
+    setStars(plan, moves, ch);
 
     if (lesson != nullptr) {
         bool made = false;

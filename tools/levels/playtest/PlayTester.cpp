@@ -145,6 +145,10 @@ std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, in
     return out;
 }
 
+bool wants(const BotBoard& b, int kind) {
+    return std::find(b.goalKinds.begin(), b.goalKinds.end(), kind) != b.goalKinds.end();
+}
+
 // What clearing these cells is worth: pieces, more for goal colours, jelly under them, masks on
 // them and obstacles next to them, and a special for a long line.
 int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int kind) {
@@ -161,7 +165,13 @@ int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int 
         for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const BotCell* n = b.at(x + dx, y + dy);
             if (n != nullptr && !n->bHole && (n->bFrame || (n->kind >= 26 && n->kind <= 35)))
-                value += 2;
+                value += n->bFrame && (wants(b, 74) || wants(b, 75)) ? 5 : 2;
+        }
+        // A drop item falls when the cells under it clear.
+        for (int up = 1; up <= 2; ++up) {
+            const BotCell* above = b.at(x, y + up);
+            if (above != nullptr && (above->kind == 24 || above->kind == 25) && wants(b, above->kind))
+                value += 6;
         }
     }
     return value;
@@ -176,10 +186,6 @@ struct BotMove {
     int value = 0;
 };
 
-bool wants(const BotBoard& b, int kind) {
-    return std::find(b.goalKinds.begin(), b.goalKinds.end(), kind) != b.goalKinds.end();
-}
-
 // What the special a line makes is worth when the goals ask for specials or combinations.
 int specialWorth(const BotBoard& b, int longest, int axes) {
     const bool combos = wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
@@ -190,6 +196,18 @@ int specialWorth(const BotBoard& b, int longest, int axes) {
     if (longest == 4)
         return wants(b, 65) || combos ? 20 : 0; // a row or column blaster
     return 0;
+}
+
+// Whether a cell has a special next to it, not counting the other cell of the swap.
+bool besideSpecial(const BotBoard& b, int c, int r, int otherC, int otherR) {
+    for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (c + dx == otherC && r + dy == otherR)
+            continue;
+        const BotCell* n = b.at(c + dx, r + dy);
+        if (n != nullptr && !n->bHole && n->special > 0)
+            return true;
+    }
+    return false;
 }
 
 bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
@@ -210,14 +228,29 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
                 const bool combination = (a->special > 0 && n->special > 0) || a->special == 4 ||
                                          n->special == 4 || a->special == 5 || n->special == 5;
                 if (combination) {
-                    value = s_bCombinations ? (comboGoal || wants(b, 67) ? 80 : 30) : 0;
+                    // Two specials make a combination; a colour clearer or wheel with a plain
+                    // piece only fires the one, which wastes it while a combination is asked for.
+                    const bool both = a->special > 0 && n->special > 0;
+                    value = !s_bCombinations ? 0
+                            : both           ? (comboGoal ? 150 : 30)
+                            : wants(b, 67)   ? 60
+                            : comboGoal      ? 3
+                                             : 30;
                 } else {
                     int longest1 = 0, axes1 = 0, longest2 = 0, axes2 = 0;
                     const auto line1 = lineThrough(b, c, r, n->kind, nc, nr, a->kind, &longest1, &axes1);
                     const auto line2 = lineThrough(b, nc, nr, a->kind, c, r, n->kind, &longest2, &axes2);
                     value = worth(b, line1, n->kind) + worth(b, line2, a->kind);
-                    if (value > 0)
-                        value += specialWorth(b, longest1, axes1) + specialWorth(b, longest2, axes2);
+                    if (value > 0) {
+                        const int special1 = specialWorth(b, longest1, axes1);
+                        const int special2 = specialWorth(b, longest2, axes2);
+                        value += special1 + special2;
+                        // A special made beside another one can be swapped with it next.
+                        if (comboGoal && special1 > 0 && besideSpecial(b, c, r, nc, nr))
+                            value += 60;
+                        if (comboGoal && special2 > 0 && besideSpecial(b, nc, nr, c, r))
+                            value += 60;
+                    }
                 }
                 if (value <= 0)
                     continue;
