@@ -57,9 +57,9 @@ public:
     // pumpHost: the client updates the host itself (a single level opened from the command line);
     // in the whole game the game's flow does it.
     GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view,
-               DesktopHost& host, bool pumpHost)
+               DesktopHost& host, BoardPainter& boardPainter, bool pumpHost)
         : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_bPumpHost(pumpHost)
+          m_boardPainter(boardPainter), m_bPumpHost(pumpHost)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -102,6 +102,16 @@ public:
     }
     void draw() override
     {
+        // In the whole game the level screens come and go with the game's flow: the board drawn
+        // with its tiles and frame is the one of the level screen on show.
+        if (!m_bPumpHost) {
+            GameLayer* level = GameLayer::getInstance();
+            GameBoard* board = level ? level->board() : nullptr;
+            if (board != m_pDecoratedBoard) {
+                m_pDecoratedBoard = board;
+                m_boardPainter.setBoard(board);
+            }
+        }
         m_painter.begin(m_view.pixelFit());
         // The level screen's backdrop until its pictures exist.
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
@@ -122,6 +132,8 @@ private:
     zb::SceneRenderer& m_renderer;
     zb::View& m_view;
     DesktopHost& m_host;
+    BoardPainter& m_boardPainter;
+    GameBoard* m_pDecoratedBoard = nullptr;
     bool m_bPumpHost;
     AdvertOverlay m_advert;
     long m_nFrames = 0;
@@ -189,7 +201,7 @@ int run(const zb::LaunchOptions& options)
         return 1;
     }
 
-    GameClient game(app, scene, painter, renderer, *view, host, !wholeGame);
+    GameClient game(app, scene, painter, renderer, *view, host, boardPainter, !wholeGame);
     client = &game;
     zb::DesktopLoop loop(*view, game);
     platform.setLoop(&loop);

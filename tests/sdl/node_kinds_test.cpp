@@ -265,6 +265,62 @@ TEST_F(NodeKindsTest, SkeletonsDrawTheirPartsPosedByTheAnimation)
     EXPECT_FALSE(lit(x - 15, 400));
 }
 
+TEST_F(NodeKindsTest, SkeletonBonesStandInTheirParentsAndKeysSetTheirValues)
+{
+    zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
+        "bone.png", "white.png", zb::Rect(0, 0, 8, 8), false, zb::Vec2(0, 0), zb::Size(20, 20), 0.4f));
+    // The box's anchor is its bottom middle: the root bone stands 40 left of the node's place, its
+    // hat 30 above it; the walk moves the body from x -40 to 40; the hatter's hat loses its picture
+    // half-way.
+    write("hatter.ExportJson",
+          R"({"format": "zembrilo-skeleton", "version": 1, "name": "hatter", "size": [100, 100], "anchor": [0.5, 0],
+              "bones": [{"name": "body", "parent": "", "x": -40, "y": 0, "image": "bone.png", "z": 2},
+                        {"name": "hat", "parent": "body", "x": 0, "y": 30, "image": "bone.png", "z": 1}],
+              "animations": [{"name": "walk", "duration": 1.0, "loop": false,
+                              "tracks": [{"bone": "body", "keys": [{"t": 0, "x": -40}, {"t": 1, "x": 40}]},
+                                         {"bone": "hat", "keys": [{"t": 0.5, "image": ""}]}]}]})");
+    write("tree.ExportJson",
+          R"({"format": "zembrilo-skeleton", "version": 1, "name": "tree", "size": [100, 100], "anchor": [0.5, 0],
+              "bones": [{"name": "body", "parent": "", "x": -40, "y": 0, "image": "bone.png"},
+                        {"name": "hat", "parent": "body", "x": 0, "y": 30, "image": "bone.png"}],
+              "animations": [{"name": "walk", "duration": 1.0,
+                              "tracks": [{"bone": "body", "keys": [{"t": 0, "x": -40}, {"t": 1, "x": 40}]}]}]})");
+    ASSERT_TRUE(zb::SkeletonDataCache::getInstance().addFile("tree.ExportJson"));
+    auto scene = zb::Scene::create();
+    auto tree = zb::SkeletonAnimation::create("tree");
+    tree->setPosition(256, 400);
+    scene->addChild(tree);
+    render(scene.get());
+    EXPECT_TRUE(lit(216, 400)) << "the body at the anchor, 40 to the left";
+    EXPECT_TRUE(lit(216, 430)) << "the hat 30 above its parent";
+    EXPECT_FALSE(lit(216, 415));
+    EXPECT_FALSE(lit(256, 400));
+
+    ASSERT_TRUE(tree->play("walk", 0));
+    for (int i = 0; i < 45; ++i) {
+        tree->update(1.0f / 60.0f);
+    }
+    const float x = 256.0f - 40.0f + 80.0f * static_cast<float>(tree->getCurrentTime());
+    render(scene.get());
+    EXPECT_TRUE(lit(x, 400)) << "the key sets the body's x: " << x;
+    EXPECT_TRUE(lit(x, 430)) << "the hat goes with its parent";
+    EXPECT_FALSE(lit(216, 400));
+
+    ASSERT_TRUE(zb::SkeletonDataCache::getInstance().addFile("hatter.ExportJson"));
+    auto hatter = zb::SkeletonAnimation::create("hatter");
+    hatter->setPosition(256, 600);
+    scene->removeAllChildren();
+    scene->addChild(hatter);
+    ASSERT_TRUE(hatter->play("walk", 0));
+    for (int i = 0; i < 45; ++i) {
+        hatter->update(1.0f / 60.0f);
+    }
+    render(scene.get());
+    const float hx = 256.0f - 40.0f + 80.0f * static_cast<float>(hatter->getCurrentTime());
+    EXPECT_TRUE(lit(hx, 600)) << "the body walks";
+    EXPECT_FALSE(lit(hx, 630)) << "the hat's picture was switched to none";
+}
+
 TEST_F(NodeKindsTest, PlainTextsWithoutABitmapFontAreSetInATrueTypeFont)
 {
     auto scene = zb::Scene::create();

@@ -46,6 +46,14 @@ bool SkeletonData::parse(const std::string& json, const std::string& path, Skele
         }
         data.size = Size(static_cast<float>(size[0].GetDouble()), static_cast<float>(size[1].GetDouble()));
     }
+    if (doc.HasMember("anchor")) {
+        const auto& anchor = doc["anchor"];
+        if (!anchor.IsArray() || anchor.Size() != 2 || !anchor[0].IsNumber() || !anchor[1].IsNumber()) {
+            error = "\"anchor\" is not [x, y]";
+            return false;
+        }
+        data.anchor = Vec2(static_cast<float>(anchor[0].GetDouble()), static_cast<float>(anchor[1].GetDouble()));
+    }
     if (!doc.HasMember("animations") || !doc["animations"].IsArray()) {
         error = "no \"animations\" list";
         return false;
@@ -98,8 +106,10 @@ std::shared_ptr<const SkeletonData> SkeletonDataCache::getData(const std::string
 SkeletonAnimation::SkeletonAnimation(const std::string& name) : m_strName(name) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pData = SkeletonDataCache::getInstance().getData(name);
-    if (m_pData)
+    if (m_pData) {
         setContentSize(m_pData->size);
+        setAnchorPoint(m_pData->anchor);
+    }
     else
         logError("skeleton \"" + name + "\" is not loaded");
     scheduleUpdate();

@@ -20,12 +20,13 @@ struct SkeletonAnimationInfo {
 };
 
 // One skeleton file ("*.ExportJson"): {"format": "zembrilo-skeleton", "version": 1, "name": ...,
-// "size": [w, h], "animations": [{"name": ..., "duration": seconds, "loop": bool}, ...]}.
+// "size": [w, h], "anchor": [ax, ay], "animations": [{"name": ..., "duration": seconds, "loop": bool}, ...]}.
 // Other members (bones, pictures) are for the back end, which reads the file itself.
 struct SkeletonData {
     std::string name;
     std::string path;
     Size size;
+    Vec2 anchor{0.5f, 0.5f}; // the point of the box at the node's position
     std::vector<SkeletonAnimationInfo> animations;
 
     // The index of the named animation, or -1.

@@ -13,20 +13,29 @@ namespace zb {
 
 class SkeletonAnimation;
 
-// A skeleton file names its parts and how each animation moves them (see docs/sdl.md):
-//   "parts": [{"name", "picture", "x", "y", "rotation", "scaleX", "scaleY", "z"}],
-//   "animations": [{"name", ..., "tracks": [{"part", "keys": [{"t", "x", "y", "rotation",
-//                   "scaleX", "scaleY", "opacity"}]}]}]
-// Part places are relative to the centre of the skeleton's size; keys add to the part's place
-// (x, y, rotation), multiply its scale and set its opacity, eased linearly between keys.
+// A skeleton file is a tree of bones, each of which may show one picture (docs/formats.md):
+//   "anchor": [ax, ay], "bones": [{"name", "parent", "image", "x", "y", "rotation", "scaleX",
+//                                  "scaleY", "opacity", "z"}],
+//   "animations": [{"name", ..., "tracks": [{"bone", "keys": [{"t", "x", ..., "image"}]}]}]
+// Bones stand in their parent's space (root bones at the box's anchor point); a key sets the
+// properties it names, eased linearly between the keys that name them, and switches the picture.
+// Opacity and the transform pass down the tree. The older flat form (docs/sdl.md) is read too:
+//   "parts": [{"name", "picture", "x", ...}], tracks by "part", with keys that add to a part's
+//   place and rotation, multiply its scale and set its opacity, places relative to the box's centre.
 struct SkeletonPose {
     struct Part {
         std::string name, picture;
         float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, opacity = 255;
         int z = 0;
+        int parent = -1;           // an earlier part, or -1 for a root
+        AffineTransform toBox;     // filled by poseAt: the part's origin and axes in the box
     };
+    // What a key sets, one bit per property.
+    enum : unsigned { kX = 1, kY = 2, kRotation = 4, kScaleX = 8, kScaleY = 16, kOpacity = 32, kPicture = 64 };
     struct Key {
         float t = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, opacity = 255;
+        unsigned sets = 0;
+        std::string picture;
     };
     struct Track {
         size_t part = 0;
@@ -37,12 +46,16 @@ struct SkeletonPose {
         std::vector<Track> tracks;
     };
     float width = 0, height = 0;
-    std::vector<Part> parts;         // in drawing order
+    float anchorX = 0.5f, anchorY = 0.5f;
+    bool bones = false;              // the tree form: keys set absolute values
+    std::vector<Part> parts;         // parents before their children
+    std::vector<size_t> drawOrder;   // parts by z, equal z in file order
+
     std::vector<Animation> animations;
 
-    // Reads the parts and tracks of a skeleton file; false with the reason when it is not JSON.
+    // Reads the bones (or parts) and tracks of a skeleton file; false with the reason when it is not JSON.
     static bool parse(const std::string& json, SkeletonPose& out, std::string& error);
-    // Where the parts stand at a time of an animation (-1: the rest pose).
+    // Where the parts stand at a time of an animation (-1: the rest pose), with toBox set.
     void poseAt(int animation, double seconds, std::vector<Part>& out) const;
 };
 
