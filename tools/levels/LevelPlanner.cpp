@@ -293,7 +293,7 @@ double elementEffort(const LevelPlan& plan) {
     if (g.stone[1] > 0)
         parts.push_back(g.stone[1] / 1.5);
     if (g.lock > 0)
-        parts.push_back(g.lock / 1.6);
+        parts.push_back(g.lock / 1.0);
     // Specials come from long lines and shapes, rarer the more colours share the board.
     const double rarity = plan.colours <= 4 ? 0.7 : plan.colours == 5 ? 1.0 : 1.5;
     parts.push_back((g.line * 4.0 + g.bomb * 7.0 + g.same * 12.0) * rarity);
@@ -537,7 +537,8 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     // brought down to what they take at the chapter's demand, never below a handful of moves.
     const double effort = elementEffort(plan);
     if (effort > 0.5 && hand.count("moves") == 0 && hand.count("seconds") == 0) {
-        const int fair = std::max(8, static_cast<int>(std::ceil(effort / std::min(0.95, demand))) + 2);
+        // A timed level also spends the seconds the pieces take to fall.
+        const int fair = std::max(timed ? 12 : 8, static_cast<int>(std::ceil(effort / std::min(0.95, demand))) + 2);
         if (fair < moves) {
             moves = fair;
             plan.moves = timed ? 0 : moves;
