@@ -38,7 +38,9 @@ bool haveXvfb()
 // Runs the game under a virtual display; returns its exit status.
 int runGame(const std::string& args, const zbtest::TempDir& dir)
 {
+    // Under the sanitizers, the leaks of the X and D-Bus libraries behind the window are not the game's.
     const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+                                "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
                                 "'" ZEMBRILO_GAME_EXE "' --software --store '" + dir.file("store.dat") + "' " + args +
                                 " > '" + dir.file("game.log") + "' 2>&1";
     return std::system(command.c_str());

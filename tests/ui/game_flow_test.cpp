@@ -4,6 +4,7 @@
 #include "app/LoadScene.h"
 #include "app/Progress.h"
 #include "board/BoardModel.h"
+#include "board/CandyArray.h"
 #include "board/CandyBlock.h"
 #include "board/GameFlags.h"
 #include "platform/core/Director.h"
@@ -264,6 +265,7 @@ TEST_F(GameFlowTest, AWonLevelGivesItsStarsAndOpensTheNextThenALostOneLeadsHome)
         EXPECT_EQ(star->getPictureName(), levelStarPicture(j, stars)) << "star " << j;
     }
     EXPECT_TRUE(back.levelStars(3).empty()) << "a closed level shows no stars";
+    EXPECT_TRUE(env.errors().empty()) << "the whole way logs no error, first: " << env.errors().front();
 }
 
 TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedEachFrame) {
@@ -301,6 +303,44 @@ TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedE
     EXPECT_TRUE(env.runUntil([&] { return !findIn<BuyBooster>(&level); }, 3.0));
     env.step(2);
     EXPECT_FALSE(g_GamePause) << "play goes on";
+}
+
+TEST_F(GameFlowTest, FromLevelSevenTheGiftBoxOpensForAnAdvertAndItsGiftIsOnTheBoard) {
+    startToMap();
+    g_nAvailableLevelIndex = 9;
+    zb::KeyValueStore::getInstance().setIntegerForKey("AvailableLevelIndex", 9);
+    m_host.m_bInterstitialReady = true;
+    m_host.m_vRequests.clear();
+    g_nLevelIndex = 8;
+    zb::Director::getInstance().replaceScene(newLevelScene());
+    ASSERT_TRUE(env.runUntil([] { return dynamic_cast<GameScene*>(running()) != nullptr; }, 2.0));
+    GameLayer& level = *scene().layer();
+    GameTagert* box = findIn<GameTagert>(&level);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isOfferMode());
+    env.run(1.0);
+    env.tap(centreOf(box->getButton()));
+    bool asked = false;
+    for (const std::string& r : m_host.m_vRequests)
+        asked = asked || r.find("Inters_Lb") != std::string::npos;
+    EXPECT_TRUE(asked) << "opening the box costs an interstitial";
+    ASSERT_TRUE(env.runUntil([&] { return box->gift() >= 0 && box->playButton()->isEnabled(); }, 2.0));
+    const int32_t form = box->gift() + 1; // row, column, bomb, colour clearer, wheel
+    int before = 0;
+    for (size_t i = 0; i < g_pCandys->size(); ++i)
+        before += g_pCandys->at(i)->m_nSpecial == form ? 1 : 0;
+    env.tap(centreOf(box->playButton()));
+    ASSERT_TRUE(env.runUntil([&] { return !findIn<GameTagert>(&level); }, 2.0));
+    EXPECT_TRUE(env.runUntil(
+        [&] {
+            int now = 0;
+            for (size_t i = 0; i < g_pCandys->size(); ++i)
+                now += g_pCandys->at(i)->m_nSpecial == form ? 1 : 0;
+            return now == before + 1;
+        },
+        2.0))
+        << "gift " << box->gift();
+    EXPECT_TRUE(env.errors().empty()) << env.errors().front();
 }
 
 TEST_F(GameFlowTest, ALevelThatCannotBePlayedLeadsBackToTheMap) {

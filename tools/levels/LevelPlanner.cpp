@@ -17,15 +17,15 @@ constexpr int kExtraMoves[] = {
     0, // Colour
     1, // Line
     2, // Bomb
-    3, // Same
-    5, 5, 5, 6, 6, // the combinations
+    4, // Same
+    6, 6, 6, 7, 7, // the combinations
     0, // Timed
     1, // Stone
     2, // Layers
     2, // Jelly
     1, // Lock
-    3, // Fruit
-    3, // Fruit2
+    4, // Fruit
+    4, // Fruit2
     1, // Chocolate
     1, // Oil
     1, // OilStone
@@ -34,8 +34,8 @@ constexpr int kExtraMoves[] = {
     1, // Channel
     1, // Road
     0, // Bar
-    3, // Cake
-    3, // Pie
+    4, // Cake
+    5, // Pie
     0, // Tools
     0, // Monster
 };
@@ -277,27 +277,77 @@ int gridCount(const PlanGrid& grid, const LevelPlan& plan, bool layers) {
     return n;
 }
 
-void setStars(LevelPlan& plan, int moves) {
+// Pieces of one colour the simple player clears a move when that colour is asked for: fewer when
+// more colours share the board.
+double colourPerMove(int colours) { return colours <= 4 ? 3.6 : colours == 5 ? 2.7 : 2.1; }
+
+// About how many moves the goals other than colours take a steady player: each goal's own share,
+// the hardest in full and the others in part, since one move often serves several goals.
+double elementEffort(const LevelPlan& plan) {
+    const LevelGoals& g = plan.goals;
+    std::vector<double> parts;
+    if (g.jelly)
+        parts.push_back(gridCount(plan.jelly, plan, true) / 2.2);
+    if (g.stone[0] > 0)
+        parts.push_back(sumSymbolLayers(plan) / 1.8);
+    if (g.stone[1] > 0)
+        parts.push_back(g.stone[1] / 1.5);
+    if (g.lock > 0)
+        parts.push_back(g.lock / 1.0);
+    // Specials come from long lines and shapes, rarer the more colours share the board.
+    const double rarity = plan.colours <= 4 ? 0.7 : plan.colours == 5 ? 1.0 : 1.5;
+    parts.push_back((g.line * 4.0 + g.bomb * 7.0 + g.same * 12.0) * rarity);
+    parts.push_back((g.bombLine + g.bombBomb + g.sameLine + g.sameBomb + g.sameSame) * 18.0 * rarity);
+    parts.push_back((g.fruit12 + g.fruit13) * 6.0);
+    parts.push_back(g.stone[2] * 8.0 + g.stone[3] * 10.0 + g.moveStone * 3.0);
+    double most = 0, sum = 0;
+    for (double p : parts) {
+        most = std::max(most, p);
+        sum += p;
+    }
+    return most + 0.35 * (sum - most);
+}
+
+// The colour goals' share of the moves.
+double colourEffort(const LevelPlan& plan) {
+    double most = 0, sum = 0;
+    for (int c : plan.goals.colour) {
+        const double e = c / colourPerMove(plan.colours);
+        most = std::max(most, e);
+        sum += e;
+    }
+    return most + 0.5 * (sum - most);
+}
+
+void setStars(LevelPlan& plan, int moves, int chapter) {
     const LevelGoals& g = plan.goals;
     int colourPieces = 0;
     for (int c : g.colour)
         colourPieces += c;
-    // A rough score of a good play. Play: about seven moves in ten go to the goals, each scoring
-    // its lines and cascades (more cascades with fewer colours), plus the points of the goals' own
-    // elements. Bonus: the moves left over, or one shot per ten seconds left, each fire a special.
-    const double perMove = plan.colours <= 4 ? 400.0 : plan.colours == 5 ? 300.0 : 220.0;
-    const double playMoves = plan.seconds > 0 ? plan.seconds / 2.5 : static_cast<double>(moves);
+    // The score of a won play is what the moves played scored plus the bonus phase, in which every
+    // move left over (one shot per ten seconds left) fires a special; a move left scores more than a
+    // move played. The expected play spends about the goals' effort and keeps the rest for the
+    // bonus: the second star lies a little under it, the third above it, and the first at a win on
+    // the last move.
+    const double perMove = plan.colours <= 4 ? 1300.0 : plan.colours == 5 ? 1000.0 : 800.0;
+    const double perLeft = plan.colours <= 4 ? 3400.0 : plan.colours == 5 ? 3200.0 : 2700.0;
+    const double budget = plan.seconds > 0 ? plan.seconds / 4.0 : static_cast<double>(moves);
     const double elements = colourPieces * 20.0 + gridCount(plan.jelly, plan, true) * 1000.0 +
                             sumSymbolLayers(plan) * 100.0 + gridCount(plan.lock, plan, true) * 100.0 +
                             gridCount(plan.oil, plan, true) * 100.0 + g.stone[1] * 100.0 + g.line * 520.0 +
                             g.bomb * 1020.0 + g.same * 1500.0 +
                             (g.bombLine + g.bombBomb + g.sameLine + g.sameBomb + g.sameSame) * 3000.0 +
                             g.stone[2] * 400.0 + g.stone[3] * 2400.0 + g.moveStone * 100.0;
-    const double bonusShots = plan.seconds > 0 ? 0.3 * plan.seconds / 10.0 : 0.3 * moves;
-    const double expected = 0.7 * playMoves * perMove + elements + bonusShots * 1500.0;
-    plan.stars[0] = std::max(1000, roundTo(expected * 0.45, 500));
-    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * 0.8, 500));
-    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * 1.2, 500));
+    // A timed level's bonus counts one shot per ten seconds left, two or three moves' worth.
+    const double leftWorth = plan.seconds > 0 ? perLeft * 4.0 / 10.0 : perLeft;
+    const double effort = std::min(budget, std::max(elementEffort(plan), colourEffort(plan)) + 1.0);
+    const double expected = elements + effort * perMove + (budget - effort) * leftWorth;
+    const double lastMove = elements + budget * perMove;
+    plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.6, expected * 0.5), 500));
+    // Later screens ask more of the second and third stars.
+    const double later = chapter - 1;
+    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (0.95 + 0.01 * later), 500));
+    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * (1.3 + 0.015 * later), 500));
 }
 
 } // namespace
@@ -462,12 +512,12 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     LevelGoals& g = plan.goals;
     const int scaled = std::max(1, static_cast<int>(std::lround(moves * demand)));
     if (hasIn(features, Feature::Line))
-        g.line = lesson ? 2 : std::clamp(scaled / 6, 2, 8);
+        g.line = lesson ? 2 : std::clamp(scaled / 8, 1, 6);
     if (hasIn(features, Feature::Bomb))
-        g.bomb = lesson ? 2 : std::clamp(scaled / 9, 1, 5);
+        g.bomb = lesson ? 2 : std::clamp(scaled / 12, 1, 4);
     if (hasIn(features, Feature::Same))
-        g.same = lesson ? 1 : std::clamp(scaled / 15, 1, 3);
-    const int combos = lesson ? 1 : 1 + (ch >= 12 ? 1 : 0);
+        g.same = lesson ? 1 : std::clamp(scaled / 20, 1, 2);
+    const int combos = 1;
     if (hasIn(features, Feature::ComboBombLine))
         g.bombLine = combos;
     if (hasIn(features, Feature::ComboSameLine))
@@ -479,9 +529,22 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     if (hasIn(features, Feature::ComboSameBomb))
         g.sameBomb = 1;
     if (hasIn(features, Feature::Fruit))
-        g.fruit12 = lesson ? 2 : 2 + (ch >= 6 ? 1 : 0) + (moves > 26 ? 1 : 0);
+        g.fruit12 = lesson ? 2 : 2 + (ch >= 8 ? 1 : 0);
     if (hasIn(features, Feature::Fruit2))
-        g.fruit13 = lesson ? 2 : 2 + (ch >= 8 ? 1 : 0);
+        g.fruit13 = lesson ? 2 : 2 + (ch >= 12 ? 1 : 0);
+
+    // A budget far beyond what the board's own goals take makes a level a walk-over: the budget is
+    // brought down to what they take at the chapter's demand, never below a handful of moves.
+    const double effort = elementEffort(plan);
+    if (effort > 0.5 && hand.count("moves") == 0 && hand.count("seconds") == 0) {
+        // A timed level also spends the seconds the pieces take to fall.
+        const int fair = std::max(timed ? 12 : 8, static_cast<int>(std::ceil(effort / std::min(0.95, demand))) + 2);
+        if (fair < moves) {
+            moves = fair;
+            plan.moves = timed ? 0 : moves;
+            plan.seconds = timed ? roundTo(moves * chapter.secondsPerMove, 5) : 0;
+        }
+    }
 
     // Colour goals: always when nothing else is asked, sometimes beside other goals.
     int colourGoals = 0;
@@ -494,17 +557,18 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     for (int c = 0; c < plan.colours; ++c)
         palette.push_back(c);
     random.shuffle(palette);
+    const double perMove = colourPerMove(plan.colours);
     for (int i = 0; i < colourGoals; ++i) {
-        const double share = colourGoals == 1 ? 1.1 : 0.75;
+        const double share = colourGoals == 1 ? 1.0 : 0.7;
         g.colour[static_cast<size_t>(palette[static_cast<size_t>(i)])] =
-            std::clamp(static_cast<int>(std::lround(moves * demand * share * plan.colours / 5.0)), 8, 70);
+            std::clamp(static_cast<int>(std::lround(moves * demand * share * perMove)), 8, 70);
     }
     if (g.count() < 1 || g.count() > 4) {
         error = "level " + std::to_string(level) + " has " + std::to_string(g.count()) + " goals";
         return false;
     }
 
-    setStars(plan, moves);
+    setStars(plan, moves, ch);
 
     if (lesson != nullptr) {
         bool made = false;

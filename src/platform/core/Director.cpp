@@ -191,18 +191,22 @@ void Director::stepTicks(Ticks ticks) {
             // good: a node taken out meanwhile is held in m_vLeftNodes. Indexed, because a node
             // ahead in the order that starts its update is slotted in meanwhile.
             m_bNodePhase = m_bUpdatePhase = true;
-            for (m_nFrameCursor = 0; m_nFrameCursor < m_vActive.size(); ++m_nFrameCursor) {
-                Node* node = m_vActive[m_nFrameCursor];
-                if ((node->m_bUpdateScheduled || node->m_pTimers) && node->isRunning() && !node->isPaused())
+            for (m_nFrameCursor = 0; m_nFrameCursor < m_vTimed.size(); ++m_nFrameCursor) {
+                Node* node = m_vTimed[m_nFrameCursor];
+                if (node->isRunning() && !node->isPaused())
                     node->advanceTimers(ticks, m_nFrame);
+                if (!node->hasTimedWork())
+                    m_bActiveDirty = true; // drop it from the list next frame
             }
             m_bUpdatePhase = false;
-            for (size_t i = 0; i < m_vActive.size(); ++i) {
-                Node* node = m_vActive[i];
-                if (!node->m_vActions.empty() && node->isRunning() && !node->isPaused())
+            // Actions started in this frame wait for the next, so nodes that had none as the
+            // frame began have nothing to do here.
+            for (size_t i = 0; i < m_vMoving.size(); ++i) {
+                Node* node = m_vMoving[i];
+                if (node->isRunning() && !node->isPaused())
                     node->advanceActions(ticks, m_nFrame);
-                if (!node->hasFrameWork())
-                    m_bActiveDirty = true; // drop it from the list next frame
+                if (node->m_vActions.empty())
+                    m_bActiveDirty = true;
             }
             m_bNodePhase = false;
             for (auto& node : m_vLeftNodes)
@@ -233,13 +237,16 @@ void Director::listActiveNodes(Scene* scene) {
         m_bActiveDirty = true;
     }
     if (m_bActiveDirty) {
-        m_vActive.clear();
+        m_vTimed.clear();
+        m_vMoving.clear();
         ++m_nActiveBuild;
         for (Node* node : m_vOrder) {
-            if (node->hasFrameWork()) {
-                m_vActive.push_back(node);
+            if (node->hasTimedWork()) {
+                m_vTimed.push_back(node);
                 node->m_nActiveBuild = m_nActiveBuild;
             }
+            if (!node->m_vActions.empty())
+                m_vMoving.push_back(node);
         }
         m_bActiveDirty = false;
     }
@@ -252,14 +259,14 @@ void Director::nodeGainedWork(Node* node, bool update) {
     // Timers and actions started now wait for the next frame, but update runs in this one when
     // the node was in the tree as the frame began and its turn is still to come.
     if (!update || !m_bUpdatePhase || node->m_nActiveBuild == m_nActiveBuild ||
-        m_nFrameCursor >= m_vActive.size())
+        m_nFrameCursor >= m_vTimed.size())
         return;
-    if (node->m_nOrderIndex <= m_vActive[m_nFrameCursor]->m_nOrderIndex)
+    if (node->m_nOrderIndex <= m_vTimed[m_nFrameCursor]->m_nOrderIndex)
         return;
-    auto at = std::upper_bound(m_vActive.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vActive.end(),
+    auto at = std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vTimed.end(),
                                node->m_nOrderIndex,
                                [](size_t index, const Node* n) { return index < n->m_nOrderIndex; });
-    m_vActive.insert(at, node);
+    m_vTimed.insert(at, node);
     node->m_nActiveBuild = m_nActiveBuild;
 }
 
@@ -270,7 +277,8 @@ void Director::nodeLeftTree(Node* node) {
 
 void Director::forgetOrder() {
     m_vOrder.clear();
-    m_vActive.clear();
+    m_vTimed.clear();
+    m_vMoving.clear();
     m_pOrderRoot = nullptr;
     m_bOrderDirty = m_bActiveDirty = true;
 }

@@ -122,16 +122,18 @@ private:
     bool m_bInsideFrame = false;
 
     // Every node of the running scene in drawing order, rebuilt only after the tree changed, and
-    // the nodes of it with work, which a frame visits, rebuilt only after that changed.
+    // the nodes of it a frame visits, rebuilt only after their work changed: those with an update
+    // or timers, and those with actions.
     std::vector<Node*> m_vOrder;
-    std::vector<Node*> m_vActive;
+    std::vector<Node*> m_vTimed;
+    std::vector<Node*> m_vMoving;
     // Nodes that were in the tree as the frame's nodes got their turn and were taken out since:
     // held to the end of that part of the frame, as the callbacks running then may still use them
     // (and the lists above still name them).
     std::vector<Ptr<Node>> m_vLeftNodes;
     const Scene* m_pOrderRoot = nullptr;
     uint64_t m_nOrderBuild = 0;  // counts up for ever, so no node keeps a stale mark after reset
-    uint64_t m_nActiveBuild = 0; // the same for m_vActive
+    uint64_t m_nActiveBuild = 0; // the same for m_vTimed
     size_t m_nFrameCursor = 0;
     bool m_bOrderDirty = true;
     bool m_bActiveDirty = true;

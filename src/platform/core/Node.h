@@ -199,7 +199,8 @@ public:
     // True when actions that end by themselves or one-shot timers are still pending here.
     bool hasPendingWork() const;
     // True when the frame step has anything to do here: update, timers or actions.
-    bool hasFrameWork() const { return m_bUpdateScheduled || !m_vActions.empty() || (m_pTimers && !m_pTimers->empty()); }
+    bool hasFrameWork() const { return hasTimedWork() || !m_vActions.empty(); }
+    bool hasTimedWork() const { return m_bUpdateScheduled || (m_pTimers && !m_pTimers->empty()); }
 
 private:
     void collectOrder(std::vector<Node*>& out);
@@ -236,7 +237,8 @@ private:
     std::vector<Ptr<EventListener>> m_vListeners;
 
     // The director's bookkeeping: the build of its drawing order this node was last listed in,
-    // its place there, and the build of its list of nodes with work that last held it.
+    // its place there, and the build of its list of nodes with an update or timers that last
+    // held it.
     uint64_t m_nOrderBuild = 0;
     size_t m_nOrderIndex = 0;
     uint64_t m_nActiveBuild = 0;

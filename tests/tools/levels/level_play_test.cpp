@@ -127,3 +127,19 @@ TEST_F(LevelPlay, ThePlaytesterPlaysALevelToItsEnd) {
     EXPECT_EQ(again.movesUsed, first.movesUsed);
     EXPECT_EQ(again.score, first.score);
 }
+
+TEST_F(LevelPlay, TheFirstLevelIsWonByThePlaytesterWithAStarAndMovesToSpare) {
+    // The curve starts gentle: the simple player wins level 1 whatever the board's colours, with
+    // moves left for the bonus phase, and every win earns at least the first star.
+    const LevelInfo& info = *madeAssets().infos[0];
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const PlayResult play = playLevel(s_root, 1, seed);
+        EXPECT_FALSE(play.bStuck);
+        EXPECT_TRUE(play.bWon);
+        EXPECT_GE(play.stars, 1);
+        EXPECT_LT(play.movesUsed, info.moves_total);
+        EXPECT_GT(play.leftAtWin, 0);
+        EXPECT_GE(static_cast<float>(play.score), info.target_score_star[0]);
+    }
+}

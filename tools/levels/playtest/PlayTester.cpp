@@ -6,6 +6,7 @@
 
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -107,8 +108,12 @@ bool readBoard(const std::string& dump, BotBoard& board) {
 // The cells a line through (c, r) would clear if the cell held kind, the other cell of the swap
 // holding otherKind; empty when no line forms.
 std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, int kind, int otherC, int otherR,
-                                             int otherKind) {
+                                             int otherKind, int* longest = nullptr, int* axes = nullptr) {
     std::vector<std::pair<int, int>> out;
+    if (longest != nullptr)
+        *longest = 0;
+    if (axes != nullptr)
+        *axes = 0;
     const int colour = colourOf(kind);
     if (colour < 0)
         return out;
@@ -129,10 +134,19 @@ std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, in
                     break;
                 run.emplace_back(x, y);
             }
-        if (run.size() >= 3)
+        if (run.size() >= 3) {
             out.insert(out.end(), run.begin(), run.end());
+            if (longest != nullptr)
+                *longest = std::max(*longest, static_cast<int>(run.size()));
+            if (axes != nullptr)
+                ++*axes;
+        }
     }
     return out;
+}
+
+bool wants(const BotBoard& b, int kind) {
+    return std::find(b.goalKinds.begin(), b.goalKinds.end(), kind) != b.goalKinds.end();
 }
 
 // What clearing these cells is worth: pieces, more for goal colours, jelly under them, masks on
@@ -151,7 +165,13 @@ int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int 
         for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const BotCell* n = b.at(x + dx, y + dy);
             if (n != nullptr && !n->bHole && (n->bFrame || (n->kind >= 26 && n->kind <= 35)))
-                value += 2;
+                value += n->bFrame && (wants(b, 74) || wants(b, 75)) ? 5 : 2;
+        }
+        // A drop item falls when the cells under it clear.
+        for (int up = 1; up <= 2; ++up) {
+            const BotCell* above = b.at(x, y + up);
+            if (above != nullptr && (above->kind == 24 || above->kind == 25) && wants(b, above->kind))
+                value += 6;
         }
     }
     return value;
@@ -166,7 +186,33 @@ struct BotMove {
     int value = 0;
 };
 
+// What the special a line makes is worth when the goals ask for specials or combinations.
+int specialWorth(const BotBoard& b, int longest, int axes) {
+    const bool combos = wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
+    if (longest >= 5)
+        return wants(b, 67) || combos ? 40 : 0; // a colour clearer
+    if (axes >= 2)
+        return wants(b, 66) || combos ? 30 : 0; // a bomb
+    if (longest == 4)
+        return wants(b, 65) || combos ? 20 : 0; // a row or column blaster
+    return 0;
+}
+
+// Whether a cell has a special next to it, not counting the other cell of the swap.
+bool besideSpecial(const BotBoard& b, int c, int r, int otherC, int otherR) {
+    for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (c + dx == otherC && r + dy == otherR)
+            continue;
+        const BotCell* n = b.at(c + dx, r + dy);
+        if (n != nullptr && !n->bHole && n->special > 0)
+            return true;
+    }
+    return false;
+}
+
 bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
+    const bool comboGoal =
+        wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
     bool found = false;
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
@@ -182,10 +228,29 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
                 const bool combination = (a->special > 0 && n->special > 0) || a->special == 4 ||
                                          n->special == 4 || a->special == 5 || n->special == 5;
                 if (combination) {
-                    value = s_bCombinations ? 30 : 0;
+                    // Two specials make a combination; a colour clearer or wheel with a plain
+                    // piece only fires the one, which wastes it while a combination is asked for.
+                    const bool both = a->special > 0 && n->special > 0;
+                    value = !s_bCombinations ? 0
+                            : both           ? (comboGoal ? 150 : 30)
+                            : wants(b, 67)   ? 60
+                            : comboGoal      ? 3
+                                             : 30;
                 } else {
-                    value = worth(b, lineThrough(b, c, r, n->kind, nc, nr, a->kind), n->kind) +
-                            worth(b, lineThrough(b, nc, nr, a->kind, c, r, n->kind), a->kind);
+                    int longest1 = 0, axes1 = 0, longest2 = 0, axes2 = 0;
+                    const auto line1 = lineThrough(b, c, r, n->kind, nc, nr, a->kind, &longest1, &axes1);
+                    const auto line2 = lineThrough(b, nc, nr, a->kind, c, r, n->kind, &longest2, &axes2);
+                    value = worth(b, line1, n->kind) + worth(b, line2, a->kind);
+                    if (value > 0) {
+                        const int special1 = specialWorth(b, longest1, axes1);
+                        const int special2 = specialWorth(b, longest2, axes2);
+                        value += special1 + special2;
+                        // A special made beside another one can be swapped with it next.
+                        if (comboGoal && special1 > 0 && besideSpecial(b, c, r, nc, nr))
+                            value += 60;
+                        if (comboGoal && special2 > 0 && besideSpecial(b, nc, nr, c, r))
+                            value += 60;
+                    }
                 }
                 if (value <= 0)
                     continue;
@@ -227,7 +292,8 @@ PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
     int idle = 0;
     for (int turn = 0; turn < 400; ++turn) {
         BotBoard board;
-        if (!readBoard(run(sim, "dump\n", code), board))
+        const std::string dump = run(sim, "dump\n", code);
+        if (!readBoard(dump, board))
             break;
         result.strMode = board.bTimed ? "time" : "moves";
         result.stars = board.stars;
@@ -254,9 +320,11 @@ PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
             std::fprintf(stderr, "level %d turn %d moves %d time %d goals %zu move %s %d,%d %s\n", level, turn,
                          board.movesLeft, board.timeLeft, board.goalKinds.size(), any ? "yes" : "no", move.c, move.r,
                          move.dir);
+        if (!any && std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
+            std::fprintf(stderr, "%s", dump.c_str());
         if (!any) {
-            // No move: the board reshuffles after a while; wait for it.
-            if (++idle > 6) {
+            // No move: the board reshuffles until one turns up; wait for it, but not for ever.
+            if (++idle > 30) {
                 result.bStuck = true;
                 break;
             }

@@ -156,7 +156,7 @@ std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int 
 // The figures of each map screen: win rate, the stars and moves of the wins, stuck plays and the
 // levels no play won.
 void printScreens(const std::vector<LevelLine>& lines) {
-    std::printf("screen levels   won%%  stars  1*/2*/3*   moves  left  stuck  never won\n");
+    std::printf("screen levels   won%%  stars  0*/1*/2*/3*     moves  left  stuck  never won\n");
     for (int screen = 1; screen <= kMapScreens; ++screen) {
         int won = 0, plays = 0, stuck = 0, never = 0, levels = 0, first = 0, last = 0;
         int count[4] = {0, 0, 0, 0};
@@ -180,9 +180,9 @@ void printScreens(const std::vector<LevelLine>& lines) {
         if (levels == 0)
             continue;
         const double w = won > 0 ? won : 1;
-        std::printf("%6d %3d-%3d %5.0f  %5.2f  %2.0f/%2.0f/%2.0f%%  %5.1f %5.1f  %5d  %5d\n", screen, first, last,
-                    100.0 * won / plays, stars / w, 100.0 * count[1] / w, 100.0 * count[2] / w, 100.0 * count[3] / w,
-                    moves / w, left / w, stuck, never);
+        std::printf("%6d %3d-%3d %5.0f  %5.2f  %2.0f/%2.0f/%2.0f/%2.0f%%  %5.1f %5.1f  %5d  %5d\n", screen, first, last,
+                    100.0 * won / plays, stars / w, 100.0 * count[0] / w, 100.0 * count[1] / w, 100.0 * count[2] / w,
+                    100.0 * count[3] / w, moves / w, left / w, stuck, never);
     }
 }
 
