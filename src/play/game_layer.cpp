@@ -7,6 +7,7 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
@@ -446,6 +447,14 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
     auto background = hudPicture("level_bg/level_bg" + std::to_string(setup.nBgIndex) + ".jpg");
     background->setPosition(256.0f, 455.5f);
     h.addChild(background, -1);
+    if (zb::SkeletonDataCache::getInstance().hasData("youxizhong")) {
+        auto top = zb::SkeletonAnimation::create("youxizhong");
+        top->setName("youxizhong");
+        top->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
+        top->setPosition(256.0f, 970.215f);
+        top->playWithIndex(0, 1);
+        h.addChild(top, 2);
+    }
     auto desk = hudPicture("game_desk1.png");
     desk->setPosition(256.0f, 717.868f);
     h.addChild(desk, 3);
