@@ -5,12 +5,16 @@
 #include "board/GameFlags.h"
 #include "level/LevelReader.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Label.h"
+#include "platform/core/ProgressBar.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "play/PlaySounds.h"
 
 #include <cmath>
+#include <cstdio>
 
 GameLayer* GameLayer::g_this = nullptr;
 
@@ -37,6 +41,48 @@ constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GRE
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
     return static_cast<long>(zb::wallClockMillis());
+}
+
+// The head-up display: the background, the score bar, moves or time, the goals and the booster
+// bar. It is drawn only: the rules keep their own state, and the display reads it every frame.
+constexpr const char* kHudName = "hud";
+constexpr const char* kHudBoosters[kBoosterKinds] = {"hammer", "bomb", "same"};
+
+zb::Ptr<zb::Node> hudPicture(const std::string& name) {
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (frames.hasSpriteFrame(name))
+        return zb::Sprite::createWithSpriteFrameName(name);
+    return zb::Sprite::create(name);
+}
+
+zb::Ptr<zb::Label> hudLabel(zb::Node& parent, const std::string& font, const std::string& name, float x, float y,
+                            int z = 5) {
+    auto label = zb::Label::createWithBMFont(font, "", zb::TextHAlignment::CENTER);
+    label->setName(name);
+    label->setPosition(x, y);
+    parent.addChild(label, z);
+    return label;
+}
+
+void setHudText(zb::Node* hud, const std::string& name, const std::string& text) {
+    if (auto* label = dynamic_cast<zb::Label*>(hud ? hud->getChildByName(name) : nullptr))
+        label->setString(text);
+}
+
+struct HudSetup {
+    int32_t nBgIndex = 1;
+    bool bTimed = false;
+    zb::Vec2 stars[3];
+    zb::Vec2 goals[4];
+};
+
+void addHud(GameLayer& layer, const HudSetup& setup);
+void refreshHud(GameLayer& layer, bool bTimed, int32_t nLeft, float fScore, float fTopScore);
+
+std::string twoDigits(int32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", static_cast<int>(n < 0 ? 0 : n));
+    return text;
 }
 
 } // namespace
@@ -118,6 +164,20 @@ bool GameLayer::build() {
                             ? m_levelInfo.target_score_star[i] / m_levelInfo.target_score_star[2]
                             : 0.0f;
     }
+    HudSetup hud;
+    hud.nBgIndex = m_nBgIndex;
+    hud.bTimed = m_nMode == 2;
+    for (int i = 0; i < 3; ++i)
+        hud.stars[i] = starMarkerPos(i);
+    for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
+        hud.goals[g] = goalIconPos(g);
+    addHud(*this, hud);
+    auto refresh = [this] {
+        refreshHud(*this, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
+                   m_levelInfo.target_score_star[2]);
+    };
+    refresh();
+    schedule([refresh](float) { refresh(); }, 0.0f, "hud");
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -376,3 +436,134 @@ void GameLayer::showMsg(int32_t nLevel) {
     }
     play(kPraiseSounds[nLevel - 1]);
 }
+
+namespace {
+
+void addHud(GameLayer& layer, const HudSetup& setup) {
+    auto hud = zb::Node::create();
+    hud->setName(kHudName);
+    zb::Node& h = *hud;
+    layer.addChild(hud, 0);
+    auto background = hudPicture("level_bg/level_bg" + std::to_string(setup.nBgIndex) + ".jpg");
+    background->setPosition(256.0f, 455.5f);
+    h.addChild(background, -1);
+    if (zb::SkeletonDataCache::getInstance().hasData("youxizhong")) {
+        auto top = zb::SkeletonAnimation::create("youxizhong");
+        top->setName("youxizhong");
+        top->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
+        top->setPosition(256.0f, 970.215f);
+        top->playWithIndex(0, 1);
+        h.addChild(top, 2);
+    }
+    auto desk = hudPicture("game_desk1.png");
+    desk->setPosition(256.0f, 717.868f);
+    h.addChild(desk, 3);
+
+    auto barBack = hudPicture("game_progress_bg.png");
+    barBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
+    barBack->setPosition(51.2f, 728.8f);
+    h.addChild(barBack, 4);
+    auto barPicture = zb::Sprite::createWithSpriteFrameName(kScoreBarFrame);
+    auto bar = zb::ProgressBar::create(barPicture);
+    bar->setName("hud_bar");
+    bar->setDirection(zb::ProgressBar::Direction::BottomToTop);
+    bar->setPosition(49.664f, 838.12f);
+    h.addChild(bar, 5);
+    constexpr float kStarScales[3] = {0.9f, 1.05f, 1.2f};
+    for (int i = 0; i < 3; ++i) {
+        auto star = hudPicture("game_emptystar.png");
+        star->setPosition(setup.stars[i]);
+        star->setScale(kStarScales[i]);
+        h.addChild(star, 6);
+    }
+    hudLabel(h, "game/score_num.fnt", "hud_score", 50.688f, 739.02f, 7);
+
+    auto movesBack = hudPicture("game_move_bg.png");
+    movesBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
+    movesBack->setPosition(460.8f, 725.156f);
+    h.addChild(movesBack, 4);
+    const zb::Size back = movesBack->getContentSize();
+    const float mx = 460.8f, my = 725.156f;
+    auto icon = hudPicture(setup.bTimed ? "game_time_icon.png" : "game_move_icon.png");
+    icon->setPosition(mx, my + 0.78f * back.height);
+    h.addChild(icon, 5);
+    hudLabel(h, "game/moves_num.fnt", "hud_moves", mx, my + 0.45f * back.height);
+    hudLabel(h, "game/level_num.fnt", "hud_level", mx, my + 0.15f * back.height)
+        ->setString("L" + std::to_string(g_nLevelIndex));
+
+    for (int32_t s = 0; s < layer.goalCount(); ++s) {
+        const int32_t kind = layer.goalKind(s);
+        auto goal = hudPicture(jewelPicture(kind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : kind));
+        const zb::Vec2 at = setup.goals[s];
+        goal->setPosition(at);
+        goal->setScale(kind == JEWEL_TARGET_STONE_20 ? 0.8f : kind > 5 ? 0.6f : 0.7f);
+        h.addChild(goal, 5);
+        hudLabel(h, "game/aims_num.fnt", "hud_goal_" + std::to_string(s), at.x, at.y - 34.0f, 6);
+    }
+
+    auto boosters = hudPicture("magicpub_panel.png");
+    boosters->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
+    boosters->setPosition(256.0f, 61.04f);
+    boosters->setName("hud_boosters");
+    layer.addChild(boosters, 1000);
+    const zb::Size panel = boosters->getContentSize();
+    for (int i = 0; i < kBoosterKinds; ++i) {
+        const float bx = 0.3f * panel.width + 135.0f * static_cast<float>(i), by = 0.53f * panel.height;
+        auto button = hudPicture("game_booster_bg.png");
+        button->setPosition(bx, by);
+        boosters->addChild(button, 1);
+        auto boosterIcon = hudPicture(std::string("magic_") + kHudBoosters[i] + ".png");
+        boosterIcon->setPosition(bx, by);
+        boosterIcon->setScale(0.88f);
+        boosters->addChild(boosterIcon, 2);
+        const zb::Size iconSize = boosterIcon->getContentSize();
+        // The badge at the button's upper right.
+        const float cx = bx + 0.4f * iconSize.width, cy = 0.55f * panel.height + 0.35f * iconSize.height;
+        auto badge = hudPicture("magicpub_frame_count.png");
+        badge->setName("hud_badge_" + std::to_string(i));
+        badge->setPosition(cx, cy);
+        badge->setScale(0.85f);
+        boosters->addChild(badge, 3);
+        auto add = hudPicture("magicpub_add.png");
+        add->setName("hud_add_" + std::to_string(i));
+        add->setPosition(cx, cy);
+        add->setScale(0.85f);
+        boosters->addChild(add, 3);
+        hudLabel(*boosters, "game/props_num.fnt", "hud_stock_" + std::to_string(i), cx, cy, 4);
+    }
+}
+
+void refreshHud(GameLayer& layer, bool bTimed, int32_t nLeft, float fScore, float fTopScore) {
+    zb::Node* hud = layer.getChildByName(kHudName);
+    if (!hud)
+        return;
+    if (bTimed) {
+        const int32_t t = nLeft < 0 ? 0 : nLeft;
+        setHudText(hud, "hud_moves", std::to_string(t / 60) + ":" + twoDigits(t % 60));
+    } else {
+        setHudText(hud, "hud_moves", twoDigits(nLeft));
+    }
+    setHudText(hud, "hud_score", std::to_string(static_cast<int64_t>(fScore)));
+    if (auto* bar = dynamic_cast<zb::ProgressBar*>(hud->getChildByName("hud_bar")))
+        bar->setPercentage(fTopScore > 0.0f ? 100.0f * fScore / fTopScore : 0.0f);
+    for (int32_t s = 0; s < layer.goalCount(); ++s) {
+        const int32_t left = layer.goalNeed(s) - layer.goalDone(s);
+        setHudText(hud, "hud_goal_" + std::to_string(s), std::to_string(left > 0 ? left : 0));
+    }
+    if (zb::Node* boosters = layer.getChildByName("hud_boosters")) {
+        for (int i = 0; i < kBoosterKinds; ++i) {
+            const bool stocked = g_nBoosterCount[i] > 0;
+            const std::string n = std::to_string(i);
+            if (zb::Node* badge = boosters->getChildByName("hud_badge_" + n))
+                badge->setVisible(stocked);
+            if (zb::Node* add = boosters->getChildByName("hud_add_" + n))
+                add->setVisible(!stocked);
+            if (auto* stock = dynamic_cast<zb::Label*>(boosters->getChildByName("hud_stock_" + n))) {
+                stock->setVisible(stocked);
+                stock->setString(std::to_string(g_nBoosterCount[i]));
+            }
+        }
+    }
+}
+
+} // namespace

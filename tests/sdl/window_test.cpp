@@ -18,6 +18,9 @@
 namespace {
 
 const std::string kLevel = std::string(ZEMBRILO_SDL_LEVELS) + "/holes.xml";
+// The same board with its one cell at column 3 of the top row.
+const std::string kBareLevel = std::string(ZEMBRILO_SDL_LEVELS) + "/bare.xml";
+const std::pair<int, int> kBareCell = {3, 6};
 constexpr int kCols = 7, kRows = 7;
 // Holes of holes.xml as (col, row), row 0 at the bottom.
 const std::vector<std::pair<int, int>> kHoles = {{2, 4}, {4, 4}, {0, 2}, {6, 2}};
@@ -156,31 +159,51 @@ bool lineThrough(const std::map<std::pair<int, int>, int>& p, int col, int row)
     return h >= 3 || v >= 3;
 }
 
+// The picture of a run, as 32-bit pixels; null (with the reason in the test's failures) when it cannot be read.
+SDL_Surface* loadShot(const std::string& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) {
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return s;
+}
+
 } // namespace
 
 TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
 {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
-    const std::string shot = dir.file("level.png");
+    const std::string shot = dir.file("level.png"), bareShot = dir.file("bare.png");
     ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 7 --frames 120 --screenshot '" + shot + "'", dir), 0)
         << readAll(dir.file("game.log"));
+    // The same screen with a board of one cell: what lies around and under the board.
+    ASSERT_EQ(runGame("--level-file '" + kBareLevel + "' --seed 7 --frames 120 --screenshot '" + bareShot + "'", dir),
+              0)
+        << readAll(dir.file("game.log"));
 
-    SDL_Surface* loaded = IMG_Load(shot.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* s = loadShot(shot);
+    SDL_Surface* bare = loadShot(bareShot);
     ASSERT_NE(s, nullptr);
+    ASSERT_NE(bare, nullptr);
     ASSERT_EQ(s->w, 512);
     ASSERT_EQ(s->h, 911);
+    ASSERT_EQ(bare->w, 512);
+    ASSERT_EQ(bare->h, 911);
 
-    const Mean backdrop = meanOf(s, 0, 0, 40, 40);
     for (int row = -1; row <= kRows; ++row) {
         for (int col = -1; col <= kCols; ++col) {
+            if (col == kBareCell.first && row == kBareCell.second) {
+                continue;
+            }
             int x0, y0, x1, y1;
             cellPixels(col, row, x0, y0, x1, y1);
             const bool outside = col < 0 || row < 0 || col >= kCols || row >= kRows;
-            const double d = distance(meanOf(s, x0, y0, x1, y1), backdrop);
+            const double d = distance(meanOf(s, x0, y0, x1, y1), meanOf(bare, x0, y0, x1, y1));
             if (outside || isHole(col, row)) {
                 EXPECT_LT(d, 6.0) << "nothing is drawn at " << col << "," << row;
             } else {
@@ -188,6 +211,7 @@ TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
             }
         }
     }
+    SDL_FreeSurface(bare);
     SDL_FreeSurface(s);
 }
 
