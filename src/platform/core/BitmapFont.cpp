@@ -72,6 +72,25 @@ float numberOr(const std::map<std::string, std::string>& fields, const char* key
     return numberOf(fields, key, v) ? v : fallback;
 }
 
+// A whole number of a field that must lie in [low, high]; false when absent or out of range.
+bool wholeOf(const std::map<std::string, std::string>& fields, const char* key, int low, int high, int& out) {
+    float v = 0.0f;
+    if (!numberOf(fields, key, v) || !(v >= static_cast<float>(low)) || !(v <= static_cast<float>(high)))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A whole number of a field that may be absent (fallback); false when present but out of range.
+bool wholeOr(const std::map<std::string, std::string>& fields, const char* key, int low, int high, int fallback,
+             int& out) {
+    if (fields.find(key) == fields.end()) {
+        out = fallback;
+        return true;
+    }
+    return wholeOf(fields, key, low, high, out);
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -98,9 +117,9 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
                 error = "line " + std::to_string(lineNumber) + ": no positive lineHeight";
                 return nullptr;
             }
-            int scale = static_cast<int>(numberOr(fields, "designScale", 1.0f));
-            if (scale < 1) {
-                error = "line " + std::to_string(lineNumber) + ": designScale below 1";
+            int scale = 1;
+            if (!wholeOr(fields, "designScale", 1, 64, 1, scale)) {
+                error = "line " + std::to_string(lineNumber) + ": designScale outside 1..64";
                 return nullptr;
             }
             font->m_nDesignScale = scale;
@@ -108,9 +127,9 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
             font->m_fBase = numberOr(fields, "base", lineHeight);
             haveCommon = true;
         } else if (tag == "page") {
-            int id = static_cast<int>(numberOr(fields, "id", -1.0f));
+            int id = -1;
             auto file = fields.find("file");
-            if (id < 0 || id > 255 || file == fields.end()) {
+            if (!wholeOf(fields, "id", 0, 255, id) || file == fields.end()) {
                 error = "line " + std::to_string(lineNumber) + ": a page needs an id (0..255) and a file";
                 return nullptr;
             }
@@ -119,24 +138,29 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
             font->m_vPages[static_cast<size_t>(id)] = folderOf(path) + file->second;
         } else if (tag == "char") {
             BitmapGlyph g;
-            float id = 0, x = 0, y = 0, w = 0, h = 0;
-            if (!numberOf(fields, "id", id) || !numberOf(fields, "x", x) || !numberOf(fields, "y", y) ||
-                !numberOf(fields, "width", w) || !numberOf(fields, "height", h) || w < 0 || h < 0) {
-                error = "line " + std::to_string(lineNumber) + ": a char needs id, x, y, width and height";
+            int id = 0, page = 0;
+            float x = 0, y = 0, w = 0, h = 0;
+            if (!wholeOf(fields, "id", 0, 0x10FFFF, id) || !numberOf(fields, "x", x) || !numberOf(fields, "y", y) ||
+                !numberOf(fields, "width", w) || !numberOf(fields, "height", h) || w < 0 || h < 0 ||
+                !wholeOr(fields, "page", 0, 255, 0, page)) {
+                error = "line " + std::to_string(lineNumber) +
+                        ": a char needs id (a character code), x, y, width, height and a page 0..255";
                 return nullptr;
             }
-            g.id = static_cast<int>(id);
+            g.id = id;
             g.rect = Rect(x, y, w, h);
             g.xOffset = numberOr(fields, "xoffset", 0.0f);
             g.yOffset = numberOr(fields, "yoffset", 0.0f);
             g.xAdvance = numberOr(fields, "xadvance", w);
-            g.page = static_cast<int>(numberOr(fields, "page", 0.0f));
+            g.page = page;
             glyphs.push_back(g);
         } else if (tag == "kerning") {
-            float first = 0, second = 0, amount = 0;
-            if (numberOf(fields, "first", first) && numberOf(fields, "second", second) &&
+            int first = 0, second = 0;
+            float amount = 0;
+            // A kerning pair of codes that are no characters is left out, like one missing a field.
+            if (wholeOf(fields, "first", 0, 0x10FFFF, first) && wholeOf(fields, "second", 0, 0x10FFFF, second) &&
                 numberOf(fields, "amount", amount))
-                kernings.push_back({{static_cast<int>(first), static_cast<int>(second)}, amount});
+                kernings.push_back({{first, second}, amount});
         }
     }
     if (!haveCommon) {

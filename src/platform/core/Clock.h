@@ -12,6 +12,9 @@ constexpr Ticks kTicksPerSecond = 60000;
 constexpr Ticks kTicksPerFrame = kTicksPerSecond / 60;
 
 // Nearest whole tick; negative times count as zero.
+// The longest time the clock counts: a billion seconds (about 31 years); longer times, and endless
+// ones read from damaged files, are cut to it so the count never overflows.
+constexpr double kMaxClockSeconds = 1.0e9;
 Ticks secondsToTicks(double seconds);
 inline double ticksToSeconds(Ticks ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
 
