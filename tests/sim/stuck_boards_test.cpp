@@ -75,4 +75,32 @@ TEST(StuckBoards, LastMoveAfterTheDropItemGoalIsMetDecidesTheLevel) {
     }
 }
 
+// The five-moves bonus taken by the cascade of the last move gives the player five moves to play: the
+// out-of-moves flag of that last move must not keep the board refusing every touch.
+constexpr StuckCase kBonusCases[] = {
+    {"level301_seed1_never_settles", "move bonus on the last move, colour and pie goals open"},
+    {"level425_seed4_never_settles", "move bonus on the last move, oil-stone goal open"},
+};
+
+TEST(StuckBoards, MoveBonusOnTheLastMoveLetsThePlayerMoveAgain) {
+    for (const StuckCase& c : kBonusCases) {
+        SCOPED_TRACE(std::string(c.script) + ": " + c.guards);
+        Played r = play(c.script);
+        EXPECT_EQ(r.code, Simulator::kDone) << r.err;
+        json_error_t e;
+        json_t* root = json_loads(r.lastDump.c_str(), 0, &e);
+        ASSERT_NE(root, nullptr) << r.lastDump;
+        EXPECT_EQ(json_integer_value(json_object_get(root, "moves_left")), 5);
+        EXPECT_EQ(json_integer_value(json_object_get(json_object_get(root, "flags"), "no_moves_flag")), 0);
+        bool bonus = false;
+        json_t* sounds = json_object_get(root, "sounds");
+        for (size_t i = 0; i < json_array_size(sounds); ++i) {
+            bonus = bonus || std::string(json_string_value(json_array_get(sounds, i))) == "EFFECT_GET_STEPS";
+        }
+        EXPECT_TRUE(bonus) << "the last swap took a five-moves bonus";
+        json_decref(root);
+        EXPECT_TRUE(decisions(r.lastDump).empty()) << r.lastDump;
+    }
+}
+
 } // namespace
