@@ -62,12 +62,14 @@ int32_t GameBoard::makeDropDelete() {
         int32_t kind = p->m_nType;
         zb::Vec2 at(p->getPositionX(), p->getPositionY());
         delayToRun(0.25f);
+        // Set before the piece goes: taking it out credits its goal at once, and a goal that is
+        // already met (or no goal for it at all) clears the flag right there.
+        m_bDropDeleted = true;
         deleteCandy(p.get(), 0.0f);
         int32_t& left = kind == JEWEL_FRUIT_12 ? m_nFruit12Left : m_nFruit13Left;
         if (left > 0) {
             --left;
         }
-        m_bDropDeleted = true;
         if (m_pHost) {
             m_pHost->playEffect("EFFECT_CLEAR_DROP");
         }

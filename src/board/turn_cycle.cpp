@@ -119,6 +119,10 @@ void GameBoard::update(float dt) {
         } else if (makeDropDelete() != 0) {
             // drop items left through an exit; the turn ends on a later step
         } else if (m_bPlayerMoved) {
+            // The move's matches are over: a swap whose line fell apart before the match pass saw it
+            // must not keep its pieces selected, or no touch is taken again.
+            m_pSelCandy = nullptr;
+            m_pSwapCandy = nullptr;
             detect_Msg();
             m_nCascadeCount = 0;
             m_nComboCount = 0;

@@ -16,9 +16,8 @@ void GameLayer::increaseMoves() {
         return;
     }
     --m_nMovesLeft;
-    if (m_nMovesLeft == 0) {
-        no_moves_flag = true;
-    }
+    // Spent after a move bonus that came on the last move, the moves are back and so is the player.
+    no_moves_flag = m_nMovesLeft == 0;
     if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
         m_bFiveMovesWarned = true;
         runAfter(0.5f, [this]() { play("EFFECT_NEED_STEP"); });
