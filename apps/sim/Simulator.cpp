@@ -1,12 +1,14 @@
 // The headless simulator's script commands and its stand-in answers to the level screen's dialogs.
 #include "Simulator.h"
 
+#include "app/PreloadLists.h"
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "level/LevelChecker.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "services/SDKUtil.h"
@@ -93,8 +95,17 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     // root has none, the small fixture frame list (88 x 88 frames under the piece picture names)
     // stands in for it.
     zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    if (files.isFileExist("plist/tex_symbol.plist")) {
-        frames.addSpriteFramesWithFile("plist/tex_symbol.plist");
+    // The atlases the loading screen warms: pieces, level screen, map, obstacles and effects.
+    for (const char* atlas : reloadPlists) {
+        const std::string list = std::string(atlas) + "plist";
+        if (files.isFileExist(list)) {
+            frames.addSpriteFramesWithFile(list);
+        }
+    }
+    for (const char* animation : kPreloadAnimations) {
+        if (files.isFileExist(animation)) {
+            zb::SkeletonDataCache::getInstance().addFile(animation);
+        }
     }
     if (!frames.hasSpriteFrame("f0.png")) {
         std::string text;
