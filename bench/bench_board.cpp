@@ -1,12 +1,5 @@
 // Board speed: simulated frames per second of a settled 9 x 9 board, and complete turns per second.
-#include "app/Progress.h"
-#include "board/GameFlags.h"
-#include "platform/core/Director.h"
-#include "platform/core/FileUtils.h"
-#include "platform/core/SpriteFrameCache.h"
-#include "platform/core/WallClock.h"
-#include "play/GameLayer.h"
-#include "play/PlayDialogs.h"
+#include "BenchLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +8,8 @@
 
 namespace {
 
-void frame() {
-    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
-}
-
-class SilentDialogs final : public PlayDialogs {
-public:
-    void showGoalDialog(GameLayer& layer) override { layer.afterTagertMoveBack(-1); }
-    bool showHelpOverlay(GameLayer&) override { return false; }
-    void showContinueOffer(GameLayer& layer, int32_t) override { layer.showLose(); }
-    void showLevelLost(GameLayer&) override {}
-    void showLevelComplete(GameLayer&, int32_t) override {}
-    void showPause(GameLayer&) override {}
-    void levelBegin(int32_t) override {}
-    void levelSucceeded(int32_t) override {}
-};
+using benchlevel::frame;
+using benchlevel::SilentDialogs;
 
 // One level screen on the busy 9 x 9 fixture with a fixed seed.
 struct Level {
@@ -38,20 +18,7 @@ struct Level {
     long frames = 0;
 
     explicit Level(long seed) {
-        zb::Director::getInstance().reset();
-        resetProgressGlobals();
-        zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-        if (!frames.hasSpriteFrame("f0.png")) {
-            std::string list;
-            zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/frames/jewels.plist", list);
-            frames.addSpriteFramesWithContent(list, "jewels.png", "jewels.plist");
-        }
-        zb::setWallClockMillisSource([seed]() { return static_cast<int64_t>(seed); });
-        std::string text;
-        zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/board/busy_9x9.xml", text);
-        layer = GameLayer::create(&dialogs, nullptr);
-        zb::Director::getInstance().runWithScene(GameLayer::createScene(layer));
-        layer->createFromText(text, "busy_9x9.xml");
+        layer = benchlevel::openFixtureLevel(dialogs, "board/busy_9x9.xml", seed);
         settle();
     }
     ~Level() {

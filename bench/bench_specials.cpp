@@ -1,12 +1,5 @@
 // Speed of the special pairs: complete moves per second for each pair on a 9 x 9 board that refills.
-#include "app/Progress.h"
-#include "board/GameFlags.h"
-#include "platform/core/Director.h"
-#include "platform/core/FileUtils.h"
-#include "platform/core/SpriteFrameCache.h"
-#include "platform/core/WallClock.h"
-#include "play/GameLayer.h"
-#include "play/PlayDialogs.h"
+#include "BenchLevel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +8,8 @@
 
 namespace {
 
-void frame() {
-    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
-}
-
-class SilentDialogs final : public PlayDialogs {
-public:
-    void showGoalDialog(GameLayer& layer) override { layer.afterTagertMoveBack(-1); }
-    bool showHelpOverlay(GameLayer&) override { return false; }
-    void showContinueOffer(GameLayer& layer, int32_t) override { layer.showLose(); }
-    void showLevelLost(GameLayer&) override {}
-    void showLevelComplete(GameLayer&, int32_t) override {}
-    void showPause(GameLayer&) override {}
-    void levelBegin(int32_t) override {}
-    void levelSucceeded(int32_t) override {}
-};
+using benchlevel::frame;
+using benchlevel::SilentDialogs;
 
 // The level screen on the pairs' 9 x 9 fixture (new pieces fall in at the top).
 struct Level {
@@ -38,20 +18,7 @@ struct Level {
     long frames = 0;
 
     Level() {
-        zb::Director::getInstance().reset();
-        resetProgressGlobals();
-        zb::SpriteFrameCache& cache = zb::SpriteFrameCache::getInstance();
-        if (!cache.hasSpriteFrame("f0.png")) {
-            std::string list;
-            zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/frames/jewels.plist", list);
-            cache.addSpriteFramesWithContent(list, "jewels.png", "jewels.plist");
-        }
-        zb::setWallClockMillisSource([]() { return static_cast<int64_t>(11); });
-        std::string text;
-        zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/board/specials/every_pair.xml", text);
-        layer = GameLayer::create(&dialogs, nullptr);
-        zb::Director::getInstance().runWithScene(GameLayer::createScene(layer));
-        layer->createFromText(text, "every_pair.xml");
+        layer = benchlevel::openFixtureLevel(dialogs, "board/specials/every_pair.xml", 11);
         settle();
     }
     ~Level() {

@@ -1,0 +1,54 @@
+// What the board benchmarks share: a level screen on a fixture level, run on the simulated clock.
+#pragma once
+
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/SpriteFrameCache.h"
+#include "platform/core/WallClock.h"
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
+
+#include <string>
+
+namespace benchlevel {
+
+inline void frame() {
+    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
+}
+
+// Dialogs answer at once: the goal dialog closes, a lost level is given up.
+class SilentDialogs final : public PlayDialogs {
+public:
+    void showGoalDialog(GameLayer& layer) override { layer.afterTagertMoveBack(-1); }
+    bool showHelpOverlay(GameLayer&) override { return false; }
+    void showContinueOffer(GameLayer& layer, int32_t) override { layer.showLose(); }
+    void showLevelLost(GameLayer&) override {}
+    void showLevelComplete(GameLayer&, int32_t) override {}
+    void showPause(GameLayer&) override {}
+    void levelBegin(int32_t) override {}
+    void levelSucceeded(int32_t) override {}
+};
+
+// Fresh process-wide state, the fixture piece frames and the level screen of a fixture file (a path
+// under the test fixtures) running as the director's scene; the random seed is the given clock.
+inline zb::Ptr<GameLayer> openFixtureLevel(SilentDialogs& dialogs, const std::string& fixture, long seed) {
+    zb::Director::getInstance().reset();
+    resetProgressGlobals();
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    if (!frames.hasSpriteFrame("f0.png")) {
+        std::string list;
+        zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/frames/jewels.plist", list);
+        frames.addSpriteFramesWithContent(list, "jewels.png", "jewels.plist");
+    }
+    zb::setWallClockMillisSource([seed]() { return static_cast<int64_t>(seed); });
+    std::string text;
+    zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/" + fixture, text);
+    zb::Ptr<GameLayer> layer = GameLayer::create(&dialogs, nullptr);
+    zb::Director::getInstance().runWithScene(GameLayer::createScene(layer));
+    layer->createFromText(text, fixture);
+    return layer;
+}
+
+} // namespace benchlevel
