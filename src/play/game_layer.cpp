@@ -5,6 +5,7 @@
 #include "board/GameFlags.h"
 #include "level/LevelReader.h"
 #include "platform/core/Actions.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
 #include "platform/core/SkeletonAnimation.h"
@@ -439,6 +440,45 @@ void GameLayer::showMsg(int32_t nLevel) {
 
 namespace {
 
+
+// The booster bar hears touches before the board: a tap on a booster's button picks it (or puts it
+// back), and while a booster is picked the next tap on the board is the booster's.
+void listenForBoosters(GameLayer& layer, zb::Node& bar) {
+    zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    auto pressed = std::make_shared<int>(-1);
+    auto onBoard = std::make_shared<bool>(false);
+    touches->onTouchBegan = [&layer, &bar, pressed, onBoard](zb::Touch* t, zb::Event*) {
+        *pressed = -1;
+        *onBoard = false;
+        for (int i = 0; i < kBoosterKinds; ++i) {
+            zb::Node* icon = bar.getChildByName("hud_icon_" + std::to_string(i));
+            if (icon && icon->hitTest(t->getLocation())) {
+                *pressed = i;
+                return true;
+            }
+        }
+        if (layer.selectedBooster() >= 0 && layer.onBoosterTouchBegan(t->getLocation())) {
+            *onBoard = true;
+            return true;
+        }
+        return false;
+    };
+    touches->onTouchEnded = [&layer, &bar, pressed, onBoard](zb::Touch* t, zb::Event*) {
+        if (*onBoard) {
+            layer.onBoosterTouchEnded(t->getLocation());
+        } else if (*pressed >= 0) {
+            zb::Node* icon = bar.getChildByName("hud_icon_" + std::to_string(*pressed));
+            if (icon && icon->hitTest(t->getLocation())) {
+                layer.OnToolSelect(layer.boosterButton(*pressed), *pressed);
+            }
+        }
+        *pressed = -1;
+        *onBoard = false;
+    };
+    bar.addEventListener(touches);
+}
+
 void addHud(GameLayer& layer, const HudSetup& setup) {
     auto hud = zb::Node::create();
     hud->setName(kHudName);
@@ -530,7 +570,9 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
         add->setScale(0.85f);
         boosters->addChild(add, 3);
         hudLabel(*boosters, "game/props_num.fnt", "hud_stock_" + std::to_string(i), cx, cy, 4);
+        boosterIcon->setName("hud_icon_" + std::to_string(i));
     }
+    listenForBoosters(layer, *boosters);
 }
 
 void refreshHud(GameLayer& layer, bool bTimed, int32_t nLeft, float fScore, float fTopScore) {

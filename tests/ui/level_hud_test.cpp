@@ -2,8 +2,13 @@
 #include "ui_test_env.h"
 
 #include "app/Progress.h"
+#include "play/GameLayer.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -65,6 +70,43 @@ TEST_F(LevelHudTest, BoosterBadgesShowTheStockOrTheBuySign) {
     env.step();
     EXPECT_TRUE(boosters()->getChildByName("hud_badge_1")->isVisible());
     EXPECT_EQ(textOf(boosters(), "hud_stock_1"), "2");
+}
+
+// The bar's buttons are what the player taps: a tap on a booster's button picks it and a second tap
+// puts it back; with the hammer picked, a tap on a piece spends it there.
+TEST_F(LevelHudTest, TappingABoosterButtonPicksItAndTheNextTapOnTheBoardUsesIt) {
+    for (const char* icon : {"magic_hammer.png", "magic_bomb.png", "magic_same.png"}) {
+        addFrame(icon, 80.0f, 80.0f);
+    }
+    g_nBoosterCount[0] = 2;
+    g_nBoosterCount[1] = 1;
+    // A board that keeps a possible move, so it is never reshuffled under the taps.
+    std::ifstream in(std::string(ZEMBRILO_FIXTURES) + "/board/specials/boosters_9x9.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    g_nLevelIndex = 1;
+    m_pLevel = GameLayer::create(nullptr, nullptr);
+    ASSERT_TRUE(m_pLevel->createFromText(text.str(), "boosters_9x9.xml"));
+    GameLayer& level = *m_pLevel;
+    env.scene()->addChild(m_pLevel);
+    level.afterTagertMoveBack(-1); // the goal dialog has gone: play starts
+    env.run(3.0);
+    ASSERT_TRUE(boosters());
+    zb::Node* hammer = boosters()->getChildByName("hud_icon_0");
+    zb::Node* bomb = boosters()->getChildByName("hud_icon_1");
+    ASSERT_TRUE(hammer && bomb);
+
+    env.tap(centreOf(bomb));
+    ASSERT_TRUE(level.isBoosterPicked(1));
+    env.tap(centreOf(bomb));
+    EXPECT_FALSE(level.isBoosterPicked(1));
+    EXPECT_EQ(g_nBoosterCount[1], 1);
+
+    env.tap(centreOf(hammer));
+    ASSERT_TRUE(level.isBoosterPicked(0));
+    env.tap(level.board()->convertToWorldSpace(zb::Vec2(4.5f * 88.0f, 4.5f * 88.0f)));
+    EXPECT_TRUE(level.m_bBoosterInUse);
+    EXPECT_EQ(g_nBoosterCount[0], 1);
 }
 
 } // namespace
