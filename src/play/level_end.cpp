@@ -1,6 +1,7 @@
 // Moves and the clock, the win and loss tests, the loss sequence, the bonus phase and the recorded result.
 #include "play/GameLayer.h"
 
+#include "app/GameApp.h"
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
@@ -242,6 +243,11 @@ void GameLayer::recordResult() {
         zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
         store.setIntegerForKey(key, stars);
         store.setIntegerForKey("AvailableLevelIndex", g_nAvailableLevelIndex);
+        // A won level is on disk at once: a game closed from the background never reaches its exit.
+        if (g_App)
+            g_App->saveSetting();
+        else
+            store.flush();
     }
     if (m_pDialogs) {
         m_pDialogs->levelSucceeded(level);
