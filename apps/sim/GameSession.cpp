@@ -38,6 +38,8 @@ GameSession::GameSession(Options options)
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
     m_pScript->setHostRequests([this] { return m_relay.take(); });
+    // The game's own way out (the back key on the map) ends the script, as it closes the window.
+    m_host.setExitHandler([this] { m_pScript->stop(); });
     GameFlowOptions flow;
     flow.pDesktopHost = &m_host;
     flow.fnLevelSound = m_pScript->soundSink();

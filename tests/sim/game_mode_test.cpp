@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,28 @@ TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
     EXPECT_EQ(screenOf(d.line("screen")), "LevelLayer") << "claiming closes the sign-in";
     std::string none;
     EXPECT_FALSE(findDraw(d.line("draw"), "Button_sign", x, y, none));
+}
+
+TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    GameSession session{GameSession::Options{}};
+    std::istringstream in("background\n"
+                          "wait-for LevelLayer 10\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck) << "in the background the loading stands still";
+    EXPECT_EQ(err.str(), "line 2: LevelLayer never showed\n");
+    std::istringstream more("foreground\n"
+                            "wait-for LevelLayer 10\n"
+                            "run 1\n"
+                            "screen\n"
+                            "back\n"
+                            "screen\n");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(session.run(more, out2, err2), script::GameScript::kDone) << err2.str();
+    const std::string printed = out2.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "the back key closed the game: " << printed;
+    EXPECT_EQ(screenOf(printed), "LevelLayer|SignLayer");
 }
 
 TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {

@@ -244,6 +244,8 @@ TEST_F(WholeGame, SignInLevelOneWonLevelTwoLostAndHomeAgain) {
     line("run 2");
     EXPECT_EQ(screen(), "LevelLayer");
     EXPECT_EQ(named(draws(line("draw")), "Button_sign"), nullptr);
+    EXPECT_EQ(stored("disk", "coin"), 600) << "the first day's 300 coins are on disk at once";
+    EXPECT_EQ(stored("disk", "sign_index"), 1);
 
     // Level 1 from its button on the map: the number drawn on it.
     const std::vector<Draw> map = draws(line("draw"));
