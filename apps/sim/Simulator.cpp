@@ -127,6 +127,7 @@ Simulator::~Simulator() {
     }
     if (!m_strTempStore.empty()) {
         std::remove(m_strTempStore.c_str());
+        std::remove((m_strTempStore + ".previous").c_str());
     }
 }
 
