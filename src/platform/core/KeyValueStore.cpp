@@ -153,6 +153,24 @@ std::string KeyValueStore::defaultPath() {
     return folder + "/zembrilo/progress.store";
 }
 
+bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
+    values.clear();
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(path), error)) {
+        reason = fs::exists(fs::path(path), error) ? "not a file" : "no such file";
+        return false;
+    }
+    std::string text;
+    if (!FileUtils::readWholeFile(path, text)) {
+        reason = "cannot be read";
+        return false;
+    }
+    if (parse(text, values, reason))
+        return true;
+    values.clear();
+    return false;
+}
+
 void KeyValueStore::open(const std::string& path) {
     m_strPath = path.empty() ? defaultPath() : path;
     m_mValues.clear();

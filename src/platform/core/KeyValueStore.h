@@ -41,11 +41,17 @@ public:
     // in which case the previous file is untouched.
     bool flush();
 
-private:
     struct Value {
         enum class Kind { Integer, Bool, String } kind;
         std::string text; // the value as stored in the file
     };
+    // Every value in memory, by key.
+    const std::map<std::string, Value>& values() const { return m_mValues; }
+    // The values a store file holds now, without opening it; false with the reason when it is
+    // missing, unreadable or damaged.
+    static bool readFile(const std::string& path, std::map<std::string, Value>& values, std::string& reason);
+
+private:
 
     // Reads the file text; false with the reason (and line) when it is damaged or cut off.
     static bool parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason);
