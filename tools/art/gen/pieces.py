@@ -12,7 +12,7 @@ COLOURS = [
     ("#ff3b4e", "heart"),    # 0 strawberry red
     ("#ff9a1a", "square"),   # 1 orange caramel
     ("#ffd91a", "star"),     # 2 lemon yellow
-    ("#3fd24a", "leaf"),     # 3 apple green
+    ("#3fd24a", "clover"),   # 3 apple green
     ("#2f9bff", "drop"),     # 4 blueberry blue
     ("#b45cff", "diamond"),  # 5 grape purple
 ]
