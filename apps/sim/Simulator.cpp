@@ -102,6 +102,7 @@ Simulator::~Simulator() {
     }
     if (!m_strTempStore.empty()) {
         std::remove(m_strTempStore.c_str());
+        std::remove((m_strTempStore + ".previous").c_str());
     }
 }
 

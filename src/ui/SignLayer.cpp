@@ -1,7 +1,6 @@
 // The daily sign-in dialog.
 #include "ui/SignLayer.h"
 
-#include "app/GameApp.h"
 #include "platform/core/Actions.h"
 #include "ui/LevelLayer.h"
 #include "ui/UiCommon.h"
@@ -55,9 +54,6 @@ void SignLayer::onGet(zb::Node*) {
     int32_t claimed = claimableSignDay();
     if (!claimSign())
         return;
-    // The reward is on disk at once: a game closed from the background must not offer it again.
-    if (g_App)
-        g_App->saveSetting();
     uiEffect(EFFECT_BUTTON_CLICK);
     m_pSign->setVisible(false);
     m_pTomorrow->setVisible(true);
