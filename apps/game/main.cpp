@@ -2,6 +2,7 @@
 #include "AdvertOverlay.h"
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
+#include "LoadedApp.h"
 
 #include "app/GameApp.h"
 #include "app/LoadScene.h"
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -161,18 +163,25 @@ int run(const zb::LaunchOptions& options)
         });
     }
 
-    // The desktop stands in for the phone's services: test purchases, short pretend adverts.
+    // Loaded as a library (Android), the load hook has made the application object and installed
+    // the phone's services already. Otherwise the desktop stands in for them: test purchases,
+    // short pretend adverts.
+    LoadedApp* loaded = LoadedApp::instance();
     DesktopHost host(DesktopHostSettings::fromEnvironment());
-    ServiceBridge::setTransport(&host);
+    if (!loaded) {
+        ServiceBridge::setTransport(&host);
+    }
     SDKUtil::getInstance();
 
     DesktopPlatform platform(options);
-    GameApp app(platform);
+    std::optional<GameApp> ownApp;
+    GameApp& app = loaded ? loaded->app() : ownApp.emplace(platform);
+    const LoadedApp::Run loadedRun(loaded, platform);
     // Without a level named on the command line the whole game runs: loading screen, map, levels.
     const bool wholeGame = options.level <= 0 && options.levelFile.empty();
     if (wholeGame) {
         GameFlowOptions flow;
-        flow.pDesktopHost = &host;
+        flow.pDesktopHost = loaded ? nullptr : &host;
         installGameFlow(app, flow);
     }
     app.applicationDidFinishLaunching();
@@ -229,7 +238,9 @@ int run(const zb::LaunchOptions& options)
     if (wholeGame) {
         removeGameFlow();
     }
-    ServiceBridge::setTransport(nullptr);
+    if (!loaded) {
+        ServiceBridge::setTransport(nullptr);
+    }
     zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);
     return code;

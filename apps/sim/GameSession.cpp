@@ -1,0 +1,72 @@
+// Starting the whole game headless and stepping it one frame at a time.
+#include "GameSession.h"
+
+#include "app/LoadScene.h"
+#include "app/Progress.h"
+#include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/WallClock.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
+#include "ui/GameFlow.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+GameSession::GameSession(Options options)
+    : m_options(std::move(options)), m_host(DesktopHostSettings::fromEnvironment()), m_relay(m_host),
+      m_platform(LoadScene::createScene) {
+    zb::FileUtils::getInstance().setAssetRoot(m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT)
+                                                                            : m_options.m_strAssets);
+    std::string store = m_options.m_strStore;
+    if (store.empty()) {
+        char name[] = "/tmp/zembrilo-sim-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0) {
+            close(fd);
+            std::remove(name); // the store makes its own file on flush
+            m_strTempStore = name;
+        }
+        store = m_strTempStore;
+    }
+    zb::KeyValueStore::getInstance().open(store);
+    zb::Director::getInstance().reset();
+    ServiceBridge::setTransport(&m_relay);
+    SDKUtil::getInstance(); // the facade registers the game's answer handlers
+    resetProgressGlobals();
+    m_pApp = std::make_unique<GameApp>(m_platform);
+    m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
+    m_pScript->setHostRequests([this] { return m_relay.take(); });
+    GameFlowOptions flow;
+    flow.pDesktopHost = &m_host;
+    flow.fnLevelSound = m_pScript->soundSink();
+    installGameFlow(*m_pApp, flow);
+    m_pApp->applicationDidFinishLaunching();
+}
+
+GameSession::~GameSession() {
+    zb::Director::getInstance().reset();
+    removeGameFlow();
+    m_pScript.reset();
+    m_pApp.reset(); // saves the progress
+    zb::KeyValueStore::getInstance().flush();
+    zb::setWallClockMillisSource(nullptr);
+    if (ServiceBridge::transport() == &m_relay)
+        ServiceBridge::setTransport(nullptr);
+    if (!m_strTempStore.empty())
+        std::remove(m_strTempStore.c_str());
+}
+
+int GameSession::run(std::istream& in, std::ostream& out, std::ostream& err) {
+    return m_pScript->run(in, out, err);
+}
+
+void GameSession::frame() {
+    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
+    ++m_nFrames;
+}
+
+zb::DrawList GameSession::drawList() {
+    return zb::collectDrawList(zb::Director::getInstance());
+}
