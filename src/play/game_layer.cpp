@@ -35,9 +35,6 @@ constexpr const char* kScoreBarFrame = "game_loading_bar.png";
 constexpr float kGoalIconY = 747.795f;
 constexpr float kPieGoalIconY = 756.13f;
 
-// Praise sounds by level 1 to 5.
-constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
-                                          "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
@@ -429,13 +426,6 @@ void GameLayer::startUpdate() {
         m_bScoreRolling = true;
         schedule([this](float) { scoreRoll(); }, 0.05f, "roll");
     }
-}
-
-void GameLayer::showMsg(int32_t nLevel) {
-    if (m_bGoalsComplete || nLevel < 1 || nLevel > 5) {
-        return;
-    }
-    play(kPraiseSounds[nLevel - 1]);
 }
 
 namespace {
