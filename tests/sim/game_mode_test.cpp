@@ -187,9 +187,8 @@ TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
 namespace {
 
 TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
-    const std::string store = (std::filesystem::temp_directory_path() / "zembrilo-sim-save.store").string();
-    std::remove(store.c_str());
-    Simulator sim(Simulator::Options{"", store});
+    TempStore folder;
+    Simulator sim(Simulator::Options{"", folder.path()});
     std::istringstream in("store\n"
                           R"(host {"to_group":"Data_Group","calling_method_name":"saveData",)"
                           R"("calling_method_params":{"saveData":"1"}})"
@@ -204,7 +203,6 @@ TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
     EXPECT_EQ(json_object_get(b.get("disk"), "coin"), nullptr) << "nothing on disk before the answer";
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "coin")), 300) << after;
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "AvailableLevelIndex")), 1) << after;
-    std::remove(store.c_str());
 }
 
 } // namespace
