@@ -14,6 +14,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
@@ -143,7 +144,11 @@ private:
 
 int run(const zb::LaunchOptions& options)
 {
-    zb::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? ZEMBRILO_ASSET_ROOT : options.assetRoot);
+    // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
+    const std::string assetRoot = zb::chooseAssetRoot(
+        {options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
+    zb::logInfo("assets from " + assetRoot);
+    zb::FileUtils::getInstance().setAssetRoot(assetRoot);
     if (!options.store.empty()) {
         zb::KeyValueStore::getInstance().open(options.store);
     }

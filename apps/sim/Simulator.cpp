@@ -48,14 +48,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     files.addSearchPath("csb_ui");
     std::string store = m_options.m_strStore;
     if (store.empty()) {
-        char name[] = "/tmp/zembrilo-sim-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name); // the store makes its own file on flush
-            m_strTempStore = name;
-        }
-        store = m_strTempStore;
+        m_pTempStore = std::make_unique<TempStore>();
+        store = m_pTempStore->path();
     }
     zb::KeyValueStore::getInstance().open(store);
     ServiceBridge::setTransport(&m_host);
@@ -99,10 +93,6 @@ Simulator::~Simulator() {
     zb::setWallClockMillisSource(nullptr);
     if (ServiceBridge::transport() == &m_host) {
         ServiceBridge::setTransport(nullptr);
-    }
-    if (!m_strTempStore.empty()) {
-        std::remove(m_strTempStore.c_str());
-        std::remove((m_strTempStore + ".previous").c_str());
     }
 }
 

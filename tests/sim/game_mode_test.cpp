@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,28 @@ TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
     EXPECT_FALSE(findDraw(d.line("draw"), "Button_sign", x, y, none));
 }
 
+TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    GameSession session{GameSession::Options{}};
+    std::istringstream in("background\n"
+                          "wait-for LevelLayer 10\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck) << "in the background the loading stands still";
+    EXPECT_EQ(err.str(), "line 2: LevelLayer never showed\n");
+    std::istringstream more("foreground\n"
+                            "wait-for LevelLayer 10\n"
+                            "run 1\n"
+                            "screen\n"
+                            "back\n"
+                            "screen\n");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(session.run(more, out2, err2), script::GameScript::kDone) << err2.str();
+    const std::string printed = out2.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "the back key closed the game: " << printed;
+    EXPECT_EQ(screenOf(printed), "LevelLayer|SignLayer");
+}
+
 TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
     if (!assetsBuilt())
         GTEST_SKIP() << "the assets have not been built";
@@ -164,9 +187,8 @@ TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
 namespace {
 
 TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
-    const std::string store = (std::filesystem::temp_directory_path() / "zembrilo-sim-save.store").string();
-    std::remove(store.c_str());
-    Simulator sim(Simulator::Options{"", store});
+    TempStore folder;
+    Simulator sim(Simulator::Options{"", folder.path()});
     std::istringstream in("store\n"
                           R"(host {"to_group":"Data_Group","calling_method_name":"saveData",)"
                           R"("calling_method_params":{"saveData":"1"}})"
@@ -181,7 +203,6 @@ TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
     EXPECT_EQ(json_object_get(b.get("disk"), "coin"), nullptr) << "nothing on disk before the answer";
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "coin")), 300) << after;
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "AvailableLevelIndex")), 1) << after;
-    std::remove(store.c_str());
 }
 
 } // namespace

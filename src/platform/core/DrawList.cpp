@@ -160,6 +160,9 @@ private:
         } else {
             return;
         }
+        // Shrunk to nothing (a button before its opening grows it): nothing shows.
+        if (r.kind != "particles" && (box.size.width <= 0.0f || box.size.height <= 0.0f))
+            return;
         r.source = drawSourceOf(node);
         add(std::move(r), box, area);
     }
