@@ -167,6 +167,8 @@ void LevelLayer::showMapMessage(const std::string& brokenFile) {
     for (int i = 0; i < 3; ++i) {
         auto line = zb::Text::create(kMapMessageLines[i], "", i == 0 ? 22.0f : 18.0f);
         line->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+        // A plain text has no size of its own; the line's room gives it one, centred as before.
+        line->setContentSize(zb::Size(440.0f, 30.0f));
         line->setPosition(232.0f, 102.0f - 34.0f * static_cast<float>(i));
         line->setName("map_message_line");
         panel->addChild(line);
