@@ -5,6 +5,7 @@
 #include "BoardDump.h"
 #include "BoardPainter.h"
 #include "DesktopPlatform.h"
+#include "LoadedApp.h"
 #include "StandInLooks.h"
 
 #include "app/GameApp.h"
@@ -21,6 +22,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
@@ -33,6 +35,7 @@
 #include "ui/GameFlow.h"
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -191,13 +194,19 @@ private:
 
 // Declared in the order they are made; the destructor takes them down in the reverse order.
 struct DesktopGame::Parts {
-    explicit Parts(const zb::LaunchOptions& options)
-        : host(DesktopHostSettings::fromEnvironment()), platform(options), app(platform)
+    // Loaded as a library (Android), the load hook has made the application object and installed
+    // the phone's services already; the run lends it this window's platform.
+    Parts(const zb::LaunchOptions& options, LoadedApp* pLoaded)
+        : host(DesktopHostSettings::fromEnvironment()), platform(options), pLoaded(pLoaded),
+          app(pLoaded ? pLoaded->app() : ownApp.emplace(platform)), loadedRun(pLoaded, platform)
     {
     }
     DesktopHost host;
     DesktopPlatform platform;
-    GameApp app;
+    LoadedApp* pLoaded;
+    std::optional<GameApp> ownApp;
+    GameApp& app;
+    const LoadedApp::Run loadedRun;
     std::unique_ptr<zb::TextureCache> pTextures;
     std::unique_ptr<zb::PictureBook> pPictures;
     std::unique_ptr<zb::Painter> pPainter;
@@ -218,6 +227,7 @@ DesktopGame::~DesktopGame()
     if (!m_pParts) {
         return;
     }
+    m_pParts->host.setExitHandler(nullptr);
     m_pParts->platform.setLoop(nullptr);
     if (m_pParts->pClient) {
         m_pParts->pClient->forgetBoard();
@@ -225,7 +235,9 @@ DesktopGame::~DesktopGame()
     if (m_pParts->bFlowInstalled) {
         removeGameFlow();
     }
-    ServiceBridge::setTransport(nullptr);
+    if (!m_pParts->pLoaded) {
+        ServiceBridge::setTransport(nullptr);
+    }
     zb::Director::getInstance().reset();
     // The application object saves the progress as it goes.
     m_pParts.reset();
@@ -234,8 +246,11 @@ DesktopGame::~DesktopGame()
 
 bool DesktopGame::start(std::string& error)
 {
-    zb::FileUtils::getInstance().setAssetRoot(m_options.assetRoot.empty() ? ZEMBRILO_ASSET_ROOT
-                                                                          : m_options.assetRoot);
+    // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
+    const std::string assetRoot = zb::chooseAssetRoot(
+        {m_options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
+    zb::logInfo("assets from " + assetRoot);
+    zb::FileUtils::getInstance().setAssetRoot(assetRoot);
     if (!m_options.store.empty()) {
         zb::KeyValueStore::getInstance().open(m_options.store);
     }
@@ -248,13 +263,16 @@ bool DesktopGame::start(std::string& error)
         });
     }
 
-    m_pParts = std::make_unique<Parts>(m_options);
+    LoadedApp* loaded = LoadedApp::instance();
+    m_pParts = std::make_unique<Parts>(m_options, loaded);
     Parts& p = *m_pParts;
-    // The desktop stands in for the phone's services: test purchases, short pretend adverts.
-    ServiceBridge::setTransport(&p.host);
+    // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
+    if (!loaded) {
+        ServiceBridge::setTransport(&p.host);
+    }
     SDKUtil::getInstance();
     GameFlowOptions flow;
-    flow.pDesktopHost = &p.host;
+    flow.pDesktopHost = loaded ? nullptr : &p.host;
     flow.fnLevelSound = m_fnLevelSound;
     installGameFlow(p.app, flow);
     p.bFlowInstalled = true;
@@ -289,6 +307,9 @@ bool DesktopGame::start(std::string& error)
     p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter);
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
     p.platform.setLoop(p.pLoop.get());
+    // The back key on the map asks the host to quit the game: on the desktop the window closes.
+    zb::DesktopLoop* loop = p.pLoop.get();
+    p.host.setExitHandler([loop] { loop->quit(); });
     if (m_options.fixedClock()) {
         p.pLoop->setFixedFrames(m_options.frames);
     }
@@ -308,6 +329,9 @@ int DesktopGame::run()
         return 1;
     }
     int code = m_pParts->pLoop->run();
+    m_pParts->host.setExitHandler(nullptr);
+    // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
+    m_pParts->host.sendSaveRequest();
     if (!m_options.boardDump.empty()) {
         GameLayer* level = GameLayer::getInstance();
         std::ofstream out(m_options.boardDump);
