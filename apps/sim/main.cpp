@@ -20,11 +20,13 @@ int main(int argc, char** argv) {
             }
             return Simulator::check(files, std::cout);
         }
-        if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
+        if (a == "--skip-quiet") {
+            options.m_bSkipQuietFrames = true;
+        } else if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
             (a == "--assets" ? options.m_strAssets : options.m_strStore) = args[++i];
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "unknown option " << a << "\n"
-                      << "usage: zembrilo-sim [--assets DIR] [--store PATH] [SCRIPT] | --check FILE...\n";
+                      << "usage: zembrilo-sim [--assets DIR] [--store PATH] [--skip-quiet] [SCRIPT] | --check FILE...\n";
             return Simulator::kBadScript;
         } else if (script.empty()) {
             script = a;
