@@ -2,6 +2,7 @@
 #include "AdvertOverlay.h"
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
+#include "LoadedApp.h"
 
 #include "app/GameApp.h"
 #include "app/LoadScene.h"
@@ -13,6 +14,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -141,7 +144,11 @@ private:
 
 int run(const zb::LaunchOptions& options)
 {
-    zb::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? ZEMBRILO_ASSET_ROOT : options.assetRoot);
+    // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
+    const std::string assetRoot = zb::chooseAssetRoot(
+        {options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
+    zb::logInfo("assets from " + assetRoot);
+    zb::FileUtils::getInstance().setAssetRoot(assetRoot);
     if (!options.store.empty()) {
         zb::KeyValueStore::getInstance().open(options.store);
     }
@@ -156,18 +163,25 @@ int run(const zb::LaunchOptions& options)
         });
     }
 
-    // The desktop stands in for the phone's services: test purchases, short pretend adverts.
+    // Loaded as a library (Android), the load hook has made the application object and installed
+    // the phone's services already. Otherwise the desktop stands in for them: test purchases,
+    // short pretend adverts.
+    LoadedApp* loaded = LoadedApp::instance();
     DesktopHost host(DesktopHostSettings::fromEnvironment());
-    ServiceBridge::setTransport(&host);
+    if (!loaded) {
+        ServiceBridge::setTransport(&host);
+    }
     SDKUtil::getInstance();
 
     DesktopPlatform platform(options);
-    GameApp app(platform);
+    std::optional<GameApp> ownApp;
+    GameApp& app = loaded ? loaded->app() : ownApp.emplace(platform);
+    const LoadedApp::Run loadedRun(loaded, platform);
     // Without a level named on the command line the whole game runs: loading screen, map, levels.
     const bool wholeGame = options.level <= 0 && options.levelFile.empty();
     if (wholeGame) {
         GameFlowOptions flow;
-        flow.pDesktopHost = &host;
+        flow.pDesktopHost = loaded ? nullptr : &host;
         installGameFlow(app, flow);
     }
     app.applicationDidFinishLaunching();
@@ -204,6 +218,8 @@ int run(const zb::LaunchOptions& options)
     GameClient game(app, scene, painter, renderer, *view, host, boardPainter, !wholeGame);
     client = &game;
     zb::DesktopLoop loop(*view, game);
+    // The back key on the map asks the host to quit the game: on the desktop the window closes.
+    host.setExitHandler([&loop] { loop.quit(); });
     platform.setLoop(&loop);
     if (options.fixedClock()) {
         loop.setFixedFrames(options.frames);
@@ -211,6 +227,11 @@ int run(const zb::LaunchOptions& options)
     loop.setScript(zb::ScriptedInput(options.drags));
     loop.setScreenshot(options.screenshot);
     int code = loop.run();
+    host.setExitHandler(nullptr);
+    if (wholeGame) {
+        // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
+        host.sendSaveRequest();
+    }
 
     if (!options.boardDump.empty()) {
         std::ofstream out(options.boardDump);
@@ -224,7 +245,9 @@ int run(const zb::LaunchOptions& options)
     if (wholeGame) {
         removeGameFlow();
     }
-    ServiceBridge::setTransport(nullptr);
+    if (!loaded) {
+        ServiceBridge::setTransport(nullptr);
+    }
     zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);
     return code;

@@ -2,7 +2,6 @@
 #include "ui/ShopLayer.h"
 
 #include "platform/core/Actions.h"
-#include "platform/core/KeyValueStore.h"
 #include "services/SDKUtil.h"
 #include "ui/BuyBooster.h"
 #include "ui/FailureLayer.h"
@@ -32,10 +31,13 @@ void ShopLayer::init() {
                                           [this, item](zb::Node* sender) { onBuy(sender, item); });
     }
     m_pLayout->playTimeline(1.0f);
-    // Exactly one gift pack is offered; the others stay hidden as the layout has them.
-    int32_t offered = offeredGiftPack();
-    m_pGiftFrames[offered]->setVisible(true);
-    m_pPackButtons[kCoinPackCount + offered]->setVisible(true);
+    // Exactly one gift pack is offered: its frame and its button show, the others are hidden
+    // whatever the layout says.
+    const int32_t offered = offeredGiftPack();
+    for (int32_t k = 0; k < kGiftPackCount; ++k) {
+        m_pGiftFrames[k]->setVisible(k == offered);
+        m_pPackButtons[kCoinPackCount + k]->setVisible(k == offered);
+    }
 }
 
 void ShopLayer::disablePacks() {
@@ -61,10 +63,6 @@ bool ShopLayer::BuyProductResult(int32_t item, int32_t ok) {
         levelScreenHooks().refreshBoosters();
     if (LevelLayer::g_levellayer) {
         LevelLayer::g_levellayer->setCoinValue();
-        // Bought with real money: the balance reaches the disk at once.
-        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-        store.setIntegerForKey("coin", g_nCoin);
-        store.flush();
     }
     sdk().setBuyShopCoin(shopProductOf(item));
     runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { onClose(nullptr); })));
