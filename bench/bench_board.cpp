@@ -98,4 +98,6 @@ BENCHMARK(BM_CompleteTurn);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchlevel::runBenchmarks(argc, argv, "bench_board");
+}

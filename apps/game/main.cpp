@@ -2,6 +2,7 @@
 #include "AdvertOverlay.h"
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
+#include "SessionReport.h"
 
 #include "app/GameApp.h"
 #include "app/LoadScene.h"
@@ -92,6 +93,7 @@ public:
     void onForeground() override { m_app.applicationWillEnterForeground(); }
     void step(double dt) override
     {
+        m_report.beginFrame();
         // The host's answers come in on the game's thread, before the frame's rules run.
         if (m_bPumpHost) {
             m_host.update(static_cast<float>(dt));
@@ -122,8 +124,10 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_report.endFrame(SessionReport::currentScreen());
     }
     long frames() const { return m_nFrames; }
+    const SessionReport& report() const { return m_report; }
 
 private:
     GameApp& m_app;
@@ -136,6 +140,7 @@ private:
     GameBoard* m_pDecoratedBoard = nullptr;
     bool m_bPumpHost;
     AdvertOverlay m_advert;
+    SessionReport m_report;
     long m_nFrames = 0;
 };
 
@@ -211,6 +216,9 @@ int run(const zb::LaunchOptions& options)
     loop.setScript(zb::ScriptedInput(options.drags));
     loop.setScreenshot(options.screenshot);
     int code = loop.run();
+    if (!options.memoryReport.empty() && !game.report().write(options.memoryReport, textures)) {
+        code = 1;
+    }
 
     if (!options.boardDump.empty()) {
         std::ofstream out(options.boardDump);
