@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A file that passes is one the board can be built from.
         check(info->row_count >= 1 && info->row_count <= kLevelGridSize, "a good file has 1 to 9 rows");
         check(info->column_count >= 1 && info->column_count <= kLevelGridSize, "a good file has 1 to 9 columns");
-        check(info->color_count >= 1 && info->color_count <= kLevelGoalColours, "a good file has 1 to 6 colours");
+        check(info->color_count >= 2 && info->color_count <= kLevelGoalColours, "a good file has 2 to 6 colours");
         check(info->target_score_star[2] > 0.0f, "a good file has a third star above 0");
     } else {
         // A refused file leaves a new record behind.

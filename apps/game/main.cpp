@@ -2,6 +2,7 @@
 #include "AdvertOverlay.h"
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
+#include "LoadedApp.h"
 #include "SessionReport.h"
 
 #include "app/GameApp.h"
@@ -14,6 +15,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
+#include "platform/sdl/AssetRoot.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
@@ -32,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -146,7 +149,11 @@ private:
 
 int run(const zb::LaunchOptions& options)
 {
-    zb::FileUtils::getInstance().setAssetRoot(options.assetRoot.empty() ? ZEMBRILO_ASSET_ROOT : options.assetRoot);
+    // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
+    const std::string assetRoot = zb::chooseAssetRoot(
+        {options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
+    zb::logInfo("assets from " + assetRoot);
+    zb::FileUtils::getInstance().setAssetRoot(assetRoot);
     if (!options.store.empty()) {
         zb::KeyValueStore::getInstance().open(options.store);
     }
@@ -161,18 +168,25 @@ int run(const zb::LaunchOptions& options)
         });
     }
 
-    // The desktop stands in for the phone's services: test purchases, short pretend adverts.
+    // Loaded as a library (Android), the load hook has made the application object and installed
+    // the phone's services already. Otherwise the desktop stands in for them: test purchases,
+    // short pretend adverts.
+    LoadedApp* loaded = LoadedApp::instance();
     DesktopHost host(DesktopHostSettings::fromEnvironment());
-    ServiceBridge::setTransport(&host);
+    if (!loaded) {
+        ServiceBridge::setTransport(&host);
+    }
     SDKUtil::getInstance();
 
     DesktopPlatform platform(options);
-    GameApp app(platform);
+    std::optional<GameApp> ownApp;
+    GameApp& app = loaded ? loaded->app() : ownApp.emplace(platform);
+    const LoadedApp::Run loadedRun(loaded, platform);
     // Without a level named on the command line the whole game runs: loading screen, map, levels.
     const bool wholeGame = options.level <= 0 && options.levelFile.empty();
     if (wholeGame) {
         GameFlowOptions flow;
-        flow.pDesktopHost = &host;
+        flow.pDesktopHost = loaded ? nullptr : &host;
         installGameFlow(app, flow);
     }
     app.applicationDidFinishLaunching();
@@ -232,7 +246,9 @@ int run(const zb::LaunchOptions& options)
     if (wholeGame) {
         removeGameFlow();
     }
-    ServiceBridge::setTransport(nullptr);
+    if (!loaded) {
+        ServiceBridge::setTransport(nullptr);
+    }
     zb::Director::getInstance().reset();
     zb::setWallClockMillisSource(nullptr);
     return code;

@@ -6,11 +6,17 @@
 #include "board/GameFlags.h"
 #include "level/LevelChecker.h"
 #include "platform/core/Director.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "script/LevelDump.h"
+#include "script/ScriptWords.h"
+#include "script/Screens.h"
+#include "services/SDKApi.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
 
@@ -27,43 +33,9 @@ namespace {
 
 constexpr long kSettleFrames = 600L * 60L;
 
-bool parseInt(const std::string& s, long& out) {
-    if (s.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') {
-        return false;
-    }
-    out = v;
-    return true;
-}
-
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) {
-        return false;
-    }
-    out = v;
-    return true;
-}
-
-std::vector<std::string> splitWords(const std::string& line) {
-    std::string text = line.substr(0, line.find('#'));
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    std::string w;
-    while (in >> w) {
-        words.push_back(w);
-    }
-    return words;
-}
+using script::parseFloat;
+using script::parseInt;
+using script::splitWords;
 
 } // namespace
 
@@ -76,14 +48,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     files.addSearchPath("csb_ui");
     std::string store = m_options.m_strStore;
     if (store.empty()) {
-        char name[] = "/tmp/zembrilo-sim-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name); // the store makes its own file on flush
-            m_strTempStore = name;
-        }
-        store = m_strTempStore;
+        m_pTempStore = std::make_unique<TempStore>();
+        store = m_pTempStore->path();
     }
     zb::KeyValueStore::getInstance().open(store);
     ServiceBridge::setTransport(&m_host);
@@ -91,6 +57,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pApp->loadSetting();
+    // The host's save answer saves the progress, as in the game.
+    SDKApi::setSaveSettingHandler([this] { m_pApp->saveSetting(); });
     // Touches hit pieces by their frames' sizes, read from the game's piece atlas; when the asset
     // root has none, the small fixture frame list (88 x 88 frames under the piece picture names)
     // stands in for it.
@@ -117,6 +85,7 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
 }
 
 Simulator::~Simulator() {
+    SDKApi::setSaveSettingHandler(nullptr);
     zb::Director::getInstance().reset();
     m_pLayer.reset();
     m_pApp.reset(); // saves the progress
@@ -124,9 +93,6 @@ Simulator::~Simulator() {
     zb::setWallClockMillisSource(nullptr);
     if (ServiceBridge::transport() == &m_host) {
         ServiceBridge::setTransport(nullptr);
-    }
-    if (!m_strTempStore.empty()) {
-        std::remove(m_strTempStore.c_str());
     }
 }
 
@@ -149,17 +115,14 @@ int Simulator::run(std::istream& in, std::ostream& out, std::ostream& err) {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        // An answer text is taken whole: JSON may hold '#' and runs of spaces.
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && line.compare(first, 4, "host") == 0 &&
-            (line.size() == first + 4 || line[first + 4] == ' ' || line[first + 4] == '\t')) {
-            const size_t text = line.find_first_not_of(" \t", first + 4);
-            if (text == std::string::npos) {
+        std::string answer;
+        if (script::hostLine(line, answer)) {
+            if (answer.empty()) {
                 err << "line " << lineNo << ": host needs an answer text\n";
                 out.flush();
                 return kBadScript;
             }
-            hostAnswer(line.substr(text));
+            hostAnswer(answer);
             continue;
         }
         std::vector<std::string> words = splitWords(line);
@@ -233,8 +196,16 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         }
         return settle() ? true : stuck();
     }
+    if (c == "store") {
+        if (!argc(0)) {
+            return bad("store takes no arguments");
+        }
+        out << script::storeJson() << "\n";
+        return true;
+    }
     bool known = c == "swap" || c == "touch" || c == "booster" || c == "step" || c == "run" ||
-                 c == "settle" || c == "dump";
+                 c == "settle" || c == "dump" || c == "tap" || c == "drag" || c == "back" || c == "screen" ||
+                 c == "draw";
     if (!known) {
         return bad("unknown command " + c);
     }
@@ -291,6 +262,54 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
             }
         }
         return settle() ? true : stuck();
+    }
+    zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+    if (c == "tap") {
+        float x = 0.0f, y = 0.0f;
+        if (!argc(2) || !parseFloat(w[1], x) || !parseFloat(w[2], y)) {
+            return bad("tap needs a point: x and y in design points");
+        }
+        input.dispatchTouchBegan({x, y});
+        frame();
+        input.dispatchTouchEnded({x, y});
+        return true;
+    }
+    if (c == "drag") {
+        float v[4];
+        long steps = 6;
+        if ((!argc(4) && !argc(5)) || !parseFloat(w[1], v[0]) || !parseFloat(w[2], v[1]) ||
+            !parseFloat(w[3], v[2]) || !parseFloat(w[4], v[3]) ||
+            (argc(5) && (!parseInt(w[5], steps) || steps < 1))) {
+            return bad("drag needs two points in design points and, optionally, a number of frames");
+        }
+        const zb::Vec2 from(v[0], v[1]), to(v[2], v[3]);
+        input.dispatchTouchBegan(from);
+        for (long i = 1; i <= steps; ++i) {
+            frame();
+            input.dispatchTouchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        }
+        frame();
+        input.dispatchTouchEnded(to);
+        return true;
+    }
+    if (c == "back") {
+        if (!argc(0)) {
+            return bad("back takes no arguments");
+        }
+        input.dispatchKeyPressed(zb::KeyCode::Back);
+        input.dispatchKeyReleased(zb::KeyCode::Back);
+        return true;
+    }
+    if (c == "screen" || c == "draw") {
+        if (!argc(0)) {
+            return bad(c + " takes no arguments");
+        }
+        if (c == "screen") {
+            out << script::screenJson(m_nFrames) << "\n";
+        } else {
+            out << zb::drawListJson(m_nFrames, zb::collectDrawList(zb::Director::getInstance())) << "\n";
+        }
+        return true;
     }
     if (c == "step") {
         long n = 0;
@@ -434,4 +453,15 @@ void Simulator::showBuyBooster(GameLayer& layer, int32_t nBooster) {
 
 void Simulator::useBooster(int32_t nNumber) {
     m_vRequests.push_back("use_booster " + std::to_string(nNumber));
+}
+
+std::string Simulator::dump() {
+    script::DumpLists lists;
+    lists.m_vSounds = std::move(m_vSounds);
+    lists.m_vRequests = std::move(m_vRequests);
+    lists.m_vHost = std::move(m_host.m_vRequests);
+    m_vSounds.clear();
+    m_vRequests.clear();
+    m_host.m_vRequests.clear();
+    return script::levelDumpJson(*m_pLayer, m_nLevel, m_nFrames, m_nSeed, lists);
 }

@@ -7,6 +7,8 @@
 #include "play/PlayDialogs.h"
 #include "services/RecordingHost.h"
 
+#include "TempStore.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -77,7 +79,7 @@ private:
     Options m_options;
     NoWindow m_platform;
     std::unique_ptr<GameApp> m_pApp;
-    std::string m_strTempStore;
+    std::unique_ptr<TempStore> m_pTempStore; // the store's folder, when no store was given
     zb::Ptr<GameLayer> m_pLayer;
     int32_t m_nLevel = -1; // 0 for a level file
     std::string m_strLevelFile;

@@ -1,15 +1,41 @@
 // zembrilo-sim's entry: options, then the script from a file or standard input, or the level checker.
+#include "GameSession.h"
 #include "Simulator.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* kUsage = "usage: zembrilo-sim [--game] [--assets DIR] [--store PATH] [SCRIPT] | --check FILE...\n";
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+template <class Runner> int runScript(Runner& runner, const std::string& script) {
+    if (script.empty()) {
+        return runner.run(std::cin, std::cout, std::cerr);
+    }
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "cannot read the script " << script << "\n";
+        return Simulator::kBadScript;
+    }
+    return runner.run(in, std::cout, std::cerr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     Simulator::Options options;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string script;
+    bool game = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--check") {
@@ -18,13 +44,20 @@ int main(int argc, char** argv) {
                 std::cerr << "--check needs at least one level file\n";
                 return Simulator::kBadScript;
             }
+            for (const std::string& f : files) {
+                if (isFolder(f)) {
+                    std::cerr << "--check: " << f << " is a folder, not a level file\n";
+                    return Simulator::kBadScript;
+                }
+            }
             return Simulator::check(files, std::cout);
         }
         if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
             (a == "--assets" ? options.m_strAssets : options.m_strStore) = args[++i];
+        } else if (a == "--game") {
+            game = true;
         } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "unknown option " << a << "\n"
-                      << "usage: zembrilo-sim [--assets DIR] [--store PATH] [SCRIPT] | --check FILE...\n";
+            std::cerr << "unknown option " << a << "\n" << kUsage;
             return Simulator::kBadScript;
         } else if (script.empty()) {
             script = a;
@@ -33,14 +66,18 @@ int main(int argc, char** argv) {
             return Simulator::kBadScript;
         }
     }
-    Simulator sim(options);
-    if (script.empty()) {
-        return sim.run(std::cin, std::cout, std::cerr);
-    }
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "cannot read the script " << script << "\n";
+    if (!options.m_strStore.empty() && isFolder(options.m_strStore)) {
+        std::cerr << "--store: " << options.m_strStore << " is a folder; give the store file's path\n";
         return Simulator::kBadScript;
     }
-    return sim.run(in, std::cout, std::cerr);
+    if (!script.empty() && isFolder(script)) {
+        std::cerr << "the script " << script << " is a folder, not a file\n";
+        return Simulator::kBadScript;
+    }
+    if (game) {
+        GameSession session({options.m_strAssets, options.m_strStore});
+        return runScript(session, script);
+    }
+    Simulator sim(options);
+    return runScript(sim, script);
 }

@@ -58,7 +58,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
     if (g_DebugAll) {
         g_nAvailableLevelIndex = kLevelCount;
-        g_nCoin = 90000;
+        setCoins(90000);
     }
 
     m_platform.runFirstScene();
@@ -66,6 +66,8 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::applicationDidEnterBackground() {
+    // The system may end a process in the background without a word.
+    if (m_bSettingsLoaded) saveSetting();
     m_platform.stopAnimation();
     if (m_pAudioEngine) m_pAudioEngine->pauseBackgroundMusic();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -29,7 +30,7 @@ void GameApp::loadSetting() {
     m_bBGMEnable = store.getBoolForKey("BGM", true);
     m_bEffEnable = store.getBoolForKey("Effect", true);
 
-    g_nCoin = store.getIntegerForKey("coin", 300);
+    setCoins(clampLoaded("coin", store.getIntegerForKey("coin", kFirstStartCoins), 0, INT32_MAX));
     g_nAvailableLevelIndex =
         clampLoaded("AvailableLevelIndex", store.getIntegerForKey("AvailableLevelIndex", 1), 1, kLevelCount);
 
@@ -42,7 +43,10 @@ void GameApp::loadSetting() {
     if (store.getIntegerForKey("day_recode", 0) != zb::localDayOfMonth()) sign_flag = false;
 
     for (int i = 0; i < kBoosterKinds; ++i)
-        g_nBoosterCount[i] = store.getIntegerForKey("BoosterCount_" + std::to_string(i), 1);
+    {
+        const std::string key = "BoosterCount_" + std::to_string(i);
+        g_nBoosterCount[i] = clampLoaded(key.c_str(), store.getIntegerForKey(key, 1), 0, INT32_MAX);
+    }
 
     // Levels above the highest open one keep no stars.
     int corrected = 0;
@@ -59,20 +63,16 @@ void GameApp::loadSetting() {
                        " star counts outside 0..3 brought into range (first: " + firstCorrection + ")");
 
     m_bSettingsLoaded = true;
+    setProgressLoaded(true);
 }
 
 void GameApp::saveSetting() {
+    // Before the load the globals hold only initial values; writing them would wipe the progress.
+    if (!m_bSettingsLoaded) {
+        zb::logWarning("saved progress: a save before the progress was loaded; nothing written");
+        return;
+    }
     zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-    store.setBoolForKey("BGM", m_bBGMEnable);
-    store.setBoolForKey("Effect", m_bEffEnable);
-    store.setIntegerForKey("AvailableLevelIndex", g_nAvailableLevelIndex);
-    store.setIntegerForKey("coin", g_nCoin);
-    store.setIntegerForKey("day_recode", zb::localDayOfMonth());
-    store.setBoolForKey("sign_flag", sign_flag);
-    store.setIntegerForKey("sign_index", sign_index);
-    store.setBoolForKey("init_rate", init_rate);
-    store.setIntegerForKey("shop_lb_index", shop_lb_index);
-    for (int i = 0; i < kBoosterKinds; ++i)
-        store.setIntegerForKey("BoosterCount_" + std::to_string(i), g_nBoosterCount[i]);
+    writeProgressKeys(store, m_bBGMEnable, m_bEffEnable);
     store.flush();
 }

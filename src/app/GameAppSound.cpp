@@ -39,8 +39,12 @@ void GameApp::setBGMEnable(bool on) {
             m_pAudioEngine->stopAllEffects();
         }
     }
+    // The switches are saved with the rest of the progress at once.
+    if (m_bSettingsLoaded) saveSetting();
 }
 
 void GameApp::setEffEnable(bool on) {
+    if (on == m_bEffEnable) return;
     m_bEffEnable = on;
+    if (m_bSettingsLoaded) saveSetting();
 }

@@ -209,6 +209,12 @@ constexpr bool isBombKind(int32_t nKind) {
 constexpr bool isLineKind(int32_t nKind) {
     return isLineOrBombKind(nKind) && (nKind - 6) % 3 != 2;
 }
+// Kinds a level's symbol grid may place by number: the pieces (colours, specials, drop items,
+// stones, chocolate, eggs, clearer, wheel). Frames, covers, masks and goal icons are made by their
+// own rules and never stand alone on a cell.
+constexpr bool isSymbolPieceKind(int32_t nKind) {
+    return nKind >= JEWEL_COLOR_0 && nKind <= JEWEL_WHEEL;
+}
 constexpr bool isCakeQuarter(int32_t nKind) {
     return nKind >= JEWEL_CAKE_LEFT_BOTTOM_3 && nKind <= JEWEL_CAKE_RIGHT_TOP_1;
 }

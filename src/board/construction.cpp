@@ -1,6 +1,7 @@
 // Building a level's board from its level record: pieces, covers, masks, pies and cakes, no ready lines.
 #include "board/GameBoard.h"
 
+#include "level/LevelText.h"
 #include "platform/core/Actions.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Log.h"
@@ -278,8 +279,12 @@ void GameBoard::initSymbol() {
                     createCandy(getCandyRandom(), cell, false);
                 }
             } else if (isNumericSymbol(s)) {
-                if (!getSpecailIFrame(cell)) {
-                    createCandy(std::atoi(s.c_str()), cell, false);
+                const int32_t kind = levelAtoi(s);
+                if (!isSymbolPieceKind(kind)) {
+                    zb::logWarning("level symbol \"" + s + "\" at column " + std::to_string(col) + ", row " +
+                                   std::to_string(row) + " names no piece; the cell is left empty");
+                } else if (!getSpecailIFrame(cell)) {
+                    createCandy(kind, cell, false);
                 }
             } else if (s < "A" || s > "Z") {
                 // not a piece code

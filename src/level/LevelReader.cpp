@@ -9,10 +9,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 constexpr int kGridSize = kLevelGridSize;
+
+// Points may lie one board size around the board (spawn and channel cells just outside it are
+// never used); anything further is a typing slip and would overflow the board's cell arithmetic.
+constexpr int32_t kPointLow = -kGridSize;
+constexpr int32_t kPointHigh = 2 * kGridSize - 1;
+// Budgets and countdowns are counted down and added to one by one; this keeps them far from the
+// ends of int32.
+constexpr int32_t kBudgetLimit = 9999;
+
+bool budgetInRange(int32_t value) { return value >= -kBudgetLimit && value <= kBudgetLimit; }
 
 // ---------------------------------------------------------------------------------------------
 // Key tables. Exact names are tried before the prefixed keys, so "target_s12" never reaches the
@@ -153,6 +164,9 @@ private:
     void readBars(const std::vector<Line>& lines);
     void readRoads(const std::vector<Line>& lines);
     void readHelpPoints(const std::vector<Line>& lines);
+    bool pointInRange(std::string_view name, int32_t nRow, int32_t nCol, int nLine);
+    void checkBudget(std::string_view name, int32_t value, int nLine);
+    void checkChannelLoops();
 
     LevelInfo& m_info;
     LevelReport& m_report;
@@ -162,6 +176,7 @@ private:
     int m_nColumnCountLine = 0;
     int m_nColorCountLine = 0;
     int m_nThirdStarLine = 0;
+    std::vector<int> m_vChannelLines; // the line of each entry of from_pairs
 };
 
 void LevelXmlReader::issue(LevelLimit limit, int nLine, std::string strDetail) {
@@ -259,6 +274,9 @@ void LevelXmlReader::readConfig(const tinyxml2::XMLElement& section) {
         }
         const std::string_view name = key->Name();
         if (readIntKey(std::begin(kConfigKeys), std::end(kConfigKeys), name, text, m_info)) {
+            if (name == "moves_total" || name == "time_total") {
+                checkBudget(name, levelAtoi(text), key->GetLineNum());
+            }
             if (name == "row_count") {
                 m_nRowCountLine = key->GetLineNum();
             } else if (name == "column_count") {
@@ -286,6 +304,7 @@ void LevelXmlReader::readRadio(const tinyxml2::XMLElement& section) {
         if (startsWith(name, kBombTimer)) {
             m_info.bomb_timer_moves = levelAtoi(name.substr(kBombTimer.size()));
             m_info.radio_bomb_timer = levelAtoi(text);
+            checkBudget(name, m_info.bomb_timer_moves, key->GetLineNum());
         } else if (startsWith(name, kTool)) {
             const int32_t number = levelAtoi(name.substr(kTool.size()));
             if (number >= 1 && number <= kLevelToolKinds) {
@@ -425,6 +444,9 @@ void LevelXmlReader::readNumberGrid(const NumberGrid& grid, const std::vector<Li
         const size_t columns = std::min(items.size(), static_cast<size_t>(kGridSize));
         for (size_t col = 0; col < columns; ++col) {
             cells[col][row] = levelAtoi(items[col]);
+            if (grid.m_pGrid == &LevelInfo::timer) {
+                checkBudget(grid.m_pName, cells[col][row], lines[i].m_nLine);
+            }
             if (cells[col][row] > 0) {
                 m_info.*grid.m_pPresence = true;
             }
@@ -453,8 +475,29 @@ bool LevelXmlReader::readPoint(std::string_view name, std::string_view text, int
         issue(LevelLimit::PointItems, nLine, quoted(name) + " point " + quoted(text));
         return false;
     }
-    point = {static_cast<float>(levelAtoi(items[1])), static_cast<float>(levelAtoi(items[0]))};
+    const int32_t nRow = levelAtoi(items[0]);
+    const int32_t nCol = levelAtoi(items[1]);
+    if (!pointInRange(name, nRow, nCol, nLine)) {
+        return false;
+    }
+    point = {static_cast<float>(nCol), static_cast<float>(nRow)};
     return true;
+}
+
+bool LevelXmlReader::pointInRange(std::string_view name, int32_t nRow, int32_t nCol, int nLine) {
+    auto inRange = [](int32_t v) { return v >= kPointLow && v <= kPointHigh; };
+    if (inRange(nRow) && inRange(nCol)) {
+        return true;
+    }
+    issue(LevelLimit::PointRange, nLine,
+          quoted(name) + " point " + std::to_string(nRow) + "," + std::to_string(nCol));
+    return false;
+}
+
+void LevelXmlReader::checkBudget(std::string_view name, int32_t value, int nLine) {
+    if (!budgetInRange(value)) {
+        issue(LevelLimit::BudgetRange, nLine, quoted(name) + " is " + std::to_string(value));
+    }
 }
 
 void LevelXmlReader::readPointList(const PointList& list, const std::vector<Line>& lines) {
@@ -482,6 +525,7 @@ void LevelXmlReader::readFrom(const std::vector<Line>& lines) {
         }
         if (good) {
             m_info.screen.from_pairs.push_back(channel);
+            m_vChannelLines.push_back(line.m_nLine);
         }
     }
 }
@@ -495,8 +539,12 @@ void LevelXmlReader::readBars(const std::vector<Line>& lines) {
         if (items.size() != 4) {
             continue; // the game adds no bar for such a line
         }
-        auto at = [&items](size_t k) { return static_cast<float>(levelAtoi(items[k])); };
-        m_info.screen.bars.push_back({{at(3), at(2)}, {at(1), at(0)}});
+        auto at = [&items](size_t k) { return levelAtoi(items[k]); };
+        if (!pointInRange("bar", at(0), at(1), line.m_nLine) || !pointInRange("bar", at(2), at(3), line.m_nLine)) {
+            continue;
+        }
+        auto f = [&at](size_t k) { return static_cast<float>(at(k)); };
+        m_info.screen.bars.push_back({{f(3), f(2)}, {f(1), f(0)}});
     }
 }
 
@@ -512,8 +560,11 @@ void LevelXmlReader::readRoads(const std::vector<Line>& lines) {
         }
         std::vector<LevelPoint> road;
         for (size_t k = 0; k + 1 < items.size(); k += 2) {
-            road.push_back({static_cast<float>(levelAtoi(items[k + 1])),
-                            static_cast<float>(levelAtoi(items[k]))});
+            const int32_t nRow = levelAtoi(items[k]);
+            const int32_t nCol = levelAtoi(items[k + 1]);
+            if (pointInRange("road", nRow, nCol, line.m_nLine)) {
+                road.push_back({static_cast<float>(nCol), static_cast<float>(nRow)});
+            }
         }
         m_info.screen.roads.push_back(std::move(road));
     }
@@ -594,11 +645,84 @@ void LevelXmlReader::checkRecord() {
     if (m_info.color_count < 1 || m_info.color_count > kLevelGoalColours) {
         issue(LevelLimit::ColourCount, m_nColorCountLine,
               "color_count is " + std::to_string(m_info.color_count));
+    } else if (m_info.color_count == 1) {
+        issue(LevelLimit::OneColour, m_nColorCountLine, "color_count is 1");
     }
+    checkChannelLoops();
     if (!(m_info.target_score_star[2] > 0.0f)) {
         issue(LevelLimit::ThirdStar, m_nThirdStarLine,
               m_nThirdStarLine > 0 ? "target_score_star3 is " + std::to_string(m_info.target_score_star[2])
                                    : std::string("no target_score_star3"));
+    }
+}
+
+// A piece that cannot fall further looks down its column, through pass channels, for an empty cell
+// (the board's wait test walks the same way). A channel whose lower end leads back up to its own
+// upper end, directly or through other channels, sends that walk round for ever.
+void LevelXmlReader::checkChannelLoops() {
+    const int32_t rows = m_info.row_count;
+    const int32_t cols = m_info.column_count;
+    const std::vector<MovePoint>& channels = m_info.screen.from_pairs;
+    if (channels.empty() || rows < 1 || rows > kGridSize || cols < 1 || cols > kGridSize) {
+        return;
+    }
+    auto onBoard = [rows, cols](int32_t col, int32_t row) {
+        return col >= 0 && col < cols && row >= 0 && row < rows;
+    };
+    auto playable = [&](int32_t col, int32_t row) {
+        return onBoard(col, row) && m_info.screen.map[col][row] != 0;
+    };
+    // The channel a piece on (col, row) falls through: the first one whose upper end is the cell.
+    auto channelDown = [&](int32_t col, int32_t row) -> int {
+        for (size_t k = 0; k < channels.size(); ++k) {
+            const int32_t upCol = static_cast<int32_t>(channels[k].second.x);
+            const int32_t upRow = static_cast<int32_t>(channels[k].second.y);
+            if (upCol != col || upRow != row) {
+                continue;
+            }
+            const int32_t lowCol = static_cast<int32_t>(channels[k].first.x);
+            const int32_t lowRow = static_cast<int32_t>(channels[k].first.y);
+            return onBoard(lowCol, lowRow) && (lowCol != col || lowRow != row) ? static_cast<int>(k) : -1;
+        }
+        return -1;
+    };
+    std::vector<int> reported; // each loop once, by the first channel on it
+    for (int32_t startRow = 0; startRow < rows; ++startRow) {
+        for (int32_t startCol = 0; startCol < cols; ++startCol) {
+            // The walk's cells in order, with the channel taken from each (-1: straight down).
+            std::vector<std::pair<int32_t, int>> path;
+            int32_t col = startCol;
+            int32_t row = startRow;
+            auto seenAt = [&path](int32_t cell) {
+                return std::find_if(path.begin(), path.end(),
+                                    [cell](const std::pair<int32_t, int>& step) { return step.first == cell; });
+            };
+            while (playable(col, row) && seenAt(row * kGridSize + col) == path.end()) {
+                const int k = channelDown(col, row);
+                path.emplace_back(row * kGridSize + col, k);
+                if (k >= 0) {
+                    col = static_cast<int32_t>(channels[static_cast<size_t>(k)].first.x);
+                    row = static_cast<int32_t>(channels[static_cast<size_t>(k)].first.y);
+                } else {
+                    --row;
+                }
+            }
+            if (!playable(col, row)) {
+                continue;
+            }
+            int first = -1;
+            for (auto step = seenAt(row * kGridSize + col); step != path.end(); ++step) {
+                if (step->second >= 0 && (first < 0 || step->second < first)) {
+                    first = step->second;
+                }
+            }
+            if (std::find(reported.begin(), reported.end(), first) == reported.end()) {
+                reported.push_back(first);
+                issue(LevelLimit::ChannelLoop, m_vChannelLines[static_cast<size_t>(first)],
+                      "a piece falling from column " + std::to_string(startCol) + ", row " +
+                          std::to_string(startRow) + " comes back round");
+            }
+        }
     }
 }
 
@@ -611,10 +735,16 @@ std::string levelFileName(int32_t nLevel) {
 }
 
 LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName,
-                                 LevelInfo& info) {
+                                 LevelInfo& info, LevelChecks checks) {
     LevelReport report;
     report.m_strFile = strFileName;
     LevelXmlReader(info, report).read(strText);
+    if (checks == LevelChecks::RecordOnly) {
+        auto& issues = report.m_vIssues;
+        issues.erase(std::remove_if(issues.begin(), issues.end(),
+                                    [](const LevelIssue& i) { return i.m_eLimit >= kFirstPlayLimit; }),
+                     issues.end());
+    }
     if (!report.ok()) {
         info = LevelInfo{}; // nothing of a broken file is kept
     }

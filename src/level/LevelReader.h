@@ -15,8 +15,12 @@ std::string levelFileName(int32_t nLevel);
 // leaves info as a new record; the level screen refuses such a level.
 LevelReport ParseXmlForLevelInfo(int32_t nLevel, LevelInfo& info);
 
+// Which limits a read holds the file to: all of them (the game, the checker, the level tools), or
+// only those that keep the record sound (board rule fixtures with one colour or looping channels).
+enum class LevelChecks { Play, RecordOnly };
+
 // The same from the text of a level file; strFileName only names the file in the report. Reading
 // clears the presence flags, the size and budget, the spawn switches, the goals and the help
 // points first, and relies on info being new for the rest (lists are appended to).
 LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName,
-                                 LevelInfo& info);
+                                 LevelInfo& info, LevelChecks checks = LevelChecks::Play);

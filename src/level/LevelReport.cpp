@@ -31,9 +31,17 @@ constexpr LimitText kLimitTexts[] = {
     {LevelLimit::ToolNumber, "tool-number", "radio_tool_ takes a number 1 to 12"},
     {LevelLimit::StarNumber, "star-number", "target_score_star takes 1, 2 or 3"},
     {LevelLimit::ThirdStar, "third-star", "target_score_star3 must be greater than 0"},
+    {LevelLimit::PointRange, "point-range",
+     "a point's row and column lie within one board size around the board (-9 to 17)"},
+    {LevelLimit::BudgetRange, "budget-range",
+     "moves_total, time_total and time-bomb countdowns lie between -9999 and 9999"},
+    {LevelLimit::OneColour, "one-colour",
+     "color_count must be at least 2: with one colour every new piece makes a line and the board never settles"},
+    {LevelLimit::ChannelLoop, "channel-loop",
+     "pass channels must not lead a falling piece back to where it started"},
 };
 
-static_assert(std::size(kLimitTexts) == static_cast<size_t>(LevelLimit::ThirdStar) + 1,
+static_assert(std::size(kLimitTexts) == static_cast<size_t>(LevelLimit::ChannelLoop) + 1,
               "one text per level limit");
 
 constexpr bool limitTextsInOrder() {

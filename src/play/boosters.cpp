@@ -155,7 +155,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
     switch (booster) {
     case kHammer:
         runAfter(1.0f, [this, cell]() { hammerEnded(cell); });
-        --g_nBoosterCount[kHammer];
+        takeBooster(kHammer);
         play("EFFECT_HAMMER_BEGIN");
         if (m_pDialogs) {
             m_pDialogs->useBooster(1);
@@ -163,7 +163,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         break;
     case kBomb:
         runAfter(1.5f, [this, col, row]() { pengpengLine(col, row); });
-        --g_nBoosterCount[kBomb];
+        takeBooster(kBomb);
         play("EFFECT_CROSS_BEGIN");
         if (m_pDialogs) {
             m_pDialogs->useBooster(2);
@@ -174,12 +174,14 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         board.processFiveCandyAction(nullptr, colour);
         board.addBuffMoveAni(cell, 2, 0);
         runAfter(1.0f, [this]() { setFlagBtCandy(); });
-        --g_nBoosterCount[kColour];
+        takeBooster(kColour);
         if (m_pDialogs) {
             m_pDialogs->useBooster(3);
         }
         break;
     }
+    // A used booster is gone even if the level is never finished.
+    saveProgress();
     updateBooster();
 }
 

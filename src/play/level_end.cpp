@@ -4,7 +4,6 @@
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
-#include "platform/core/KeyValueStore.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
 
@@ -230,19 +229,9 @@ void GameLayer::ShowWin() {
 
 void GameLayer::recordResult() {
     int32_t level = g_nLevelIndex;
-    int32_t stars = m_nStars;
-    if (level >= g_nAvailableLevelIndex && level <= kLevelCount - 1) {
-        ++g_nAvailableLevelIndex;
-    }
-    if (level >= 1 && level <= kLevelCount && stars > 0 && g_nLevelStars[level - 1] < stars) {
-        g_nLevelStars[level - 1] = stars;
-        g_nCoin += 10;
-        char key[32];
-        std::snprintf(key, sizeof key, "LevelStarsOf_%d", level - 1);
-        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-        store.setIntegerForKey(key, stars);
-        store.setIntegerForKey("AvailableLevelIndex", g_nAvailableLevelIndex);
-    }
+    recordLevelResult(level, m_nStars);
+    // The win, the next level and the star coins are on disk before the dialog shows them.
+    saveProgress();
     if (m_pDialogs) {
         m_pDialogs->levelSucceeded(level);
     }

@@ -142,26 +142,40 @@ void SDKUtil::getBuyResult(int sku, int resultCode) {
     // The shop turns the product number into one of its items, so only a product it asked for
     // may reach it.
     if (!wasPending) {
+        if (std::find(m_vCreditedProducts.begin(), m_vCreditedProducts.end(), sku) != m_vCreditedProducts.end()) {
+            zb::logWarning("services: purchase answer for product " + number(sku) +
+                           " repeats one already credited; ignored");
+            return;
+        }
+        // Paid for all the same (the shop now waits for another product): the coins are not lost.
         zb::logWarning("services: purchase answer for product " + number(sku) +
-                       ", which is not waiting for an answer, is ignored");
+                       ", which the shop is not waiting for, is credited as unclaimed");
+        creditUnclaimedPurchase(sku);
         return;
     }
+    m_vCreditedProducts.push_back(sku);
     auto call = m_buy.call;
     call(sku - kShopProductBase, 1);
 }
 
 void SDKUtil::creditUnclaimedPurchase(int sku) {
-    // Nobody waits for this purchase (it was made before the shop closed, or in an earlier run):
-    // the coins go to the balance in memory as well as the store, so the next full save keeps them.
-    zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-    const int stored = store.getIntegerForKey("coin", kUnclaimedPurchaseDefaultCoins);
-    const auto raised = [](int value) {
-        return value > INT_MAX - kUnclaimedPurchaseCoins ? INT_MAX : value + kUnclaimedPurchaseCoins;
-    };
-    store.setIntegerForKey("coin", raised(stored));
-    g_nCoin = raised(g_nCoin);
-    if (!store.flush())
-        zb::logError("services: the coins of a purchase could not be saved yet; they stay in the balance");
+    // Nobody waits for this purchase (it was made before the shop closed, or in an earlier run).
+    if (isProgressLoaded()) {
+        // The balance in memory is the truth: it gets the coins and is saved whole, so memory and
+        // store agree.
+        addCoins(kUnclaimedPurchaseCoins);
+        saveProgress();
+    } else {
+        // Before the game has loaded the progress only the store holds it; an absent balance is
+        // the one a first start loads.
+        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
+        const int stored = store.getIntegerForKey("coin", kFirstStartCoins);
+        store.setIntegerForKey("coin", stored > INT_MAX - kUnclaimedPurchaseCoins ? INT_MAX
+                                                                                   : std::max(stored, 0) +
+                                                                                         kUnclaimedPurchaseCoins);
+        if (!store.flush())
+            zb::logError("services: the coins of a purchase could not be saved");
+    }
     zb::logInfo("services: purchase " + number(sku) + " credited " + number(kUnclaimedPurchaseCoins) +
                 " coins");
 }
@@ -184,4 +198,5 @@ void SDKUtil::clearRegistrations() {
     m_reward = {};
     m_buy = {};
     m_vPendingProducts.clear();
+    m_vCreditedProducts.clear();
 }

@@ -9,10 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-// Coins a successful purchase is worth when no screen is waiting for its answer, and the balance
-// assumed when none was ever stored.
+// Coins a successful purchase is worth when no screen is waiting for its answer.
 constexpr int kUnclaimedPurchaseCoins = 500;
-constexpr int kUnclaimedPurchaseDefaultCoins = 50;
 // Product numbers of the coin shop are this plus the shop item's index.
 constexpr int kShopProductBase = 1000;
 // Interstitials start once the player has opened a level above this one.
@@ -101,4 +99,6 @@ private:
     Registration<bool(int)> m_reward;
     Registration<bool(int, int)> m_buy;
     std::vector<int> m_vPendingProducts;
+    // Products whose success reached the shop; the host repeating such an answer credits nothing.
+    std::vector<int> m_vCreditedProducts;
 };

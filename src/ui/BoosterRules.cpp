@@ -4,9 +4,9 @@
 BoosterBuy buyBoosterWithCoins(int32_t booster) {
     if (booster < 0 || booster >= kBoosterKinds)
         return BoosterBuy::Invalid;
-    if (g_nCoin - by_price[booster] < 0)
+    if (!spendCoins(by_price[booster]))
         return BoosterBuy::NeedCoins;
-    g_nCoin -= by_price[booster];
-    g_nBoosterCount[booster] += bt_cnt[booster];
+    addBoosterStock(booster, bt_cnt[booster]);
+    saveProgress();
     return BoosterBuy::Bought;
 }

@@ -86,7 +86,8 @@ void BuyBooster::showAd(zb::Node*) {
 void BuyBooster::showadResult(int32_t code) {
     if (code != 1)
         return;
-    g_nCoin += kBoosterVideoCoins;
+    addCoins(kBoosterVideoCoins);
+    saveProgress();
     startCoinRoll();
     sdk().setAdForTool();
     runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] {

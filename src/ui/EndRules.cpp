@@ -22,6 +22,7 @@ _EFFECT_ID winStarEffect(int32_t n) {
 }
 
 void rewardRating() {
-    g_nCoin += kRateRewardCoins;
+    addCoins(kRateRewardCoins);
     init_rate = true;
+    saveProgress();
 }

@@ -88,13 +88,13 @@ void FailureLayer::GameContineByCoin(zb::Node*) {
     else
         no_moves_flag = false;
     stopPolling();
-    if (g_nCoin < m_nPrice) {
+    if (!spendCoins(m_nPrice)) {
         onAddCoin(nullptr);
         return;
     }
+    saveProgress();
     zb::Ptr<zb::Node> keep(this);
     m_bDone = true;
-    g_nCoin -= m_nPrice;
     continueLevel();
     unscheduleAllCallbacks();
     removeFromParent();

@@ -2,7 +2,6 @@
 #include "ui/ShopLayer.h"
 
 #include "platform/core/Actions.h"
-#include "platform/core/KeyValueStore.h"
 #include "services/SDKUtil.h"
 #include "ui/BuyBooster.h"
 #include "ui/FailureLayer.h"
@@ -61,10 +60,6 @@ bool ShopLayer::BuyProductResult(int32_t item, int32_t ok) {
         levelScreenHooks().refreshBoosters();
     if (LevelLayer::g_levellayer) {
         LevelLayer::g_levellayer->setCoinValue();
-        // Bought with real money: the balance reaches the disk at once.
-        zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
-        store.setIntegerForKey("coin", g_nCoin);
-        store.flush();
     }
     sdk().setBuyShopCoin(shopProductOf(item));
     runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { onClose(nullptr); })));

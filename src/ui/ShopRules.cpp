@@ -17,15 +17,18 @@ bool applyShopPurchase(int32_t item) {
     if (item < 0 || item >= kShopItemCount)
         return false;
     if (!isGiftPack(item)) {
-        g_nCoin += coin_cnt[item];
+        addCoins(coin_cnt[item]);
+        saveProgress();
         return true;
     }
     const int32_t* pack = lb_info[item - kCoinPackCount];
     for (int i = 0; i < kBoosterKinds; ++i)
-        g_nBoosterCount[i] += pack[i];
-    g_nCoin += pack[kBoosterKinds];
+        addBoosterStock(i, pack[i]);
+    addCoins(pack[kBoosterKinds]);
     shop_lb_index = offeredGiftPack() + 1;
     if (shop_lb_index > kGiftPackCount - 1)
         shop_lb_index = kGiftPackCount - 1;
+    // Paid for: the coins, the boosters and the next offer reach the disk together.
+    saveProgress();
     return true;
 }

@@ -41,8 +41,10 @@ std::array<SignDayLook, kSignDays> signDayLooks() {
 bool claimSign() {
     if (sign_flag || sign_index < 0 || sign_index >= kSignDays)
         return false;
-    g_nCoin += sign_coin[sign_index];
+    addCoins(sign_coin[sign_index]);
     ++sign_index;
     sign_flag = true;
+    // The claim and its coins are saved together: the day cannot be claimed twice.
+    saveProgress();
     return true;
 }

@@ -60,6 +60,7 @@ void AppTest::SetUp() {
     m_strStorePath = (m_dir / "progress.store").string();
 
     resetProgressGlobals();
+    setProgressLoaded(false); // each test starts before the game has started
     store().open(m_strStorePath);
     zb::FileUtils::getInstance().setAssetRoot((m_dir / "assets").string());
     m_pAudio = std::make_shared<zb::RecordingAudioEngine>();

@@ -196,7 +196,8 @@ TEST_F(ProgressTest, SignInDaysAndTheGiftPackStayInsideTheirTables) {
     }
 }
 
-TEST_F(ProgressTest, SavingWritesEveryValueButTheStars) {
+TEST_F(ProgressTest, SavingWritesEveryValueAndTheStarsOfTheOpenLevels) {
+    storeValues({{"AvailableLevelIndex", 40}, {"LevelStarsOf_1", 2}, {"LevelStarsOf_45", 3}});
     auto app = launch();
     g_nCoin = 4321;
     g_nAvailableLevelIndex = 33;
@@ -217,6 +218,7 @@ TEST_F(ProgressTest, SavingWritesEveryValueButTheStars) {
     const std::pair<const char*, int> integers[] = {
         {"coin", 4321},       {"AvailableLevelIndex", 33}, {"day_recode", 17},    {"sign_index", 6},
         {"shop_lb_index", 3}, {"BoosterCount_0", 0},       {"BoosterCount_1", 5}, {"BoosterCount_2", 9},
+        {"LevelStarsOf_0", 3}, {"LevelStarsOf_1", 2},
     };
     for (const auto& [key, value] : integers) {
         EXPECT_TRUE(store().hasKey(key)) << key;
@@ -228,20 +230,128 @@ TEST_F(ProgressTest, SavingWritesEveryValueButTheStars) {
         EXPECT_TRUE(store().hasKey(key)) << key;
         EXPECT_EQ(store().getBoolForKey(key, !value), value) << key;
     }
-    EXPECT_FALSE(store().hasKey("LevelStarsOf_0")) << "stars are written when a level ends, not here";
+    EXPECT_FALSE(store().hasKey("LevelStarsOf_2")) << "a level never won keeps no key";
+    EXPECT_EQ(store().getIntegerForKey("LevelStarsOf_45"), 3) << "levels above the open ones are left alone";
 }
 
-TEST_F(ProgressTest, ChangesWithoutASaveAreLostWithTheProcess) {
+// Regression (issue 17): the switches reached the store only with the next full save.
+TEST_F(ProgressTest, TheMusicAndSoundSwitchesAreSavedAtOnceWithEverythingElse) {
     storeValues({{"coin", 500}, {"BoosterCount_0", 1}});
     auto app = launch();
-    g_nCoin -= 200; // buying a booster
-    g_nBoosterCount[0] += 1;
+    ASSERT_TRUE(spendCoins(200));
+    addBoosterStock(0, 1);
     app->setBGMEnable(false);
     reopenStore(); // what the next run would read if the process died now
-    EXPECT_EQ(store().getIntegerForKey("coin"), 500);
-    EXPECT_EQ(store().getIntegerForKey("BoosterCount_0"), 1);
-    EXPECT_TRUE(store().getBoolForKey("BGM", true));
+    EXPECT_FALSE(store().getBoolForKey("BGM", true));
+    EXPECT_EQ(store().getIntegerForKey("coin"), 300) << "the same snapshot holds the other changes";
+    EXPECT_EQ(store().getIntegerForKey("BoosterCount_0"), 2);
+    app->setEffEnable(false);
+    reopenStore();
+    EXPECT_FALSE(store().getBoolForKey("Effect", true));
     app.reset();
+}
+
+// Regression (issue 17): a stored -500 showed as 500 and additions wrapped round to about -2.1 billion.
+TEST_F(ProgressTest, CoinsAndBoosterStockStayInRangeWhenLoadedAndWhenAdded) {
+    struct Loaded {
+        const char* key;
+        int stored, loaded;
+        const int32_t* global;
+    };
+    const Loaded loaded[] = {
+        {"coin", -500, 0, &g_nCoin},
+        {"coin", -2147483647 - 1, 0, &g_nCoin},
+        {"coin", 2147483647, 2147483647, &g_nCoin},
+        {"coin", 0, 0, &g_nCoin},
+        {"BoosterCount_1", -3, 0, &g_nBoosterCount[1]},
+        {"BoosterCount_2", 2147483647, 2147483647, &g_nBoosterCount[2]},
+    };
+    for (const Loaded& c : loaded) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        store().clear();
+        m_vWarnings.clear();
+        resetProgressGlobals();
+        storeValues({{c.key, c.stored}});
+        auto app = launch();
+        EXPECT_EQ(*c.global, c.loaded);
+        ASSERT_EQ(m_vWarnings.size(), c.stored == c.loaded ? 0u : 1u);
+        if (!m_vWarnings.empty()) {
+            EXPECT_NE(m_vWarnings[0].find(c.key), std::string::npos) << m_vWarnings[0];
+        }
+        app.reset();
+    }
+
+    struct Added {
+        int32_t balance, amount, after;
+    };
+    const Added added[] = {
+        {2147483640, 10, 2147483647}, {2147483647, 500, 2147483647}, {0, 2147483647, 2147483647},
+        {100, 10, 110},               {100, -50, 100},
+    };
+    for (const Added& c : added) {
+        g_nCoin = c.balance;
+        EXPECT_EQ(addCoins(c.amount), c.after) << c.balance << " + " << c.amount;
+        g_nBoosterCount[0] = c.balance;
+        addBoosterStock(0, c.amount);
+        EXPECT_EQ(g_nBoosterCount[0], c.after) << c.balance << " boosters + " << c.amount;
+    }
+
+    struct Spent {
+        int32_t balance, price;
+        bool spent;
+        int32_t after;
+    };
+    const Spent spent[] = {{200, 200, true, 0}, {199, 200, false, 199}, {0, 0, true, 0}, {50, -10, false, 50}};
+    for (const Spent& c : spent) {
+        g_nCoin = c.balance;
+        EXPECT_EQ(spendCoins(c.price), c.spent) << c.balance << " - " << c.price;
+        EXPECT_EQ(g_nCoin, c.after);
+    }
+    g_nBoosterCount[2] = 1;
+    EXPECT_TRUE(takeBooster(2));
+    EXPECT_FALSE(takeBooster(2)) << "none left";
+    EXPECT_EQ(g_nBoosterCount[2], 0);
+    EXPECT_FALSE(takeBooster(3)) << "no such booster";
+}
+
+TEST_F(ProgressTest, AWonLevelOpensTheNextAndABetterStarCountEarnsTenCoins) {
+    struct Case {
+        int32_t open, level, recorded, stars;
+        bool improved;
+        int32_t openAfter, starsAfter, coinsAfter;
+    };
+    const Case cases[] = {
+        {5, 5, 0, 2, true, 6, 2, 110},     // the newest level
+        {5, 3, 2, 3, true, 5, 3, 110},     // an old level, better
+        {5, 3, 3, 3, false, 5, 3, 100},    // an old level, no better
+        {5, 5, 0, 0, false, 6, 0, 100},    // no star: the next level opens all the same
+        {432, 432, 1, 2, true, 432, 2, 110}, // the last level opens nothing beyond
+        {5, 0, 0, 3, false, 5, 0, 100},    // no such level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.stars) + " stars");
+        resetProgressGlobals();
+        g_nCoin = 100;
+        g_nAvailableLevelIndex = c.open;
+        if (c.level >= 1) g_nLevelStars[c.level - 1] = c.recorded;
+        EXPECT_EQ(recordLevelResult(c.level, c.stars), c.improved);
+        EXPECT_EQ(g_nAvailableLevelIndex, c.openAfter);
+        if (c.level >= 1) {
+            EXPECT_EQ(g_nLevelStars[c.level - 1], c.starsAfter);
+        }
+        EXPECT_EQ(g_nCoin, c.coinsAfter);
+    }
+}
+
+// A save before the progress was loaded would replace the player's progress with initial values.
+TEST_F(ProgressTest, NothingIsSavedBeforeTheProgressIsLoaded) {
+    storeValues({{"coin", 1234}, {"AvailableLevelIndex", 9}});
+    saveProgress();
+    reopenStore();
+    EXPECT_EQ(store().getIntegerForKey("coin"), 1234);
+    EXPECT_EQ(store().getIntegerForKey("AvailableLevelIndex"), 9);
+    ASSERT_EQ(m_vWarnings.size(), 1u);
+    EXPECT_NE(m_vWarnings[0].find("before the progress was loaded"), std::string::npos) << m_vWarnings[0];
 }
 
 TEST_F(ProgressTest, DestroyingTheApplicationSavesAndARestartReadsItBack) {
@@ -272,6 +382,30 @@ TEST_F(ProgressTest, ADamagedStoreStartsTheGameAsAFirstStartAndKeepsTheDamagedCo
     EXPECT_TRUE(std::filesystem::exists(m_strStorePath + ".damaged-1"));
     reopenStore();
     EXPECT_EQ(store().getIntegerForKey("coin"), 300) << "the next save writes a whole new store";
+}
+
+// Regression (issue 17): a damaged store used to reset all progress, and the next save made it final.
+TEST_F(ProgressTest, ADamagedStoreIsRecoveredFromThePreviousSaveNotReplacedByAFirstStart) {
+    auto app = launch();
+    g_nCoin = 2500;
+    g_nAvailableLevelIndex = 12;
+    g_nLevelStars[10] = 3;
+    saveProgress();
+    addCoins(100);
+    app.reset(); // saves 2600; the previous generation holds 2500
+    { std::ofstream(m_strStorePath, std::ios::binary) << "zembrilo-store 1\nint \"coin\" 26"; } // cut off
+
+    resetProgressGlobals();
+    reopenStore();
+    auto restarted = launch();
+    EXPECT_EQ(g_nCoin, 2500);
+    EXPECT_EQ(g_nAvailableLevelIndex, 12);
+    EXPECT_EQ(g_nLevelStars[10], 3);
+    ASSERT_EQ(m_vWarnings.size(), 1u);
+    EXPECT_NE(m_vWarnings[0].find("recovered the previous save"), std::string::npos) << m_vWarnings[0];
+    restarted.reset();
+    reopenStore();
+    EXPECT_EQ(store().getIntegerForKey("coin"), 2500) << "the recovered progress is what the next save writes";
 }
 
 // Without a start the object holds only initial values; saving them would wipe the player's coins.

@@ -115,7 +115,8 @@ TEST_F(AppTest, TheTextureArchiveKeyIsTheBuildSetting) {
     EXPECT_EQ(GameApp::textureArchiveKey(), expected);
 }
 
-TEST_F(AppTest, TheBackgroundStopsFramesAndPausesMusicWithoutSaving) {
+// Going to the background saves: the system may end the process there without a word.
+TEST_F(AppTest, TheBackgroundStopsFramesPausesMusicAndSaves) {
     storeValues({{"coin", 300}});
     auto app = launch();
     app->playBGM(BGM_MAIN, true);
@@ -126,6 +127,11 @@ TEST_F(AppTest, TheBackgroundStopsFramesAndPausesMusicWithoutSaving) {
 
     app->applicationDidEnterBackground();
     EXPECT_EQ(m_platform.m_vCalls, Strings{"stopAnimation"});
+    {
+        zb::KeyValueStore onDisk;
+        onDisk.open(m_strStorePath);
+        EXPECT_EQ(onDisk.getIntegerForKey("coin"), 10) << "saved on the way to the background";
+    }
     EXPECT_EQ(m_pAudio->calls().size(), 1u);
     EXPECT_EQ(m_pAudio->calls().back().op, "pauseBackgroundMusic");
     EXPECT_FALSE(m_pAudio->isBackgroundMusicPlaying());
@@ -136,8 +142,6 @@ TEST_F(AppTest, TheBackgroundStopsFramesAndPausesMusicWithoutSaving) {
     EXPECT_TRUE(m_pAudio->isBackgroundMusicPlaying());
     EXPECT_EQ(m_pAudio->paths("playBackgroundMusic").size(), 0u) << "the track resumes, it does not restart";
 
-    reopenStore();
-    EXPECT_EQ(store().getIntegerForKey("coin"), 300) << "neither saves";
     app.reset();
 }
 

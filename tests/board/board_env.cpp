@@ -32,7 +32,8 @@ LevelInfo readBoardFixture(const std::string& name) {
     std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + name;
     EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
     LevelInfo info;
-    LevelReport report = ParseXmlForLevelInfo(text, name, info);
+    // Rule fixtures may use one colour so every piece is known.
+    LevelReport report = ParseXmlForLevelInfo(text, name, info, LevelChecks::RecordOnly);
     EXPECT_TRUE(report.ok()) << report.fullText();
     return info;
 }

@@ -50,6 +50,24 @@ TEST(Construction, SymbolCodesPlaceTheirKinds) {
     EXPECT_EQ(g_pMasks_Lock->size(), 2u);
 }
 
+// A number names a piece only when it is a kind that stands on a cell by itself; frame parts and
+// numbers past the kinds (also past int) leave the cell empty, with a warning each.
+TEST(Construction, SymbolNumbersOutsideThePieceKindsPlaceNothing) {
+    BoardEnv env("blank_3x3.xml", 7, false);
+    std::vector<std::string> logged;
+    zb::setLogSink([&logged](zb::LogLevel, const std::string& text) { logged.push_back(text); });
+    env.board().loadLevel(readBoardFixture("symbols_numbers.xml"));
+    zb::setLogSink(nullptr);
+    const int32_t want[] = {JEWEL_WHEEL, -1, -1, -1, -1, JEWEL_EGG_0};
+    for (int col = 0; col < 6; ++col) {
+        CandyBlock* p = env.board().getCandy(col, 0);
+        EXPECT_EQ(p ? p->m_nType : -1, want[col]) << "column " << col;
+    }
+    EXPECT_EQ(g_pCandys->size(), 2u);
+    ASSERT_EQ(logged.size(), 4u);
+    EXPECT_NE(logged[3].find("\"49999999999\""), std::string::npos) << logged[3];
+}
+
 TEST(Construction, JellyIsNotLaidOnConveyorCells) {
     BoardEnv env("road_jelly.xml", 7, false);
     GameBoard& b = env.board();

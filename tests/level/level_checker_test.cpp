@@ -52,6 +52,11 @@ const BrokenCase kBrokenCases[] = {
     {"star_four.xml", {{LevelLimit::StarNumber, 10}}},
     {"third_star_zero.xml", {{LevelLimit::ThirdStar, 12}}},
     {"third_star_missing.xml", {{LevelLimit::ThirdStar, 0}}},
+    {"colour_one.xml", {{LevelLimit::OneColour, 5}}},
+    {"moves_huge.xml", {{LevelLimit::BudgetRange, 6}}},
+    {"new_far.xml", {{LevelLimit::PointRange, 22}}},
+    {"channels_into_each_other.xml", {{LevelLimit::PointRange, 25}, {LevelLimit::ChannelLoop, 21}}},
+    {"channel_up_its_column.xml", {{LevelLimit::ChannelLoop, 21}}},
     {"many.xml",
      {{LevelLimit::ConfigOrder, 2},
       {LevelLimit::GridIndent, 4},
@@ -107,6 +112,27 @@ TEST(LevelReader, RefusesABrokenFileAndKeepsNothingOfIt) {
         EXPECT_EQ(info.row_count, 0) << c.m_pFile;
         EXPECT_EQ(info.moves_total, 0) << c.m_pFile;
         EXPECT_EQ(info.screen.map[0][0], 0) << c.m_pFile;
+    }
+}
+
+// Board rule fixtures may break the limits that keep a board playable, never those of the record.
+TEST(LevelReader, RecordOnlyReadsKeepPlayLimitsOutButNotRecordLimits) {
+    struct Case {
+        const char* m_pFile;
+        Found m_vWant;
+    };
+    const Case cases[] = {
+        {"colour_one.xml", {}},
+        {"channel_up_its_column.xml", {}},
+        {"channels_into_each_other.xml", {{LevelLimit::PointRange, 25}}},
+        {"moves_huge.xml", {{LevelLimit::BudgetRange, 6}}},
+    };
+    for (const Case& c : cases) {
+        LevelInfo info;
+        const LevelReport report = ParseXmlForLevelInfo(levelFixture(std::string("broken/") + c.m_pFile),
+                                                        c.m_pFile, info, LevelChecks::RecordOnly);
+        EXPECT_EQ(foundIn(report), c.m_vWant) << c.m_pFile;
+        EXPECT_EQ(info.row_count, c.m_vWant.empty() ? 3 : 0) << c.m_pFile;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -294,6 +295,99 @@ TEST_F(StoreTest, FlushCreatesMissingFoldersAndAnUnopenedStoreWritesNothing) {
     ASSERT_TRUE(store.flush());
     store.open(nested);
     EXPECT_TRUE(store.getBoolForKey("BGM"));
+}
+
+TEST_F(StoreTest, EachFlushKeepsTheFileItReplacesAsThePreviousGeneration) {
+    zb::KeyValueStore store;
+    store.open(m_path);
+    std::vector<std::string> generations;
+    for (int coin : {100, 200, 300}) {
+        store.setIntegerForKey("coin", coin);
+        ASSERT_TRUE(store.flush());
+        generations.push_back(readFile(m_path));
+        if (generations.size() == 1) {
+            EXPECT_FALSE(fs::exists(store.previousPath())) << "the first save has nothing before it";
+        } else {
+            EXPECT_EQ(readFile(store.previousPath()), generations[generations.size() - 2]);
+        }
+    }
+    EXPECT_FALSE(fs::exists(store.previousPath() + ".tmp"));
+}
+
+// Regression (issue 17): an unreadable file was replaced by a fresh store and a damaged one reset
+// all progress; now the file before the last save is loaded instead.
+TEST_F(StoreTest, ABrokenOrMissingFileIsRecoveredFromThePreviousGeneration) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, const std::string& text)> breakIt;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"damaged", [](const std::string& path, const std::string&) { writeFile(path, "\x89PNG\r\n garbage"); }, true},
+        {"truncated",
+         [](const std::string& path, const std::string& text) { writeFile(path, text.substr(0, text.size() / 2)); },
+         true},
+        {"emptied", [](const std::string& path, const std::string&) { writeFile(path, ""); }, true},
+        {"unreadable",
+         [](const std::string& path, const std::string&) {
+             fs::remove(path);
+             fs::create_directories(path); // reading fails, whoever runs the test
+         },
+         true},
+        {"missing", [](const std::string& path, const std::string&) { fs::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        std::string previousText;
+        {
+            zb::KeyValueStore store;
+            store.open(m_path);
+            store.setIntegerForKey("coin", 100);
+            store.setBoolForKey("sign_flag", true);
+            ASSERT_TRUE(store.flush());
+            previousText = readFile(m_path);
+            store.setIntegerForKey("coin", 200);
+            ASSERT_TRUE(store.flush());
+        }
+        c.breakIt(m_path, readFile(m_path));
+
+        LogCapture log;
+        zb::KeyValueStore store;
+        store.open(m_path);
+        EXPECT_TRUE(store.recoveredFromPrevious());
+        EXPECT_EQ(store.getIntegerForKey("coin"), 100) << "the previous save, not an empty store";
+        EXPECT_TRUE(store.getBoolForKey("sign_flag"));
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("recovered the previous save \"" + store.previousPath() + "\""), std::string::npos)
+            << log.errors[0];
+        EXPECT_EQ(fs::exists(m_path + ".damaged-1"), c.keptAside) << "the broken file is kept, never deleted";
+
+        // The next save writes a whole file and leaves the good previous one as it was.
+        store.setIntegerForKey("coin", 150);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(readFile(store.previousPath()), previousText);
+        store.open(m_path);
+        EXPECT_FALSE(store.recoveredFromPrevious());
+        EXPECT_EQ(store.getIntegerForKey("coin"), 150);
+        EXPECT_EQ(log.errors.size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, WithBothGenerationsBrokenTheStoreStartsEmptyAndSaysSo) {
+    writeFile(m_path, "zembrilo-store 1\nint \"coin\" 5\n");
+    writeFile(m_path + ".previous", "zembrilo-store 1\nint \"coin\" 4");
+    LogCapture log;
+    zb::KeyValueStore store;
+    store.open(m_path);
+    EXPECT_FALSE(store.recoveredFromPrevious());
+    EXPECT_FALSE(store.hasKey("coin"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("the previous save"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("starting with an empty store"), std::string::npos) << log.errors[0];
+    EXPECT_TRUE(fs::exists(m_path + ".damaged-1"));
+    EXPECT_EQ(readFile(m_path + ".previous"), "zembrilo-store 1\nint \"coin\" 4") << "left for a person to look at";
 }
 
 TEST(StoreDefaultPath, FollowsTheUsersDataFolder) {

@@ -98,15 +98,20 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
         int resultCode; // the answer
         int sku;
         std::vector<std::pair<int, int>> told;
+        int unclaimedCoins; // credited by the facade itself
     };
     const Case cases[] = {
-        {1002, 1, 1002, {{2, 1}}}, {1000, 1, 1000, {{0, 1}}},
-        {1005, 0, 1005, {}},  // failed: the shop is not told
-        {1005, -1, 1005, {}}, // cancelled
-        {1002, 1, 1003, {}},  // a product the shop did not ask for
-        {0, 1, 1001, {}},     // nothing asked
+        {1002, 1, 1002, {{2, 1}}, 0}, {1000, 1, 1000, {{0, 1}}, 0},
+        {1005, 0, 1005, {}, 0},                        // failed: the shop is not told
+        {1005, -1, 1005, {}, 0},                       // cancelled
+        {1002, 1, 1003, {}, kUnclaimedPurchaseCoins},  // paid while the shop waits for another product
+        {1002, 0, 1003, {}, 0},                        // ... and failed
+        {0, 1, 1001, {}, 0},                           // answered before: the host repeats itself
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.product) + " -> " + std::to_string(c.sku));
+        g_nCoin = 0;
+        zb::KeyValueStore::getInstance().clear();
         shop.m_vBuy.clear();
         m_util->clearRegistrations();
         m_util->buyCoin(&shop, &WaitingScreen::buyResult, c.product ? c.product : 1001);
@@ -114,11 +119,12 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
         shop.m_vBuy.clear();
         m_log.warnings.clear();
         buyAnswer(c.resultCode, c.sku);
-        EXPECT_EQ(shop.m_vBuy, c.told) << c.product << " -> " << c.sku;
-        EXPECT_EQ(g_nCoin, 0) << "the shop credits its own items";
+        EXPECT_EQ(shop.m_vBuy, c.told);
+        EXPECT_EQ(g_nCoin, c.unclaimedCoins) << "the shop credits its own items";
+        EXPECT_EQ(storedCoin(), c.unclaimedCoins ? c.unclaimedCoins : -12345)
+            << "the store is the shop's business while it waits";
         EXPECT_TRUE(m_util->pendingProducts().empty() || c.sku != c.product);
     }
-    EXPECT_EQ(storedCoin(), -12345) << "the store is the shop's business while it waits";
 }
 
 TEST_F(FacadeTest, ABuyRequestAndItsAnswerTogether) {
@@ -145,8 +151,9 @@ TEST_F(FacadeTest, APurchaseNobodyWaitsForCreditsMemoryAndStoreOnce) {
         int expectedCoin;
     };
     const Case cases[] = {
-        {false, 0, 300, 550, 800}, // nothing stored: from 50
+        {false, 0, 300, 800, 800}, // a new player: memory and store alike (a kill used to leave 550)
         {true, 120, 120, 620, 620},
+        {true, 50, 300, 800, 800}, // the balance in memory is the truth; the store follows it
         {true, 2147483600, 2147483600, 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
@@ -212,7 +219,7 @@ TEST_F(FacadeTest, AnAnswerAfterTheScreenClosedFindsNoReceiver) {
     }
     buyAnswer(1, 1001);
     EXPECT_EQ(g_nCoin, 540);
-    EXPECT_EQ(storedCoin(), 550);
+    EXPECT_EQ(storedCoin(), 540);
 }
 
 TEST_F(FacadeTest, AScreenThatClosesWhileItsAnswerRuns) {

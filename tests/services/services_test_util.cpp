@@ -22,6 +22,7 @@ void ServicesTest::SetUp() {
     fs::create_directories(m_storeDir);
     zb::KeyValueStore::getInstance().open((m_storeDir / "progress.store").string());
     resetProgressGlobals();
+    setProgressLoaded(true); // the services run inside a started game
     ServiceBridge::RemoveSelectorsInGroup(kAdsGroup);
     ServiceBridge::RemoveSelectorsInGroup(kDataGroup);
     ServiceBridge::pumpAnswers();

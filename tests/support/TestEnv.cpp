@@ -108,6 +108,8 @@ void TestEnv::reset() {
     zb::zsrand48(kTestSeed);
 
     resetProgressGlobals();
+    // The screens run inside a started game: the progress counts as loaded and is saved.
+    setProgressLoaded(true);
 }
 
 void TestEnv::step(int frames) {

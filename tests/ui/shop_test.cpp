@@ -39,7 +39,9 @@ TEST_F(ShopTest, BuyingACoinPackThroughTheStore) {
     EXPECT_EQ(takeRequests(), std::vector<std::string>{"buy_coin 1003"});
     EXPECT_FALSE(shop->closeButton()->isEnabled());
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"sound/buy_item.mp3"});
-    EXPECT_FALSE(zb::KeyValueStore::getInstance().hasKey("coin")) << "no map on screen: the store waits";
+    // Regression (issue 17): bought inside a level, the coins used to wait for the next full save.
+    zb::KeyValueStore::getInstance().open(zb::KeyValueStore::getInstance().path());
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", -1), 5100) << "on disk at once";
     env.run(0.2);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"sound/button_close.mp3"});
     EXPECT_NE(shop->getParent(), nullptr) << "the panel is still falling";

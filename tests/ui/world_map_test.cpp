@@ -280,6 +280,12 @@ TEST_F(WorldMapTest, ShopAndSignInFromTheTopBar) {
     env.run(1.2);
     EXPECT_EQ(g_nCoin, 820);
     EXPECT_EQ(labelText(map->coinLabel()), "820") << "the sign-in refreshes the balance when it closes";
+    // Regression (issue 17): the claim was not written while its coins were, so after a kill the
+    // day could be claimed again.
+    zb::KeyValueStore::getInstance().open(zb::KeyValueStore::getInstance().path());
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", -1), 820);
+    EXPECT_TRUE(zb::KeyValueStore::getInstance().getBoolForKey("sign_flag", false));
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("sign_index", -1), 1);
 }
 
 TEST_F(WorldMapTest, CloudsDriftAcrossAndLeave) {

@@ -1,5 +1,6 @@
 // zembrilo-art: packs atlases, bakes bitmap fonts, writes JPEG backgrounds and draws contact sheets.
 #include "AtlasPacker.h"
+#include "ColourVision.h"
 #include "ContactSheet.h"
 #include "FontBaker.h"
 #include "Image.h"
@@ -25,6 +26,8 @@ const char* const kUsage =
     "  zembrilo-art font STYLE.json OUT.fnt     (the page is OUT.png beside it)\n"
     "  zembrilo-art jpeg IN.png OUT.jpg [QUALITY]\n"
     "  zembrilo-art sheet OUT.png FONT.ttf TITLE ATLAS.plist\n"
+    "  zembrilo-art colour-vision OUT.png FONT.ttf ATLAS.plist\n"
+    "      the colour pieces and their specials as drawn, in grey and under simulated colour blindness\n"
     "Formats: docs/formats.md.\n";
 
 std::string readText(const std::string& path)
@@ -164,6 +167,16 @@ int sheet(const std::vector<std::string>& args)
     return 0;
 }
 
+int colourVision(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        throw std::runtime_error(kUsage);
+    const FrameList list = readFramesPlist(readText(args[2]));
+    const Image page = readPng(directoryOf(args[2]) + list.textureFileName);
+    writePng(args[0], colourVisionSheet(list, page, args[1]));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,6 +196,8 @@ int main(int argc, char** argv)
             return jpeg(args);
         if (command == "sheet")
             return sheet(args);
+        if (command == "colour-vision")
+            return colourVision(args);
         std::cerr << kUsage;
         return 2;
     } catch (const std::exception& e) {

@@ -100,6 +100,10 @@ bool FileUtils::getDataFromFile(const std::string& relativePath, std::vector<uns
 }
 
 bool FileUtils::readWholeFile(const std::string& path, std::string& out) {
+    // A folder opens as a stream on some systems and reads as empty: it is no file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -28,7 +28,7 @@ public:
     bool getStringFromFile(const std::string& relativePath, std::string& out) const;
     bool getDataFromFile(const std::string& relativePath, std::vector<unsigned char>& out) const;
 
-    // Reads any file by full or relative path without the search paths.
+    // Reads any file by full or relative path without the search paths; false for a folder.
     static bool readWholeFile(const std::string& path, std::string& out);
 
 private:

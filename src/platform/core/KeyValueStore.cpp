@@ -153,35 +153,114 @@ std::string KeyValueStore::defaultPath() {
     return folder + "/zembrilo/progress.store";
 }
 
+bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
+    values.clear();
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(path), error)) {
+        reason = fs::exists(fs::path(path), error) ? "not a file" : "no such file";
+        return false;
+    }
+    std::string text;
+    if (!FileUtils::readWholeFile(path, text)) {
+        reason = "cannot be read";
+        return false;
+    }
+    if (parse(text, values, reason))
+        return true;
+    values.clear();
+    return false;
+}
+
 void KeyValueStore::open(const std::string& path) {
     m_strPath = path.empty() ? defaultPath() : path;
     m_mValues.clear();
+    m_bRecovered = false;
+    m_bKeepUnusableFile = false;
 
+    // What is wrong with the file, for the one log line; empty when it loads.
+    std::string problem;
     std::error_code error;
-    if (!fs::exists(fs::path(m_strPath), error))
-        return; // first start: an empty store
-    std::string text;
-    if (!FileUtils::readWholeFile(m_strPath, text)) {
-        logError("store \"" + m_strPath + "\" cannot be read; starting with an empty store");
+    const bool present = fs::exists(fs::symlink_status(fs::path(m_strPath), error));
+    if (present) {
+        std::string reason;
+        if (load(m_strPath, m_mValues, reason))
+            return;
+        m_mValues.clear();
+        std::string failure;
+        const std::string aside = setAside(failure);
+        problem = reason + "; " + (aside.empty() ? "it could not be moved aside (" + failure + ") and is left as it is"
+                                                 : "kept as \"" + aside + "\"");
+        m_bKeepUnusableFile = aside.empty();
+    } else {
+        if (!fs::exists(fs::path(previousPath()), error))
+            return; // first start: an empty store
+        problem = "is missing";
+    }
+
+    std::string previousReason;
+    if (load(previousPath(), m_mValues, previousReason)) {
+        m_bRecovered = true;
+        logError("store \"" + m_strPath + "\" " + problem + "; recovered the previous save \"" + previousPath() +
+                 "\"");
         return;
     }
-    std::string reason;
-    if (parse(text, m_mValues, reason))
-        return;
-
     m_mValues.clear();
+    const bool previousPresent = fs::exists(fs::path(previousPath()), error);
+    logError("store \"" + m_strPath + "\" " + problem + "; " +
+             (previousPresent ? "the previous save \"" + previousPath() + "\" " + previousReason + " too"
+                              : std::string("there is no previous save")) +
+             "; starting with an empty store");
+}
+
+bool KeyValueStore::load(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
+    std::error_code error;
+    if (fs::is_directory(fs::path(path), error)) {
+        reason = "cannot be read (it is a folder)";
+        return false;
+    }
+    std::string text;
+    if (!FileUtils::readWholeFile(path, text)) {
+        reason = "cannot be read (" + errnoText() + ")";
+        return false;
+    }
+    std::string why;
+    if (parse(text, values, why))
+        return true;
+    reason = "is damaged (" + why + ")";
+    return false;
+}
+
+std::string KeyValueStore::setAside(std::string& failure) const {
+    std::error_code error;
     std::string aside;
     for (int n = 1;; ++n) {
         aside = m_strPath + ".damaged-" + std::to_string(n);
-        if (!fs::exists(fs::path(aside), error))
+        if (!fs::exists(fs::symlink_status(fs::path(aside), error)))
             break;
     }
     if (std::rename(m_strPath.c_str(), aside.c_str()) == 0)
-        logError("store \"" + m_strPath + "\" is damaged (" + reason + "); kept as \"" + aside +
-                 "\", starting with an empty store");
-    else
-        logError("store \"" + m_strPath + "\" is damaged (" + reason + ") and could not be moved to \"" +
-                 aside + "\" (" + errnoText() + "); starting with an empty store");
+        return aside;
+    failure = errnoText();
+    return std::string();
+}
+
+void KeyValueStore::keepPrevious() const {
+    // A second name for the file about to be replaced, renamed over the older generation: the
+    // file itself stays in place, so at every moment a whole current file exists.
+    const std::string previous = previousPath();
+    const std::string link = previous + ".tmp";
+    ::unlink(link.c_str());
+    if (::link(m_strPath.c_str(), link.c_str()) == 0) {
+        if (std::rename(link.c_str(), previous.c_str()) != 0) {
+            logWarning("store \"" + previous + "\" cannot be replaced: " + errnoText() + "; it keeps an older save");
+            ::unlink(link.c_str());
+        }
+        return;
+    }
+    // A file system without hard links: the file itself becomes the previous generation; until
+    // the new file is renamed in, opening finds it missing and loads the previous one.
+    if (std::rename(m_strPath.c_str(), previous.c_str()) != 0)
+        logWarning("store \"" + previous + "\" cannot be written: " + errnoText() + "; it keeps an older save");
 }
 
 bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason) {
@@ -361,6 +440,13 @@ bool KeyValueStore::flush() {
         ::unlink(tmpPath.c_str());
         return false;
     }
+    if (m_bKeepUnusableFile) {
+        logError("store \"" + m_strPath + "\" could not be read nor moved aside; it is not replaced");
+        ::unlink(tmpPath.c_str());
+        return false;
+    }
+    if (fs::exists(target, error))
+        keepPrevious();
     if (std::rename(tmpPath.c_str(), m_strPath.c_str()) != 0) {
         logError("store \"" + m_strPath + "\" cannot be replaced: " + errnoText());
         ::unlink(tmpPath.c_str());

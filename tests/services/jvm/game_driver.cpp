@@ -67,6 +67,7 @@ std::string runCommand(const std::string& line) {
         zb::KeyValueStore::getInstance().open(argument);
         resetProgressGlobals();
         g_nCoin = 300;
+        setProgressLoaded(true); // as after the game's start
         return "ok";
     }
     if (command == "game-thread") {

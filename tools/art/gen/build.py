@@ -150,6 +150,9 @@ def main():
         font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
         sheet_jobs = [[args.tool, "sheet", os.path.join(args.sheets, safe_name(a) + ".png"), font, a,
                        os.path.join(args.out, a + ".plist")] for a in sorted(by_atlas)]
+        # the colour pieces under simulated colour blindness, so each colour's shape can be checked
+        sheet_jobs.append([args.tool, "colour-vision", os.path.join(args.sheets, "colour-vision.png"), font,
+                           os.path.join(args.out, "plist/tex_symbol.plist")])
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             for f in [pool.submit(run, j) for j in sheet_jobs]:
                 f.result()

@@ -12,7 +12,7 @@ COLOURS = [
     ("#ff3b4e", "heart"),    # 0 strawberry red
     ("#ff9a1a", "square"),   # 1 orange caramel
     ("#ffd91a", "star"),     # 2 lemon yellow
-    ("#3fd24a", "leaf"),     # 3 apple green
+    ("#3fd24a", "clover"),   # 3 apple green
     ("#2f9bff", "drop"),     # 4 blueberry blue
     ("#b45cff", "diamond"),  # 5 grape purple
 ]
@@ -364,7 +364,9 @@ def bomb_timer_frame(colour):
     body = ('<path d="M56,22 Q66,8 76,12" fill="none" stroke="#5a3a10" stroke-width="4" stroke-linecap="round"/>'
             '<path d="%s" fill="#ffd21a" stroke="#ff6a00" stroke-width="1.5"/>' % star_points(77, 11, 7, 3, 6))
     body += b
-    body += '<path d="%s" fill="#fff" opacity="0.6" transform="translate(29,6) scale(0.34)"/>' % SHAPES[shape]
+    # the colour's silhouette, rimmed so it shows on the shine, between the top and the window
+    body += ('<path d="%s" fill="#fff" opacity="0.92" stroke="%s" stroke-width="5" stroke-linejoin="round" '
+             'transform="translate(32.1,19.1) scale(0.27)"/>' % (SHAPES[shape], shade(c, -0.55)))
     # the countdown window sits where the game centres the countdown label, per colour
     fx, fy = TIMER_LABEL[colour]
     body += '<circle cx="%g" cy="%g" r="15" fill="#fff8e8" stroke="%s" stroke-width="3"/>' % (fx * 88, 88 - fy * 88, shade(c, -0.6))

@@ -85,12 +85,30 @@ def rounded_star_path(cx, cy, ro, ri, n=5, rot=-90):
     return "".join(d) + "Z"
 
 
+def clover_path(cx, cy, scale):
+    """A four-leaf clover: four heart-shaped leaves pointing up, right, down and left, their narrow
+    ends meeting in the middle, so the outline has deep clefts where other pieces are solid."""
+    # one leaf pointing up, from the cleft on its left to its notch (cubic control points); the
+    # right half is its mirror image, and the next leaf starts where this one's right half ends
+    left = [(-4, -4), (-8, -12), (-23, -26), (-15, -34), (-8, -39), (-2, -36), (0, -31)]
+    leaf = left + [(-x, y) for x, y in reversed(left[:-1])]
+    d = []
+    for k in range(4):
+        c, s = [(1, 0), (0, 1), (-1, 0), (0, -1)][k]  # quarter turns clockwise
+        pts = [(cx + scale * (x * c - y * s), cy + scale * (x * s + y * c)) for x, y in leaf]
+        if k == 0:
+            d.append("M%.2f,%.2f" % pts[0])
+        for i in range(1, len(pts), 3):
+            d.append("C%.2f,%.2f %.2f,%.2f %.2f,%.2f" % (pts[i] + pts[i + 1] + pts[i + 2]))
+    return "".join(d) + "Z"
+
+
 # Silhouettes of the six piece colours, in an 88 x 88 cell, about 70 points across.
 SHAPES = {
     "heart": "M44,74 C20,58 10,44 12,30 C14,16 30,10 44,24 C58,10 74,16 76,30 C78,44 68,58 44,74Z",
     "square": "M22,14 H66 Q76,14 76,24 V64 Q76,74 66,74 H22 Q12,74 12,64 V24 Q12,14 22,14Z",
     "star": rounded_star_path(44, 46, 36, 17),
-    "leaf": "M44,10 C64,22 74,40 70,56 C66,70 54,76 44,76 C34,76 22,70 18,56 C14,40 24,22 44,10Z",
+    "clover": clover_path(44, 44, 0.94),
     "drop": "M44,8 C54,24 72,40 72,54 C72,68 60,78 44,78 C28,78 16,68 16,54 C16,40 34,24 44,8Z",
     "diamond": "M44,8 L76,44 L44,80 L12,44Z",
 }

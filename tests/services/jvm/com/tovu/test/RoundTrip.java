@@ -69,7 +69,7 @@ public final class RoundTrip {
 
         GameDriver.run("buy-then-close 1004");
         TestBridge.CPPNativeCallHandler(answer("BuyCallBack", "{\"resultCode\":1,\"sku\":1004}"));
-        same("video=1,0,;buy=2:1,;coin=800;stored=550", GameDriver.run("state"), "a purchase nobody waits for is credited");
+        same("video=1,0,;buy=2:1,;coin=800;stored=800", GameDriver.run("state"), "a purchase nobody waits for is credited");
 
         // The three queries.
         NDKUtil.network = false;

@@ -1,41 +1,33 @@
-// The simulator's dump: the level screen and the board as one JSON object on one line.
-#include "Simulator.h"
+// The dump: the level screen and the board as one JSON object on one line.
+#include "script/LevelDump.h"
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "play/GameLayer.h"
+#include "platform/core/DrawList.h"
 
 #include <sstream>
 
-namespace {
+namespace script {
 
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-        }
-        out += ch;
-    }
-    return out + "\"";
-}
+namespace {
 
 void list(std::ostringstream& o, const std::vector<std::string>& items) {
     o << "[";
-    for (size_t i = 0; i < items.size(); ++i) {
-        o << (i ? "," : "") << quoted(items[i]);
-    }
+    for (size_t i = 0; i < items.size(); ++i)
+        o << (i ? "," : "") << zb::jsonQuoted(items[i]);
     o << "]";
 }
 
 } // namespace
 
-std::string Simulator::dump() {
-    GameLayer& l = *m_pLayer;
+std::string levelDumpJson(GameLayer& l, int32_t nLevel, long nFrame, long nSeed, const DumpLists& lists) {
     GameBoard& b = *l.board();
     std::ostringstream o;
-    o << "{\"level\":" << m_nLevel << ",\"frame\":" << m_nFrames << ",\"seed\":" << m_nSeed << ",\"mode\":\""
+    o << "{\"level\":" << nLevel << ",\"frame\":" << nFrame << ",\"seed\":" << nSeed << ",\"mode\":\""
       << (l.m_nMode == 2 ? "time" : "moves") << "\",\"moves_left\":" << l.m_nMovesLeft
-      << ",\"time_left\":" << l.m_nTimeLeft << ",\"score\":" << g_nScore << ",\"stars\":" << l.m_nStars << ",\"coins\":" << g_nCoin;
+      << ",\"time_left\":" << l.m_nTimeLeft << ",\"score\":" << g_nScore << ",\"stars\":" << l.m_nStars
+      << ",\"coins\":" << g_nCoin;
     o << ",\"flags\":{\"g_GameOver\":" << g_GameOver << ",\"g_GameWin\":" << g_GameWin
       << ",\"g_GamePause\":" << g_GamePause << ",\"no_moves_flag\":" << no_moves_flag
       << ",\"no_times_flag\":" << no_times_flag << "}";
@@ -53,42 +45,34 @@ std::string Simulator::dump() {
             firstCell = false;
             if (CandyBlock* p = b.getCandy(c, r)) {
                 o << ",\"piece\":" << p->m_nType;
-                if (p->m_nSpecial != 0) {
+                if (p->m_nSpecial != 0)
                     o << ",\"special\":" << p->m_nSpecial;
-                }
-                if (p->m_bTimeBomb) {
+                if (p->m_bTimeBomb)
                     o << ",\"time\":" << p->m_nTimeCount;
-                }
-                if (p->m_bAddMoves) {
+                if (p->m_bAddMoves)
                     o << ",\"bonus\":\"moves\"";
-                } else if (p->m_bAddSeconds) {
+                else if (p->m_bAddSeconds)
                     o << ",\"bonus\":\"seconds\"";
-                }
             }
-            if (CandyBlock* cover = b.getCover(c, r)) {
+            if (CandyBlock* cover = b.getCover(c, r))
                 o << ",\"cover\":" << cover->m_nType;
-            }
-            if (CandyBlock* lock = b.getMaskLock(c, r)) {
+            if (CandyBlock* lock = b.getMaskLock(c, r))
                 o << ",\"lock\":" << lock->m_nType;
-            }
-            if (CandyBlock* oil = b.getMaskIce(c, r)) {
+            if (CandyBlock* oil = b.getMaskIce(c, r))
                 o << ",\"oil\":" << oil->m_nType;
-            }
-            if (CandyBlock* frame = b.getSpecailIFrame(c, r)) {
+            if (CandyBlock* frame = b.getSpecailIFrame(c, r))
                 o << ",\"frame\":" << frame->m_nType;
-            }
             o << "}";
         }
     }
     o << "],\"sounds\":";
-    list(o, m_vSounds);
+    list(o, lists.m_vSounds);
     o << ",\"requests\":";
-    list(o, m_vRequests);
+    list(o, lists.m_vRequests);
     o << ",\"host\":";
-    list(o, m_host.m_vRequests);
+    list(o, lists.m_vHost);
     o << "}";
-    m_vSounds.clear();
-    m_vRequests.clear();
-    m_host.m_vRequests.clear();
     return o.str();
 }
+
+} // namespace script

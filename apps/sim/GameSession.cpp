@@ -1,0 +1,66 @@
+// Starting the whole game headless and stepping it one frame at a time.
+#include "GameSession.h"
+
+#include "app/LoadScene.h"
+#include "app/Progress.h"
+#include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/WallClock.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
+#include "ui/GameFlow.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+GameSession::GameSession(Options options)
+    : m_options(std::move(options)), m_host(DesktopHostSettings::fromEnvironment()), m_relay(m_host),
+      m_platform(LoadScene::createScene) {
+    zb::FileUtils::getInstance().setAssetRoot(m_options.m_strAssets.empty() ? std::string(ZEMBRILO_ASSET_ROOT)
+                                                                            : m_options.m_strAssets);
+    std::string store = m_options.m_strStore;
+    if (store.empty()) {
+        m_pTempStore = std::make_unique<TempStore>();
+        store = m_pTempStore->path();
+    }
+    zb::KeyValueStore::getInstance().open(store);
+    zb::Director::getInstance().reset();
+    ServiceBridge::setTransport(&m_relay);
+    SDKUtil::getInstance(); // the facade registers the game's answer handlers
+    resetProgressGlobals();
+    m_pApp = std::make_unique<GameApp>(m_platform);
+    m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
+    m_pScript->setHostRequests([this] { return m_relay.take(); });
+    // The game's own way out (the back key on the map) ends the script, as it closes the window.
+    m_host.setExitHandler([this] { m_pScript->stop(); });
+    GameFlowOptions flow;
+    flow.pDesktopHost = &m_host;
+    flow.fnLevelSound = m_pScript->soundSink();
+    installGameFlow(*m_pApp, flow);
+    m_pApp->applicationDidFinishLaunching();
+}
+
+GameSession::~GameSession() {
+    zb::Director::getInstance().reset();
+    removeGameFlow();
+    m_pScript.reset();
+    m_pApp.reset(); // saves the progress
+    zb::KeyValueStore::getInstance().flush();
+    zb::setWallClockMillisSource(nullptr);
+    if (ServiceBridge::transport() == &m_relay)
+        ServiceBridge::setTransport(nullptr);
+}
+
+int GameSession::run(std::istream& in, std::ostream& out, std::ostream& err) {
+    return m_pScript->run(in, out, err);
+}
+
+void GameSession::frame() {
+    zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
+    ++m_nFrames;
+}
+
+zb::DrawList GameSession::drawList() {
+    return zb::collectDrawList(zb::Director::getInstance());
+}

@@ -1,0 +1,47 @@
+// The whole game headless: the application, the preloading scene, the game flow and the desktop
+// host on the simulated clock, driven by a script (zembrilo-sim --game).
+#pragma once
+
+#include "app/DirectorPlatform.h"
+#include "app/GameApp.h"
+#include "script/GameScript.h"
+#include "script/HostRelay.h"
+#include "services/DesktopHost.h"
+
+#include "TempStore.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class GameSession final : public script::ScriptStage {
+public:
+    struct Options {
+        std::string m_strAssets; // the asset root; empty: the build's
+        std::string m_strStore;  // the store file; empty: a fresh temporary store
+    };
+
+    explicit GameSession(Options options);
+    ~GameSession() override;
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Runs the script; the exit code (script::GameScript::ExitCode).
+    int run(std::istream& in, std::ostream& out, std::ostream& err);
+    // The script runner, for a caller that feeds lines one at a time.
+    script::GameScript& script() { return *m_pScript; }
+
+    void frame() override;
+    long frames() const override { return m_nFrames; }
+    zb::DrawList drawList() override;
+
+private:
+    Options m_options;
+    std::unique_ptr<TempStore> m_pTempStore; // the store's folder, when no store was given
+    DesktopHost m_host;
+    script::HostRelay m_relay;
+    DirectorPlatform m_platform;
+    std::unique_ptr<GameApp> m_pApp;
+    std::unique_ptr<script::GameScript> m_pScript;
+    long m_nFrames = 0;
+};

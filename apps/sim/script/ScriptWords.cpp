@@ -1,0 +1,54 @@
+// Splitting script lines and reading their numbers.
+#include "script/ScriptWords.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace script {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
+}
+
+bool parseInt(const std::string& s, long& out) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    out = v;
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool hostLine(const std::string& line, std::string& text) {
+    // An answer text is taken whole: JSON may hold '#' and runs of spaces.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 4, "host") != 0 ||
+        (line.size() != first + 4 && line[first + 4] != ' ' && line[first + 4] != '\t'))
+        return false;
+    const size_t start = line.find_first_not_of(" \t", first + 4);
+    text = start == std::string::npos ? std::string() : line.substr(start);
+    return true;
+}
+
+} // namespace script

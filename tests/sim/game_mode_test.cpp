@@ -1,0 +1,208 @@
+// zembrilo-sim --game: the whole game on the simulated clock, driven by script lines.
+#include "GameSession.h"
+#include "Simulator.h"
+
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+bool assetsBuilt() {
+    const std::string root = ZEMBRILO_ASSET_ROOT;
+    return std::ifstream(root + "/screen/level_001_001").good() && std::ifstream(root + "/csb_ui/signLayer.csb").good();
+}
+
+struct Json {
+    json_t* m_p = nullptr;
+    explicit Json(const std::string& text) {
+        json_error_t e;
+        m_p = json_loads(text.c_str(), 0, &e);
+    }
+    ~Json() { json_decref(m_p); }
+    Json(const Json&) = delete;
+    Json& operator=(const Json&) = delete;
+    json_t* get(const char* key) const { return json_object_get(m_p, key); }
+};
+
+std::string text(json_t* v) { return json_is_string(v) ? json_string_value(v) : std::string(); }
+
+// The scene and layers of a `screen` line as "Scene|Layer|Layer".
+std::string screenOf(const std::string& line) {
+    Json j(line);
+    std::string out = text(j.get("scene"));
+    for (size_t i = 0; i < json_array_size(j.get("layers")); ++i)
+        out += "|" + text(json_array_get(j.get("layers"), i));
+    return out;
+}
+
+// Runs one line; its JSON output (or "") in out.
+struct Driver {
+    GameSession session{GameSession::Options{}};
+    std::string line(const std::string& command) {
+        std::ostringstream out;
+        script::GameScript::Failure failure;
+        EXPECT_TRUE(session.script().runLine(command, out, failure)) << command << ": " << failure.m_strMessage;
+        std::string s = out.str();
+        if (!s.empty() && s.back() == '\n')
+            s.pop_back();
+        return s;
+    }
+    script::GameScript::Failure fail(const std::string& command) {
+        std::ostringstream out;
+        script::GameScript::Failure failure;
+        EXPECT_FALSE(session.script().runLine(command, out, failure)) << command;
+        return failure;
+    }
+};
+
+// The draw of that name in a `draw` line; false when none.
+bool findDraw(const std::string& drawLine, const std::string& name, float& cx, float& cy, std::string& source) {
+    Json j(drawLine);
+    json_t* draws = j.get("draws");
+    for (size_t i = 0; i < json_array_size(draws); ++i) {
+        json_t* d = json_array_get(draws, i);
+        if (text(json_object_get(d, "name")) != name)
+            continue;
+        cx = static_cast<float>(json_number_value(json_object_get(d, "x")) + json_number_value(json_object_get(d, "w")) / 2);
+        cy = static_cast<float>(json_number_value(json_object_get(d, "y")) + json_number_value(json_object_get(d, "h")) / 2);
+        source = text(json_object_get(d, "source"));
+        return true;
+    }
+    return false;
+}
+
+TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    Driver d;
+    d.line("seed 7");
+    EXPECT_EQ(screenOf(d.line("screen")), "LoadScene");
+    d.line("wait-for SignLayer");
+    EXPECT_EQ(screenOf(d.line("screen")), "LevelLayer|SignLayer");
+    d.line("run 1.5");
+    float x = 0, y = 0;
+    std::string source;
+    ASSERT_TRUE(findDraw(d.line("draw"), "Button_sign", x, y, source)) << "the claim button is drawn";
+    EXPECT_EQ(source, "signLayer.csb");
+    d.line("tap " + std::to_string(x) + " " + std::to_string(y));
+    d.line("run 2");
+    EXPECT_EQ(screenOf(d.line("screen")), "LevelLayer") << "claiming closes the sign-in";
+    std::string none;
+    EXPECT_FALSE(findDraw(d.line("draw"), "Button_sign", x, y, none));
+}
+
+TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    GameSession session{GameSession::Options{}};
+    std::istringstream in("background\n"
+                          "wait-for LevelLayer 10\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck) << "in the background the loading stands still";
+    EXPECT_EQ(err.str(), "line 2: LevelLayer never showed\n");
+    std::istringstream more("foreground\n"
+                            "wait-for LevelLayer 10\n"
+                            "run 1\n"
+                            "screen\n"
+                            "back\n"
+                            "screen\n");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(session.run(more, out2, err2), script::GameScript::kDone) << err2.str();
+    const std::string printed = out2.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "the back key closed the game: " << printed;
+    EXPECT_EQ(screenOf(printed), "LevelLayer|SignLayer");
+}
+
+TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    Driver d;
+    struct Case {
+        const char* line;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"wait-for NoSuchLayer", script::GameScript::kBadScript, "wait-for: unknown screen or dialog NoSuchLayer"},
+        {"wait-for ShopLayer 0.5", script::GameScript::kStuck, "ShopLayer never showed"},
+        {"swap 1 1 up", script::GameScript::kBadScript, "swap needs a level screen on show"},
+        {"level 433", script::GameScript::kBadScript, "level needs a level number from 1 to 432"},
+        {"start", script::GameScript::kBadScript, "start is a command of the level mode; in the whole game use level N"},
+        {"tap 10", script::GameScript::kBadScript, "tap needs a point: x and y in design points"},
+        {"drag 1 2 3 4 0", script::GameScript::kBadScript,
+         "drag needs two points in design points and, optionally, a number of frames"},
+        {"fly", script::GameScript::kBadScript, "unknown command fly"},
+    };
+    for (const Case& c : cases) {
+        const script::GameScript::Failure f = d.fail(c.line);
+        EXPECT_EQ(f.m_nCode, c.code) << c.line;
+        EXPECT_EQ(f.m_strMessage, c.message) << c.line;
+    }
+}
+
+int runSim(const std::string& args, std::string& err) {
+    const std::string errFile = std::filesystem::temp_directory_path() / "zembrilo-sim-args.err";
+    const std::string cmd = std::string(ZEMBRILO_SIM_EXE) + " " + args + " </dev/null >/dev/null 2>" + errFile;
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(errFile.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string script = (std::filesystem::temp_directory_path() / "zembrilo-folder.script").string();
+    {
+        std::ofstream(script) << "level-file " << folder << "\nstart\n";
+    }
+    struct Case {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--store " + folder, "--store: " + folder + " is a folder"},
+        {"--game --store " + folder, "--store: " + folder + " is a folder"},
+        {"--check " + folder, "--check: " + folder + " is a folder, not a level file"},
+        {script, "line 2: cannot read the level file " + folder},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(runSim(c.args, err), Simulator::kBadScript) << c.args;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.args << "\n" << err;
+    }
+    std::remove(script.c_str());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
+    TempStore folder;
+    Simulator sim(Simulator::Options{"", folder.path()});
+    std::istringstream in("store\n"
+                          R"(host {"to_group":"Data_Group","calling_method_name":"saveData",)"
+                          R"("calling_method_params":{"saveData":"1"}})"
+                          "\nstore\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
+    std::istringstream lines(out.str());
+    std::string before, after;
+    std::getline(lines, before);
+    std::getline(lines, after);
+    Json b(before), a(after);
+    EXPECT_EQ(json_object_get(b.get("disk"), "coin"), nullptr) << "nothing on disk before the answer";
+    EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "coin")), 300) << after;
+    EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "AvailableLevelIndex")), 1) << after;
+}
+
+} // namespace

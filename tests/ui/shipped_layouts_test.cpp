@@ -1,0 +1,219 @@
+// The dialogs with the layouts the game ships: what each shows when it opens, read from the draw
+// list, against the dialog's rules (the other dialog tests use small fixture layouts).
+#include "ui_test_env.h"
+
+#include "app/PreloadLists.h"
+#include "app/Progress.h"
+#include "board/GameFlags.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/LayoutFile.h"
+#include "platform/core/SkeletonAnimation.h"
+#include "platform/core/SpriteFrameCache.h"
+#include "ui/BoosterRules.h"
+#include "ui/BuyBooster.h"
+#include "ui/CompleteLayer.h"
+#include "ui/EndRules.h"
+#include "ui/FailureLayer.h"
+#include "ui/LoseLayer.h"
+#include "ui/RateLayer.h"
+#include "ui/SignLayer.h"
+#include "ui/SignRules.h"
+
+#include <fstream>
+
+namespace {
+
+class ShippedLayoutTest : public UiTest {
+protected:
+    void SetUp() override {
+        const std::string root = ZEMBRILO_ASSET_ROOT;
+        if (!std::ifstream(root + "/csb_ui/signLayer.csb") || !std::ifstream(root + "/csb_ui/winLayer.csb"))
+            GTEST_SKIP() << "the assets have not been built in " << root;
+        UiTest::SetUp();
+        zb::FileUtils& files = zb::FileUtils::getInstance();
+        files.setAssetRoot(root);
+        files.addSearchPath("csb_ui");
+        files.addSearchPath("csb_candy");
+        zb::clearLayoutCache();
+        for (const char* atlas : reloadPlists)
+            zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + "plist");
+        for (const char* animation : kPreloadAnimations)
+            zb::SkeletonDataCache::getInstance().addFile(animation);
+        m_bStarted = true;
+    }
+    void TearDown() override {
+        if (m_bStarted)
+            UiTest::TearDown();
+    }
+
+    // How many draws of that name (and, when given, of that text) the list holds.
+    static int count(const zb::DrawList& list, const std::string& name, const char* text = nullptr) {
+        int n = 0;
+        for (const zb::DrawRecord& d : list)
+            n += d.name == name && (!text || d.text == text) ? 1 : 0;
+        return n;
+    }
+    static const zb::DrawRecord* find(const zb::DrawList& list, const std::string& name) {
+        for (const zb::DrawRecord& d : list)
+            if (d.name == name)
+                return &d;
+        return nullptr;
+    }
+    // The draw of that name whose centre lies in the box of `outer`.
+    static const zb::DrawRecord* inside(const zb::DrawList& list, const std::string& name, const zb::DrawRecord& outer) {
+        for (const zb::DrawRecord& d : list) {
+            const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+            if (d.name == name && cx >= outer.x && cx <= outer.x + outer.w && cy >= outer.y && cy <= outer.y + outer.h)
+                return &d;
+        }
+        return nullptr;
+    }
+    // Every draw of the dialog comes from its layout or from a file of its own.
+    static void expectPicturesDrawn(const zb::DrawList& list, const char* layout) {
+        int fromLayout = 0;
+        for (const zb::DrawRecord& d : list)
+            fromLayout += d.source == layout ? 1 : 0;
+        EXPECT_GT(fromLayout, 0) << layout << " draws nothing of its own";
+    }
+
+    bool m_bStarted = false;
+};
+
+TEST_F(ShippedLayoutTest, TheSignInShowsEachDayAsItsRulesSay) {
+    struct Case {
+        int32_t index;
+        bool flag;
+    } cases[] = {{0, false}, {1, true}, {3, false}, {6, false}, {6, true}};
+    for (const Case& c : cases) {
+        sign_index = c.index;
+        sign_flag = c.flag;
+        const SignButtons buttons = prepareSignStrip();
+        const auto looks = signDayLooks();
+        sign_index = c.index;
+        sign_flag = c.flag;
+        auto dialog = SignLayer::create();
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        const std::string at = "day " + std::to_string(c.index) + (c.flag ? " claimed" : "");
+        expectPicturesDrawn(list, "signLayer.csb");
+        EXPECT_EQ(count(list, "Button_sign"), buttons.bShowSign ? 1 : 0) << at;
+        EXPECT_EQ(count(list, "Button_tom"), buttons.bShowTomorrow ? 1 : 0) << at;
+        EXPECT_EQ(count(list, "Button_close"), 1) << at;
+        for (int i = 0; i < kSignDays; ++i) {
+            const zb::DrawRecord* day = find(list, "Sprite_day" + std::to_string(i + 1));
+            ASSERT_NE(day, nullptr) << at << ": day " << i + 1 << " is drawn";
+            if (!looks[i].picture.empty()) {
+                EXPECT_EQ(day->picture, looks[i].picture) << at << ": day " << i + 1;
+            }
+            EXPECT_EQ(inside(list, "Yes", *day) != nullptr, looks[i].bShowYes) << at << ": tick of day " << i + 1;
+            EXPECT_EQ(inside(list, "Light", *day) != nullptr, looks[i].bShowLight) << at << ": glow of day " << i + 1;
+            EXPECT_EQ(inside(list, "Icon", *day) != nullptr, !looks[i].bHideIcon) << at << ": reward of day " << i + 1;
+            const zb::DrawRecord* label = inside(list, "Day", *day);
+            ASSERT_NE(label, nullptr) << at << ": day " << i + 1 << " names its day";
+            if (!looks[i].dayPicture.empty()) {
+                EXPECT_EQ(label->picture, looks[i].dayPicture) << at << ": day " << i + 1;
+            }
+        }
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheCompleteDialogLightsTheStarsWonAndCountsTheScore) {
+    for (int32_t stars = 1; stars <= 3; ++stars) {
+        g_nLevelIndex = 3;
+        g_nAvailableLevelIndex = 4;
+        g_nScore = 4321;
+        auto dialog = CompleteLayer::create(stars);
+        env.scene()->addChild(dialog, 1001);
+        ASSERT_FALSE(dialog->isNativeForm());
+        env.run(6.0); // stars, then the score's roll, then the buttons
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "winLayer.csb");
+        // Each star won lands on its place as the star animation.
+        for (int i = 1; i <= 3; ++i) {
+            const zb::DrawRecord* place = find(list, "Star_" + std::to_string(i));
+            ASSERT_NE(place, nullptr) << "star place " << i;
+            const zb::DrawRecord* star = inside(list, "win_dh", *place);
+            EXPECT_EQ(star != nullptr, i <= stars) << stars << " stars: star " << i;
+            if (star) {
+                EXPECT_EQ(star->kind, "skeleton");
+            }
+        }
+        EXPECT_EQ(dialog->starsShown(), stars);
+        EXPECT_EQ(count(list, "Bfl_score", "4321"), 1) << stars << " stars: the score, counted up";
+        for (const char* button : {"Button_next", "Button_replay", "Button_close"})
+            EXPECT_EQ(count(list, button), 1) << stars << " stars: " << button;
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheContinueOfferSaysWhatRanOutAndWhatItCosts) {
+    for (int32_t type : {0, 1}) {
+        g_nCoin = 777;
+        openLevelScreen(type == 1);
+        auto dialog = FailureLayer::create(type);
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "failureLayer.csb");
+        const char* shown = type == 0 ? "1" : "2";
+        const char* hidden = type == 0 ? "2" : "1";
+        for (const char* part : {"Title_", "Icon_"}) {
+            EXPECT_EQ(count(list, std::string(part) + shown), 1) << "type " << type << ": " << part << shown;
+            EXPECT_EQ(count(list, std::string(part) + hidden), 0) << "type " << type << ": " << part << hidden;
+        }
+        EXPECT_EQ(count(list, std::string("Des") + shown), 1) << "type " << type;
+        EXPECT_EQ(count(list, std::string("Des") + hidden), 0) << "type " << type;
+        EXPECT_EQ(count(list, "Bfl_price", std::to_string(kContinuePrice).c_str()), 1) << "type " << type;
+        EXPECT_EQ(count(list, "Bfl_coin", "777"), 1) << "type " << type;
+        for (const char* button : {"Button_close", "Button_coin", "Button_ad"})
+            EXPECT_EQ(count(list, button), 1) << "type " << type << ": " << button;
+        dialog->removeFromParent();
+        m_pLevel.reset();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheBoosterPurchaseShowsItsBoosterItsAmountAndItsPrice) {
+    for (int32_t k = 0; k < kBoosterKinds; ++k) {
+        g_nCoin = 555;
+        openLevelScreen();
+        auto dialog = BuyBooster::create(k);
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "propsLayer.csb");
+        for (int32_t other = 0; other < kBoosterKinds; ++other) {
+            const int want = other == k ? 1 : 0;
+            EXPECT_EQ(count(list, "Tool_" + std::to_string(other + 1)), want) << "booster " << k;
+            EXPECT_EQ(count(list, "Sprite_x" + std::to_string(other + 1)), want) << "booster " << k;
+        }
+        EXPECT_EQ(count(list, "Bfl_price", std::to_string(by_price[k]).c_str()), 1) << "booster " << k;
+        EXPECT_EQ(count(list, "Bfl_coin", "555"), 1) << "booster " << k;
+        for (const char* button : {"Button_close", "Button_shop", "Button_buy", "Button_ad"})
+            EXPECT_EQ(count(list, button), 1) << "booster " << k << ": " << button;
+        dialog->removeFromParent();
+        m_pLevel.reset();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheLostAndRateDialogsShowTheirButtons) {
+    struct Case {
+        const char* layout;
+        std::function<zb::Ptr<zb::Node>()> make;
+        std::vector<const char*> buttons;
+    } cases[] = {
+        {"loseLayer.csb", [] { return zb::Ptr<zb::Node>(LoseLayer::create()); }, {"Button_home", "Button_replay"}},
+        {"rateLayer.csb", [] { return zb::Ptr<zb::Node>(RateLayer::create()); }, {"Button_rate", "Button_close"}},
+    };
+    for (const Case& c : cases) {
+        g_nLevelIndex = 2;
+        auto dialog = c.make();
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, c.layout);
+        for (const char* button : c.buttons)
+            EXPECT_EQ(count(list, button), 1) << c.layout << ": " << button;
+        dialog->removeFromParent();
+    }
+}
+
+} // namespace
