@@ -223,6 +223,8 @@ int run(const zb::LaunchOptions& options)
     GameClient game(app, scene, painter, renderer, *view, host, boardPainter, !wholeGame);
     client = &game;
     zb::DesktopLoop loop(*view, game);
+    // The back key on the map asks the host to quit the game: on the desktop the window closes.
+    host.setExitHandler([&loop] { loop.quit(); });
     platform.setLoop(&loop);
     if (options.fixedClock()) {
         loop.setFixedFrames(options.frames);
@@ -230,6 +232,11 @@ int run(const zb::LaunchOptions& options)
     loop.setScript(zb::ScriptedInput(options.drags));
     loop.setScreenshot(options.screenshot);
     int code = loop.run();
+    host.setExitHandler(nullptr);
+    if (wholeGame) {
+        // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
+        host.sendSaveRequest();
+    }
     if (!options.memoryReport.empty() && !game.report().write(options.memoryReport, textures)) {
         code = 1;
     }

@@ -16,7 +16,11 @@
 #include "ui/EndRules.h"
 #include "ui/FailureLayer.h"
 #include "ui/LoseLayer.h"
+#include "play/GoalDialog.h"
+#include "ui/Loading.h"
 #include "ui/RateLayer.h"
+#include "ui/ShopLayer.h"
+#include "ui/ShopRules.h"
 #include "ui/SignLayer.h"
 #include "ui/SignRules.h"
 
@@ -213,6 +217,74 @@ TEST_F(ShippedLayoutTest, TheLostAndRateDialogsShowTheirButtons) {
         for (const char* button : c.buttons)
             EXPECT_EQ(count(list, button), 1) << c.layout << ": " << button;
         dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheShopOffersOneGiftPackBesideItsCoinPacks) {
+    for (int32_t index = 0; index < kGiftPackCount; ++index) {
+        shop_lb_index = index;
+        const int32_t offered = offeredGiftPack();
+        auto dialog = ShopLayer::create(0);
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "shopLayer.csb");
+        for (int32_t k = 0; k < kGiftPackCount; ++k) {
+            const int want = k == offered ? 1 : 0;
+            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), want) << "offer " << index << ": frame " << k;
+            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), want) << "offer " << index << ": button " << k;
+        }
+        for (int32_t i = 1; i <= kCoinPackCount; ++i)
+            EXPECT_EQ(count(list, "Button_coin" + std::to_string(i)), 1) << "offer " << index << ": coin pack " << i;
+        EXPECT_EQ(count(list, "Button_close"), 1);
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheLoadingInterludeShowsOnePicture) {
+    for (int run = 0; run < 4; ++run) {
+        auto dialog = Loading::create();
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "loadingLayer.csb");
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(count(list, "Sprite_icon" + std::to_string(i)), i == dialog->iconShown() ? 1 : 0)
+                << "picture " << dialog->iconShown() << " chosen";
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheGoalDialogShowsTheGoalsOrFromLevelSevenTheGiftBox) {
+    struct Case {
+        int32_t available;
+        bool interstitial;
+        bool offer;
+    } cases[] = {{3, true, false}, {9, false, false}, {9, true, true}};
+    for (const Case& c : cases) {
+        g_nAvailableLevelIndex = c.available;
+        m_host.m_bInterstitialReady = c.interstitial;
+        GameLayer& level = openLevelScreen();
+        g_nLevelIndex = 8;
+        auto dialog = GameTagert::create(level);
+        env.scene()->addChild(dialog);
+        env.run(1.0);
+        ASSERT_EQ(dialog->isOfferMode(), c.offer) << c.available;
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        const std::string at = "level " + std::to_string(c.available) + (c.interstitial ? " with" : " without") +
+                               " an interstitial";
+        EXPECT_EQ(count(list, "Sprite_bg") == 1, c.offer) << at << ": the gift panel of targetLayer.csb";
+        EXPECT_EQ(count(list, "Spree_dh") == 1, c.offer) << at << ": the gift box";
+        EXPECT_EQ(count(list, "Button_get") == 1, c.offer) << at;
+        if (c.offer) {
+            EXPECT_EQ(find(list, "Sprite_bg")->source, "targetLayer.csb");
+        } else {
+            // The goals panel: the goal's count under its picture.
+            bool counted = false;
+            for (const zb::DrawRecord& d : list)
+                counted = counted || (d.kind == "label" && d.text == std::to_string(level.goalNeed(0)));
+            EXPECT_TRUE(counted) << at;
+        }
+        dialog->removeFromParent();
+        m_pLevel.reset();
     }
 }
 

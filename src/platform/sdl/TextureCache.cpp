@@ -3,6 +3,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
+#include "platform/core/PictureHeader.h"
 #include "platform/sdl/TextureArchive.h"
 
 #include <SDL.h>
@@ -80,6 +81,12 @@ TextureCache::Entry TextureCache::load(const std::string& path)
         bytes.clear();
     }
     const size_t size = opened.empty() ? bytes.size() : opened.size();
+    // The size is checked from the header before the decoder takes memory for the pixels.
+    std::string refusal;
+    if (!isPictureAcceptable(data, size, refusal)) {
+        logError("picture " + path + " refused: " + refusal);
+        return entry;
+    }
     SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
     entry.texture = in ? IMG_LoadTexture_RW(m_pRenderer, in, 1) : nullptr;
     if (!entry.texture) {
