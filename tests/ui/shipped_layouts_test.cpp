@@ -124,30 +124,39 @@ TEST_F(ShippedLayoutTest, TheSignInShowsEachDayAsItsRulesSay) {
 }
 
 TEST_F(ShippedLayoutTest, TheCompleteDialogLightsTheStarsWonAndCountsTheScore) {
-    for (int32_t stars = 1; stars <= 3; ++stars) {
-        g_nLevelIndex = 3;
-        g_nAvailableLevelIndex = 4;
+    struct Case {
+        int32_t stars;
+        bool native; // past level six with the native panel ready: the form without a score
+    } cases[] = {{1, false}, {2, false}, {3, false}, {2, true}};
+    for (const Case& c : cases) {
+        const int32_t level = c.native ? 10 : 3;
+        g_nLevelIndex = level;
+        g_nAvailableLevelIndex = level + 1;
         g_nScore = 4321;
-        auto dialog = CompleteLayer::create(stars);
+        m_host.m_sNativeReady.clear();
+        if (c.native)
+            m_host.m_sNativeReady.insert("win");
+        auto dialog = CompleteLayer::create(c.stars);
         env.scene()->addChild(dialog, 1001);
-        ASSERT_FALSE(dialog->isNativeForm());
+        ASSERT_EQ(dialog->isNativeForm(), c.native);
         env.run(6.0); // stars, then the score's roll, then the buttons
         const zb::DrawList list = zb::collectDrawList(*dialog);
-        expectPicturesDrawn(list, "winLayer.csb");
+        const std::string at = std::to_string(c.stars) + " stars" + (c.native ? ", native form" : "");
+        expectPicturesDrawn(list, c.native ? "win2Layer.csb" : "winLayer.csb");
         // Each star won lands on its place as the star animation.
         for (int i = 1; i <= 3; ++i) {
             const zb::DrawRecord* place = find(list, "Star_" + std::to_string(i));
-            ASSERT_NE(place, nullptr) << "star place " << i;
+            ASSERT_NE(place, nullptr) << at << ": star place " << i;
             const zb::DrawRecord* star = inside(list, "win_dh", *place);
-            EXPECT_EQ(star != nullptr, i <= stars) << stars << " stars: star " << i;
+            EXPECT_EQ(star != nullptr, i <= c.stars) << at << ": star " << i;
             if (star) {
                 EXPECT_EQ(star->kind, "skeleton");
             }
         }
-        EXPECT_EQ(dialog->starsShown(), stars);
-        EXPECT_EQ(count(list, "Bfl_score", "4321"), 1) << stars << " stars: the score, counted up";
+        EXPECT_EQ(dialog->starsShown(), c.stars);
+        EXPECT_EQ(count(list, "Bfl_score", "4321"), c.native ? 0 : 1) << at << ": the score, counted up";
         for (const char* button : {"Button_next", "Button_replay", "Button_close"})
-            EXPECT_EQ(count(list, button), 1) << stars << " stars: " << button;
+            EXPECT_EQ(count(list, button), 1) << at << ": " << button;
         dialog->removeFromParent();
     }
 }
