@@ -323,8 +323,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     }
     if (c == "run") {
         float s = 0.0f;
-        if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f) {
-            return bad("run needs a number of seconds");
+        if (!argc(1) || !script::parseSeconds(w[1], s)) {
+            return bad("run needs a number of seconds (0 to 86400)");
         }
         long n = std::lround(s * 60.0f);
         for (long i = 0; i < n; ++i) {

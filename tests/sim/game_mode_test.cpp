@@ -170,6 +170,9 @@ TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
         {"drag 1 2 3 4 0", script::GameScript::kBadScript,
          "drag needs two points in design points and, optionally, a number of frames"},
         {"fly", script::GameScript::kBadScript, "unknown command fly"},
+        {"run 1e30", script::GameScript::kBadScript, "run needs a number of seconds (0 to 86400)"},
+        {"wait-for LevelLayer -1", script::GameScript::kBadScript,
+         "wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)"},
     };
     for (const Case& c : cases) {
         const script::GameScript::Failure f = d.fail(c.line);
