@@ -20,6 +20,27 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <utility>
+
+// The HUD's changing parts and the values they show, so a frame changes a label only when its
+// value has changed (and makes no text otherwise).
+struct HudView {
+    static constexpr int64_t kNone = INT64_MIN;
+    zb::Ptr<zb::Label> moves, score;
+    zb::Ptr<zb::ProgressBar> bar;
+    zb::Ptr<zb::Label> goals[4];
+    zb::Ptr<zb::Node> badges[kBoosterKinds], adds[kBoosterKinds];
+    zb::Ptr<zb::Label> stocks[kBoosterKinds];
+    int64_t shownLeft = kNone, shownScore = kNone;
+    float shownPercent = -1.0f;
+    int64_t shownGoals[4];
+    int64_t shownStocks[kBoosterKinds];
+
+    HudView() {
+        std::fill(std::begin(shownGoals), std::end(shownGoals), kNone);
+        std::fill(std::begin(shownStocks), std::end(shownStocks), kNone);
+    }
+};
 
 GameLayer* GameLayer::g_this = nullptr;
 
@@ -76,25 +97,6 @@ struct HudSetup {
     zb::Vec2 goals[4];
 };
 
-// The HUD's changing parts and the values they show, so a frame changes a label only when its
-// value has changed (and makes no text otherwise).
-struct HudView {
-    static constexpr int64_t kNone = INT64_MIN;
-    zb::Ptr<zb::Label> moves, score;
-    zb::Ptr<zb::ProgressBar> bar;
-    zb::Ptr<zb::Label> goals[4];
-    zb::Ptr<zb::Node> badges[kBoosterKinds], adds[kBoosterKinds];
-    zb::Ptr<zb::Label> stocks[kBoosterKinds];
-    int64_t shownLeft = kNone, shownScore = kNone;
-    float shownPercent = -1.0f;
-    int64_t shownGoals[4];
-    int64_t shownStocks[kBoosterKinds];
-
-    HudView() {
-        std::fill(std::begin(shownGoals), std::end(shownGoals), kNone);
-        std::fill(std::begin(shownStocks), std::end(shownStocks), kNone);
-    }
-};
 
 std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup);
 void refreshHud(GameLayer& layer, HudView& view, bool bTimed, int32_t nLeft, float fScore, float fTopScore);
@@ -191,13 +193,12 @@ bool GameLayer::build() {
         hud.stars[i] = starMarkerPos(i);
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
         hud.goals[g] = goalIconPos(g);
-    std::shared_ptr<HudView> view = addHud(*this, hud);
-    auto refresh = [this, view] {
-        refreshHud(*this, *view, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
-                   m_levelInfo.target_score_star[2]);
-    };
-    refresh();
-    schedule([refresh](float) { refresh(); }, 0.0f, "hud");
+    m_pHud = addHud(*this, hud);
+    showHud();
+    schedule([this](float) { showHud(); }, 0.0f, "hud");
+    // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
+    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); }, nullptr,
+                           nullptr});
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -324,19 +325,60 @@ void GameLayer::OnPause() {
     }
 }
 
+namespace {
+
+// One step of the score roll: the shown score moves by the step towards the score (at once when
+// the score went the other way); true when it has arrived.
+bool rollScore(float& fShown, float& fStep, float fTarget) {
+    if ((fTarget < fShown && fStep > 0.0f) || (fTarget > fShown && fStep < 0.0f)) {
+        fShown = fTarget;
+        fStep = 0.0f;
+    }
+    fShown += fStep;
+    return std::fabs(fShown - fTarget) < 0.5f;
+}
+
+} // namespace
+
+void GameLayer::showHud() {
+    if (m_pHud) {
+        refreshHud(*this, *m_pHud, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
+                   m_levelInfo.target_score_star[2]);
+    }
+}
+
 void GameLayer::scoreRoll() {
     float target = static_cast<float>(g_nScore);
-    if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
-        m_fShownScore = target;
-        m_fScoreStep = 0.0f;
-    }
-    m_fShownScore += m_fScoreStep;
-    if (std::fabs(m_fShownScore - target) < 0.5f) {
+    if (rollScore(m_fShownScore, m_fScoreStep, target)) {
         m_fShownScore = target;
         m_bScoreRolling = false;
         unschedule("roll");
     }
     updateGameInfos();
+    showHud();
+}
+
+// The roll steps before it arrives, while no goal tick is due, only move the shown score.
+uint64_t GameLayer::quietScoreRolls(uint64_t most) const {
+    if (isGoalTickDue()) {
+        return 0;
+    }
+    const float target = static_cast<float>(g_nScore);
+    float shown = m_fShownScore, step = m_fScoreStep;
+    for (uint64_t roll = 0; roll < most; ++roll) {
+        if (rollScore(shown, step, target)) {
+            return roll;
+        }
+    }
+    return most;
+}
+
+void GameLayer::replayScoreRolls(uint64_t rolls) {
+    const float target = static_cast<float>(g_nScore);
+    for (uint64_t roll = 0; roll < rolls; ++roll) {
+        rollScore(m_fShownScore, m_fScoreStep, target);
+    }
+    showHud();
 }
 
 void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
@@ -396,6 +438,15 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
     updateGameInfos();
 }
 
+bool GameLayer::isGoalTickDue() const {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalNeed[s] - m_nGoalDone[s] < 1 && !(m_nTickShown & (1 << s))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameLayer::updateGameInfos() {
     for (int32_t s = 0; s < m_nGoalCount; ++s) {
         // The tick shows once, when the remaining count first drops below 1.
@@ -447,6 +498,8 @@ void GameLayer::startUpdate() {
     if (!m_bScoreRolling) {
         m_bScoreRolling = true;
         schedule([this](float) { scoreRoll(); }, 0.05f, "roll");
+        setQuietFrames("roll", {nullptr, nullptr, [this](uint64_t most) { return quietScoreRolls(most); },
+                                [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
 }
 
