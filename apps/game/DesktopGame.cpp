@@ -6,6 +6,7 @@
 #include "BoardPainter.h"
 #include "DesktopPlatform.h"
 #include "LoadedApp.h"
+#include "SessionReport.h"
 #include "StandInLooks.h"
 
 #include "app/GameApp.h"
@@ -145,6 +146,7 @@ public:
     void onForeground() override { m_app.applicationWillEnterForeground(); }
     void step(double dt) override
     {
+        m_report.beginFrame();
         // The game's flow pumps the host's answers among the frame's timers.
         zb::Director::getInstance().step(dt);
         ++m_nFrames;
@@ -169,8 +171,10 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_report.endFrame(SessionReport::currentScreen());
     }
     long frames() const { return m_nFrames; }
+    const SessionReport& report() const { return m_report; }
     GameBoard* board() const { return m_pDecoratedBoard; }
     void forgetBoard()
     {
@@ -187,6 +191,7 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    SessionReport m_report;
     long m_nFrames = 0;
 };
 
@@ -329,6 +334,10 @@ int DesktopGame::run()
         return 1;
     }
     int code = m_pParts->pLoop->run();
+    if (!m_options.memoryReport.empty() &&
+        !m_pParts->pClient->report().write(m_options.memoryReport, *m_pParts->pTextures)) {
+        code = 1;
+    }
     m_pParts->host.setExitHandler(nullptr);
     // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
     m_pParts->host.sendSaveRequest();
