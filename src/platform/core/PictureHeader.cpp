@@ -46,7 +46,7 @@ bool readJpeg(const uint8_t* data, size_t size, PictureHeader& header) {
             continue;
         }
         pos += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length
         if (marker == 0xD9 || marker == 0xDA) return false; // image data before any frame header
         if (pos + 2 > size) return false;
         const size_t length = bigEndian16(data + pos);
