@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 GameLayer* GameLayer::g_this = nullptr;
 
@@ -173,12 +175,11 @@ bool GameLayer::build() {
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
         hud.goals[g] = goalIconPos(g);
     addHud(*this, hud);
-    auto refresh = [this] {
-        refreshHud(*this, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
-                   m_levelInfo.target_score_star[2]);
-    };
-    refresh();
-    schedule([refresh](float) { refresh(); }, 0.0f, "hud");
+    showHud();
+    schedule([this](float) { showHud(); }, 0.0f, "hud");
+    // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
+    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); }, nullptr,
+                           nullptr});
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -305,19 +306,58 @@ void GameLayer::OnPause() {
     }
 }
 
+namespace {
+
+// One step of the score roll: the shown score moves by the step towards the score (at once when
+// the score went the other way); true when it has arrived.
+bool rollScore(float& fShown, float& fStep, float fTarget) {
+    if ((fTarget < fShown && fStep > 0.0f) || (fTarget > fShown && fStep < 0.0f)) {
+        fShown = fTarget;
+        fStep = 0.0f;
+    }
+    fShown += fStep;
+    return std::fabs(fShown - fTarget) < 0.5f;
+}
+
+} // namespace
+
+void GameLayer::showHud() {
+    refreshHud(*this, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
+               m_levelInfo.target_score_star[2]);
+}
+
 void GameLayer::scoreRoll() {
     float target = static_cast<float>(g_nScore);
-    if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
-        m_fShownScore = target;
-        m_fScoreStep = 0.0f;
-    }
-    m_fShownScore += m_fScoreStep;
-    if (std::fabs(m_fShownScore - target) < 0.5f) {
+    if (rollScore(m_fShownScore, m_fScoreStep, target)) {
         m_fShownScore = target;
         m_bScoreRolling = false;
         unschedule("roll");
     }
     updateGameInfos();
+    showHud();
+}
+
+// The roll steps before it arrives, while no goal tick is due, only move the shown score.
+uint64_t GameLayer::quietScoreRolls(uint64_t most) const {
+    if (isGoalTickDue()) {
+        return 0;
+    }
+    const float target = static_cast<float>(g_nScore);
+    float shown = m_fShownScore, step = m_fScoreStep;
+    for (uint64_t roll = 0; roll < most; ++roll) {
+        if (rollScore(shown, step, target)) {
+            return roll;
+        }
+    }
+    return most;
+}
+
+void GameLayer::replayScoreRolls(uint64_t rolls) {
+    const float target = static_cast<float>(g_nScore);
+    for (uint64_t roll = 0; roll < rolls; ++roll) {
+        rollScore(m_fShownScore, m_fScoreStep, target);
+    }
+    showHud();
 }
 
 void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
@@ -377,6 +417,15 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
     updateGameInfos();
 }
 
+bool GameLayer::isGoalTickDue() const {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalNeed[s] - m_nGoalDone[s] < 1 && !(m_nTickShown & (1 << s))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameLayer::updateGameInfos() {
     for (int32_t s = 0; s < m_nGoalCount; ++s) {
         // The tick shows once, when the remaining count first drops below 1.
@@ -428,6 +477,8 @@ void GameLayer::startUpdate() {
     if (!m_bScoreRolling) {
         m_bScoreRolling = true;
         schedule([this](float) { scoreRoll(); }, 0.05f, "roll");
+        setQuietFrames("roll", {nullptr, nullptr, [this](uint64_t most) { return quietScoreRolls(most); },
+                                [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
 }
 

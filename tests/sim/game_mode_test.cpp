@@ -101,6 +101,35 @@ TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
     EXPECT_FALSE(findDraw(d.line("draw"), "Button_sign", x, y, none));
 }
 
+// The text of the label of that name in a `draw` line ("" when it is not drawn).
+std::string labelText(const std::string& drawLine, const std::string& name) {
+    Json j(drawLine);
+    json_t* draws = j.get("draws");
+    for (size_t i = 0; i < json_array_size(draws); ++i) {
+        json_t* d = json_array_get(draws, i);
+        if (text(json_object_get(d, "name")) == name)
+            return text(json_object_get(d, "text"));
+    }
+    return std::string();
+}
+
+TEST(GameMode, ABoosterIsTakenFromTheBarAndWithoutStockItsPurchaseOpens) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    Driver d;
+    d.line("seed 7");
+    d.line("wait-for LevelLayer");
+    d.line("level 2");
+    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer");
+    EXPECT_EQ(labelText(d.line("draw"), "hud_stock_0"), "1");
+    d.line("booster 0 3 3");
+    const std::string after = d.line("draw");
+    EXPECT_EQ(labelText(after, "hud_stock_0"), "") << "the hammer was used: no stock count shows";
+    EXPECT_EQ(labelText(after, "hud_stock_1"), "1") << "the bomb is still there";
+    d.line("booster 0 3 3");
+    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer|BuyBooster") << "no stock: the purchase opens, settle returns";
+}
+
 TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
     if (!assetsBuilt())
         GTEST_SKIP() << "the assets have not been built";
@@ -141,6 +170,9 @@ TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
         {"drag 1 2 3 4 0", script::GameScript::kBadScript,
          "drag needs two points in design points and, optionally, a number of frames"},
         {"fly", script::GameScript::kBadScript, "unknown command fly"},
+        {"run 1e30", script::GameScript::kBadScript, "run needs a number of seconds (0 to 86400)"},
+        {"wait-for LevelLayer -1", script::GameScript::kBadScript,
+         "wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)"},
     };
     for (const Case& c : cases) {
         const script::GameScript::Failure f = d.fail(c.line);

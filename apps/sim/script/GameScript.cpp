@@ -233,8 +233,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     }
     if (c == "wait-for") {
         float seconds = kWaitSeconds;
-        if ((!argc(1) && !argc(2)) || (argc(2) && (!parseFloat(w[2], seconds) || seconds < 0.0f)))
-            return bad("wait-for needs a screen or dialog name and, optionally, seconds");
+        if ((!argc(1) && !argc(2)) || (argc(2) && !parseSeconds(w[2], seconds)))
+            return bad("wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)");
         if (!isScreenName(w[1]))
             return bad("wait-for: unknown screen or dialog " + w[1]);
         const std::string name = w[1];
@@ -274,8 +274,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
             frames(n);
         } else {
             float s = 0.0f;
-            if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f)
-                return bad("run needs a number of seconds");
+            if (!argc(1) || !parseSeconds(w[1], s))
+                return bad("run needs a number of seconds (0 to 86400)");
             frames(std::lround(s * static_cast<float>(kFramesPerSecond)));
         }
         return true;
@@ -335,9 +335,10 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
         if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row))
             return bad("booster needs a booster 0 to 2, a column and a row");
         const int32_t index = static_cast<int32_t>(k);
-        // The button's tap, then (when it picked the booster) the tap on the cell's centre.
-        if (zb::Node* button = layer->boosterButton(index)) {
-            const zb::Vec2 at = centreOf(*button);
+        // The tap on the booster bar's icon, then (when it picked the booster) the tap on the cell's centre.
+        zb::Node* icon = layer->findByName("hud_icon_" + std::to_string(index));
+        if (icon) {
+            const zb::Vec2 at = centreOf(*icon);
             touch(at, at);
         }
         if (layer->selectedBooster() == index) {
@@ -347,8 +348,8 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
             if (!layer->m_bBoosterInUse && layer->isBoosterPicked(index)) {
                 std::fputs("booster refused on that cell\n", stderr);
                 // A refused tap leaves the booster picked; the button takes it back.
-                if (zb::Node* button = layer->boosterButton(index)) {
-                    const zb::Vec2 at = centreOf(*button);
+                if (icon) {
+                    const zb::Vec2 at = centreOf(*icon);
                     touch(at, at);
                 }
             }

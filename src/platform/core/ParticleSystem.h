@@ -64,6 +64,8 @@ public:
     void setFinishedCallback(std::function<void(ParticleSystem*)> callback) { m_onFinished = std::move(callback); }
 
     void update(float dt) override;
+    uint64_t quietUpdateFrames(uint64_t most, float dt) override;
+    void skipUpdateFrames(uint64_t frames, float dt) override;
 
     // Forgets the particle files read so far.
     static void clearCache();
