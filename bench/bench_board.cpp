@@ -118,4 +118,6 @@ BENCHMARK(BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchlevel::runBenchmarks(argc, argv, "bench_board");
+}

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct HudView;
+
 class GameLayer final : public zb::Layer, public BoardHost {
 public:
     static GameLayer* g_this;
@@ -194,6 +196,7 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.
