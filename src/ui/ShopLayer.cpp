@@ -31,10 +31,13 @@ void ShopLayer::init() {
                                           [this, item](zb::Node* sender) { onBuy(sender, item); });
     }
     m_pLayout->playTimeline(1.0f);
-    // Exactly one gift pack is offered; the others stay hidden as the layout has them.
-    int32_t offered = offeredGiftPack();
-    m_pGiftFrames[offered]->setVisible(true);
-    m_pPackButtons[kCoinPackCount + offered]->setVisible(true);
+    // Exactly one gift pack is offered: its frame and its button show, the others are hidden
+    // whatever the layout says.
+    const int32_t offered = offeredGiftPack();
+    for (int32_t k = 0; k < kGiftPackCount; ++k) {
+        m_pGiftFrames[k]->setVisible(k == offered);
+        m_pPackButtons[kCoinPackCount + k]->setVisible(k == offered);
+    }
 }
 
 void ShopLayer::disablePacks() {

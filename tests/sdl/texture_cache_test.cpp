@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 TEST(TextureCache, LoadsEachFileOnceAndReportsMissingOnesOnce)
@@ -45,4 +47,33 @@ TEST(TextureCache, LoadsEachFileOnceAndReportsMissingOnesOnce)
     cache.removeAll();
     EXPECT_FALSE(cache.isLoaded("red.png"));
     zb::setLogSink(nullptr);
+}
+
+// Regression (issue 17): a 74-byte file claiming 60000 x 60000 pixels took 14 GB in the decoder.
+TEST(TextureCache, APictureClaimingAHugeSizeIsRefusedFromItsHeader)
+{
+    zbtest::startSdlVideo();
+    zbtest::TempDir dir;
+    std::string bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (int side = 0; side < 2; ++side) {
+        bytes += std::string{0, 0, '\xea', '\x60'}; // 60000
+    }
+    bytes += std::string{8, 6, 0, 0, 0, 0, 0, 0, 0};
+    bytes.resize(74, '\0');
+    {
+        std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes;
+    }
+    auto view = zb::View::createOffscreen(16, 16);
+    ASSERT_TRUE(view);
+    std::vector<std::string> errors;
+    zb::setLogSink([&](zb::LogLevel level, const std::string& text) {
+        if (level == zb::LogLevel::Error) {
+            errors.push_back(text);
+        }
+    });
+    zb::TextureCache cache(view->renderer(), [&](const std::string& name) { return dir.file(name); });
+    EXPECT_EQ(cache.get("huge.png").texture, nullptr);
+    zb::setLogSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("refused: PNG of 60000 x 60000 pixels"), std::string::npos) << errors[0];
 }

@@ -146,15 +146,9 @@ protected:
         const std::string root = ZEMBRILO_ASSET_ROOT;
         if (!std::ifstream(root + "/screen/level_001_001") || !std::ifstream(root + "/csb_ui/signLayer.csb"))
             GTEST_SKIP() << "the assets have not been built in " << root;
-        m_strStore = (std::filesystem::temp_directory_path() / "zembrilo-whole-game.store").string();
-        std::remove(m_strStore.c_str());
-        m_pSession = std::make_unique<GameSession>(GameSession::Options{"", m_strStore});
+        m_pSession = std::make_unique<GameSession>(GameSession::Options{"", m_store.path()});
     }
-    void TearDown() override {
-        m_pSession.reset();
-        if (!m_strStore.empty())
-            std::remove(m_strStore.c_str());
-    }
+    void TearDown() override { m_pSession.reset(); }
 
     std::string line(const std::string& command) {
         std::ostringstream out;
@@ -223,7 +217,7 @@ protected:
         return dump;
     }
 
-    std::string m_strStore;
+    TempStore m_store; // a fresh store in a folder of its own
     std::unique_ptr<GameSession> m_pSession;
 };
 

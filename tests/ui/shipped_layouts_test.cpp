@@ -16,7 +16,11 @@
 #include "ui/EndRules.h"
 #include "ui/FailureLayer.h"
 #include "ui/LoseLayer.h"
+#include "play/GoalDialog.h"
+#include "ui/Loading.h"
 #include "ui/RateLayer.h"
+#include "ui/ShopLayer.h"
+#include "ui/ShopRules.h"
 #include "ui/SignLayer.h"
 #include "ui/SignRules.h"
 
@@ -120,30 +124,39 @@ TEST_F(ShippedLayoutTest, TheSignInShowsEachDayAsItsRulesSay) {
 }
 
 TEST_F(ShippedLayoutTest, TheCompleteDialogLightsTheStarsWonAndCountsTheScore) {
-    for (int32_t stars = 1; stars <= 3; ++stars) {
-        g_nLevelIndex = 3;
-        g_nAvailableLevelIndex = 4;
+    struct Case {
+        int32_t stars;
+        bool native; // past level six with the native panel ready: the form without a score
+    } cases[] = {{1, false}, {2, false}, {3, false}, {2, true}};
+    for (const Case& c : cases) {
+        const int32_t level = c.native ? 10 : 3;
+        g_nLevelIndex = level;
+        g_nAvailableLevelIndex = level + 1;
         g_nScore = 4321;
-        auto dialog = CompleteLayer::create(stars);
+        m_host.m_sNativeReady.clear();
+        if (c.native)
+            m_host.m_sNativeReady.insert("win");
+        auto dialog = CompleteLayer::create(c.stars);
         env.scene()->addChild(dialog, 1001);
-        ASSERT_FALSE(dialog->isNativeForm());
+        ASSERT_EQ(dialog->isNativeForm(), c.native);
         env.run(6.0); // stars, then the score's roll, then the buttons
         const zb::DrawList list = zb::collectDrawList(*dialog);
-        expectPicturesDrawn(list, "winLayer.csb");
+        const std::string at = std::to_string(c.stars) + " stars" + (c.native ? ", native form" : "");
+        expectPicturesDrawn(list, c.native ? "win2Layer.csb" : "winLayer.csb");
         // Each star won lands on its place as the star animation.
         for (int i = 1; i <= 3; ++i) {
             const zb::DrawRecord* place = find(list, "Star_" + std::to_string(i));
-            ASSERT_NE(place, nullptr) << "star place " << i;
+            ASSERT_NE(place, nullptr) << at << ": star place " << i;
             const zb::DrawRecord* star = inside(list, "win_dh", *place);
-            EXPECT_EQ(star != nullptr, i <= stars) << stars << " stars: star " << i;
+            EXPECT_EQ(star != nullptr, i <= c.stars) << at << ": star " << i;
             if (star) {
                 EXPECT_EQ(star->kind, "skeleton");
             }
         }
-        EXPECT_EQ(dialog->starsShown(), stars);
-        EXPECT_EQ(count(list, "Bfl_score", "4321"), 1) << stars << " stars: the score, counted up";
+        EXPECT_EQ(dialog->starsShown(), c.stars);
+        EXPECT_EQ(count(list, "Bfl_score", "4321"), c.native ? 0 : 1) << at << ": the score, counted up";
         for (const char* button : {"Button_next", "Button_replay", "Button_close"})
-            EXPECT_EQ(count(list, button), 1) << stars << " stars: " << button;
+            EXPECT_EQ(count(list, button), 1) << at << ": " << button;
         dialog->removeFromParent();
     }
 }
@@ -213,6 +226,74 @@ TEST_F(ShippedLayoutTest, TheLostAndRateDialogsShowTheirButtons) {
         for (const char* button : c.buttons)
             EXPECT_EQ(count(list, button), 1) << c.layout << ": " << button;
         dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheShopOffersOneGiftPackBesideItsCoinPacks) {
+    for (int32_t index = 0; index < kGiftPackCount; ++index) {
+        shop_lb_index = index;
+        const int32_t offered = offeredGiftPack();
+        auto dialog = ShopLayer::create(0);
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "shopLayer.csb");
+        for (int32_t k = 0; k < kGiftPackCount; ++k) {
+            const int want = k == offered ? 1 : 0;
+            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), want) << "offer " << index << ": frame " << k;
+            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), want) << "offer " << index << ": button " << k;
+        }
+        for (int32_t i = 1; i <= kCoinPackCount; ++i)
+            EXPECT_EQ(count(list, "Button_coin" + std::to_string(i)), 1) << "offer " << index << ": coin pack " << i;
+        EXPECT_EQ(count(list, "Button_close"), 1);
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheLoadingInterludeShowsOnePicture) {
+    for (int run = 0; run < 4; ++run) {
+        auto dialog = Loading::create();
+        show(dialog.get());
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        expectPicturesDrawn(list, "loadingLayer.csb");
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(count(list, "Sprite_icon" + std::to_string(i)), i == dialog->iconShown() ? 1 : 0)
+                << "picture " << dialog->iconShown() << " chosen";
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(ShippedLayoutTest, TheGoalDialogShowsTheGoalsOrFromLevelSevenTheGiftBox) {
+    struct Case {
+        int32_t available;
+        bool interstitial;
+        bool offer;
+    } cases[] = {{3, true, false}, {9, false, false}, {9, true, true}};
+    for (const Case& c : cases) {
+        g_nAvailableLevelIndex = c.available;
+        m_host.m_bInterstitialReady = c.interstitial;
+        GameLayer& level = openLevelScreen();
+        g_nLevelIndex = 8;
+        auto dialog = GameTagert::create(level);
+        env.scene()->addChild(dialog);
+        env.run(1.0);
+        ASSERT_EQ(dialog->isOfferMode(), c.offer) << c.available;
+        const zb::DrawList list = zb::collectDrawList(*dialog);
+        const std::string at = "level " + std::to_string(c.available) + (c.interstitial ? " with" : " without") +
+                               " an interstitial";
+        EXPECT_EQ(count(list, "Sprite_bg") == 1, c.offer) << at << ": the gift panel of targetLayer.csb";
+        EXPECT_EQ(count(list, "Spree_dh") == 1, c.offer) << at << ": the gift box";
+        EXPECT_EQ(count(list, "Button_get") == 1, c.offer) << at;
+        if (c.offer) {
+            EXPECT_EQ(find(list, "Sprite_bg")->source, "targetLayer.csb");
+        } else {
+            // The goals panel: the goal's count under its picture.
+            bool counted = false;
+            for (const zb::DrawRecord& d : list)
+                counted = counted || (d.kind == "label" && d.text == std::to_string(level.goalNeed(0)));
+            EXPECT_TRUE(counted) << at;
+        }
+        dialog->removeFromParent();
+        m_pLevel.reset();
     }
 }
 

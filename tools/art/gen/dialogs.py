@@ -218,16 +218,19 @@ def layouts(art):
         btn("Button_get", "ui_btn_get.png", (210, 56)),
         btn("Button_play", "ui_btn_play.png", (210, 56), visible=False),
     ], grow_buttons(["Button_get"], 14))
-    # Coin shop: four coin packs, four gift packs.
+    # Coin shop: four coin packs, and one of four gift packs (the dialog shows the offered one's
+    # frame and button; the layout has them all hidden, in the same place).
     rows = []
     for i in range(4):
         y = 640 - i * 92
-        rows.append(spr("Lb_frame%d" % (i + 1), "ui_shop_row.png", (240, y), [
+        rows.append(spr("Sprite_row%d" % (i + 1), "ui_shop_row.png", (240, y), [
             spr("Sprite_pile%d" % (i + 1), "ui_coins_%d.png" % (i + 1), (56, 43)),
             label("Bfl_amount%d" % (i + 1), (190, 43), str((200, 400, 1200, 5000)[i])),
         ]))
         rows.append(btn("Button_coin%d" % (i + 1), "ui_btn_pack.png", (380, y)))
-    packs = [btn("Button_lb_%d" % i, "ui_gift_pack.png", (60 + i * 100, 60)) for i in range(4)]
+    for i in range(4):
+        rows.append(spr("Lb_frame%d" % (i + 1), "ui_shop_row.png", (240, 160), visible=False))
+    packs = [btn("Button_lb_%d" % i, "ui_gift_pack.png", (200, 60), visible=False) for i in range(4)]
     L["shopLayer.csb"] = dialog("shopLayer", "ui_panel_shop.png", (480, 800), rows + [
         spr("Sprite_title_coins", "ui_shop_title_coins.png", (240, 712)),
         spr("Sprite_title_packs", "ui_shop_title_packs.png", (240, 250)),
