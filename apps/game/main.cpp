@@ -3,6 +3,7 @@
 #include "DesktopPlatform.h"
 #include "LevelScene.h"
 #include "LoadedApp.h"
+#include "SessionReport.h"
 
 #include "app/GameApp.h"
 #include "app/LoadScene.h"
@@ -95,6 +96,7 @@ public:
     void onForeground() override { m_app.applicationWillEnterForeground(); }
     void step(double dt) override
     {
+        m_report.beginFrame();
         // The host's answers come in on the game's thread, before the frame's rules run.
         if (m_bPumpHost) {
             m_host.update(static_cast<float>(dt));
@@ -125,8 +127,10 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_report.endFrame(SessionReport::currentScreen());
     }
     long frames() const { return m_nFrames; }
+    const SessionReport& report() const { return m_report; }
 
 private:
     GameApp& m_app;
@@ -139,6 +143,7 @@ private:
     GameBoard* m_pDecoratedBoard = nullptr;
     bool m_bPumpHost;
     AdvertOverlay m_advert;
+    SessionReport m_report;
     long m_nFrames = 0;
 };
 
@@ -231,6 +236,9 @@ int run(const zb::LaunchOptions& options)
     if (wholeGame) {
         // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
         host.sendSaveRequest();
+    }
+    if (!options.memoryReport.empty() && !game.report().write(options.memoryReport, textures)) {
+        code = 1;
     }
 
     if (!options.boardDump.empty()) {

@@ -31,6 +31,9 @@ public:
     // The end tests, run on quiet ticks.
     virtual bool detect_Win() = 0;
     virtual void detect_Failed() = 0;
+    // Whether one of them would act now (for the clock's jump over quiet frames); a host that
+    // cannot tell says yes.
+    virtual bool isWinOrLossDue() const { return true; }
     // A time bomb went off or a monster escaped: the level is lost at once, its screen after the delay.
     virtual void setGameOverTimeBombAndMonster(float fDelay) = 0;
 

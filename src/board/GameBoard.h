@@ -150,6 +150,8 @@ public:
     void deleteCandy(CandyBlock* pCandy, float fUnused = 0.0f);
     void setDeleyTodeleteCandy(CandyBlock* pCandy);
     void isChangeGEle(CandyBlock* pCandy);
+    // A pie or cake whose parts are all done (pPie: it is a pie); isCanDeleteGORMEle collects it.
+    bool isSpecialGFinished(const SpelGInfo& g, bool* pPie = nullptr) const;
     bool isCanDeleteGORMEle();
     bool isOnExit(const CandyBlock* pCandy) const;
 
@@ -223,10 +225,14 @@ public:
     // Exit markers, drawn at load; the bars are read (and drawn) by initBars.
     void initDropDown();
     bool checkCakeSuccess(const CandyBlock* pCandy) const;
+    // A drop item standing on an exit, which makeDropDelete takes out.
+    bool isDropLeaving(const CandyBlock* pCandy) const;
     int32_t makeDropDelete();
 
     // --- hints (hints.cpp) ---
     void addTips();
+    // Whether addTips could act after fIdle seconds of quiet.
+    bool isTipDue(float fIdle) const;
     // The two hinted pieces while a hint shows: the one that moves and its neighbour.
     CandyPtr m_pTipCandy1;
     CandyPtr m_pTipCandy2;
@@ -240,6 +246,9 @@ public:
     void update(float dt) override;
     // The busy countdown, every frame while the board is busy.
     void delayCountdown(float dt);
+    // The countdown's answer for the jump over quiet frames: the frames before it ends.
+    uint64_t quietDelayFrames(uint64_t most, float dt) const;
+    void skipDelayFrames(uint64_t frames, float dt);
     void delayToRun(float fSeconds);
     bool isCantouch();
     void onResume();
@@ -253,6 +262,12 @@ public:
     zb::Node* layer(int nLayer) const { return m_pLayers[nLayer].get(); }
     // Nothing moving, nothing to fill or match, no work left, not locked: the player may move.
     bool isReadyForMove() const;
+
+    // --- the clock's jump over quiet frames (quiet_frames.cpp) ---
+    // How many of the next frames the board tick would only wait through (busy, pieces moving, or
+    // quiet with nothing due), and doing what those ticks do to the board's timers.
+    uint64_t quietUpdateFrames(uint64_t most, float dt) override;
+    void skipUpdateFrames(uint64_t frames, float dt) override;
 
     BoardHost* host() const { return m_pHost; }
 
@@ -323,6 +338,13 @@ private:
     bool isNumericSymbol(const std::string& s) const;
     void markPlayableCells();
     int32_t fillBoardStep();
+    bool isFillDue() const;
+    // The parts of a board tick the jump asks about, changing nothing.
+    bool isBlocked() const;
+    bool isMatchDue() const;
+    bool isPieceMoving() const;
+    bool isTurnStepDue() const;
+    uint64_t quietTicks(uint64_t most, float dt, bool bSkip);
     bool breakLinesByChoice();
     bool anyLineAround(int32_t nCell);
     // elimination

@@ -283,24 +283,32 @@ void GameBoard::isChangeGEle(CandyBlock* pCandy) {
     pCandy->initWithIndex(pCandy->m_nType + 1, pCandy->getIndex());
 }
 
+bool GameBoard::isSpecialGFinished(const SpelGInfo& g, bool* pPie) const {
+    bool finished = true;
+    bool pie = false;
+    for (int k = 0; k < 4 && finished; ++k) {
+        const CandyBlock* part = getSpecailIFrame(g.cell(k));
+        if (!part) {
+            continue;
+        }
+        if (isCakeQuarter(part->m_nType)) {
+            finished = (part->m_nType - JEWEL_CAKE_LEFT_BOTTOM_3) % 3 == 2;
+        } else {
+            pie = true;
+            finished = getCandy(g.cell(k)) == nullptr;
+        }
+    }
+    if (pPie) {
+        *pPie = pie;
+    }
+    return finished;
+}
+
 bool GameBoard::isCanDeleteGORMEle() {
     for (size_t i = 0; i < m_vSpecialG.size(); ++i) {
         SpelGInfo g = m_vSpecialG[i];
-        bool finished = true;
         bool pie = false;
-        for (int k = 0; k < 4 && finished; ++k) {
-            CandyBlock* part = getSpecailIFrame(g.cell(k));
-            if (!part) {
-                continue;
-            }
-            if (isCakeQuarter(part->m_nType)) {
-                finished = (part->m_nType - JEWEL_CAKE_LEFT_BOTTOM_3) % 3 == 2;
-            } else {
-                pie = true;
-                finished = getCandy(g.cell(k)) == nullptr;
-            }
-        }
-        if (!finished) {
+        if (!isSpecialGFinished(g, &pie)) {
             continue;
         }
         for (int k = 0; k < 4; ++k) {

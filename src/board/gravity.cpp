@@ -260,6 +260,34 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
     return piece;
 }
 
+// What the first pass of fillBoardStep would find, changing nothing: a piece to fall or a new one.
+bool GameBoard::isFillDue() const {
+    if (m_bDelaying) {
+        return false;
+    }
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t cell = cellIndex(col, row);
+            if (!isPlayable(col, row) || getCandyFall(cell) || findDownMoving(cell)) {
+                continue;
+            }
+            std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
+            if (route.empty()) {
+                continue;
+            }
+            const FallDownDetectStep& s = route.back();
+            if (s.fromSpawn) {
+                return true;
+            }
+            const CandyBlock* piece = getCandy(s.cell);
+            if (piece && !piece->m_bMoving) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int32_t GameBoard::fillBoardStep() {
     if (m_bDelaying) {
         return 0;

@@ -26,6 +26,9 @@ void GameBoard::delayToRun(float fSeconds) {
             m_bDelaying = true;
             m_bCountingDown = true;
             schedule([this](float dt) { delayCountdown(dt); }, 0.0f, "delay");
+            setQuietFrames("delay", {[this](uint64_t most, float dt) { return quietDelayFrames(most, dt); },
+                                     [this](uint64_t frames, float dt) { skipDelayFrames(frames, dt); }, nullptr,
+                                     nullptr});
         }
     }
 }
@@ -65,7 +68,7 @@ void GameBoard::update(float dt) {
     m_bTickedSinceResume = true;
     m_bLastTickFilled = false;
     m_bLastTickMatched = false;
-    if (m_bDelaying || m_bOver || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel) {
+    if (isBlocked()) {
         m_fTickTime = 0.0f;
         m_fIdleTime = 0.0f;
         return;

@@ -83,18 +83,18 @@ void AnimationManager::addNode(int32_t nId, const EffectNodeDesc& desc, const zb
 
 void AnimationManager::addParticle(int32_t nId, const EffectParticleDesc& desc, const zb::Vec2& pos,
                                    int32_t nParam) {
-    zb::Ptr<zb::ParticleSystem> particle = zb::ParticleSystem::create(desc.m_strFile);
+    zb::Ptr<zb::ParticleSystem> particle;
     if (desc.m_strTexture || desc.m_bRateByParam) {
-        zb::ParticleConfig config = particle->getConfig();
-        if (desc.m_strTexture) {
-            config.textureFileName =
-                effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam));
+        const std::string texture =
+            desc.m_strTexture ? effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam)) : "";
+        // Harder stones give fewer pieces; a rate below nothing is none.
+        const float rate = desc.m_bRateByParam ? std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam)) : -1.0f;
+        if (auto variant = zb::ParticleSystem::loadVariant(desc.m_strFile, texture, rate)) {
+            particle = zb::ParticleSystem::createWithConfig(std::move(variant));
         }
-        if (desc.m_bRateByParam) {
-            // Harder stones give fewer pieces; a rate below nothing is none.
-            config.emissionRate = std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam));
-        }
-        particle = zb::ParticleSystem::createWithConfig(config);
+    }
+    if (!particle) {
+        particle = zb::ParticleSystem::create(desc.m_strFile);
     }
     particle->setName(desc.m_strFile);
     particle->setTag(nId);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct HudView;
+
 class GameLayer final : public zb::Layer, public BoardHost {
 public:
     static GameLayer* g_this;
@@ -49,6 +51,10 @@ public:
     void showHelp();
     void OnPause();
     void updateGameInfos();
+    // A goal met whose tick has not shown yet (updateGameInfos shows it).
+    bool isGoalTickDue() const;
+    // The HUD: moves or time left, the shown score and its star bar.
+    void showHud();
 
     // --- budget and ending (level_end.cpp) ---
     void startTimer();
@@ -102,6 +108,9 @@ public:
     bool isTargetCompleteCheck() override;
     void setGoalsComplete(bool b) override { m_bGoalsComplete = b; }
     void scoreRoll();
+    // For the clock's jump over quiet frames: the roll steps that only move the shown score.
+    uint64_t quietScoreRolls(uint64_t most) const;
+    void replayScoreRolls(uint64_t rolls);
     void increaseMoves() override;
     void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
     // The five-seconds bonus mirrors the five-moves bonus, on timed levels only.
@@ -113,6 +122,10 @@ public:
     }
     bool detect_Win() override;
     void detect_Failed() override;
+    bool isWinOrLossDue() const override { return isWinDue() || isLossDue(); }
+    // All goals met and no goal piece flying; the moves or the time used up, no loss on its way.
+    bool isWinDue() const;
+    bool isLossDue() const;
     bool isBonusPhase() const override { return m_bBonusPhase; }
     int32_t selectedBooster() const override { return m_nSelectedBooster; }
     bool isBoosterInUse() const override { return m_bBoosterInUse; }
@@ -183,6 +196,7 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.

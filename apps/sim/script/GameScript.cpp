@@ -233,8 +233,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     }
     if (c == "wait-for") {
         float seconds = kWaitSeconds;
-        if ((!argc(1) && !argc(2)) || (argc(2) && (!parseFloat(w[2], seconds) || seconds < 0.0f)))
-            return bad("wait-for needs a screen or dialog name and, optionally, seconds");
+        if ((!argc(1) && !argc(2)) || (argc(2) && !parseSeconds(w[2], seconds)))
+            return bad("wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)");
         if (!isScreenName(w[1]))
             return bad("wait-for: unknown screen or dialog " + w[1]);
         const std::string name = w[1];
@@ -274,8 +274,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
             frames(n);
         } else {
             float s = 0.0f;
-            if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f)
-                return bad("run needs a number of seconds");
+            if (!argc(1) || !parseSeconds(w[1], s))
+                return bad("run needs a number of seconds (0 to 86400)");
             frames(std::lround(s * static_cast<float>(kFramesPerSecond)));
         }
         return true;
