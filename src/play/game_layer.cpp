@@ -133,11 +133,12 @@ GameLayer::~GameLayer() {
     }
 }
 
-void GameLayer::play(const std::string& strName) {
+void GameLayer::play(const std::string& strName, float fGain) {
+    // The sink only listens (the simulator lists the names); the sound plays here, once.
     if (m_fnSound) {
         m_fnSound(strName);
     }
-    playSoundByName(strName);
+    playSoundByName(strName, fGain);
 }
 
 void GameLayer::playEffect(const char* strEffect) {
@@ -225,6 +226,7 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
+        m_pAnimManager->setSoundOut([this](const std::string& strName, float fGain) { play(strName, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }
     m_pBoard = GameBoard::create(this);
