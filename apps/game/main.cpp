@@ -20,6 +20,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ScreenTextures.h"
 #include "platform/sdl/SdlAudioEngine.h"
 #include "platform/sdl/TextureCache.h"
 #include "services/DesktopHost.h"
@@ -61,9 +62,9 @@ public:
     // pumpHost: the client updates the host itself (a single level opened from the command line);
     // in the whole game the game's flow does it.
     GameClient(GameApp& app, LevelScene& scene, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view,
-               DesktopHost& host, BoardPainter& boardPainter, bool pumpHost)
+               DesktopHost& host, BoardPainter& boardPainter, bool pumpHost, zb::TextureCache& textures)
         : m_app(app), m_scene(scene), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_boardPainter(boardPainter), m_bPumpHost(pumpHost)
+          m_boardPainter(boardPainter), m_bPumpHost(pumpHost), m_screenTextures(textures)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -117,6 +118,7 @@ public:
                 m_boardPainter.setBoard(board);
             }
         }
+        m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
         m_painter.begin(m_view.pixelFit());
         // The level screen's backdrop until its pictures exist.
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
@@ -127,6 +129,7 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
     }
     long frames() const { return m_nFrames; }
@@ -143,6 +146,7 @@ private:
     GameBoard* m_pDecoratedBoard = nullptr;
     bool m_bPumpHost;
     AdvertOverlay m_advert;
+    zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     long m_nFrames = 0;
 };
@@ -220,7 +224,7 @@ int run(const zb::LaunchOptions& options)
         return 1;
     }
 
-    GameClient game(app, scene, painter, renderer, *view, host, boardPainter, !wholeGame);
+    GameClient game(app, scene, painter, renderer, *view, host, boardPainter, !wholeGame, textures);
     client = &game;
     zb::DesktopLoop loop(*view, game);
     // The back key on the map asks the host to quit the game: on the desktop the window closes.
