@@ -315,6 +315,10 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
+    // The last tick looked at the board and found it at rest: not waiting, nothing to fill, no
+    // line, nothing moving. A tick that returns early has not looked: a delay that runs out or a
+    // piece that lands later in the same frame leaves its fill or its line for the next tick.
+    bool m_bLastTickAtRest = false;
     std::vector<WheelInfo> m_vWheels;
     // Special pieces and combinations.
     bool m_bShaking = false;

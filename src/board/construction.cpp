@@ -73,7 +73,7 @@ void GameBoard::resetState() {
     m_nComboCount = 0;
     m_pSelCandy = nullptr;
     m_pSwapCandy = nullptr;
-    m_bLastTickFilled = m_bLastTickMatched = false;
+    m_bLastTickFilled = m_bLastTickMatched = m_bLastTickAtRest = false;
 }
 
 void GameBoard::loadLevel(const LevelInfo& info) {
