@@ -2,13 +2,13 @@
 // time is over.
 #include "play/AnimationManager.h"
 
-#include "app/GameApp.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Layout.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "play/GameLayer.h"
+#include "play/PlaySounds.h"
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ void AnimationManager::addParticle(int32_t nId, const EffectParticleDesc& desc, 
 
 void AnimationManager::playSound(int32_t nId, bool bSound) {
     const EffectDesc* desc = findEffect(nId);
-    if (!desc || !g_App) {
+    if (!desc) {
         return;
     }
     float gain = 1.0f;
@@ -124,7 +124,12 @@ void AnimationManager::playSound(int32_t nId, bool bSound) {
     case EffectSoundRule::Always:
         break;
     }
-    g_App->playEffect(desc->m_sound, false, 1.0f, 0.0f, gain, 0.0f);
+    const std::string name = effectNameOfId(desc->m_sound);
+    if (m_fnSound) {
+        m_fnSound(name, gain);
+    } else {
+        playSoundByName(name, gain);
+    }
 }
 
 void AnimationManager::playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) {

@@ -23,7 +23,8 @@ public:
     static GameLayer* g_this;
     static GameLayer* getInstance() { return g_this; }
 
-    // Where the level screen's sounds and music go, by enumerator name.
+    // Told the name of every sound and music the level screen plays (its own, its board's, its
+    // effects'); it only listens: the sound itself plays through the application object.
     using SoundSink = std::function<void(const std::string&)>;
 
     GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
@@ -135,7 +136,8 @@ public:
     void markStarReached(int32_t s) override { m_bStarReached[s] = true; }
     void setStarAni(int32_t nStar) override;
     void startUpdate() override;
-    void showMsg(int32_t nLevel) override;
+    void showMsg(int32_t nLevel) override;                               // praise.cpp
+    void showFlyingStar(int32_t nStar, float fX, float fY) override;     // praise.cpp
     void playEffect(const char* strEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
@@ -187,7 +189,7 @@ private:
     zb::Vec2 goalIconPos(int32_t nSlot) const;
     zb::Vec2 starMarkerPos(int32_t nStar) const;
     void destroyCandy(zb::Sprite* pPiece);
-    void play(const std::string& strName);
+    void play(const std::string& strName, float fGain = 1.0f);
     void showMoves();
 
     PlayDialogs* m_pDialogs = nullptr;

@@ -60,9 +60,6 @@ constexpr const char* kScoreBarFrame = "game_loading_bar.png";
 constexpr float kGoalIconY = 747.795f;
 constexpr float kPieGoalIconY = 756.13f;
 
-// Praise sounds by level 1 to 5.
-constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
-                                          "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
@@ -133,11 +130,12 @@ GameLayer::~GameLayer() {
     }
 }
 
-void GameLayer::play(const std::string& strName) {
+void GameLayer::play(const std::string& strName, float fGain) {
+    // The sink only listens (the simulator lists the names); the sound plays here, once.
     if (m_fnSound) {
         m_fnSound(strName);
     }
-    playSoundByName(strName);
+    playSoundByName(strName, fGain);
 }
 
 void GameLayer::playEffect(const char* strEffect) {
@@ -225,6 +223,7 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
+        m_pAnimManager->setSoundOut([this](const std::string& strName, float fGain) { play(strName, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }
     m_pBoard = GameBoard::create(this);
@@ -501,13 +500,6 @@ void GameLayer::startUpdate() {
         setQuietFrames("roll", {nullptr, nullptr, [this](uint64_t most) { return quietScoreRolls(most); },
                                 [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
-}
-
-void GameLayer::showMsg(int32_t nLevel) {
-    if (m_bGoalsComplete || nLevel < 1 || nLevel > 5) {
-        return;
-    }
-    play(kPraiseSounds[nLevel - 1]);
 }
 
 namespace {
