@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/BoardHost.h"
+#include "app/Progress.h"
 #include "board/GameBoard.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
@@ -196,6 +197,16 @@ private:
     zb::Ptr<AnimationManager> m_pAnimManager;
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
+    // What the HUD shows (moves or time left, the shown score, the goals left, the booster stock):
+    // the same values again need no new texts.
+    struct HudShown {
+        int32_t m_nLeft = 0;
+        float m_fScore = 0.0f;
+        int32_t m_nGoalsLeft[4] = {};
+        int32_t m_nBoosters[kBoosterKinds] = {};
+    };
+    HudShown m_hudShown;
+    bool m_bHudShown = false;
     // Boosters.
     zb::Vec2 m_ptBoosterTouch;
     zb::Ptr<zb::Node> m_pBoosterButtons[3];

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -175,6 +176,7 @@ bool GameLayer::build() {
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
         hud.goals[g] = goalIconPos(g);
     addHud(*this, hud);
+    m_bHudShown = false;
     showHud();
     schedule([this](float) { showHud(); }, 0.0f, "hud");
     // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
@@ -322,8 +324,21 @@ bool rollScore(float& fShown, float& fStep, float fTarget) {
 } // namespace
 
 void GameLayer::showHud() {
-    refreshHud(*this, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
-               m_levelInfo.target_score_star[2]);
+    HudShown shown;
+    shown.m_nLeft = m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft;
+    shown.m_fScore = m_fShownScore;
+    for (int32_t s = 0; s < m_nGoalCount && s < 4; ++s) {
+        shown.m_nGoalsLeft[s] = m_nGoalNeed[s] - m_nGoalDone[s];
+    }
+    for (int i = 0; i < kBoosterKinds; ++i) {
+        shown.m_nBoosters[i] = g_nBoosterCount[i];
+    }
+    if (m_bHudShown && std::memcmp(&shown, &m_hudShown, sizeof shown) == 0) {
+        return;
+    }
+    m_hudShown = shown;
+    m_bHudShown = true;
+    refreshHud(*this, m_nMode == 2, shown.m_nLeft, m_fShownScore, m_levelInfo.target_score_star[2]);
 }
 
 void GameLayer::scoreRoll() {
