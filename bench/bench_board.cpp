@@ -132,4 +132,6 @@ const int s_nCompleteTurn = registerCompleteTurn();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchlevel::runBenchmarks(argc, argv, "bench_board");
+}

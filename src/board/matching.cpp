@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "platform/core/Actions.h"
+#include "platform/core/Layout.h"
 
 namespace {
 
@@ -150,10 +151,17 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
     if (!pCandy) {
         return;
     }
-    pCandy->addChildDrawing("effect_combine.csb");
-    if (zb::Node* effect = pCandy->getChildByName("effect_combine.csb")) {
-        effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
+    static constexpr const char* kMerge = "effect_combine.csb";
+    zb::Ptr<zb::LayoutNode> effect = zb::LayoutNode::create(kMerge);
+    if (!effect->isLoaded()) {
+        return; // the loader has said why
     }
+    effect->setName(kMerge);
+    effect->setPosition(44.0f, 44.0f);
+    effect->setScale(0.6f);
+    pCandy->addChild(effect, 1);
+    effect->playTimeline(0.5f);
+    effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
 }
 
 namespace {
@@ -355,6 +363,7 @@ void CandyBlock::runCandyAction(int32_t nForm) {
     if (m_bTimeBomb) {
         m_bTimeBomb = false;
         setOpacity(255);
+        setCascadeOpacityEnabled(true);
     }
     m_nSpecial = nForm;
     int32_t g = jewelColour(m_nType);
@@ -369,15 +378,15 @@ void CandyBlock::runCandyAction(int32_t nForm) {
             m_nType = 6 + 3 * g + (nForm - 1);
             setSpriteFrame(std::string(jewelPicture(m_nType)));
         }
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     case SPECIAL_SAME:
         initWithIndex(JEWEL_SAME, m_nIndex);
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     case SPECIAL_WHEEL:
         initWithIndex(JEWEL_WHEEL, m_nIndex);
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     default:
         break;

@@ -142,6 +142,10 @@ uint64_t GameBoard::quietUpdateFrames(uint64_t most, float dt) {
     if (m_pHost && m_pHost->hasFlyingGoals()) {
         return most;
     }
+    // The first tick that finds the board at rest after ticks that did not look: stepped too.
+    if (!m_bLastTickAtRest) {
+        return 0;
+    }
     return quietTicks(most, dt, false);
 }
 
@@ -152,6 +156,8 @@ void GameBoard::skipUpdateFrames(uint64_t frames, float dt) {
     m_bTickedSinceResume = true;
     m_bLastTickFilled = false;
     m_bLastTickMatched = false;
+    // What update leaves in the at-rest flag: a blocked or a waiting tick has not looked.
+    m_bLastTickAtRest = false;
     if (isBlocked()) {
         m_fTickTime = 0.0f;
         m_fIdleTime = 0.0f;
@@ -171,5 +177,6 @@ void GameBoard::skipUpdateFrames(uint64_t frames, float dt) {
         m_fIdleTime = 0.0f;
         return;
     }
+    m_bLastTickAtRest = true;
     quietTicks(frames, dt, true);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "board/BoardHost.h"
-#include "app/Progress.h"
 #include "board/GameBoard.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
@@ -17,12 +16,15 @@
 #include <string>
 #include <vector>
 
+struct HudView;
+
 class GameLayer final : public zb::Layer, public BoardHost {
 public:
     static GameLayer* g_this;
     static GameLayer* getInstance() { return g_this; }
 
-    // Where the level screen's sounds and music go, by enumerator name.
+    // Told the name of every sound and music the level screen plays (its own, its board's, its
+    // effects'); it only listens: the sound itself plays through the application object.
     using SoundSink = std::function<void(const std::string&)>;
 
     GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
@@ -134,7 +136,8 @@ public:
     void markStarReached(int32_t s) override { m_bStarReached[s] = true; }
     void setStarAni(int32_t nStar) override;
     void startUpdate() override;
-    void showMsg(int32_t nLevel) override;
+    void showMsg(int32_t nLevel) override;                               // praise.cpp
+    void showFlyingStar(int32_t nStar, float fX, float fY) override;     // praise.cpp
     void playEffect(const char* strEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
@@ -186,7 +189,7 @@ private:
     zb::Vec2 goalIconPos(int32_t nSlot) const;
     zb::Vec2 starMarkerPos(int32_t nStar) const;
     void destroyCandy(zb::Sprite* pPiece);
-    void play(const std::string& strName);
+    void play(const std::string& strName, float fGain = 1.0f);
     void showMoves();
 
     PlayDialogs* m_pDialogs = nullptr;
@@ -195,18 +198,9 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
-    // What the HUD shows (moves or time left, the shown score, the goals left, the booster stock):
-    // the same values again need no new texts.
-    struct HudShown {
-        int32_t m_nLeft = 0;
-        float m_fScore = 0.0f;
-        int32_t m_nGoalsLeft[4] = {};
-        int32_t m_nBoosters[kBoosterKinds] = {};
-    };
-    HudShown m_hudShown;
-    bool m_bHudShown = false;
     // Boosters.
     zb::Vec2 m_ptBoosterTouch;
     zb::Ptr<zb::Node> m_pBoosterButtons[3];

@@ -51,6 +51,7 @@ constexpr int kCloudRounds = 30;
 constexpr const char* kMapMessageLines[3] = {"This part of the map cannot be read.",
                                              "The game's files are damaged or incomplete:",
                                              "please reinstall the game."};
+constexpr int kPassAboveCloudDepth = 11; // the cloud cover is at 10
 
 std::string starName(int32_t L, int j) {
     return "star_" + std::to_string(L) + "_" + std::to_string(j);
@@ -235,6 +236,10 @@ void LevelLayer::loadMap(int32_t m) {
         cover->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
         cover->setPosition(0.0f, kMapContentHeight);
         container->addChild(cover, 10);
+        // The way back down is the only way out of a screen not yet reached: it stays above the
+        // clouds, seen and tapped.
+        if (m_pPassDown && m_pPassDown->getParent())
+            m_pPassDown->getParent()->setLocalZOrder(kPassAboveCloudDepth);
         offset = 0.0f;
         break;
     }

@@ -53,7 +53,8 @@ TEST(PictureHeader, ReadsTheClaimedSizeAndRefusesWhatTheGameWillNotDecode) {
     const Case cases[] = {
         {"a small PNG", png(6, 4), true, ""},
         {"the largest PNG side", png(8192, 4096), true, ""},
-        {"a 74-byte PNG claiming 60000 x 60000", png(60000, 60000), false, "PNG of 60000 x 60000 pixels is larger"},
+        {"a 74-byte PNG claiming 60000 x 60000", png(60000, 60000), false,
+         "PNG of 60000 x 60000 pixels is larger"},
         {"a PNG too wide", png(8193, 1), false, "8193 x 1"},
         {"a PNG of too many pixels", png(8192, 8192), false, "larger than the game decodes"},
         {"a PNG of no pixels", png(0, 10), false, "has no pixels"},

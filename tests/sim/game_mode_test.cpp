@@ -6,6 +6,7 @@
 #include <jansson.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,38 @@ TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
     EXPECT_EQ(json_object_get(b.get("disk"), "coin"), nullptr) << "nothing on disk before the answer";
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "coin")), 300) << after;
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "AvailableLevelIndex")), 1) << after;
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelMode, TheLevelScreenIsOnShowAndDrawsItsPieces) {
+    Simulator sim(Simulator::Options{});
+    std::istringstream in(std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\nseed 42\nstart\n"
+                          "screen\ndraw\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
+    std::istringstream lines(out.str());
+    std::string screen, draw;
+    std::getline(lines, screen);
+    std::getline(lines, draw);
+    EXPECT_EQ(screenOf(screen), "GameLayer");
+    Json d(draw);
+    ASSERT_NE(d.m_p, nullptr) << draw;
+    EXPECT_GT(json_integer_value(d.get("frame")), 0);
+    int pieces = 0;
+    json_t* draws = d.get("draws");
+    for (size_t i = 0; i < json_array_size(draws); ++i) {
+        json_t* one = json_array_get(draws, i);
+        const double x = json_number_value(json_object_get(one, "x")), w = json_number_value(json_object_get(one, "w"));
+        EXPECT_GT(x + w, 0.0) << "nothing wholly off the design area";
+        const std::string picture = text(json_object_get(one, "picture"));
+        const bool piece = picture.size() == 6 && picture[0] == 'f' && std::isdigit(static_cast<unsigned char>(picture[1])) &&
+                           picture.compare(2, 4, ".png") == 0;
+        pieces += text(json_object_get(one, "kind")) == "sprite" && piece ? 1 : 0;
+    }
+    EXPECT_EQ(pieces, 12 + 1) << "the twelve cells' pieces and the goal's icon are drawn from their frames";
 }
 
 } // namespace

@@ -35,13 +35,13 @@ constexpr float kSwapReach = 40.0f;
 constexpr const char* kWaitingDialogs[] = {"ShopLayer", "BuyBooster",   "CompleteLayer", "LoseLayer", "FailureLayer",
                                            "PauseLayer", "RateLayer",   "SignLayer",     "Loading"};
 
-template <class T> T* findIn(zb::Node* root) {
+template <class T> const T* findIn(const zb::Node* root) {
     if (!root || !root->isVisible())
         return nullptr;
-    if (auto* hit = dynamic_cast<T*>(root))
+    if (const auto* hit = dynamic_cast<const T*>(root))
         return hit;
     for (const auto& child : root->getChildren())
-        if (T* hit = findIn<T>(child.get()))
+        if (const T* hit = findIn<T>(child.get()))
             return hit;
     return nullptr;
 }
@@ -69,10 +69,7 @@ bool isReadyForMove(const GameLayer& layer) {
 }
 
 bool isDialogWaiting(const GameLayer& layer) {
-    zb::Scene* scene = zb::Director::getInstance().getRunningScene();
-    if (!scene)
-        return false;
-    if (const GameTagert* goals = findIn<GameTagert>(const_cast<GameLayer*>(&layer)))
+    if (const GameTagert* goals = findIn<GameTagert>(&layer))
         if (goals->isOfferMode())
             return true;
     for (const std::string& shown : screensOnShow())

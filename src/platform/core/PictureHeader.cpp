@@ -46,7 +46,7 @@ bool readJpeg(const uint8_t* data, size_t size, PictureHeader& header) {
             continue;
         }
         pos += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length
         if (marker == 0xD9 || marker == 0xDA) return false; // image data before any frame header
         if (pos + 2 > size) return false;
         const size_t length = bigEndian16(data + pos);
@@ -64,9 +64,12 @@ bool readJpeg(const uint8_t* data, size_t size, PictureHeader& header) {
 
 const char* formatName(PictureHeader::Format format) {
     switch (format) {
-    case PictureHeader::Format::Png: return "PNG";
-    case PictureHeader::Format::Jpeg: return "JPEG";
-    case PictureHeader::Format::Unknown: break;
+    case PictureHeader::Format::Png:
+        return "PNG";
+    case PictureHeader::Format::Jpeg:
+        return "JPEG";
+    case PictureHeader::Format::Unknown:
+        break;
     }
     return "picture";
 }
@@ -88,8 +91,9 @@ bool isPictureAcceptable(const uint8_t* data, size_t size, std::string& reason) 
                      : std::string(formatName(header.format)) + " header is cut off or damaged";
         return false;
     }
-    const std::string claimed = std::string(formatName(header.format)) + " of " + std::to_string(header.width) +
-                                " x " + std::to_string(header.height) + " pixels";
+    const std::string claimed = std::string(formatName(header.format)) + " of " +
+                                std::to_string(header.width) + " x " + std::to_string(header.height) +
+                                " pixels";
     if (header.width <= 0 || header.height <= 0) {
         reason = claimed + " has no pixels";
         return false;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -39,7 +40,26 @@ const TextureCache::Entry& TextureCache::get(const std::string& name)
     } else {
         entry = load(path);
     }
+    account(name, entry);
     return m_mEntries.emplace(name, entry).first->second;
+}
+
+void TextureCache::account(const std::string& name, const Entry& entry)
+{
+    if (!entry.texture) {
+        return;
+    }
+    Usage& usage = m_mUsage[name];
+    usage.width = entry.width;
+    usage.height = entry.height;
+    usage.bytes = entry.bytes;
+    usage.bytesPerPixel = entry.width > 0 && entry.height > 0
+                              ? static_cast<int>(entry.bytes / (static_cast<long long>(entry.width) * entry.height))
+                              : 0;
+    usage.bLoaded = true;
+    ++usage.loads;
+    m_nBytes += entry.bytes;
+    m_nPeakBytes = std::max(m_nPeakBytes, m_nBytes);
 }
 
 TextureCache::Entry TextureCache::load(const std::string& path)
@@ -73,7 +93,9 @@ TextureCache::Entry TextureCache::load(const std::string& path)
         logError("cannot load picture " + path + ": " + IMG_GetError());
         return entry;
     }
-    SDL_QueryTexture(entry.texture, nullptr, nullptr, &entry.width, &entry.height);
+    Uint32 format = 0;
+    SDL_QueryTexture(entry.texture, &format, nullptr, &entry.width, &entry.height);
+    entry.bytes = static_cast<long long>(entry.width) * entry.height * SDL_BYTESPERPIXEL(format);
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     return entry;
 }
@@ -86,6 +108,10 @@ void TextureCache::removeAll()
         }
     }
     m_mEntries.clear();
+    for (auto& usage : m_mUsage) {
+        usage.second.bLoaded = false;
+    }
+    m_nBytes = 0;
 }
 
 } // namespace zb
