@@ -28,6 +28,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ScreenTextures.h"
 #include "platform/sdl/TextureCache.h"
 #include "play/GameLayer.h"
 #include "services/DesktopHost.h"
@@ -112,9 +113,9 @@ zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer:
 class GameClient final : public zb::LoopClient {
 public:
     GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view, DesktopHost& host,
-               BoardPainter& boardPainter)
+               BoardPainter& boardPainter, zb::TextureCache& textures)
         : m_app(app), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_boardPainter(boardPainter)
+          m_boardPainter(boardPainter), m_screenTextures(textures)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -161,6 +162,7 @@ public:
             m_pDecoratedBoard = board;
             m_boardPainter.setBoard(board);
         }
+        m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
         m_painter.begin(m_view.pixelFit());
         // The backdrop where no picture covers the design area.
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
@@ -171,6 +173,7 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
     }
     long frames() const { return m_nFrames; }
@@ -191,6 +194,7 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     long m_nFrames = 0;
 };
@@ -309,7 +313,8 @@ bool DesktopGame::start(std::string& error)
     }
     zb::Director::getInstance().runWithScene(scene);
 
-    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter);
+    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
+                                             *p.pTextures);
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
     p.platform.setLoop(p.pLoop.get());
     // The back key on the map asks the host to quit the game: on the desktop the window closes.
