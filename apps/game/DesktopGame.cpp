@@ -108,6 +108,22 @@ zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer:
     return LoadScene::createScene();
 }
 
+bool isStillTree(const zb::Node* node)
+{
+    if (!node) {
+        return true;
+    }
+    if (node->isRunning() && !node->isPaused() && node->hasFrameWork()) {
+        return false;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (!isStillTree(child.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Lifecycle goes to the application object, touches and the back key to the engine's dispatch
 // (dialogs on top take them first); each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
@@ -168,13 +184,22 @@ public:
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
                            zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
-        if (zb::Node* overlay = m_advert.update(m_host)) {
+        zb::Node* overlay = m_advert.update(m_host);
+        m_bAdvertShown = overlay != nullptr;
+        if (overlay) {
             m_renderer.drawTree(overlay);
         }
         m_painter.end();
         m_renderer.endFrame();
         m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
+    }
+    // Nothing on show moves or waits on time: no node of the scene has actions, timers or an
+    // update (animations and effects have one), no scene change is on its way, no advert shows.
+    bool isStill() const override
+    {
+        zb::Director& director = zb::Director::getInstance();
+        return !director.hasPendingSceneChange() && !m_bAdvertShown && isStillTree(director.getRunningScene());
     }
     long frames() const { return m_nFrames; }
     const SessionReport& report() const { return m_report; }
@@ -194,6 +219,7 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    bool m_bAdvertShown = false;
     zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     long m_nFrames = 0;
