@@ -28,6 +28,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ScreenTextures.h"
 #include "platform/sdl/TextureCache.h"
 #include "play/GameLayer.h"
 #include "script/GameScript.h"
@@ -140,9 +141,9 @@ std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags)
 class GameClient final : public zb::LoopClient {
 public:
     GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view, DesktopHost& host,
-               BoardPainter& boardPainter)
+               BoardPainter& boardPainter, zb::TextureCache& textures)
         : m_app(app), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_boardPainter(boardPainter)
+          m_boardPainter(boardPainter), m_screenTextures(textures)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -189,6 +190,7 @@ public:
             m_pDecoratedBoard = board;
             m_boardPainter.setBoard(board);
         }
+        m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
         if (m_bRecording) {
             m_draws.clear();
             m_renderer.recordInto(&m_draws);
@@ -204,6 +206,7 @@ public:
         m_painter.end();
         m_renderer.endFrame();
         m_renderer.recordInto(nullptr);
+        m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
     }
     // What each frame drew is kept as a draw list (the last frame's) while recording is on.
@@ -227,6 +230,7 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     zb::DrawList m_draws;
     bool m_bRecording = false;
@@ -408,7 +412,8 @@ bool DesktopGame::start(std::string& error)
     }
     zb::Director::getInstance().runWithScene(scene);
 
-    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter);
+    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
+                                             *p.pTextures);
     p.pClient->setRecording(scripted || !m_options.drawDump.empty());
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
     if (p.pStage) {

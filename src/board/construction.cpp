@@ -46,6 +46,7 @@ GameBoard::~GameBoard() {
 }
 
 void GameBoard::resetState() {
+    m_vNoLineCells.clear();
     for (int32_t& b : m_nBeltCell) {
         b = 0;
     }
