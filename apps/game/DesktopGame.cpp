@@ -136,6 +136,22 @@ std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags)
     return out.str();
 }
 
+bool isStillTree(const zb::Node* node)
+{
+    if (!node) {
+        return true;
+    }
+    if (node->isRunning() && !node->isPaused() && node->hasFrameWork()) {
+        return false;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (!isStillTree(child.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Lifecycle goes to the application object, touches and the back key to the engine's dispatch
 // (dialogs on top take them first); each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
@@ -200,7 +216,9 @@ public:
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
                            zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
-        if (zb::Node* overlay = m_advert.update(m_host)) {
+        zb::Node* overlay = m_advert.update(m_host);
+        m_bAdvertShown = overlay != nullptr;
+        if (overlay) {
             m_renderer.drawTree(overlay);
         }
         m_painter.end();
@@ -212,6 +230,13 @@ public:
     // What each frame drew is kept as a draw list (the last frame's) while recording is on.
     void setRecording(bool on) { m_bRecording = on; }
     const zb::DrawList& lastDraws() const { return m_draws; }
+    // Nothing on show moves or waits on time: no node of the scene has actions, timers or an
+    // update (animations and effects have one), no scene change is on its way, no advert shows.
+    bool isStill() const override
+    {
+        zb::Director& director = zb::Director::getInstance();
+        return !director.hasPendingSceneChange() && !m_bAdvertShown && isStillTree(director.getRunningScene());
+    }
     long frames() const { return m_nFrames; }
     const SessionReport& report() const { return m_report; }
     GameBoard* board() const { return m_pDecoratedBoard; }
@@ -230,6 +255,7 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    bool m_bAdvertShown = false;
     zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     zb::DrawList m_draws;
