@@ -28,6 +28,7 @@
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ScreenTextures.h"
 #include "platform/sdl/TextureCache.h"
 #include "play/GameLayer.h"
 #include "services/DesktopHost.h"
@@ -107,14 +108,30 @@ zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer:
     return LoadScene::createScene();
 }
 
+bool isStillTree(const zb::Node* node)
+{
+    if (!node) {
+        return true;
+    }
+    if (node->isRunning() && !node->isPaused() && node->hasFrameWork()) {
+        return false;
+    }
+    for (const auto& child : node->getChildren()) {
+        if (!isStillTree(child.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Lifecycle goes to the application object, touches and the back key to the engine's dispatch
 // (dialogs on top take them first); each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
     GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view, DesktopHost& host,
-               BoardPainter& boardPainter)
+               BoardPainter& boardPainter, zb::TextureCache& textures)
         : m_app(app), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_boardPainter(boardPainter)
+          m_boardPainter(boardPainter), m_screenTextures(textures)
     {
     }
     void onInput(const zb::InputEvent& event) override
@@ -161,17 +178,28 @@ public:
             m_pDecoratedBoard = board;
             m_boardPainter.setBoard(board);
         }
+        m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
         m_painter.begin(m_view.pixelFit());
         // The backdrop where no picture covers the design area.
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
                            zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
-        if (zb::Node* overlay = m_advert.update(m_host)) {
+        zb::Node* overlay = m_advert.update(m_host);
+        m_bAdvertShown = overlay != nullptr;
+        if (overlay) {
             m_renderer.drawTree(overlay);
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
+    }
+    // Nothing on show moves or waits on time: no node of the scene has actions, timers or an
+    // update (animations and effects have one), no scene change is on its way, no advert shows.
+    bool isStill() const override
+    {
+        zb::Director& director = zb::Director::getInstance();
+        return !director.hasPendingSceneChange() && !m_bAdvertShown && isStillTree(director.getRunningScene());
     }
     long frames() const { return m_nFrames; }
     const SessionReport& report() const { return m_report; }
@@ -191,6 +219,8 @@ private:
     BoardPainter& m_boardPainter;
     GameBoard* m_pDecoratedBoard = nullptr;
     AdvertOverlay m_advert;
+    bool m_bAdvertShown = false;
+    zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
     long m_nFrames = 0;
 };
@@ -309,7 +339,8 @@ bool DesktopGame::start(std::string& error)
     }
     zb::Director::getInstance().runWithScene(scene);
 
-    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter);
+    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
+                                             *p.pTextures);
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
     p.platform.setLoop(p.pLoop.get());
     // The back key on the map asks the host to quit the game: on the desktop the window closes.

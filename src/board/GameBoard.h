@@ -145,6 +145,8 @@ public:
     LineCentre lineCentre(const CandyBlock* pCentre) const;
     bool matchesCentre(const LineCentre& centre, const CandyBlock* pOther) const;
     float deleteEquals();
+    // Whether a line stands anywhere (what deleteEquals would remove), for pieces at rest.
+    bool hasLine() const;
     bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
     void addCombineANi(CandyBlock* pCandy);
 
@@ -328,6 +330,10 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
+    // The last tick looked at the board and found it at rest: not waiting, nothing to fill, no
+    // line, nothing moving. A tick that returns early has not looked: a delay that runs out or a
+    // piece that lands later in the same frame leaves its fill or its line for the next tick.
+    bool m_bLastTickAtRest = false;
     std::vector<WheelInfo> m_vWheels;
     // Special pieces and combinations.
     bool m_bShaking = false;
@@ -385,6 +391,11 @@ private:
     CandyBlock* m_pSwapCandy = nullptr;
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
+    // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
+    // when a scan last found no line: while it is the same, no line stands. Empty when none is known.
+    mutable std::vector<uint64_t> m_vNoLineCells;
+    mutable std::vector<uint64_t> m_vLineCells; // the same, now (kept to spare allocations)
+    void lineInputs(std::vector<uint64_t>& vOut) const;
     bool m_bScheduled = false;
     bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;

@@ -46,6 +46,7 @@ GameBoard::~GameBoard() {
 }
 
 void GameBoard::resetState() {
+    m_vNoLineCells.clear();
     for (int32_t& b : m_nBeltCell) {
         b = 0;
     }
@@ -74,7 +75,7 @@ void GameBoard::resetState() {
     m_nComboCount = 0;
     m_pSelCandy = nullptr;
     m_pSwapCandy = nullptr;
-    m_bLastTickFilled = m_bLastTickMatched = false;
+    m_bLastTickFilled = m_bLastTickMatched = m_bLastTickAtRest = false;
 }
 
 void GameBoard::loadLevel(const LevelInfo& info) {

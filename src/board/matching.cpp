@@ -164,11 +164,83 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
     effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
 }
 
+namespace {
+
+// The parts of a cell's line input (lineInputs).
+constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16, kLineIce = 32;
+
+int32_t lineKind(uint64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key >> 32)); }
+bool lineMasked(uint64_t key) { return (key & (kLineLock | kLineIce)) != 0; }
+bool lineMovable(uint64_t key) {
+    return (key & (kLineFrame | kLineLock | kLineIce)) == 0 && !jewelImmovable(lineKind(key));
+}
+
+} // namespace
+
+void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    vOut.resize(static_cast<size_t>(cells));
+    for (int32_t i = 0; i < cells; ++i) {
+        const CandyBlock* p = getCandy(i);
+        uint64_t key = 0;
+        if (p) {
+            key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) | (p->m_bCanSecondBomb ? kLineCanBlast : 0) |
+                  (getSpecailIFrame(i) ? kLineFrame : 0) | (getMaskLock(i) ? kLineLock : 0) |
+                  (getMaskIce(i) ? kLineIce : 0) | static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
+        }
+        vOut[static_cast<size_t>(i)] = key;
+    }
+}
+
+// The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
+// unchanged board keeps the answer of the last scan that found no line. The scan itself is
+// lineScore's test for every cell, on those inputs.
+bool GameBoard::hasLine() const {
+    std::vector<uint64_t>& now = m_vLineCells;
+    lineInputs(now);
+    if (!m_vNoLineCells.empty() && now == m_vNoLineCells) {
+        return false;
+    }
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int32_t i = 0; i < cells; ++i) {
+        const uint64_t centre = now[static_cast<size_t>(i)];
+        if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) || !isPlayable(i) ||
+            jewelNeverMatched(lineKind(centre))) {
+            continue;
+        }
+        const int32_t colour = jewelColour(lineKind(centre));
+        const bool movable = lineMovable(centre), masked = lineMasked(centre);
+        int n[4] = {0, 0, 0, 0};
+        for (int w = 0; w < 4; ++w) {
+            int32_t c = cellCol(i) + kWalks[w][0];
+            int32_t r = cellRow(i) + kWalks[w][1];
+            for (; onBoard(c, r); c += kWalks[w][0], r += kWalks[w][1]) {
+                const int32_t j = cellIndex(c, r);
+                const uint64_t other = now[static_cast<size_t>(j)];
+                if (!(other & kLinePiece) || jewelColour(lineKind(other)) != colour || !isPlayable(j) ||
+                    !((movable && lineMovable(other)) || masked || lineMasked(other))) {
+                    break;
+                }
+                ++n[w];
+            }
+        }
+        if (n[0] + n[1] >= 2 || n[2] + n[3] >= 2) {
+            return true;
+        }
+    }
+    m_vNoLineCells = now;
+    return false;
+}
+
 float GameBoard::deleteEquals() {
     for (CandyBlock* p : *g_pCandys) {
         if (p->m_bMoving || p->m_bWaitSecondBomb) {
             return 0.0f;
         }
+    }
+    if (!hasLine()) {
+        return 0.0f;
     }
     float delay = 0.0f;
     bool comboSoundDue = true;
