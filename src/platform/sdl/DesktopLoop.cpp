@@ -8,6 +8,12 @@
 
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+// In a web page the loop gives the browser back its thread until the next animation frame
+// (apps/web/frame.js).
+extern "C" void zembrilo_wait_for_frame();
+#endif
+
 namespace zb {
 
 DesktopLoop::DesktopLoop(View& view, LoopClient& client) : m_view(view), m_client(client) {}
@@ -125,18 +131,23 @@ bool DesktopLoop::runOnce()
         return false;
     }
     SDL_RenderPresent(renderer);
+#ifndef __EMSCRIPTEN__ // in a web page the browser's animation frames pace the loop
     if (!fixed && !m_view.hasVsync()) {
         const double wait = m_pacer.waitAfterFrame(now());
         if (wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+#endif
     return true;
 }
 
 int DesktopLoop::run()
 {
     while (runOnce()) {
+#ifdef __EMSCRIPTEN__
+        zembrilo_wait_for_frame();
+#endif
     }
     return m_nExitCode;
 }
