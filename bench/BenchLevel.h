@@ -1,18 +1,66 @@
 // What the board benchmarks share: a level screen on a fixture level, run on the simulated clock.
 #pragma once
 
+#include "app/GameApp.h"
+#include "app/PreloadLists.h"
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <string>
 
 namespace benchlevel {
+
+// The board benchmarks play the real effects, so they run on the built asset root with what the
+// loading screen warms (atlas frame lists and skeletal animations). False, after one line saying
+// what is missing, when that root has not been built.
+inline bool useBuiltAssets(const char* program) {
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.setAssetRoot(ZEMBRILO_ASSET_ROOT);
+    GameApp::addAssetSearchPaths();
+    std::string missing;
+    for (const char* atlas : reloadPlists) {
+        if (!files.isFileExist(std::string(atlas) + "plist"))
+            missing += " " + std::string(atlas) + "plist";
+    }
+    for (const char* animation : kPreloadAnimations) {
+        if (!files.isFileExist(animation))
+            missing += std::string(" ") + animation;
+    }
+    if (!missing.empty()) {
+        if (missing.size() > 200)
+            missing = missing.substr(0, 200) + " ...";
+        std::fprintf(stderr, "%s: the asset root %s is not built (it lacks%s); build the assets first\n", program,
+                     ZEMBRILO_ASSET_ROOT, missing.c_str());
+        return false;
+    }
+    for (const char* atlas : reloadPlists)
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + "plist");
+    for (const char* animation : kPreloadAnimations)
+        zb::SkeletonDataCache::getInstance().addFile(animation);
+    return true;
+}
+
+// The main of a board benchmark: the built assets, then the benchmarks.
+inline int runBenchmarks(int argc, char** argv, const char* program) {
+    if (!useBuiltAssets(program))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 inline void frame() {
     zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);

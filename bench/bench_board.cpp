@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,8 +18,10 @@ struct Level {
     SilentDialogs dialogs;
     zb::Ptr<GameLayer> layer;
     long frames = 0;
+    long stepped = 0; // frames run one by one
+    bool skipQuiet = false; // jump the clock over quiet frames, as the simulator does
 
-    explicit Level(long seed) {
+    explicit Level(long seed, bool skip = false) : skipQuiet(skip) {
         layer = benchlevel::openFixtureLevel(dialogs, "board/busy_9x9.xml", seed);
         settle();
     }
@@ -30,14 +34,29 @@ struct Level {
                !layer->hasFlyingGoals();
     }
     void settle() {
-        for (int i = 0; i < 600 * 60; ++i) {
+        for (long i = 0; i < 600 * 60;) {
             frame();
             ++frames;
+            ++stepped;
+            ++i;
             if (ready() || layer->m_bLevelDecided) {
                 return;
             }
+            if (skipQuiet) {
+                const long jumped = static_cast<long>(zb::Director::getInstance().skipQuietFrames(
+                    static_cast<uint64_t>(600 * 60 - i)));
+                frames += jumped;
+                i += jumped;
+                if (jumped > 0 && (ready() || layer->m_bLevelDecided)) {
+                    return;
+                }
+            }
         }
     }
+    // The turn's two halves, kept out of line so a profiler can count them alone
+    // (valgrind --tool=callgrind --toggle-collect='*turnMove*' --toggle-collect='*turnSettle*').
+    [[gnu::noinline]] bool turnMove() { return move(); }
+    [[gnu::noinline]] void turnSettle() { settle(); }
     // The first swap that makes a line; false when the board has none.
     bool move() {
         GameBoard& b = *layer->board();
@@ -70,32 +89,49 @@ void BM_SettledBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledBoardFrame);
 
+// A complete turn: a swap that makes a line, then every frame until the board is ready again (or,
+// with the argument 1, jumping the clock over quiet frames as the simulator does).
 void BM_CompleteTurn(benchmark::State& state) {
-    auto level = std::make_unique<Level>(42);
+    const bool skip = state.range(0) != 0;
+    auto level = std::make_unique<Level>(42, skip);
     long seed = 42;
     long frames = 0;
+    long stepped = 0;
     long rebuilds = 0;
     for (auto _ : state) {
         // A board without a move, or out of moves, starts over (no reshuffle yet).
-        if (no_moves_flag || level->layer->m_bLevelDecided || !level->move()) {
+        if (no_moves_flag || level->layer->m_bLevelDecided || !level->turnMove()) {
             state.PauseTiming();
             level.reset(); // the old level screen leaves the director before the new one runs
-            level = std::make_unique<Level>(++seed);
+            level = std::make_unique<Level>(++seed, skip);
             ++rebuilds;
             state.ResumeTiming();
-            level->move();
+            level->turnMove();
         }
         long before = level->frames;
-        level->settle();
+        long steppedBefore = level->stepped;
+        level->turnSettle();
         frames += level->frames - before;
+        stepped += level->stepped - steppedBefore;
     }
     state.counters["moves/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/move"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["stepped/move"] = static_cast<double>(stepped) / static_cast<double>(state.iterations());
     state.counters["new boards"] = static_cast<double>(rebuilds);
 }
-BENCHMARK(BM_CompleteTurn);
+// ZEMBRILO_BENCH_TURNS=N plays exactly N turns, so a profiler counts the same turns every run.
+int registerCompleteTurn() {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark("BM_CompleteTurn", BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
+    if (const char* turns = std::getenv("ZEMBRILO_BENCH_TURNS"))
+        b->Iterations(std::max(1, std::atoi(turns)));
+    return 0;
+}
+const int s_nCompleteTurn = registerCompleteTurn();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchlevel::runBenchmarks(argc, argv, "bench_board");
+}

@@ -91,4 +91,6 @@ BENCHMARK(BM_PairMove)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchlevel::runBenchmarks(argc, argv, "bench_specials");
+}

@@ -1,7 +1,11 @@
 // How board elements look while their pictures are missing.
 #include "StandInLooks.h"
 
+#include "board/BoardModel.h"
 #include "board/JewelType.h"
+#include "platform/core/SpriteFrameCache.h"
+
+#include <string>
 
 namespace {
 
@@ -77,4 +81,18 @@ constexpr StandInLook kUnknown = flat(128, 128, 128, 255, StandInShape::Square, 
 const StandInLook& standInLook(int32_t nKind)
 {
     return isJewelKind(nKind) ? kLooks[nKind] : kUnknown;
+}
+
+void addStandInPieceFrames()
+{
+    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
+    for (int32_t kind = 0; kind < kJewelKinds; ++kind) {
+        const std::string name = jewelPicture(kind);
+        if (name.empty() || frames.hasSpriteFrame(name)) {
+            continue;
+        }
+        const float side = kind == JEWEL_PIE_FRAME || kind == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
+        frames.addSpriteFrame(zb::make<zb::SpriteFrame>(name, std::string(), zb::Rect(0, 0, side, side), false,
+                                                        zb::Vec2(0, 0), zb::Size(side, side), 1.0f));
+    }
 }

@@ -13,3 +13,7 @@ struct StandInLook {
 
 // The look of an element kind (JEWEL_TYPE); unknown kinds get a plain grey square.
 const StandInLook& standInLook(int32_t nKind);
+
+// Pictures the board asks for and no loaded atlas has get frames of their size without a page,
+// so pieces can be touched (and are drawn as stand-ins) before the art exists.
+void addStandInPieceFrames();

@@ -21,14 +21,8 @@ GameSession::GameSession(Options options)
                                                                             : m_options.m_strAssets);
     std::string store = m_options.m_strStore;
     if (store.empty()) {
-        char name[] = "/tmp/zembrilo-sim-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name); // the store makes its own file on flush
-            m_strTempStore = name;
-        }
-        store = m_strTempStore;
+        m_pTempStore = std::make_unique<TempStore>();
+        store = m_pTempStore->path();
     }
     zb::KeyValueStore::getInstance().open(store);
     zb::Director::getInstance().reset();
@@ -38,6 +32,8 @@ GameSession::GameSession(Options options)
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
     m_pScript->setHostRequests([this] { return m_relay.take(); });
+    // The game's own way out (the back key on the map) ends the script, as it closes the window.
+    m_host.setExitHandler([this] { m_pScript->stop(); });
     GameFlowOptions flow;
     flow.pDesktopHost = &m_host;
     flow.fnLevelSound = m_pScript->soundSink();
@@ -54,8 +50,6 @@ GameSession::~GameSession() {
     zb::setWallClockMillisSource(nullptr);
     if (ServiceBridge::transport() == &m_relay)
         ServiceBridge::setTransport(nullptr);
-    if (!m_strTempStore.empty())
-        std::remove(m_strTempStore.c_str());
 }
 
 int GameSession::run(std::istream& in, std::ostream& out, std::ostream& err) {

@@ -8,6 +8,8 @@
 #include "script/HostRelay.h"
 #include "services/DesktopHost.h"
 
+#include "TempStore.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -35,7 +37,7 @@ public:
 
 private:
     Options m_options;
-    std::string m_strTempStore;
+    std::unique_ptr<TempStore> m_pTempStore; // the store's folder, when no store was given
     DesktopHost m_host;
     script::HostRelay m_relay;
     DirectorPlatform m_platform;

@@ -48,14 +48,8 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
     files.addSearchPath("csb_ui");
     std::string store = m_options.m_strStore;
     if (store.empty()) {
-        char name[] = "/tmp/zembrilo-sim-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name); // the store makes its own file on flush
-            m_strTempStore = name;
-        }
-        store = m_strTempStore;
+        m_pTempStore = std::make_unique<TempStore>();
+        store = m_pTempStore->path();
     }
     zb::KeyValueStore::getInstance().open(store);
     ServiceBridge::setTransport(&m_host);
@@ -99,10 +93,6 @@ Simulator::~Simulator() {
     zb::setWallClockMillisSource(nullptr);
     if (ServiceBridge::transport() == &m_host) {
         ServiceBridge::setTransport(nullptr);
-    }
-    if (!m_strTempStore.empty()) {
-        std::remove(m_strTempStore.c_str());
-        std::remove((m_strTempStore + ".previous").c_str());
     }
 }
 
@@ -326,19 +316,23 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         if (!argc(1) || !parseInt(w[1], n) || n < 0) {
             return bad("step needs a number of frames");
         }
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < n;) {
             frame();
+            ++i;
+            i += skipQuiet(n - i);
         }
         return true;
     }
     if (c == "run") {
         float s = 0.0f;
-        if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f) {
-            return bad("run needs a number of seconds");
+        if (!argc(1) || !script::parseSeconds(w[1], s)) {
+            return bad("run needs a number of seconds (0 to 86400)");
         }
         long n = std::lround(s * 60.0f);
-        for (long i = 0; i < n; ++i) {
+        for (long i = 0; i < n;) {
             frame();
+            ++i;
+            i += skipQuiet(n - i);
         }
         return true;
     }
@@ -364,6 +358,7 @@ bool Simulator::start(Failure& failure) {
         m_bSeedGiven = true;
     }
     m_nFrames = 0;
+    m_nFramesStepped = 0;
     // The wall clock reads the seed plus the simulated time, so every reseed is repeatable.
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });
     g_nLevelIndex = m_nLevel;
@@ -396,7 +391,18 @@ void Simulator::frame() {
     if (m_pLayer) {
         zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
         ++m_nFrames;
+        ++m_nFramesStepped;
     }
+}
+
+// -- the jump over quiet frames --------------------------------------------------------------
+long Simulator::skipQuiet(long most) {
+    if (!m_options.m_bSkipQuietFrames || !m_pLayer || most <= 0) {
+        return 0;
+    }
+    const long jumped = static_cast<long>(zb::Director::getInstance().skipQuietFrames(static_cast<uint64_t>(most)));
+    m_nFrames += jumped;
+    return jumped;
 }
 
 bool Simulator::isDecided() const {
@@ -410,12 +416,19 @@ bool Simulator::isReady() const {
 }
 
 bool Simulator::settle() {
-    for (long i = 0; i < kSettleFrames; ++i) {
+    for (long i = 0; i < kSettleFrames;) {
         if (isDecided()) {
             return true;
         }
         frame();
+        ++i;
         if (isReady() || isDecided()) {
+            return true;
+        }
+        // Readiness can only come with the last frame jumped over.
+        const long jumped = skipQuiet(kSettleFrames - i);
+        i += jumped;
+        if (jumped > 0 && (isReady() || isDecided())) {
             return true;
         }
     }

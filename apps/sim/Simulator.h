@@ -7,6 +7,8 @@
 #include "play/PlayDialogs.h"
 #include "services/RecordingHost.h"
 
+#include "TempStore.h"
+
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@ public:
     struct Options {
         std::string m_strAssets; // the asset root; empty: the build's
         std::string m_strStore;  // the store file; empty: a fresh temporary store
+        // Jump the clock over quiet frames (zb::Director::skipQuietFrames) between the frames it
+        // steps: the same dumps, fewer frames run.
+        bool m_bSkipQuietFrames = false;
     };
 
     explicit Simulator(Options options);
@@ -31,6 +36,9 @@ public:
 
     // The state as one JSON object on one line.
     std::string dump();
+    // Frames simulated since start, and how many of them were run one by one (the rest were jumped).
+    long frames() const { return m_nFrames; }
+    long framesStepped() const { return m_nFramesStepped; }
 
     // PlayDialogs: the simulator's stand-in answers, recorded as requests.
     void showGoalDialog(GameLayer& layer) override;
@@ -56,6 +64,8 @@ private:
     bool command(const std::vector<std::string>& words, std::ostream& out, Failure& failure);
     bool start(Failure& failure);
     void frame();
+    // The jump over quiet frames, after a frame: at most `most` frames; returns those jumped.
+    long skipQuiet(long most);
     bool settle();
     bool isReady() const;
     bool isDecided() const;
@@ -77,13 +87,14 @@ private:
     Options m_options;
     NoWindow m_platform;
     std::unique_ptr<GameApp> m_pApp;
-    std::string m_strTempStore;
+    std::unique_ptr<TempStore> m_pTempStore; // the store's folder, when no store was given
     zb::Ptr<GameLayer> m_pLayer;
     int32_t m_nLevel = -1; // 0 for a level file
     std::string m_strLevelFile;
     bool m_bSeedGiven = false;
     long m_nSeed = 0;
     long m_nFrames = 0;
+    long m_nFramesStepped = 0;
     std::vector<std::string> m_vSounds;
     std::vector<std::string> m_vRequests;
     // The host: records the game's bridge requests, answers nothing by itself.

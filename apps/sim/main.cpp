@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: zembrilo-sim [--game] [--assets DIR] [--store PATH] [SCRIPT] | --check FILE...\n";
+constexpr const char* kUsage =
+    "usage: zembrilo-sim [--game] [--assets DIR] [--store PATH] [--skip-quiet] [SCRIPT] | --check FILE...\n";
 
 bool isFolder(const std::string& path) {
     std::error_code error;
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
             }
             return Simulator::check(files, std::cout);
         }
-        if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
+        if (a == "--skip-quiet") {
+            options.m_bSkipQuietFrames = true;
+        } else if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
             (a == "--assets" ? options.m_strAssets : options.m_strStore) = args[++i];
         } else if (a == "--game") {
             game = true;

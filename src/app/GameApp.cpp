@@ -21,6 +21,12 @@ GameApp::~GameApp() {
     if (g_App == this) g_App = nullptr;
 }
 
+void GameApp::addAssetSearchPaths() {
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.addSearchPath("csb_candy");
+    files.addSearchPath("csb_ui");
+}
+
 std::array<uint32_t, 4> GameApp::textureArchiveKey() {
     return {ZEMBRILO_TEXTURE_KEY_WORDS};
 }
@@ -48,10 +54,7 @@ bool GameApp::applicationDidFinishLaunching() {
     m_platform.setAnimationInterval(1.0 / 60.0);
     m_platform.setTextureArchiveKey(textureArchiveKey());
 
-    // Layout files and their pictures are found by bare file name.
-    zb::FileUtils& files = zb::FileUtils::getInstance();
-    files.addSearchPath("csb_candy");
-    files.addSearchPath("csb_ui");
+    addAssetSearchPaths();
 
     if (g_DebugAll) {
         g_nAvailableLevelIndex = kLevelCount;

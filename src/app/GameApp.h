@@ -51,6 +51,8 @@ public:
 
     // The texture-archive key this build was made with.
     static std::array<uint32_t, 4> textureArchiveKey();
+    // Layout files and their pictures are found by bare file name in these folders of the asset root.
+    static void addAssetSearchPaths();
 
 private:
     // The full path of a sound file through the search paths, or its bare name when no asset has it.

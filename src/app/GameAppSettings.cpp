@@ -42,8 +42,7 @@ void GameApp::loadSetting() {
     // A new day of the month makes the daily sign-in available again.
     if (store.getIntegerForKey("day_recode", 0) != zb::localDayOfMonth()) sign_flag = false;
 
-    for (int i = 0; i < kBoosterKinds; ++i)
-    {
+    for (int i = 0; i < kBoosterKinds; ++i) {
         const std::string key = "BoosterCount_" + std::to_string(i);
         g_nBoosterCount[i] = clampLoaded(key.c_str(), store.getIntegerForKey(key, 1), 0, INT32_MAX);
     }

@@ -31,6 +31,9 @@ public:
     // The end tests, run on quiet ticks.
     virtual bool detect_Win() = 0;
     virtual void detect_Failed() = 0;
+    // Whether one of them would act now (for the clock's jump over quiet frames); a host that
+    // cannot tell says yes.
+    virtual bool isWinOrLossDue() const { return true; }
     // A time bomb went off or a monster escaped: the level is lost at once, its screen after the delay.
     virtual void setGameOverTimeBombAndMonster(float fDelay) = 0;
 
@@ -50,6 +53,9 @@ public:
     virtual void setStarAni(int32_t nStar) = 0;
     virtual void startUpdate() = 0;
     virtual void showMsg(int32_t nLevel) = 0;
+    // The flying star from a score number (the level screen's point) to star icon nStar; it
+    // arrives when the board calls setStarAni. Nothing is drawn by default.
+    virtual void showFlyingStar(int32_t nStar, float fX, float fY) { (void)nStar, (void)fX, (void)fY; }
 
     // The effect player laid over the board; the board takes it when a level is loaded. None by
     // default: then the board plays no effects.

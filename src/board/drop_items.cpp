@@ -49,6 +49,10 @@ bool GameBoard::checkCakeSuccess(const CandyBlock* pCandy) const {
     return false;
 }
 
+bool GameBoard::isDropLeaving(const CandyBlock* pCandy) const {
+    return (pCandy->m_nType == JEWEL_FRUIT_12 || pCandy->m_nType == JEWEL_FRUIT_13) && checkCakeSuccess(pCandy);
+}
+
 int32_t GameBoard::makeDropDelete() {
     if (g_GameWin) {
         return 0;
@@ -56,7 +60,7 @@ int32_t GameBoard::makeDropDelete() {
     int32_t result = 0;
     std::vector<CandyPtr> pieces(g_pCandys->begin(), g_pCandys->end());
     for (const CandyPtr& p : pieces) {
-        if ((p->m_nType != JEWEL_FRUIT_12 && p->m_nType != JEWEL_FRUIT_13) || !checkCakeSuccess(p.get())) {
+        if (!isDropLeaving(p.get())) {
             continue;
         }
         int32_t kind = p->m_nType;

@@ -260,6 +260,34 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
     return piece;
 }
 
+// What the first pass of fillBoardStep would find, changing nothing: a piece to fall or a new one.
+bool GameBoard::isFillDue() const {
+    if (m_bDelaying) {
+        return false;
+    }
+    for (int32_t row = 0; row < real_row_cnt; ++row) {
+        for (int32_t col = 0; col < real_col_cnt; ++col) {
+            int32_t cell = cellIndex(col, row);
+            if (!isPlayable(col, row) || getCandyFall(cell) || findDownMoving(cell)) {
+                continue;
+            }
+            std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
+            if (route.empty()) {
+                continue;
+            }
+            const FallDownDetectStep& s = route.back();
+            if (s.fromSpawn) {
+                return true;
+            }
+            const CandyBlock* piece = getCandy(s.cell);
+            if (piece && !piece->m_bMoving) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int32_t GameBoard::fillBoardStep() {
     if (m_bDelaying) {
         return 0;
@@ -328,6 +356,7 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
         steps.push_back(zb::DelayTime::create(static_cast<float>(start)));
     }
     int32_t d = m_nIndex;
+    int32_t step = 0;
     for (int32_t e : path) {
         int32_t dc = cellCol(d), dr = cellRow(d);
         int32_t ec = cellCol(e), er = cellRow(e);
@@ -337,8 +366,10 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
             // Through a channel: down into the sending end's mouth, then out of the receiving end.
             steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(d), cellCentreY(d) - kCellSize)));
             steps.push_back(zb::Place::create(zb::Vec2(cellCentreX(e), cellCentreY(e))));
+            createChannelPass(e, static_cast<float>(step) * 0.1f + static_cast<float>(start));
         }
         d = e;
+        ++step;
     }
     setLocalZOrder(5);
     setIndex(nTarget);

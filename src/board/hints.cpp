@@ -30,8 +30,12 @@ void playHint(CandyBlock* pCandy, std::function<void()> fnEnd) {
 
 } // namespace
 
+bool GameBoard::isTipDue(float fIdle) const {
+    return !(m_bTipsShown || fIdle <= kHintIdle || g_GamePause || g_GameOver || g_GameWin);
+}
+
 void GameBoard::addTips() {
-    if (m_bTipsShown || m_fIdleTime <= kHintIdle || g_GamePause || g_GameOver || g_GameWin) {
+    if (!isTipDue(m_fIdleTime)) {
         return;
     }
     if (m_pHost && (m_pHost->isTargetCompleteCheck() || m_pHost->isBoosterInUse())) {

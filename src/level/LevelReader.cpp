@@ -645,8 +645,8 @@ void LevelXmlReader::checkRecord() {
     if (m_info.color_count < 1 || m_info.color_count > kLevelGoalColours) {
         issue(LevelLimit::ColourCount, m_nColorCountLine,
               "color_count is " + std::to_string(m_info.color_count));
-    } else if (m_info.color_count == 1) {
-        issue(LevelLimit::OneColour, m_nColorCountLine, "color_count is 1");
+    } else if (m_info.color_count < 3) {
+        issue(LevelLimit::FewColours, m_nColorCountLine, "color_count is " + std::to_string(m_info.color_count));
     }
     checkChannelLoops();
     if (!(m_info.target_score_star[2] > 0.0f)) {
@@ -656,9 +656,10 @@ void LevelXmlReader::checkRecord() {
     }
 }
 
-// A piece that cannot fall further looks down its column, through pass channels, for an empty cell
-// (the board's wait test walks the same way). A channel whose lower end leads back up to its own
-// upper end, directly or through other channels, sends that walk round for ever.
+// Pieces only ever move down, except through pass channels. A channel that sends pieces up lets them
+// circle for ever (falling, sliding past holes and rising again), so every channel must lead down
+// or level. Level channels can still form a ring of their own; the wait test of the board, which
+// looks down a column and through channels for an empty cell, would walk it round for ever.
 void LevelXmlReader::checkChannelLoops() {
     const int32_t rows = m_info.row_count;
     const int32_t cols = m_info.column_count;
@@ -686,6 +687,21 @@ void LevelXmlReader::checkChannelLoops() {
         }
         return -1;
     };
+    bool leadsUp = false;
+    for (size_t k = 0; k < channels.size(); ++k) {
+        const MovePoint& c = channels[k];
+        const bool used = onBoard(static_cast<int32_t>(c.first.x), static_cast<int32_t>(c.first.y)) &&
+                          onBoard(static_cast<int32_t>(c.second.x), static_cast<int32_t>(c.second.y));
+        if (used && c.first.y > c.second.y) {
+            leadsUp = true;
+            issue(LevelLimit::ChannelLoop, m_vChannelLines[k],
+                  "the channel leads up from row " + std::to_string(static_cast<int>(c.second.y)) + " to row " +
+                      std::to_string(static_cast<int>(c.first.y)));
+        }
+    }
+    if (leadsUp) {
+        return; // such channels make rings of their own; one report each is enough
+    }
     std::vector<int> reported; // each loop once, by the first channel on it
     for (int32_t startRow = 0; startRow < rows; ++startRow) {
         for (int32_t startCol = 0; startCol < cols; ++startCol) {

@@ -35,10 +35,11 @@ constexpr LimitText kLimitTexts[] = {
      "a point's row and column lie within one board size around the board (-9 to 17)"},
     {LevelLimit::BudgetRange, "budget-range",
      "moves_total, time_total and time-bomb countdowns lie between -9999 and 9999"},
-    {LevelLimit::OneColour, "one-colour",
-     "color_count must be at least 2: with one colour every new piece makes a line and the board never settles"},
+    {LevelLimit::FewColours, "few-colours",
+     "color_count must be at least 3: with fewer colours new pieces keep making lines and the board never settles"},
     {LevelLimit::ChannelLoop, "channel-loop",
-     "pass channels must not lead a falling piece back to where it started"},
+     "a pass channel leads down (its lower end is not above its upper end) and channels never lead a falling "
+     "piece back to where it started"},
 };
 
 static_assert(std::size(kLimitTexts) == static_cast<size_t>(LevelLimit::ChannelLoop) + 1,

@@ -25,13 +25,13 @@ enum class LevelLimit {
     ThirdStar,
     PointRange,
     BudgetRange,
-    OneColour,
+    FewColours,
     ChannelLoop,
 };
 
 // The last limits keep a board playable rather than its record readable: board rule fixtures may
 // break them on purpose (one colour and no refill make every drawn piece predictable).
-constexpr LevelLimit kFirstPlayLimit = LevelLimit::OneColour;
+constexpr LevelLimit kFirstPlayLimit = LevelLimit::FewColours;
 
 // A stable short name ("grid-line-length") for tools that filter reports, and the rule in words.
 const char* levelLimitName(LevelLimit limit);

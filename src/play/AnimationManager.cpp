@@ -2,13 +2,13 @@
 // time is over.
 #include "play/AnimationManager.h"
 
-#include "app/GameApp.h"
 #include "platform/core/Actions.h"
 #include "platform/core/Layout.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "play/GameLayer.h"
+#include "play/PlaySounds.h"
 
 #include <algorithm>
 
@@ -83,18 +83,18 @@ void AnimationManager::addNode(int32_t nId, const EffectNodeDesc& desc, const zb
 
 void AnimationManager::addParticle(int32_t nId, const EffectParticleDesc& desc, const zb::Vec2& pos,
                                    int32_t nParam) {
-    zb::Ptr<zb::ParticleSystem> particle = zb::ParticleSystem::create(desc.m_strFile);
+    zb::Ptr<zb::ParticleSystem> particle;
     if (desc.m_strTexture || desc.m_bRateByParam) {
-        zb::ParticleConfig config = particle->getConfig();
-        if (desc.m_strTexture) {
-            config.textureFileName =
-                effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam));
+        const std::string texture =
+            desc.m_strTexture ? effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam)) : "";
+        // Harder stones give fewer pieces; a rate below nothing is none.
+        const float rate = desc.m_bRateByParam ? std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam)) : -1.0f;
+        if (auto variant = zb::ParticleSystem::loadVariant(desc.m_strFile, texture, rate)) {
+            particle = zb::ParticleSystem::createWithConfig(std::move(variant));
         }
-        if (desc.m_bRateByParam) {
-            // Harder stones give fewer pieces; a rate below nothing is none.
-            config.emissionRate = std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam));
-        }
-        particle = zb::ParticleSystem::createWithConfig(config);
+    }
+    if (!particle) {
+        particle = zb::ParticleSystem::create(desc.m_strFile);
     }
     particle->setName(desc.m_strFile);
     particle->setTag(nId);
@@ -106,7 +106,7 @@ void AnimationManager::addParticle(int32_t nId, const EffectParticleDesc& desc, 
 
 void AnimationManager::playSound(int32_t nId, bool bSound) {
     const EffectDesc* desc = findEffect(nId);
-    if (!desc || !g_App) {
+    if (!desc) {
         return;
     }
     float gain = 1.0f;
@@ -124,7 +124,12 @@ void AnimationManager::playSound(int32_t nId, bool bSound) {
     case EffectSoundRule::Always:
         break;
     }
-    g_App->playEffect(desc->m_sound, false, 1.0f, 0.0f, gain, 0.0f);
+    const std::string name = effectNameOfId(desc->m_sound);
+    if (m_fnSound) {
+        m_fnSound(name, gain);
+    } else {
+        playSoundByName(name, gain);
+    }
 }
 
 void AnimationManager::playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) {

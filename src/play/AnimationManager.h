@@ -9,6 +9,7 @@
 #include "play/EffectTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zb {
@@ -28,6 +29,11 @@ public:
     // The colour action's small jewel effect; any nFlag but 0 plays nothing.
     void playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) override;
 
+    // Where the effects' sounds go, by name and gain: the level screen's one sound path. Unset,
+    // they play through the application object.
+    using SoundOut = std::function<void(const std::string& strName, float fGain)>;
+    void setSoundOut(SoundOut fnSound) { m_fnSound = std::move(fnSound); }
+
     // The colour layer made at start, never shown by an effect.
     zb::LayerColor* shade() const { return m_pShade; }
     // Effects now shown (every child but the shade).
@@ -42,4 +48,5 @@ private:
     void playSound(int32_t nId, bool bSound);
 
     zb::LayerColor* m_pShade = nullptr;
+    SoundOut m_fnSound;
 };

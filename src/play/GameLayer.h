@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+struct HudView;
+
 class GameLayer final : public zb::Layer, public BoardHost {
 public:
     static GameLayer* g_this;
     static GameLayer* getInstance() { return g_this; }
 
-    // Where the level screen's sounds and music go, by enumerator name.
+    // Told the name of every sound and music the level screen plays (its own, its board's, its
+    // effects'); it only listens: the sound itself plays through the application object.
     using SoundSink = std::function<void(const std::string&)>;
 
     GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
@@ -49,6 +52,10 @@ public:
     void showHelp();
     void OnPause();
     void updateGameInfos();
+    // A goal met whose tick has not shown yet (updateGameInfos shows it).
+    bool isGoalTickDue() const;
+    // The HUD: moves or time left, the shown score and its star bar.
+    void showHud();
 
     // --- budget and ending (level_end.cpp) ---
     void startTimer();
@@ -102,6 +109,9 @@ public:
     bool isTargetCompleteCheck() override;
     void setGoalsComplete(bool b) override { m_bGoalsComplete = b; }
     void scoreRoll();
+    // For the clock's jump over quiet frames: the roll steps that only move the shown score.
+    uint64_t quietScoreRolls(uint64_t most) const;
+    void replayScoreRolls(uint64_t rolls);
     void increaseMoves() override;
     void addMovesLeft(int32_t n) override { m_nMovesLeft += n; }
     // The five-seconds bonus mirrors the five-moves bonus, on timed levels only.
@@ -113,6 +123,10 @@ public:
     }
     bool detect_Win() override;
     void detect_Failed() override;
+    bool isWinOrLossDue() const override { return isWinDue() || isLossDue(); }
+    // All goals met and no goal piece flying; the moves or the time used up, no loss on its way.
+    bool isWinDue() const;
+    bool isLossDue() const;
     bool isBonusPhase() const override { return m_bBonusPhase; }
     int32_t selectedBooster() const override { return m_nSelectedBooster; }
     bool isBoosterInUse() const override { return m_bBoosterInUse; }
@@ -122,7 +136,8 @@ public:
     void markStarReached(int32_t s) override { m_bStarReached[s] = true; }
     void setStarAni(int32_t nStar) override;
     void startUpdate() override;
-    void showMsg(int32_t nLevel) override;
+    void showMsg(int32_t nLevel) override;                               // praise.cpp
+    void showFlyingStar(int32_t nStar, float fX, float fY) override;     // praise.cpp
     void playEffect(const char* strEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
@@ -174,7 +189,7 @@ private:
     zb::Vec2 goalIconPos(int32_t nSlot) const;
     zb::Vec2 starMarkerPos(int32_t nStar) const;
     void destroyCandy(zb::Sprite* pPiece);
-    void play(const std::string& strName);
+    void play(const std::string& strName, float fGain = 1.0f);
     void showMoves();
 
     PlayDialogs* m_pDialogs = nullptr;
@@ -183,6 +198,7 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.

@@ -44,14 +44,29 @@ bool musicIdOfName(const std::string& strName, _BGM_ID& id) {
     return false;
 }
 
-void playSoundByName(const std::string& strName) {
+std::string effectNameOfId(_EFFECT_ID id) {
+    if (id < 0 || id >= EFFECT_COUNT) {
+        return std::string();
+    }
+    // The file name between "sound/" and ".mp3", in upper case.
+    const std::string file = kEffectFiles[id];
+    const size_t from = file.find('/') + 1;
+    const size_t to = file.rfind('.');
+    std::string name = "EFFECT_";
+    for (size_t i = from; i < to; ++i) {
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(file[i])));
+    }
+    return name;
+}
+
+void playSoundByName(const std::string& strName, float fGain) {
     if (!g_App) {
         return;
     }
     _EFFECT_ID effect;
     _BGM_ID music;
     if (effectIdOfName(strName, effect)) {
-        g_App->playEffect(effect);
+        g_App->playEffect(effect, false, 1.0f, 0.0f, fGain, 0.0f);
     } else if (musicIdOfName(strName, music)) {
         g_App->playBGM(music, music != BGM_BONUS_TIME);
     }

@@ -9,6 +9,9 @@
 // name is neither.
 bool effectIdOfName(const std::string& strName, _EFFECT_ID& id);
 bool musicIdOfName(const std::string& strName, _BGM_ID& id);
+// The enumerator name of an effect id ("EFFECT_MATCH_THREE"); "" for an id outside the table.
+std::string effectNameOfId(_EFFECT_ID id);
 
-// Plays the named effect or music through the application object, when there is one.
-void playSoundByName(const std::string& strName);
+// Plays the named effect (at fGain) or music through the application object, when there is one.
+// Every sound of the level screen, its board and its effects ends here.
+void playSoundByName(const std::string& strName, float fGain = 1.0f);

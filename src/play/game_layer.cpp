@@ -14,8 +14,33 @@
 #include "platform/core/WallClock.h"
 #include "play/PlaySounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+// The HUD's changing parts and the values they show, so a frame changes a label only when its
+// value has changed (and makes no text otherwise).
+struct HudView {
+    static constexpr int64_t kNone = INT64_MIN;
+    zb::Ptr<zb::Label> moves, score;
+    zb::Ptr<zb::ProgressBar> bar;
+    zb::Ptr<zb::Label> goals[4];
+    zb::Ptr<zb::Node> badges[kBoosterKinds], adds[kBoosterKinds];
+    zb::Ptr<zb::Label> stocks[kBoosterKinds];
+    int64_t shownLeft = kNone, shownScore = kNone;
+    float shownPercent = -1.0f;
+    int64_t shownGoals[4];
+    int64_t shownStocks[kBoosterKinds];
+
+    HudView() {
+        std::fill(std::begin(shownGoals), std::end(shownGoals), kNone);
+        std::fill(std::begin(shownStocks), std::end(shownStocks), kNone);
+    }
+};
 
 GameLayer* GameLayer::g_this = nullptr;
 
@@ -35,9 +60,6 @@ constexpr const char* kScoreBarFrame = "game_loading_bar.png";
 constexpr float kGoalIconY = 747.795f;
 constexpr float kPieGoalIconY = 756.13f;
 
-// Praise sounds by level 1 to 5.
-constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
-                                          "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
@@ -65,11 +87,6 @@ zb::Ptr<zb::Label> hudLabel(zb::Node& parent, const std::string& font, const std
     return label;
 }
 
-void setHudText(zb::Node* hud, const std::string& name, const std::string& text) {
-    if (auto* label = dynamic_cast<zb::Label*>(hud ? hud->getChildByName(name) : nullptr))
-        label->setString(text);
-}
-
 struct HudSetup {
     int32_t nBgIndex = 1;
     bool bTimed = false;
@@ -77,8 +94,9 @@ struct HudSetup {
     zb::Vec2 goals[4];
 };
 
-void addHud(GameLayer& layer, const HudSetup& setup);
-void refreshHud(GameLayer& layer, bool bTimed, int32_t nLeft, float fScore, float fTopScore);
+
+std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup);
+void refreshHud(GameLayer& layer, HudView& view, bool bTimed, int32_t nLeft, float fScore, float fTopScore);
 
 std::string twoDigits(int32_t n) {
     char text[16];
@@ -112,11 +130,12 @@ GameLayer::~GameLayer() {
     }
 }
 
-void GameLayer::play(const std::string& strName) {
+void GameLayer::play(const std::string& strName, float fGain) {
+    // The sink only listens (the simulator lists the names); the sound plays here, once.
     if (m_fnSound) {
         m_fnSound(strName);
     }
-    playSoundByName(strName);
+    playSoundByName(strName, fGain);
 }
 
 void GameLayer::playEffect(const char* strEffect) {
@@ -172,13 +191,12 @@ bool GameLayer::build() {
         hud.stars[i] = starMarkerPos(i);
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
         hud.goals[g] = goalIconPos(g);
-    addHud(*this, hud);
-    auto refresh = [this] {
-        refreshHud(*this, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
-                   m_levelInfo.target_score_star[2]);
-    };
-    refresh();
-    schedule([refresh](float) { refresh(); }, 0.0f, "hud");
+    m_pHud = addHud(*this, hud);
+    showHud();
+    schedule([this](float) { showHud(); }, 0.0f, "hud");
+    // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
+    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); }, nullptr,
+                           nullptr});
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -205,6 +223,7 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
+        m_pAnimManager->setSoundOut([this](const std::string& strName, float fGain) { play(strName, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }
     m_pBoard = GameBoard::create(this);
@@ -305,19 +324,60 @@ void GameLayer::OnPause() {
     }
 }
 
+namespace {
+
+// One step of the score roll: the shown score moves by the step towards the score (at once when
+// the score went the other way); true when it has arrived.
+bool rollScore(float& fShown, float& fStep, float fTarget) {
+    if ((fTarget < fShown && fStep > 0.0f) || (fTarget > fShown && fStep < 0.0f)) {
+        fShown = fTarget;
+        fStep = 0.0f;
+    }
+    fShown += fStep;
+    return std::fabs(fShown - fTarget) < 0.5f;
+}
+
+} // namespace
+
+void GameLayer::showHud() {
+    if (m_pHud) {
+        refreshHud(*this, *m_pHud, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
+                   m_levelInfo.target_score_star[2]);
+    }
+}
+
 void GameLayer::scoreRoll() {
     float target = static_cast<float>(g_nScore);
-    if ((target < m_fShownScore && m_fScoreStep > 0.0f) || (target > m_fShownScore && m_fScoreStep < 0.0f)) {
-        m_fShownScore = target;
-        m_fScoreStep = 0.0f;
-    }
-    m_fShownScore += m_fScoreStep;
-    if (std::fabs(m_fShownScore - target) < 0.5f) {
+    if (rollScore(m_fShownScore, m_fScoreStep, target)) {
         m_fShownScore = target;
         m_bScoreRolling = false;
         unschedule("roll");
     }
     updateGameInfos();
+    showHud();
+}
+
+// The roll steps before it arrives, while no goal tick is due, only move the shown score.
+uint64_t GameLayer::quietScoreRolls(uint64_t most) const {
+    if (isGoalTickDue()) {
+        return 0;
+    }
+    const float target = static_cast<float>(g_nScore);
+    float shown = m_fShownScore, step = m_fScoreStep;
+    for (uint64_t roll = 0; roll < most; ++roll) {
+        if (rollScore(shown, step, target)) {
+            return roll;
+        }
+    }
+    return most;
+}
+
+void GameLayer::replayScoreRolls(uint64_t rolls) {
+    const float target = static_cast<float>(g_nScore);
+    for (uint64_t roll = 0; roll < rolls; ++roll) {
+        rollScore(m_fShownScore, m_fScoreStep, target);
+    }
+    showHud();
 }
 
 void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
@@ -377,6 +437,15 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
     updateGameInfos();
 }
 
+bool GameLayer::isGoalTickDue() const {
+    for (int32_t s = 0; s < m_nGoalCount; ++s) {
+        if (m_nGoalNeed[s] - m_nGoalDone[s] < 1 && !(m_nTickShown & (1 << s))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameLayer::updateGameInfos() {
     for (int32_t s = 0; s < m_nGoalCount; ++s) {
         // The tick shows once, when the remaining count first drops below 1.
@@ -428,14 +497,9 @@ void GameLayer::startUpdate() {
     if (!m_bScoreRolling) {
         m_bScoreRolling = true;
         schedule([this](float) { scoreRoll(); }, 0.05f, "roll");
+        setQuietFrames("roll", {nullptr, nullptr, [this](uint64_t most) { return quietScoreRolls(most); },
+                                [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
-}
-
-void GameLayer::showMsg(int32_t nLevel) {
-    if (m_bGoalsComplete || nLevel < 1 || nLevel > 5) {
-        return;
-    }
-    play(kPraiseSounds[nLevel - 1]);
 }
 
 namespace {
@@ -479,7 +543,8 @@ void listenForBoosters(GameLayer& layer, zb::Node& bar) {
     bar.addEventListener(touches);
 }
 
-void addHud(GameLayer& layer, const HudSetup& setup) {
+std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
+    auto view = std::make_shared<HudView>();
     auto hud = zb::Node::create();
     hud->setName(kHudName);
     zb::Node& h = *hud;
@@ -509,6 +574,7 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
     bar->setDirection(zb::ProgressBar::Direction::BottomToTop);
     bar->setPosition(49.664f, 838.12f);
     h.addChild(bar, 5);
+    view->bar = bar;
     constexpr float kStarScales[3] = {0.9f, 1.05f, 1.2f};
     for (int i = 0; i < 3; ++i) {
         auto star = hudPicture("game_emptystar.png");
@@ -516,7 +582,7 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
         star->setScale(kStarScales[i]);
         h.addChild(star, 6);
     }
-    hudLabel(h, "game/score_num.fnt", "hud_score", 50.688f, 739.02f, 7);
+    view->score = hudLabel(h, "game/score_num.fnt", "hud_score", 50.688f, 739.02f, 7);
 
     auto movesBack = hudPicture("game_move_bg.png");
     movesBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
@@ -527,7 +593,7 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
     auto icon = hudPicture(setup.bTimed ? "game_time_icon.png" : "game_move_icon.png");
     icon->setPosition(mx, my + 0.78f * back.height);
     h.addChild(icon, 5);
-    hudLabel(h, "game/moves_num.fnt", "hud_moves", mx, my + 0.45f * back.height);
+    view->moves = hudLabel(h, "game/moves_num.fnt", "hud_moves", mx, my + 0.45f * back.height);
     hudLabel(h, "game/level_num.fnt", "hud_level", mx, my + 0.15f * back.height)
         ->setString("L" + std::to_string(g_nLevelIndex));
 
@@ -538,7 +604,7 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
         goal->setPosition(at);
         goal->setScale(kind == JEWEL_TARGET_STONE_20 ? 0.8f : kind > 5 ? 0.6f : 0.7f);
         h.addChild(goal, 5);
-        hudLabel(h, "game/aims_num.fnt", "hud_goal_" + std::to_string(s), at.x, at.y - 34.0f, 6);
+        view->goals[s] = hudLabel(h, "game/aims_num.fnt", "hud_goal_" + std::to_string(s), at.x, at.y - 34.0f, 6);
     }
 
     auto boosters = hudPicture("magicpub_panel.png");
@@ -564,47 +630,55 @@ void addHud(GameLayer& layer, const HudSetup& setup) {
         badge->setPosition(cx, cy);
         badge->setScale(0.85f);
         boosters->addChild(badge, 3);
+        view->badges[i] = badge;
         auto add = hudPicture("magicpub_add.png");
         add->setName("hud_add_" + std::to_string(i));
         add->setPosition(cx, cy);
         add->setScale(0.85f);
         boosters->addChild(add, 3);
-        hudLabel(*boosters, "game/props_num.fnt", "hud_stock_" + std::to_string(i), cx, cy, 4);
+        view->adds[i] = add;
+        view->stocks[i] = hudLabel(*boosters, "game/props_num.fnt", "hud_stock_" + std::to_string(i), cx, cy, 4);
         boosterIcon->setName("hud_icon_" + std::to_string(i));
     }
     listenForBoosters(layer, *boosters);
+    return view;
 }
 
-void refreshHud(GameLayer& layer, bool bTimed, int32_t nLeft, float fScore, float fTopScore) {
-    zb::Node* hud = layer.getChildByName(kHudName);
-    if (!hud)
-        return;
-    if (bTimed) {
-        const int32_t t = nLeft < 0 ? 0 : nLeft;
-        setHudText(hud, "hud_moves", std::to_string(t / 60) + ":" + twoDigits(t % 60));
-    } else {
-        setHudText(hud, "hud_moves", twoDigits(nLeft));
+void refreshHud(GameLayer& layer, HudView& view, bool bTimed, int32_t nLeft, float fScore, float fTopScore) {
+    const int32_t left = nLeft < 0 ? 0 : nLeft;
+    if (left != view.shownLeft) {
+        view.shownLeft = left;
+        view.moves->setString(bTimed ? std::to_string(left / 60) + ":" + twoDigits(left % 60) : twoDigits(nLeft));
     }
-    setHudText(hud, "hud_score", std::to_string(static_cast<int64_t>(fScore)));
-    if (auto* bar = dynamic_cast<zb::ProgressBar*>(hud->getChildByName("hud_bar")))
-        bar->setPercentage(fTopScore > 0.0f ? 100.0f * fScore / fTopScore : 0.0f);
-    for (int32_t s = 0; s < layer.goalCount(); ++s) {
-        const int32_t left = layer.goalNeed(s) - layer.goalDone(s);
-        setHudText(hud, "hud_goal_" + std::to_string(s), std::to_string(left > 0 ? left : 0));
+    const int64_t score = static_cast<int64_t>(fScore);
+    if (score != view.shownScore) {
+        view.shownScore = score;
+        view.score->setString(std::to_string(score));
     }
-    if (zb::Node* boosters = layer.getChildByName("hud_boosters")) {
-        for (int i = 0; i < kBoosterKinds; ++i) {
-            const bool stocked = g_nBoosterCount[i] > 0;
-            const std::string n = std::to_string(i);
-            if (zb::Node* badge = boosters->getChildByName("hud_badge_" + n))
-                badge->setVisible(stocked);
-            if (zb::Node* add = boosters->getChildByName("hud_add_" + n))
-                add->setVisible(!stocked);
-            if (auto* stock = dynamic_cast<zb::Label*>(boosters->getChildByName("hud_stock_" + n))) {
-                stock->setVisible(stocked);
-                stock->setString(std::to_string(g_nBoosterCount[i]));
-            }
+    const float percent = fTopScore > 0.0f ? 100.0f * fScore / fTopScore : 0.0f;
+    if (percent != view.shownPercent) {
+        view.shownPercent = percent;
+        view.bar->setPercentage(percent);
+    }
+    for (int32_t s = 0; s < layer.goalCount() && s < 4; ++s) {
+        const int32_t need = layer.goalNeed(s) - layer.goalDone(s);
+        const int64_t shown = need > 0 ? need : 0;
+        if (shown != view.shownGoals[s] && view.goals[s]) {
+            view.shownGoals[s] = shown;
+            view.goals[s]->setString(std::to_string(shown));
         }
+    }
+    for (int i = 0; i < kBoosterKinds; ++i) {
+        const int64_t count = g_nBoosterCount[i];
+        if (count == view.shownStocks[i]) {
+            continue;
+        }
+        view.shownStocks[i] = count;
+        const bool stocked = count > 0;
+        view.badges[i]->setVisible(stocked);
+        view.adds[i]->setVisible(!stocked);
+        view.stocks[i]->setVisible(stocked);
+        view.stocks[i]->setString(std::to_string(count));
     }
 }
 

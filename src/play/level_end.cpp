@@ -46,13 +46,24 @@ void GameLayer::isUpateTime() {
     }
 }
 
-bool GameLayer::detect_Win() {
+bool GameLayer::isWinDue() const {
     for (int32_t s = 0; s < m_nGoalCount; ++s) {
         if (m_nGoalNeed[s] - m_nGoalDone[s] > 0) {
             return false;
         }
     }
-    if (!m_vFlyingGoals.empty()) {
+    return m_vFlyingGoals.empty();
+}
+
+bool GameLayer::isLossDue() const {
+    if (!m_vFlyingGoals.empty() || m_bFailPending) {
+        return false;
+    }
+    return (m_nMode == 1 && m_nMovesLeft <= 0) || (m_nMode == 2 && m_nTimeLeft <= 0);
+}
+
+bool GameLayer::detect_Win() {
+    if (!isWinDue()) {
         return false;
     }
     g_GameWin = true;
@@ -61,13 +72,8 @@ bool GameLayer::detect_Win() {
 }
 
 void GameLayer::detect_Failed() {
-    if (!m_vFlyingGoals.empty() || m_bFailPending) {
-        return;
-    }
-    if (m_nMode == 1 && m_nMovesLeft <= 0) {
-        failed(FAIL_TYPE_MOVES, 1.0f);
-    } else if (m_nMode == 2 && m_nTimeLeft <= 0) {
-        failed(FAIL_TYPE_TIME, 1.0f);
+    if (isLossDue()) {
+        failed(m_nMode == 1 ? FAIL_TYPE_MOVES : FAIL_TYPE_TIME, 1.0f);
     }
 }
 

@@ -60,6 +60,16 @@ std::string makeBuyAnswer(int resultCode, int sku) {
     return answerText(kBuyCallBack, json_integer(sku), resultCode);
 }
 
+std::string makeSaveRequest() {
+    json_t* params = json_object();
+    json_object_set_new(params, kSaveData, json_string("1"));
+    json_t* root = json_object();
+    json_object_set_new(root, "to_group", json_string(kDataGroup));
+    json_object_set_new(root, "calling_method_name", json_string(kSaveData));
+    json_object_set_new(root, "calling_method_params", params);
+    return dump(root);
+}
+
 DesktopHostSettings DesktopHostSettings::fromEnvironment() {
     DesktopHostSettings settings;
     if (const char* fail = std::getenv("ZEMBRILO_PURCHASES_FAIL"))
@@ -135,6 +145,12 @@ int DesktopHost::update(float dt) {
         ServiceBridge::CPPNativeCallHandler(text);
     }
     return static_cast<int>(due.size());
+}
+
+void DesktopHost::sendSaveRequest() {
+    const std::string text = makeSaveRequest();
+    zb::logInfo("desktop host: answer " + text);
+    ServiceBridge::CPPNativeCallHandler(text);
 }
 
 float DesktopHost::videoSecondsLeft() const {

@@ -42,6 +42,9 @@ public:
     DesktopHostSettings& settings() { return m_settings; }
     // Run when the game asks to quit ("EXIT"); by default nothing happens.
     void setExitHandler(std::function<void()> onExit) { m_onExit = std::move(onExit); }
+    // The save request a phone's host sends when the app leaves the screen, delivered at once: the
+    // desktop sends it when the window closes.
+    void sendSaveRequest();
 
 private:
     struct Scheduled {
@@ -61,3 +64,5 @@ private:
 // The answer text a host sends for a result: {"to_group","calling_method_name","calling_method_params"}.
 std::string makeResultAnswer(const std::string& method, int resultCode, const std::string& sku);
 std::string makeBuyAnswer(int resultCode, int sku);
+// The host's save request: {"to_group":"Data_Group","calling_method_name":"saveData",...}.
+std::string makeSaveRequest();

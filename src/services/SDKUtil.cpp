@@ -142,7 +142,8 @@ void SDKUtil::getBuyResult(int sku, int resultCode) {
     // The shop turns the product number into one of its items, so only a product it asked for
     // may reach it.
     if (!wasPending) {
-        if (std::find(m_vCreditedProducts.begin(), m_vCreditedProducts.end(), sku) != m_vCreditedProducts.end()) {
+        if (std::find(m_vCreditedProducts.begin(), m_vCreditedProducts.end(), sku) !=
+            m_vCreditedProducts.end()) {
             zb::logWarning("services: purchase answer for product " + number(sku) +
                            " repeats one already credited; ignored");
             return;
@@ -170,11 +171,10 @@ void SDKUtil::creditUnclaimedPurchase(int sku) {
         // the one a first start loads.
         zb::KeyValueStore& store = zb::KeyValueStore::getInstance();
         const int stored = store.getIntegerForKey("coin", kFirstStartCoins);
-        store.setIntegerForKey("coin", stored > INT_MAX - kUnclaimedPurchaseCoins ? INT_MAX
-                                                                                   : std::max(stored, 0) +
-                                                                                         kUnclaimedPurchaseCoins);
-        if (!store.flush())
-            zb::logError("services: the coins of a purchase could not be saved");
+        store.setIntegerForKey("coin", stored > INT_MAX - kUnclaimedPurchaseCoins
+                                           ? INT_MAX
+                                           : std::max(stored, 0) + kUnclaimedPurchaseCoins);
+        if (!store.flush()) zb::logError("services: the coins of a purchase could not be saved");
     }
     zb::logInfo("services: purchase " + number(sku) + " credited " + number(kUnclaimedPurchaseCoins) +
                 " coins");

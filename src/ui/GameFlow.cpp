@@ -68,18 +68,30 @@ GameScene::~GameScene() {
     m_pLayer.reset();
 }
 
-zb::Ptr<GameScene> GameScene::createForLevel(GameLayer::SoundSink fnSound) {
+zb::Ptr<GameScene> GameScene::createWith(GameLayer::SoundSink fnSound, const std::string& strWhat,
+                                         const std::function<bool(GameLayer&)>& build) {
     auto scene = zb::make<GameScene>();
     scene->m_pLayer = GameLayer::create(&scene->m_dialogs, std::move(fnSound));
     scene->m_dialogs.setHost(scene->m_pLayer.get());
     scene->addChild(scene->m_pLayer);
-    if (!scene->m_pLayer->create()) {
-        zb::logError("level " + std::to_string(g_nLevelIndex) + " cannot be played:\n" +
-                     scene->m_pLayer->levelReport().fullText());
+    if (!build(*scene->m_pLayer)) {
+        zb::logError(strWhat + " cannot be played:\n" + scene->m_pLayer->levelReport().fullText());
         return nullptr;
     }
     scene->scheduleUpdate();
     return scene;
+}
+
+zb::Ptr<GameScene> GameScene::createForLevel(GameLayer::SoundSink fnSound) {
+    return createWith(std::move(fnSound), "level " + std::to_string(g_nLevelIndex),
+                      [](GameLayer& layer) { return layer.create(); });
+}
+
+zb::Ptr<GameScene> GameScene::createForLevelText(const std::string& strText, const std::string& strName,
+                                                 GameLayer::SoundSink fnSound) {
+    g_nLevelIndex = 0;
+    return createWith(std::move(fnSound), strName,
+                      [&strText, &strName](GameLayer& layer) { return layer.createFromText(strText, strName); });
 }
 
 void GameScene::update(float) {

@@ -7,6 +7,8 @@
 #include "ui/LevelDialogs.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class GameApp;
 class DesktopHost;
@@ -44,12 +46,19 @@ public:
     ~GameScene() override;
     // A scene for level g_nLevelIndex; null (logged) when the level file cannot be played.
     static zb::Ptr<GameScene> createForLevel(GameLayer::SoundSink fnSound = {});
+    // The same for a level file's text (g_nLevelIndex 0); strName names it in the log.
+    static zb::Ptr<GameScene> createForLevelText(const std::string& strText, const std::string& strName,
+                                                 GameLayer::SoundSink fnSound = {});
 
     GameLayer* layer() const { return m_pLayer.get(); }
     FlowDialogs& dialogs() { return m_dialogs; }
     void update(float dt) override;
 
 private:
+    // Builds the level screen with build(layer); null (logged as strWhat) when it cannot be played.
+    static zb::Ptr<GameScene> createWith(GameLayer::SoundSink fnSound, const std::string& strWhat,
+                                         const std::function<bool(GameLayer&)>& build);
+
     FlowDialogs m_dialogs;
     zb::Ptr<GameLayer> m_pLayer;
 };

@@ -47,6 +47,11 @@ constexpr TemplateDecoration kDecorations[kMapTemplateCount + 1] = {
 };
 
 constexpr int kCloudRounds = 30;
+// What the player reads when a map file is missing or damaged.
+constexpr const char* kMapMessageLines[3] = {"This part of the map cannot be read.",
+                                             "The game's files are damaged or incomplete:",
+                                             "please reinstall the game."};
+constexpr int kPassAboveCloudDepth = 11; // the cloud cover is at 10
 
 std::string starName(int32_t L, int j) {
     return "star_" + std::to_string(L) + "_" + std::to_string(j);
@@ -133,6 +138,7 @@ void LevelLayer::loadMapInfo(int32_t m) {
     if (map.loadFromFile(mapFileName(m)))
         info = readMapScreen(map);
     m_vLevelNodes = info.levels;
+    showMapMessage(m_vLevelNodes.empty() ? mapFileName(m) : std::string());
 
     if (info.bHasPassUp && load_map_index <= kMapScreenCount - 1)
         addPass(info.passUp, 1, m <= getMapIndex());
@@ -144,6 +150,32 @@ void LevelLayer::loadMapInfo(int32_t m) {
         welcome->setName("map/map_welcome.png");
         content()->addChild(welcome, 10);
     }
+}
+
+void LevelLayer::showMapMessage(const std::string& brokenFile) {
+    if (m_pMessage) {
+        m_pMessage->removeFromParent();
+        m_pMessage = nullptr;
+    }
+    if (brokenFile.empty())
+        return;
+    // A missing or damaged map file would show a screen without a single level to choose.
+    zb::logError("world map: \"" + brokenFile + "\" is missing or damaged; the player is told");
+    auto panel = zb::LayerColor::create(zb::Color3B{20, 24, 48}, 235);
+    panel->setContentSize(zb::Size(464.0f, 140.0f));
+    panel->setPosition(24.0f, 385.0f);
+    panel->setName("map_message");
+    for (int i = 0; i < 3; ++i) {
+        auto line = zb::Text::create(kMapMessageLines[i], "", i == 0 ? 22.0f : 18.0f);
+        line->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+        // A plain text has no size of its own; the line's room gives it one, centred as before.
+        line->setContentSize(zb::Size(440.0f, 30.0f));
+        line->setPosition(232.0f, 102.0f - 34.0f * static_cast<float>(i));
+        line->setName("map_message_line");
+        panel->addChild(line);
+    }
+    m_pMessage = panel.get();
+    addChild(panel, 900);
 }
 
 void LevelLayer::addPass(const MapPoint& at, int32_t nDirection, bool bVisible) {
@@ -204,6 +236,10 @@ void LevelLayer::loadMap(int32_t m) {
         cover->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
         cover->setPosition(0.0f, kMapContentHeight);
         container->addChild(cover, 10);
+        // The way back down is the only way out of a screen not yet reached: it stays above the
+        // clouds, seen and tapped.
+        if (m_pPassDown && m_pPassDown->getParent())
+            m_pPassDown->getParent()->setLocalZOrder(kPassAboveCloudDepth);
         offset = 0.0f;
         break;
     }

@@ -47,6 +47,8 @@ public:
     zb::Node* coinLabel() const { return m_pCoinLabel; }
     zb::Button* shopButton() const { return m_pShopButton; }
     zb::Button* signButton() const { return m_pSignButton; }
+    // The message shown instead of the levels when the map file is missing or damaged, or null.
+    zb::Node* mapMessage() const { return m_pMessage; }
     zb::Node* content() const;
     bool isBusy() const { return m_bBusy; }
     int32_t cloudCount() const { return m_nCloudCount; }
@@ -57,6 +59,8 @@ private:
     void addClouds();
     void addCloud();
     void addPass(const MapPoint& at, int32_t nDirection, bool bVisible);
+    // Tells the player that a map file could not be read; an empty name takes the message away.
+    void showMapMessage(const std::string& brokenFile);
 
     zb::Ptr<zb::ScrollView> m_pScrollView;
     std::vector<MapPoint> m_vLevelNodes;
@@ -69,6 +73,7 @@ private:
     zb::Button* m_pShopButton = nullptr;
     zb::Button* m_pSignButton = nullptr;
     zb::Node* m_pCloudLayer = nullptr;
+    zb::Node* m_pMessage = nullptr;
     int32_t m_nCloudCount = 0;
     bool m_bBusy = false;
 };

@@ -30,9 +30,10 @@ std::string describe(const PlayerState& s) {
 bool parseState(const std::string& text, PlayerState& s) {
     int flag = 0, rate = 0;
     char stars[kLevelCount + 1] = {};
-    const int read = std::sscanf(text.c_str(), "coin=%d open=%d boosters=%d,%d,%d sign=%d,%d shop=%d rate=%d stars=%432s",
-                                 &s.nCoin, &s.nOpen, &s.nBoosters[0], &s.nBoosters[1], &s.nBoosters[2], &flag,
-                                 &s.nSignIndex, &s.nShop, &rate, stars);
+    const int read =
+        std::sscanf(text.c_str(), "coin=%d open=%d boosters=%d,%d,%d sign=%d,%d shop=%d rate=%d stars=%432s",
+                    &s.nCoin, &s.nOpen, &s.nBoosters[0], &s.nBoosters[1], &s.nBoosters[2], &flag,
+                    &s.nSignIndex, &s.nShop, &rate, stars);
     s.bSignFlag = flag != 0;
     s.bRate = rate != 0;
     s.strStars = stars;
@@ -84,7 +85,8 @@ void setMemory(const PlayerState& s) {
 
 namespace {
 
-constexpr const char* kStepNames[] = {"win", "shop", "unclaimed", "sign-in", "buy-booster", "use-booster", "rate"};
+constexpr const char* kStepNames[] = {"win",         "shop",        "unclaimed", "sign-in",
+                                      "buy-booster", "use-booster", "rate"};
 
 } // namespace
 
@@ -95,8 +97,7 @@ std::string describe(const Step& step) {
 
 bool parseStep(const std::string& text, Step& step) {
     char name[32] = {};
-    if (std::sscanf(text.c_str(), "%31s %d %d", name, &step.nFirst, &step.nSecond) != 3)
-        return false;
+    if (std::sscanf(text.c_str(), "%31s %d %d", name, &step.nFirst, &step.nSecond) != 3) return false;
     for (int i = 0; i < static_cast<int>(std::size(kStepNames)); ++i) {
         if (std::string(name) == kStepNames[i]) {
             step.kind = static_cast<StepKind>(i);
@@ -107,7 +108,9 @@ bool parseStep(const std::string& text, Step& step) {
 }
 
 Step nextStep(std::mt19937& random) {
-    auto draw = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto draw = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     Step step;
     const int roll = draw(0, 99);
     if (roll < 30) {
@@ -142,22 +145,26 @@ void playStep(const Step& step) {
         recordLevelResult(step.nFirst, step.nSecond);
         saveProgress();
         break;
-    case StepKind::ShopPurchase: applyShopPurchase(step.nFirst); break;
-    case StepKind::UnclaimedPurchase: SDKUtil::getInstance()->getBuyResult(step.nFirst, 1); break;
+    case StepKind::ShopPurchase:
+        applyShopPurchase(step.nFirst);
+        break;
+    case StepKind::UnclaimedPurchase:
+        SDKUtil::getInstance()->getBuyResult(step.nFirst, 1);
+        break;
     case StepKind::SignIn:
         // The sign-in dialog opens, then its claim button is tapped.
         prepareSignStrip();
         claimSign();
         break;
-    case StepKind::BuyBooster: buyBoosterWithCoins(step.nFirst); break;
+    case StepKind::BuyBooster:
+        buyBoosterWithCoins(step.nFirst);
+        break;
     case StepKind::UseBooster:
         // What the level screen does when a booster is used on the board.
-        if (takeBooster(step.nFirst))
-            saveProgress();
+        if (takeBooster(step.nFirst)) saveProgress();
         break;
     case StepKind::Rate:
-        if (!init_rate)
-            rewardRating();
+        if (!init_rate) rewardRating();
         break;
     }
 }

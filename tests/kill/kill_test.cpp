@@ -49,9 +49,12 @@ public:
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
             if (left.count() <= 0) return true;
-            struct pollfd poller {m_fd, POLLIN, 0};
-            const struct timespec wait {static_cast<time_t>(left.count() / 1000000),
-                                        static_cast<long>(left.count() % 1000000) * 1000};
+            struct pollfd poller {
+                m_fd, POLLIN, 0
+            };
+            const struct timespec wait {
+                static_cast<time_t>(left.count() / 1000000), static_cast<long>(left.count() % 1000000) * 1000
+            };
             const int ready = ::ppoll(&poller, 1, &wait, nullptr);
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return true;
@@ -67,7 +70,8 @@ public:
     // Whole lines only: a line without its end was never told.
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
-        std::istringstream in(m_text.substr(0, m_text.rfind('\n') == std::string::npos ? 0 : m_text.rfind('\n') + 1));
+        std::istringstream in(
+            m_text.substr(0, m_text.rfind('\n') == std::string::npos ? 0 : m_text.rfind('\n') + 1));
         for (std::string line; std::getline(in, line);)
             out.push_back(line);
         return out;
@@ -88,8 +92,8 @@ private:
 
 struct Figures {
     int kills = 0;
-    int insideStep = 0;  // killed between a step's start and the player being shown its result
-    int insideWrite = 0; // the store's new file was being written (its temporary file was left)
+    int insideStep = 0;    // killed between a step's start and the player being shown its result
+    int insideWrite = 0;   // the store's new file was being written (its temporary file was left)
     int savedNotShown = 0; // the new snapshot was on disk, the player not yet shown it
     int nothingLost = 0;
 };
@@ -150,8 +154,9 @@ TEST_F(KillTest, AKilledGameKeepsEverythingItHadShownThePlayer) {
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string seed = std::to_string(run + 1), dayText = std::to_string(day);
-        std::vector<char*> argv = {const_cast<char*>(ZEMBRILO_KILL_CHILD), const_cast<char*>(m_strStore.c_str()),
-                                   const_cast<char*>(seed.c_str()), const_cast<char*>(dayText.c_str()), nullptr};
+        std::vector<char*> argv = {const_cast<char*>(ZEMBRILO_KILL_CHILD),
+                                   const_cast<char*>(m_strStore.c_str()), const_cast<char*>(seed.c_str()),
+                                   const_cast<char*>(dayText.c_str()), nullptr};
         pid_t child = 0;
         ASSERT_EQ(posix_spawn(&child, ZEMBRILO_KILL_CHILD, &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
@@ -159,7 +164,8 @@ TEST_F(KillTest, AKilledGameKeepsEverythingItHadShownThePlayer) {
 
         ChildOutput output(out[0]);
         const auto giveUp = Clock::now() + std::chrono::seconds(10);
-        while (!output.hasLine("ready ") && Clock::now() < giveUp && output.readUntil(Clock::now() + std::chrono::milliseconds(1))) {
+        while (!output.hasLine("ready ") && Clock::now() < giveUp &&
+               output.readUntil(Clock::now() + std::chrono::milliseconds(1))) {
         }
         const int delay = std::uniform_int_distribution<int>(0, kMostDelayMicros)(random);
         output.readUntil(Clock::now() + std::chrono::microseconds(delay));
@@ -168,7 +174,8 @@ TEST_F(KillTest, AKilledGameKeepsEverythingItHadShownThePlayer) {
         ::close(out[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself, status " << status;
         ++figures.kills;
 
         // What the child told: its state after the load, then each step and its result.
@@ -231,17 +238,19 @@ TEST_F(KillTest, AKilledGameKeepsEverythingItHadShownThePlayer) {
         if (kept) {
             ++figures.nothingLost;
         } else if (failures.size() < 5) {
-            failures.push_back("run " + std::to_string(run) + (pending ? " (inside " + killtest::describe(step) + ")" : "") +
-                               ": stored " + killtest::describe(stored) + "\n  shown  " + killtest::describe(allowed[0]));
+            failures.push_back("run " + std::to_string(run) +
+                               (pending ? " (inside " + killtest::describe(step) + ")" : "") + ": stored " +
+                               killtest::describe(stored) + "\n  shown  " + killtest::describe(allowed[0]));
         }
         onDisk = stored;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
     std::ostringstream report;
-    report << "kills " << figures.kills << ", inside a step " << figures.insideStep << ", inside the store's write "
-           << figures.insideWrite << ", saved but not yet shown " << figures.savedNotShown << ", nothing lost "
-           << figures.nothingLost << " (" << seconds << " s); last store: " << killtest::describe(onDisk);
+    report << "kills " << figures.kills << ", inside a step " << figures.insideStep
+           << ", inside the store's write " << figures.insideWrite << ", saved but not yet shown "
+           << figures.savedNotShown << ", nothing lost " << figures.nothingLost << " (" << seconds
+           << " s); last store: " << killtest::describe(onDisk);
     std::cout << report.str() << "\n";
     RecordProperty("figures", report.str());
     for (const std::string& failure : failures)

@@ -52,7 +52,7 @@ const BrokenCase kBrokenCases[] = {
     {"star_four.xml", {{LevelLimit::StarNumber, 10}}},
     {"third_star_zero.xml", {{LevelLimit::ThirdStar, 12}}},
     {"third_star_missing.xml", {{LevelLimit::ThirdStar, 0}}},
-    {"colour_one.xml", {{LevelLimit::OneColour, 5}}},
+    {"colours_two.xml", {{LevelLimit::FewColours, 5}}},
     {"moves_huge.xml", {{LevelLimit::BudgetRange, 6}}},
     {"new_far.xml", {{LevelLimit::PointRange, 22}}},
     {"channels_into_each_other.xml", {{LevelLimit::PointRange, 25}, {LevelLimit::ChannelLoop, 21}}},
@@ -122,7 +122,7 @@ TEST(LevelReader, RecordOnlyReadsKeepPlayLimitsOutButNotRecordLimits) {
         Found m_vWant;
     };
     const Case cases[] = {
-        {"colour_one.xml", {}},
+        {"colours_two.xml", {}},
         {"channel_up_its_column.xml", {}},
         {"channels_into_each_other.xml", {{LevelLimit::PointRange, 25}}},
         {"moves_huge.xml", {{LevelLimit::BudgetRange, 6}}},

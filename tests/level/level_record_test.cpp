@@ -168,7 +168,7 @@ LevelInfo fullFixtureRecord() {
     r.screen.map[0][0] = 0;
     r.screen.map[7][0] = 0;
     r.screen.new_points = {{0, 6}, {1, 6}};
-    r.screen.from_pairs = {{{2, 5}, {2, 3}}};
+    r.screen.from_pairs = {{{2, 3}, {2, 5}}};
     r.screen.bars = {{{4, 2}, {3, 2}}};
     r.screen.roads = {{{0, 1}, {1, 1}, {2, 1}}};
     r.screen.exit_points = {{3, 0}};

@@ -16,7 +16,8 @@ std::string levelAround(const std::string& fragment, int rows, int columns) {
 
 ReadLevel readLevelText(const std::string& text) {
     ReadLevel read;
-    read.m_report = ParseXmlForLevelInfo(text, "test level", read.m_info);
+    // The format tests write channels and colour counts for their reading, not for play.
+    read.m_report = ParseXmlForLevelInfo(text, "test level", read.m_info, LevelChecks::RecordOnly);
     return read;
 }
 

@@ -54,6 +54,7 @@ TEST_F(DrawListTest, DrawingOrderPutsChildrenUnderZeroFirstAndLeavesOutWhatShows
         {"transparent", [](Node& n) { n.setOpacity(0); }},
         {"off the design area", [](Node& n) { n.setPosition(-300, 200); }},
         {"above the design area", [](Node& n) { n.setPosition(100, 1200); }},
+        {"shrunk to nothing", [](Node& n) { n.setScale(0.0f); }},
     };
     for (const Left& l : left) {
         auto extra = Sprite::createWithSpriteFrameName("button.png");

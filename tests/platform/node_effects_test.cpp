@@ -34,6 +34,32 @@ TEST_F(EffectsTest, AParticleFileIsReadWithItsSettings) {
     EXPECT_EQ(c.raw["angleVariance"].asFloat(), 30.0f);
 }
 
+// Effects of one file share its settings instead of each copying them (issue 23); a variant with
+// another picture or rate is made once and shared the same way, and leaves the file's own alone.
+TEST_F(EffectsTest, EffectsOfOneFileShareTheirSettings) {
+    auto a = ParticleSystem::create("particles/burst.plist");
+    auto b = ParticleSystem::create("particles/burst.plist");
+    EXPECT_EQ(a->getSharedConfig().get(), b->getSharedConfig().get());
+
+    auto redA = ParticleSystem::loadVariant("particles/burst.plist", "particles/red.png", 20.0f);
+    auto redB = ParticleSystem::loadVariant("particles/burst.plist", "particles/red.png", 20.0f);
+    auto slow = ParticleSystem::loadVariant("particles/burst.plist", "", 5.0f);
+    ASSERT_TRUE(redA && slow);
+    EXPECT_EQ(redA.get(), redB.get());
+    EXPECT_EQ(redA->textureFileName, "particles/red.png");
+    EXPECT_FLOAT_EQ(redA->emissionRate, 20.0f);
+    EXPECT_EQ(slow->textureFileName, "particles/star.png") << "an empty picture keeps the file's";
+    EXPECT_FLOAT_EQ(slow->emissionRate, 5.0f);
+    EXPECT_EQ(ParticleSystem::loadVariant("particles/burst.plist", "", -1.0f).get(), a->getSharedConfig().get());
+    EXPECT_EQ(a->getConfig().textureFileName, "particles/star.png");
+    EXPECT_FLOAT_EQ(a->getConfig().emissionRate, 200.0f);
+
+    auto missing = ParticleSystem::loadVariant("particles/none.plist", "particles/red.png", 1.0f);
+    ASSERT_TRUE(missing) << "a missing file still gives an effect that ends at once";
+    EXPECT_FLOAT_EQ(missing->duration, 0.0f);
+    EXPECT_EQ(missing->textureFileName, "particles/red.png");
+}
+
 TEST_F(EffectsTest, AParticleBurstFinishesWhenItsLastParticleDies) {
     auto burst = ParticleSystem::create("particles/burst.plist");
     burst->setAutoRemoveOnFinish(true);

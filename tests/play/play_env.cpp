@@ -1,10 +1,12 @@
 // Test environment of the level screen.
 #include "play_env.h"
 
+#include "app/PreloadLists.h"
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
@@ -56,9 +58,43 @@ std::unique_ptr<PlayEnv> PlayEnv::fromText(const std::string& text, long seed) {
     return env;
 }
 
+bool PlayEnv::gameAssetsBuilt() {
+    std::string probe;
+    return zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/plist/tex_symbol.plist", probe);
+}
+
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssets(const std::string& fixture, long seed) {
+    std::string text;
+    const std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture;
+    EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
+    return withGameAssetsText(text, seed);
+}
+
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed) {
+    if (!gameAssetsBuilt()) {
+        return nullptr;
+    }
+    std::unique_ptr<PlayEnv> env(new PlayEnv());
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.setAssetRoot(ZEMBRILO_ASSET_ROOT);
+    files.addSearchPath("csb_candy");
+    files.addSearchPath("csb_ui");
+    for (const char* atlas : reloadPlists) {
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + "plist");
+    }
+    for (const char* animation : kPreloadAnimations) {
+        zb::SkeletonDataCache::getInstance().addFile(animation);
+    }
+    env->m_bGameAssets = true;
+    env->open(text, seed);
+    return env;
+}
+
 void PlayEnv::open(const std::string& text, long seed) {
     resetProgressGlobals();
-    zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
+    if (!m_bGameAssets) {
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
+    }
     g_nLevelIndex = 1;
     m_nSeed = seed;
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });

@@ -30,6 +30,10 @@ constexpr float kCell = 88.0f * kScale;
 const float kBoardX = 256.0f - kCols * kCell / 2.0f;
 const float kBoardY = 428.17f - kRows * kCell / 2.0f;
 
+// The level opens as the map opens it: its goal dialog drops in, rests and leaves, and the board
+// starts 1.2 s later; by this frame the board has been ready for a while.
+constexpr int kAfterGoalDialog = 360;
+
 bool haveXvfb()
 {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
@@ -179,10 +183,15 @@ TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
     const std::string shot = dir.file("level.png"), bareShot = dir.file("bare.png");
-    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 7 --frames 120 --screenshot '" + shot + "'", dir), 0)
+    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 7 --frames " + std::to_string(kAfterGoalDialog) +
+                          " --screenshot '" + shot + "'",
+                      dir),
+              0)
         << readAll(dir.file("game.log"));
     // The same screen with a board of one cell: what lies around and under the board.
-    ASSERT_EQ(runGame("--level-file '" + kBareLevel + "' --seed 7 --frames 120 --screenshot '" + bareShot + "'", dir),
+    ASSERT_EQ(runGame("--level-file '" + kBareLevel + "' --seed 7 --frames " + std::to_string(kAfterGoalDialog) +
+                          " --screenshot '" + bareShot + "'",
+                      dir),
               0)
         << readAll(dir.file("game.log"));
 
@@ -272,8 +281,10 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
     const float px = kBoardX + (swapCol + 0.5f) * kCell, py = kBoardY + (swapRow + 0.5f) * kCell;
     const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f), qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
     std::ostringstream drag;
-    drag << readyFrame << ":" << px << "," << py << ":" << qx << "," << qy;
-    const int frames = settledFrame + 6 + 60;
+    // The window's level has its goal dialog first: the board waits longer before it is ready, and
+    // nothing on it changes meanwhile.
+    drag << kAfterGoalDialog << ":" << px << "," << py << ":" << qx << "," << qy;
+    const int frames = kAfterGoalDialog + (settledFrame - readyFrame) + 6 + 60;
     ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 11 --frames " + std::to_string(frames) + " --drag " +
                           drag.str() + " --dump-board '" + dir.file("game.json") + "'",
                       dir),

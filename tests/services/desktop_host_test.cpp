@@ -143,6 +143,27 @@ TEST_F(DesktopHostTest, TheExitRequestReachesTheDesktopApp) {
     EXPECT_EQ(exits, 1);
 }
 
+// Regression (issue 17): on the desktop the back key on the map did nothing and closing the window
+// sent no save request; the game quits on the exit request and the host asks for the save.
+TEST_F(DesktopHostTest, TheExitRequestEndsTheGameAndClosingTheWindowAsksForTheSave) {
+    bool running = true;
+    m_desktop.setExitHandler([&] { running = false; });
+    int saves = 0;
+    SDKApi::setSaveSettingHandler([&] {
+        ++saves;
+        saveProgress();
+    });
+    m_pUtil->exitGame();
+    EXPECT_FALSE(running);
+    EXPECT_EQ(saves, 0) << "the save comes with the window's end";
+    g_nCoin = 777;
+    m_desktop.sendSaveRequest();
+    EXPECT_EQ(saves, 1);
+    reopenStore();
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", -1), 777);
+    EXPECT_EQ(m_vInfo.back(), "desktop host: answer " + makeSaveRequest());
+}
+
 TEST_F(DesktopHostTest, APurchaseOfNoProductIsRefused) {
     m_desktop.deliverRequest(
         R"({"calling_method_name":"sendAdActions","calling_method_params":{"to_group":"Ads_Group","type":"Buy","eventcode":"12x","to_be_called":"BuyCallBack"}})");

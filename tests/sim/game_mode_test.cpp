@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +102,57 @@ TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
     EXPECT_FALSE(findDraw(d.line("draw"), "Button_sign", x, y, none));
 }
 
+// The text of the label of that name in a `draw` line ("" when it is not drawn).
+std::string labelText(const std::string& drawLine, const std::string& name) {
+    Json j(drawLine);
+    json_t* draws = j.get("draws");
+    for (size_t i = 0; i < json_array_size(draws); ++i) {
+        json_t* d = json_array_get(draws, i);
+        if (text(json_object_get(d, "name")) == name)
+            return text(json_object_get(d, "text"));
+    }
+    return std::string();
+}
+
+TEST(GameMode, ABoosterIsTakenFromTheBarAndWithoutStockItsPurchaseOpens) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    Driver d;
+    d.line("seed 7");
+    d.line("wait-for LevelLayer");
+    d.line("level 2");
+    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer");
+    EXPECT_EQ(labelText(d.line("draw"), "hud_stock_0"), "1");
+    d.line("booster 0 3 3");
+    const std::string after = d.line("draw");
+    EXPECT_EQ(labelText(after, "hud_stock_0"), "") << "the hammer was used: no stock count shows";
+    EXPECT_EQ(labelText(after, "hud_stock_1"), "1") << "the bomb is still there";
+    d.line("booster 0 3 3");
+    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer|BuyBooster") << "no stock: the purchase opens, settle returns";
+}
+
+TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
+    if (!assetsBuilt())
+        GTEST_SKIP() << "the assets have not been built";
+    GameSession session{GameSession::Options{}};
+    std::istringstream in("background\n"
+                          "wait-for LevelLayer 10\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck) << "in the background the loading stands still";
+    EXPECT_EQ(err.str(), "line 2: LevelLayer never showed\n");
+    std::istringstream more("foreground\n"
+                            "wait-for LevelLayer 10\n"
+                            "run 1\n"
+                            "screen\n"
+                            "back\n"
+                            "screen\n");
+    std::ostringstream out2, err2;
+    EXPECT_EQ(session.run(more, out2, err2), script::GameScript::kDone) << err2.str();
+    const std::string printed = out2.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "the back key closed the game: " << printed;
+    EXPECT_EQ(screenOf(printed), "LevelLayer|SignLayer");
+}
+
 TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
     if (!assetsBuilt())
         GTEST_SKIP() << "the assets have not been built";
@@ -118,6 +171,9 @@ TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
         {"drag 1 2 3 4 0", script::GameScript::kBadScript,
          "drag needs two points in design points and, optionally, a number of frames"},
         {"fly", script::GameScript::kBadScript, "unknown command fly"},
+        {"run 1e30", script::GameScript::kBadScript, "run needs a number of seconds (0 to 86400)"},
+        {"wait-for LevelLayer -1", script::GameScript::kBadScript,
+         "wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)"},
     };
     for (const Case& c : cases) {
         const script::GameScript::Failure f = d.fail(c.line);
@@ -164,9 +220,8 @@ TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
 namespace {
 
 TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
-    const std::string store = (std::filesystem::temp_directory_path() / "zembrilo-sim-save.store").string();
-    std::remove(store.c_str());
-    Simulator sim(Simulator::Options{"", store});
+    TempStore folder;
+    Simulator sim(Simulator::Options{"", folder.path()});
     std::istringstream in("store\n"
                           R"(host {"to_group":"Data_Group","calling_method_name":"saveData",)"
                           R"("calling_method_params":{"saveData":"1"}})"
@@ -181,7 +236,38 @@ TEST(LevelMode, TheHostsSaveAnswerSavesTheProgressToTheStoreFile) {
     EXPECT_EQ(json_object_get(b.get("disk"), "coin"), nullptr) << "nothing on disk before the answer";
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "coin")), 300) << after;
     EXPECT_EQ(json_integer_value(json_object_get(a.get("disk"), "AvailableLevelIndex")), 1) << after;
-    std::remove(store.c_str());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelMode, TheLevelScreenIsOnShowAndDrawsItsPieces) {
+    Simulator sim(Simulator::Options{});
+    std::istringstream in(std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\nseed 42\nstart\n"
+                          "screen\ndraw\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
+    std::istringstream lines(out.str());
+    std::string screen, draw;
+    std::getline(lines, screen);
+    std::getline(lines, draw);
+    EXPECT_EQ(screenOf(screen), "GameLayer");
+    Json d(draw);
+    ASSERT_NE(d.m_p, nullptr) << draw;
+    EXPECT_GT(json_integer_value(d.get("frame")), 0);
+    int pieces = 0;
+    json_t* draws = d.get("draws");
+    for (size_t i = 0; i < json_array_size(draws); ++i) {
+        json_t* one = json_array_get(draws, i);
+        const double x = json_number_value(json_object_get(one, "x")), w = json_number_value(json_object_get(one, "w"));
+        EXPECT_GT(x + w, 0.0) << "nothing wholly off the design area";
+        const std::string picture = text(json_object_get(one, "picture"));
+        const bool piece = picture.size() == 6 && picture[0] == 'f' && std::isdigit(static_cast<unsigned char>(picture[1])) &&
+                           picture.compare(2, 4, ".png") == 0;
+        pieces += text(json_object_get(one, "kind")) == "sprite" && piece ? 1 : 0;
+    }
+    EXPECT_EQ(pieces, 12 + 1) << "the twelve cells' pieces and the goal's icon are drawn from their frames";
 }
 
 } // namespace

@@ -222,4 +222,61 @@ TEST_F(LayoutFileTest, VisibleSwitchesAtItsKey) {
     EXPECT_FLOAT_EQ(zb::sampleTrack(track, 10.0f), 1.0f);
 }
 
+// Eases and properties are read into numbers once (issue 23): each ease name gives its curve, and a
+// name the game does not know is reported when the file is read, not met anew on every frame.
+TEST_F(LayoutFileTest, EaseNamesAreReadIntoTheirCurves) {
+    struct Case {
+        const char* ease;
+        zb::TimelineEase kind;
+        float atQuarter; // the value at frame 2.5 of a key from 0 at frame 0 to 1 at frame 10
+    };
+    const Case cases[] = {
+        {"linear", zb::TimelineEase::Linear, 0.25f},      {"in", zb::TimelineEase::In, 0.0625f},
+        {"out", zb::TimelineEase::Out, 0.4375f},          {"inOut", zb::TimelineEase::InOut, 0.125f},
+        {"sineIn", zb::TimelineEase::SineIn, 0.0761205f}, {"sineOut", zb::TimelineEase::SineOut, 0.3826834f},
+        {"sineInOut", zb::TimelineEase::SineInOut, 0.1464466f}, {"backOut", zb::TimelineEase::BackOut, 0.8174097f},
+        {"step", zb::TimelineEase::Step, 0.0f},           {"wobble", zb::TimelineEase::Linear, 0.25f},
+    };
+    for (const Case& c : cases) {
+        m_vWarnings.clear();
+        zb::LayoutDesc desc;
+        const std::string text =
+            std::string(R"({"format": "zembrilo-layout", "version": 1, "root": {"name": "r"},
+            "timeline": {"tracks": [{"widget": "r", "keys": [{"frame": 0, "x": 0}, {"frame": 10, "x": 1, "ease": ")") +
+            c.ease + R"("}]}]}})";
+        ASSERT_TRUE(zb::parseLayout(text, "case", desc)) << c.ease;
+        ASSERT_EQ(desc.timeline.tracks.size(), 1u) << c.ease;
+        const zb::TimelineTrack& track = desc.timeline.tracks[0];
+        EXPECT_EQ(track.kind, zb::TimelineProperty::X) << c.ease;
+        EXPECT_EQ(track.keys[1].ease, c.kind) << c.ease;
+        EXPECT_NEAR(zb::sampleTrack(track, 2.5f), c.atQuarter, 1e-4) << c.ease;
+        const bool known = std::string(c.ease) != "wobble";
+        EXPECT_EQ(m_vWarnings.empty(), known) << c.ease << ": an unknown ease is reported once, when read";
+    }
+}
+
+TEST_F(LayoutFileTest, TracksOfEveryPropertyKnowTheirProperty) {
+    zb::LayoutDesc desc;
+    ASSERT_TRUE(zb::parseLayout(
+        R"({"format": "zembrilo-layout", "version": 1, "root": {"name": "r"},
+            "timeline": {"tracks": [{"widget": "r", "keys": [{"frame": 0, "x": 1, "y": 2, "scaleX": 3, "scaleY": 4,
+                                                             "rotation": 5, "opacity": 6, "visible": true}]},
+                                    {"widget": "r", "property": "tint", "keys": [{"frame": 0, "value": 1}]}]}})",
+        "case", desc));
+    const struct {
+        const char* name;
+        zb::TimelineProperty kind;
+    } expected[] = {{"x", zb::TimelineProperty::X},           {"y", zb::TimelineProperty::Y},
+                    {"scaleX", zb::TimelineProperty::ScaleX}, {"scaleY", zb::TimelineProperty::ScaleY},
+                    {"rotation", zb::TimelineProperty::Rotation}, {"opacity", zb::TimelineProperty::Opacity},
+                    {"visible", zb::TimelineProperty::Visible}};
+    for (const auto& e : expected) {
+        const zb::TimelineTrack* track = trackOf(desc.timeline, "r", e.name);
+        ASSERT_TRUE(track) << e.name;
+        EXPECT_EQ(track->kind, e.kind) << e.name;
+    }
+    EXPECT_EQ(desc.timeline.tracks.size(), 7u) << "a property no timeline can play is left out";
+    EXPECT_EQ(m_vWarnings.size(), 1u) << "and reported";
+}
+
 } // namespace

@@ -9,7 +9,13 @@
 #include "ui/SignLayer.h"
 #include "ui/UiCommon.h"
 
+#include "platform/core/DrawList.h"
+#include "platform/core/FileUtils.h"
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -311,6 +317,55 @@ TEST_F(WorldMapTest, ANewestLevelOutsideTheMapShowsTheFirstScreen) {
         ASSERT_TRUE(map);
         EXPECT_EQ(load_map_index, 1) << broken;
         EXPECT_FALSE(env.errors().empty()) << broken;
+    }
+}
+
+// Regression (issue 17): a missing or damaged map file showed a map without a single level.
+TEST_F(WorldMapTest, AMissingOrDamagedMapFileTellsThePlayer) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(env.tempDir()) / "assets";
+    fs::copy(ZEMBRILO_FIXTURES, root, fs::copy_options::recursive);
+    zb::FileUtils::getInstance().setAssetRoot(root.string());
+    zb::FileUtils::getInstance().addSearchPath("layouts");
+    const fs::path file = root / "layouts" / "map" / "map1.tmx";
+    const std::string intact = [&] {
+        std::string text;
+        zb::FileUtils::readWholeFile(file.string(), text);
+        return text;
+    }();
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool told;
+    };
+    const Case cases[] = {
+        {"intact", [] {}, false},
+        {"missing", [&] { fs::remove(file); }, true},
+        {"damaged", [&] { std::ofstream(file, std::ios::binary) << "<map><objectgroup name=\"level\"><obj"; }, true},
+        {"without levels", [&] { std::ofstream(file, std::ios::binary) << "<map version=\"1.0\"></map>"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(file, std::ios::binary) << intact; }
+        c.prepare();
+        init_flag = false;
+        env.clearErrors();
+        LevelLayer* map = enterMap();
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->mapMessage() != nullptr, c.told);
+        EXPECT_EQ(map->levelCount() == 0, c.told);
+        std::vector<std::string> texts;
+        for (const zb::DrawRecord& draw : zb::collectDrawList(zb::Director::getInstance()))
+            if (draw.kind == "label" && !draw.text.empty() && draw.text.find(' ') != std::string::npos)
+                texts.push_back(draw.text);
+        if (c.told) {
+            EXPECT_EQ(texts, (std::vector<std::string>{"This part of the map cannot be read.",
+                                                       "The game's files are damaged or incomplete:",
+                                                       "please reinstall the game."}));
+            EXPECT_FALSE(env.errors().empty());
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 // CPU time of one desktop frame: a full 9 x 9 board with 200 particles alive, software renderer.
 // Run it under a virtual display: xvfb-run -a build/apps/game/bench_sdl_frame
 #include "BoardPainter.h"
-#include "LevelScene.h"
 
 #include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/sdl/Painter.h"
@@ -94,12 +94,18 @@ void boardFrame(benchmark::State& state, bool present)
     zb::SceneRenderer renderer(painter, textures, pictures);
     BoardPainter boardPainter(pictures);
     renderer.setDecorator(&boardPainter);
-    LevelScene scene(boardPainter);
-    if (!scene.openLevelFile(kDir + "/full9x9.xml")) {
+    // The level screen alone, with no dialogs: the goal dialog's end is played at once.
+    zb::Director& director = zb::Director::getInstance();
+    director.reset();
+    zb::Ptr<GameLayer> layer = GameLayer::create(nullptr, nullptr);
+    director.runWithScene(GameLayer::createScene(layer));
+    std::string text;
+    if (!zb::FileUtils::readWholeFile(kDir + "/full9x9.xml", text) || !layer->createFromText(text, "full9x9.xml")) {
         state.SkipWithError("the 9 x 9 level cannot be opened");
         return;
     }
-    zb::Director& director = zb::Director::getInstance();
+    layer->afterTagertMoveBack(-1);
+    boardPainter.setBoard(layer->board());
     // Let the pieces fall in and settle.
     for (int i = 0; i < 600; ++i) {
         director.step(1.0 / 60.0);
@@ -161,6 +167,8 @@ void boardFrame(benchmark::State& state, bool present)
     state.counters["step_allocs_per_frame"] =
         frames > 5 ? static_cast<double>(stepAllocations) / static_cast<double>(frames - 5) : 0;
     state.counters["renderer_software"] = view->rendererName() == "software" ? 1 : 0;
+    boardPainter.setBoard(nullptr);
+    director.reset();
 }
 
 void BM_BoardFrameWith200Particles(benchmark::State& state)

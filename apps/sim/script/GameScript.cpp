@@ -35,13 +35,13 @@ constexpr float kSwapReach = 40.0f;
 constexpr const char* kWaitingDialogs[] = {"ShopLayer", "BuyBooster",   "CompleteLayer", "LoseLayer", "FailureLayer",
                                            "PauseLayer", "RateLayer",   "SignLayer",     "Loading"};
 
-template <class T> T* findIn(zb::Node* root) {
+template <class T> const T* findIn(const zb::Node* root) {
     if (!root || !root->isVisible())
         return nullptr;
-    if (auto* hit = dynamic_cast<T*>(root))
+    if (const auto* hit = dynamic_cast<const T*>(root))
         return hit;
     for (const auto& child : root->getChildren())
-        if (T* hit = findIn<T>(child.get()))
+        if (const T* hit = findIn<T>(child.get()))
             return hit;
     return nullptr;
 }
@@ -69,10 +69,7 @@ bool isReadyForMove(const GameLayer& layer) {
 }
 
 bool isDialogWaiting(const GameLayer& layer) {
-    zb::Scene* scene = zb::Director::getInstance().getRunningScene();
-    if (!scene)
-        return false;
-    if (const GameTagert* goals = findIn<GameTagert>(const_cast<GameLayer*>(&layer)))
+    if (const GameTagert* goals = findIn<GameTagert>(&layer))
         if (goals->isOfferMode())
             return true;
     for (const std::string& shown : screensOnShow())
@@ -233,8 +230,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     }
     if (c == "wait-for") {
         float seconds = kWaitSeconds;
-        if ((!argc(1) && !argc(2)) || (argc(2) && (!parseFloat(w[2], seconds) || seconds < 0.0f)))
-            return bad("wait-for needs a screen or dialog name and, optionally, seconds");
+        if ((!argc(1) && !argc(2)) || (argc(2) && !parseSeconds(w[2], seconds)))
+            return bad("wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)");
         if (!isScreenName(w[1]))
             return bad("wait-for: unknown screen or dialog " + w[1]);
         const std::string name = w[1];
@@ -274,8 +271,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
             frames(n);
         } else {
             float s = 0.0f;
-            if (!argc(1) || !parseFloat(w[1], s) || s < 0.0f)
-                return bad("run needs a number of seconds");
+            if (!argc(1) || !parseSeconds(w[1], s))
+                return bad("run needs a number of seconds (0 to 86400)");
             frames(std::lround(s * static_cast<float>(kFramesPerSecond)));
         }
         return true;
@@ -335,9 +332,10 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
         if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row))
             return bad("booster needs a booster 0 to 2, a column and a row");
         const int32_t index = static_cast<int32_t>(k);
-        // The button's tap, then (when it picked the booster) the tap on the cell's centre.
-        if (zb::Node* button = layer->boosterButton(index)) {
-            const zb::Vec2 at = centreOf(*button);
+        // The tap on the booster bar's icon, then (when it picked the booster) the tap on the cell's centre.
+        zb::Node* icon = layer->findByName("hud_icon_" + std::to_string(index));
+        if (icon) {
+            const zb::Vec2 at = centreOf(*icon);
             touch(at, at);
         }
         if (layer->selectedBooster() == index) {
@@ -347,8 +345,8 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
             if (!layer->m_bBoosterInUse && layer->isBoosterPicked(index)) {
                 std::fputs("booster refused on that cell\n", stderr);
                 // A refused tap leaves the booster picked; the button takes it back.
-                if (zb::Node* button = layer->boosterButton(index)) {
-                    const zb::Vec2 at = centreOf(*button);
+                if (icon) {
+                    const zb::Vec2 at = centreOf(*icon);
                     touch(at, at);
                 }
             }

@@ -53,6 +53,8 @@ public:
     // Runs one line (lineNo for messages); false when it failed (failure says how).
     bool runLine(const std::string& line, std::ostream& out, Failure& failure);
     bool quitRequested() const { return m_bQuit; }
+    // Stops the script after the line running now (the game asked to close).
+    void stop() { m_bQuit = true; }
 
 private:
     bool command(const std::vector<std::string>& w, std::ostream& out, Failure& failure);

@@ -40,6 +40,15 @@ bool parseFloat(const std::string& s, float& out) {
     return true;
 }
 
+bool parseSeconds(const std::string& s, float& out) {
+    constexpr float kDay = 24.0f * 3600.0f;
+    float v = 0.0f;
+    if (!parseFloat(s, v) || v < 0.0f || v > kDay)
+        return false;
+    out = v;
+    return true;
+}
+
 bool hostLine(const std::string& line, std::string& text) {
     // An answer text is taken whole: JSON may hold '#' and runs of spaces.
     const size_t first = line.find_first_not_of(" \t");

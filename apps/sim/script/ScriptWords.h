@@ -11,6 +11,9 @@ std::vector<std::string> splitWords(const std::string& line);
 // Whole decimal numbers and finite numbers; false for anything else.
 bool parseInt(const std::string& s, long& out);
 bool parseFloat(const std::string& s, float& out);
+// A number of seconds from 0 to a day (longer runs are a mistake in the script, and their frame
+// count would not fit).
+bool parseSeconds(const std::string& s, float& out);
 // The answer text of a "host" line (the rest of the line, taken whole), or false when the line is
 // no host line. An empty answer text is returned as true with an empty text.
 bool hostLine(const std::string& line, std::string& text);

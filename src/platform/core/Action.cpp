@@ -33,6 +33,12 @@ Ticks FiniteTimeAction::advance(Ticks ticks) {
     return 0;
 }
 
+Ticks FiniteTimeAction::ticksLeft() const {
+    if (isEndless())
+        return kEndless;
+    return m_nDuration > m_nElapsed ? m_nDuration - m_nElapsed : 0;
+}
+
 Ptr<FiniteTimeAction> FiniteTimeAction::reverse() const { return ReverseTime::create(cloneAction()); }
 
 Ptr<FiniteTimeAction> FiniteTimeAction::cloneAction() const { return ptr_cast<FiniteTimeAction>(clone()); }

@@ -11,6 +11,22 @@ namespace zb {
 
 class Node;
 
+// What an action may set on its node, for the clock's jump over quiet frames (Director::skipQuietFrames):
+// two actions of one node that set the same thing are never jumped, as their frame-by-frame
+// interplay is not one big step. kTouchesCall marks a step that runs outside code (a call, a
+// removal, an action of unknown kind): the jump stops before it.
+enum ActionTouches : unsigned {
+    kTouchesNothing = 0,
+    kTouchesPosition = 1u << 0,
+    kTouchesScale = 1u << 1,
+    kTouchesRotation = 1u << 2,
+    kTouchesOpacity = 1u << 3,
+    kTouchesColor = 1u << 4,
+    kTouchesVisible = 1u << 5,
+    kTouchesOther = 1u << 6, // the node's own state (a progress bar's share, a layout's widgets)
+    kTouchesCall = 1u << 7,
+};
+
 // An action changes its target over time. A node runs it (Node::runAction) and the director
 // advances it each frame; a finished action is dropped by the node. Time is handed down in
 // ticks, and a step that finishes part-way through a frame hands the rest of the frame to the
@@ -30,6 +46,18 @@ public:
     virtual Ptr<Action> clone() const = 0;
     // An action that never ends by itself (RepeatForever and what holds one).
     virtual bool isEndless() const { return false; }
+
+    // -- the jump over quiet frames ---------------------------------------------------------------
+    // What the action may still set (ActionTouches bits); unknown kinds count as calls.
+    virtual unsigned touches() const { return kTouchesCall; }
+    // The ticks the action can be moved on by in one advance() with the outcome of moving it on
+    // frame by frame: up to the moment its next call would run (0: any advance may run one).
+    // kEndless when no call lies ahead.
+    virtual Ticks quietTicks() const { return 0; }
+    // The same, for the action as it stands before it starts (a step not reached yet).
+    virtual Ticks quietTicksFromStart() const { return 0; }
+    // Ticks to its end (kEndless for an action that never ends by itself).
+    virtual Ticks ticksLeft() const { return kEndless; }
 
     Node* getTarget() const { return m_pTarget; }
     int getTag() const { return m_nTag; }
@@ -61,6 +89,14 @@ public:
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return m_bStarted && m_nElapsed >= m_nDuration && m_nDuration != kEndless; }
     bool isEndless() const override { return m_nDuration == kEndless; }
+
+    // A plain action (a tween, a delay, an instant that only sets its node) never calls out, so
+    // it jumps freely; its kind says so through touches().
+    Ticks quietTicks() const override { return isDone() ? kEndless : quietTicksFromStart(); }
+    Ticks quietTicksFromStart() const override { return (touches() & kTouchesCall) != 0 ? 0 : kEndless; }
+    Ticks ticksLeft() const override;
+    // Steps made of steps (sequences, groups, repeats) answer for their steps.
+    virtual bool isComposite() const { return false; }
 
     virtual void update(double t) = 0;
     // The action that undoes this one; actions without a natural opposite play backwards.

@@ -33,6 +33,13 @@ ActionList withoutNulls(ActionList steps) {
     return steps;
 }
 
+// Sums of tick counts that may be endless.
+Ticks addTicks(Ticks a, Ticks b) {
+    if (a == Action::kEndless || b == Action::kEndless)
+        return Action::kEndless;
+    return a + b;
+}
+
 ActionList cloneAll(const ActionList& steps) {
     ActionList copies;
     for (const auto& step : steps)
@@ -96,6 +103,45 @@ Ticks Sequence::advance(Ticks ticks) {
     return isDone() ? ticks : 0;
 }
 
+unsigned Sequence::touches() const {
+    unsigned bits = kTouchesNothing;
+    for (size_t i = m_bStarted ? m_nIndex : 0; i < m_vSteps.size(); ++i)
+        bits |= m_vSteps[i]->touches();
+    return bits;
+}
+
+// The steps ahead run one after the other: the first call is the running step's, or that of a
+// later step once every step before it has run out.
+Ticks Sequence::quietTicks() const {
+    if (!m_bStarted)
+        return quietTicksFromStart();
+    Ticks before = 0;
+    for (size_t i = m_nIndex; i < m_vSteps.size(); ++i) {
+        const FiniteTimeAction& step = *m_vSteps[i];
+        const bool running = i == m_nIndex && m_bStepStarted;
+        Ticks quiet = running ? step.quietTicks() : step.quietTicksFromStart();
+        if (quiet != kEndless)
+            return addTicks(before, quiet);
+        before = addTicks(before, running ? step.ticksLeft() : step.getDurationTicks());
+        if (before == kEndless)
+            return kEndless;
+    }
+    return kEndless;
+}
+
+Ticks Sequence::quietTicksFromStart() const {
+    Ticks before = 0;
+    for (const auto& step : m_vSteps) {
+        Ticks quiet = step->quietTicksFromStart();
+        if (quiet != kEndless)
+            return addTicks(before, quiet);
+        before = addTicks(before, step->getDurationTicks());
+        if (before == kEndless)
+            return kEndless;
+    }
+    return kEndless;
+}
+
 void Sequence::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
     if (target > m_nElapsed || (t >= 1.0 && !isDone()))
@@ -157,6 +203,34 @@ Ticks Spawn::advance(Ticks ticks) {
     return std::max<Ticks>(0, end - m_nDuration);
 }
 
+unsigned Spawn::touches() const {
+    unsigned bits = kTouchesNothing;
+    for (const auto& step : m_vSteps)
+        if (!m_bStarted || !step->isDone())
+            bits |= step->touches();
+    return bits;
+}
+
+// Side-by-side steps that set the same thing on the node interleave frame by frame: no jump then.
+Ticks Spawn::quietOf(bool bFromStart) const {
+    Ticks quiet = kEndless;
+    unsigned seen = kTouchesNothing;
+    for (const auto& step : m_vSteps) {
+        if (!bFromStart && step->isDone())
+            continue;
+        unsigned bits = step->touches() & ~kTouchesCall;
+        if ((bits & seen) != 0)
+            return 0;
+        seen |= bits;
+        quiet = std::min(quiet, bFromStart ? step->quietTicksFromStart() : step->quietTicks());
+    }
+    return quiet;
+}
+
+Ticks Spawn::quietTicks() const { return m_bStarted ? quietOf(false) : quietOf(true); }
+
+Ticks Spawn::quietTicksFromStart() const { return quietOf(true); }
+
 void Spawn::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
     if (target > m_nElapsed || (t >= 1.0 && !isDone()))
@@ -213,6 +287,25 @@ Ticks Repeat::advance(Ticks ticks) {
     return isDone() ? ticks : 0;
 }
 
+// A call in the step comes again in each round still to play.
+Ticks Repeat::quietTicks() const {
+    if (!m_bStarted)
+        return quietTicksFromStart();
+    if (isDone() || !m_pInner)
+        return kEndless;
+    Ticks quiet = m_pInner->quietTicks();
+    if (quiet != kEndless)
+        return quiet;
+    Ticks next = m_pInner->quietTicksFromStart();
+    if (next == kEndless || m_nDone + 1 >= m_nTimes)
+        return kEndless;
+    return addTicks(m_pInner->ticksLeft(), next);
+}
+
+Ticks Repeat::quietTicksFromStart() const {
+    return m_pInner && m_nTimes > 0 ? m_pInner->quietTicksFromStart() : kEndless;
+}
+
 void Repeat::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
     if (target > m_nElapsed || (t >= 1.0 && !isDone()))
@@ -251,6 +344,27 @@ Ticks RepeatForever::advance(Ticks ticks) {
         if (ticks == 0 || m_pInner->getDurationTicks() == 0)
             return 0;
     }
+}
+
+// A round that takes no time runs once a frame, whatever the frame's length: never jumped.
+Ticks RepeatForever::quietTicks() const {
+    if (!m_bStarted)
+        return quietTicksFromStart();
+    if (!m_pInner)
+        return kEndless;
+    if (m_pInner->getDurationTicks() == 0)
+        return 0;
+    Ticks quiet = m_pInner->quietTicks();
+    if (quiet != kEndless)
+        return quiet;
+    Ticks next = m_pInner->quietTicksFromStart();
+    return next == kEndless ? kEndless : addTicks(m_pInner->ticksLeft(), next);
+}
+
+Ticks RepeatForever::quietTicksFromStart() const {
+    if (!m_pInner)
+        return kEndless;
+    return m_pInner->getDurationTicks() == 0 ? 0 : m_pInner->quietTicksFromStart();
 }
 
 Ptr<Action> RepeatForever::clone() const { return make<RepeatForever>(m_pInner->cloneAction()); }

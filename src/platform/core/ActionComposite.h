@@ -10,6 +10,12 @@ namespace zb {
 
 using ActionList = std::vector<Ptr<FiniteTimeAction>>;
 
+// A step played on a curve or backwards: a plain step stays plain; steps made of steps are driven
+// by seeking, whose result depends on the frames it was sampled at, so they count as calls.
+inline unsigned wrappedTouches(const FiniteTimeAction& inner) {
+    return inner.touches() | (inner.isComposite() ? kTouchesCall : kTouchesNothing);
+}
+
 // Steps run strictly one after the other; a call step runs only once every step before it has
 // finished, in the same frame as the last of them.
 class Sequence final : public FiniteTimeAction {
@@ -26,6 +32,10 @@ public:
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return m_bStarted && m_nIndex >= m_vSteps.size(); }
     bool isEndless() const override;
+    unsigned touches() const override;
+    Ticks quietTicks() const override;
+    Ticks quietTicksFromStart() const override;
+    bool isComposite() const override { return true; }
     void update(double t) override;
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override;
@@ -50,11 +60,17 @@ public:
     void stop() override;
     Ticks advance(Ticks ticks) override;
     bool isDone() const override;
+    unsigned touches() const override;
+    Ticks quietTicks() const override;
+    Ticks quietTicksFromStart() const override;
+    bool isComposite() const override { return true; }
     void update(double t) override;
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override;
 
 private:
+    Ticks quietOf(bool bFromStart) const;
+
     ActionList m_vSteps;
 };
 
@@ -69,6 +85,10 @@ public:
     void stop() override;
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return m_bStarted && m_nDone >= m_nTimes; }
+    unsigned touches() const override { return m_pInner ? m_pInner->touches() : kTouchesNothing; }
+    Ticks quietTicks() const override;
+    Ticks quietTicksFromStart() const override;
+    bool isComposite() const override { return true; }
     void update(double t) override;
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override;
@@ -89,6 +109,10 @@ public:
     void stop() override;
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return false; }
+    unsigned touches() const override { return m_pInner ? m_pInner->touches() : kTouchesNothing; }
+    Ticks quietTicks() const override;
+    Ticks quietTicksFromStart() const override;
+    bool isComposite() const override { return true; }
     void update(double) override {}
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override;
@@ -106,6 +130,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    unsigned touches() const override { return wrappedTouches(*m_pInner); }
     void update(double t) override;
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override { return m_pInner->cloneAction(); }
@@ -131,6 +156,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    unsigned touches() const override { return m_pInner ? wrappedTouches(*m_pInner) : kTouchesNothing; }
     void update(double t) override;
     Ptr<Action> clone() const override;
     // The reversed action on the mirrored curve, so the motion retraces itself exactly.

@@ -57,6 +57,7 @@ private:
 class Show final : public ActionInstant {
 public:
     static Ptr<Show> create() { return make<Show>(); }
+    unsigned touches() const override { return kTouchesVisible; }
     Ptr<Action> clone() const override { return make<Show>(); }
     Ptr<FiniteTimeAction> reverse() const override;
 
@@ -67,6 +68,7 @@ protected:
 class Hide final : public ActionInstant {
 public:
     static Ptr<Hide> create() { return make<Hide>(); }
+    unsigned touches() const override { return kTouchesVisible; }
     Ptr<Action> clone() const override { return make<Hide>(); }
     Ptr<FiniteTimeAction> reverse() const override { return make<Show>(); }
 
@@ -78,6 +80,7 @@ class Place final : public ActionInstant {
 public:
     explicit Place(const Vec2& position) : m_position(position) {}
     static Ptr<Place> create(const Vec2& position) { return make<Place>(position); }
+    unsigned touches() const override { return kTouchesPosition; }
     Ptr<Action> clone() const override { return make<Place>(m_position); }
 
 protected:

@@ -13,6 +13,7 @@ public:
     explicit DelayTime(float seconds) : FiniteTimeAction(secondsToTicks(seconds)) {}
     static Ptr<DelayTime> create(float seconds) { return make<DelayTime>(seconds); }
     void update(double) override {}
+    unsigned touches() const override { return kTouchesNothing; }
     Ptr<Action> clone() const override { return make<DelayTime>(getDuration()); }
     Ptr<FiniteTimeAction> reverse() const override { return make<DelayTime>(getDuration()); }
 };
@@ -25,6 +26,7 @@ public:
     static Ptr<MoveBy> create(float seconds, const Vec2& delta) { return make<MoveBy>(seconds, delta); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesPosition; }
     Ptr<Action> clone() const override { return make<MoveBy>(getDuration(), m_delta); }
     Ptr<FiniteTimeAction> reverse() const override { return make<MoveBy>(getDuration(), -m_delta); }
 
@@ -56,6 +58,7 @@ public:
     }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesPosition; }
     Ptr<Action> clone() const override { return make<JumpBy>(getDuration(), m_delta, m_fHeight, m_nJumps); }
     Ptr<FiniteTimeAction> reverse() const override {
         return make<JumpBy>(getDuration(), -m_delta, m_fHeight, m_nJumps);
@@ -94,6 +97,7 @@ public:
     }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesScale; }
     Ptr<Action> clone() const override { return make<ScaleTo>(getDuration(), m_fEndX, m_fEndY); }
 
 protected:
@@ -125,6 +129,7 @@ public:
     static Ptr<RotateTo> create(float seconds, float degrees) { return make<RotateTo>(seconds, degrees); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesRotation; }
     Ptr<Action> clone() const override { return make<RotateTo>(getDuration(), m_fEnd); }
 
 private:
@@ -138,6 +143,7 @@ public:
     static Ptr<RotateBy> create(float seconds, float degrees) { return make<RotateBy>(seconds, degrees); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesRotation; }
     Ptr<Action> clone() const override { return make<RotateBy>(getDuration(), m_fBy); }
     Ptr<FiniteTimeAction> reverse() const override { return make<RotateBy>(getDuration(), -m_fBy); }
 
@@ -152,6 +158,7 @@ public:
     static Ptr<FadeTo> create(float seconds, uint8_t opacity) { return make<FadeTo>(seconds, opacity); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesOpacity; }
     Ptr<Action> clone() const override { return make<FadeTo>(getDuration(), m_nEnd); }
 
 protected:
@@ -181,6 +188,7 @@ public:
     static Ptr<TintTo> create(float seconds, const Color3B& color) { return make<TintTo>(seconds, color); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesColor; }
     Ptr<Action> clone() const override { return make<TintTo>(getDuration(), m_end); }
 
 private:

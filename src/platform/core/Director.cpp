@@ -1,6 +1,7 @@
 // The director: scene stack, deferred scene changes and fades, and the frame step.
 #include "platform/core/Director.h"
 
+#include "platform/core/Action.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 
@@ -217,6 +218,50 @@ void Director::stepTicks(Ticks ticks) {
     }
     applyRequests();
     m_bInsideFrame = false;
+}
+
+uint64_t Director::skipQuietFrames(uint64_t most) {
+    if (m_bInsideFrame || m_bPaused || m_bFading || !m_vRequests.empty() || most == 0)
+        return 0;
+    const Ticks frameTicks = kTicksPerFrame;
+    const uint64_t first = m_nFrame + 1;
+    most = m_scheduler.quietFrames(frameTicks, first, most);
+    Scene* scene = getRunningScene();
+    if (scene && most > 0) {
+        listActiveNodes(scene);
+        for (size_t i = 0; i < m_vTimed.size() && most > 0; ++i) {
+            Node* node = m_vTimed[i];
+            if (node->isRunning() && !node->isPaused())
+                most = node->quietTimedFrames(frameTicks, first, most);
+        }
+        for (size_t i = 0; i < m_vMoving.size() && most > 0; ++i) {
+            const Node* node = m_vMoving[i];
+            if (node->isRunning() && !node->isPaused())
+                most = node->quietActionFrames(frameTicks, first, most);
+        }
+    }
+    if (most == 0)
+        return 0;
+    // Nothing runs outside code meanwhile, so the tree and the lists stay as they are.
+    m_bInsideFrame = true;
+    m_scheduler.skipFrames(frameTicks, first, most);
+    if (scene) {
+        Ptr<Scene> keep(scene);
+        for (Node* node : m_vTimed)
+            if (node->isRunning() && !node->isPaused())
+                node->skipTimedFrames(frameTicks, first, most);
+        for (Node* node : m_vMoving) {
+            if (node->isRunning() && !node->isPaused())
+                node->skipActionFrames(frameTicks, first, most);
+            if (node->m_vActions.empty())
+                m_bActiveDirty = true;
+        }
+    }
+    m_nFrame += most;
+    m_nTotalTicks += static_cast<Ticks>(most) * frameTicks;
+    m_scheduler.setCurrentFrame(m_nFrame);
+    m_bInsideFrame = false;
+    return most;
 }
 
 // -- the nodes a frame visits ------------------------------------------------------------------------

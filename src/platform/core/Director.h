@@ -56,6 +56,15 @@ public:
     void stepTicks(Ticks ticks);
     // One frame with the time the frame clock gives.
     void mainLoop();
+    // The jump over quiet frames, for the simulator, tests and tools on the fixed 1/60 s step (the
+    // game window steps every frame): moves the clock on by as many whole frames as pass (at most
+    // `most`) before anything but running actions and timers moving on would happen: a timer
+    // firing, a call step of an action, an update or per-frame timer that cannot tell
+    // (Node::quietUpdateFrames, QuietFrames), a scene change or fade. An action may end in the
+    // last frame jumped over. Everything ends up as after stepping those frames one by one; the
+    // frame number counts them. Returns the frames jumped (0: the next frame has work; step it).
+    // Call it after a frame: changes made from outside since (a touch) are first seen by a frame.
+    uint64_t skipQuietFrames(uint64_t most);
     void setFrameClock(std::shared_ptr<FrameClock> clock);
     // While paused (the app in the background), frames advance no time.
     void pause() { m_bPaused = true; }

@@ -183,13 +183,14 @@ void KeyValueStore::open(const std::string& path) {
     const bool present = fs::exists(fs::symlink_status(fs::path(m_strPath), error));
     if (present) {
         std::string reason;
-        if (load(m_strPath, m_mValues, reason))
+        if (readFile(m_strPath, m_mValues, reason))
             return;
         m_mValues.clear();
         std::string failure;
         const std::string aside = setAside(failure);
-        problem = reason + "; " + (aside.empty() ? "it could not be moved aside (" + failure + ") and is left as it is"
-                                                 : "kept as \"" + aside + "\"");
+        problem = "cannot be used (" + reason + "); " +
+                  (aside.empty() ? "it could not be moved aside (" + failure + ") and is left as it is"
+                                 : "kept as \"" + aside + "\"");
         m_bKeepUnusableFile = aside.empty();
     } else {
         if (!fs::exists(fs::path(previousPath()), error))
@@ -198,7 +199,7 @@ void KeyValueStore::open(const std::string& path) {
     }
 
     std::string previousReason;
-    if (load(previousPath(), m_mValues, previousReason)) {
+    if (readFile(previousPath(), m_mValues, previousReason)) {
         m_bRecovered = true;
         logError("store \"" + m_strPath + "\" " + problem + "; recovered the previous save \"" + previousPath() +
                  "\"");
@@ -207,27 +208,10 @@ void KeyValueStore::open(const std::string& path) {
     m_mValues.clear();
     const bool previousPresent = fs::exists(fs::path(previousPath()), error);
     logError("store \"" + m_strPath + "\" " + problem + "; " +
-             (previousPresent ? "the previous save \"" + previousPath() + "\" " + previousReason + " too"
+             (previousPresent ? "the previous save \"" + previousPath() + "\" cannot be used either (" +
+                                    previousReason + ")"
                               : std::string("there is no previous save")) +
              "; starting with an empty store");
-}
-
-bool KeyValueStore::load(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
-    std::error_code error;
-    if (fs::is_directory(fs::path(path), error)) {
-        reason = "cannot be read (it is a folder)";
-        return false;
-    }
-    std::string text;
-    if (!FileUtils::readWholeFile(path, text)) {
-        reason = "cannot be read (" + errnoText() + ")";
-        return false;
-    }
-    std::string why;
-    if (parse(text, values, why))
-        return true;
-    reason = "is damaged (" + why + ")";
-    return false;
 }
 
 std::string KeyValueStore::setAside(std::string& failure) const {
@@ -252,7 +236,8 @@ void KeyValueStore::keepPrevious() const {
     ::unlink(link.c_str());
     if (::link(m_strPath.c_str(), link.c_str()) == 0) {
         if (std::rename(link.c_str(), previous.c_str()) != 0) {
-            logWarning("store \"" + previous + "\" cannot be replaced: " + errnoText() + "; it keeps an older save");
+            logWarning("store \"" + previous + "\" cannot be replaced: " + errnoText() +
+                       "; it keeps an older save");
             ::unlink(link.c_str());
         }
         return;
@@ -260,7 +245,8 @@ void KeyValueStore::keepPrevious() const {
     // A file system without hard links: the file itself becomes the previous generation; until
     // the new file is renamed in, opening finds it missing and loads the previous one.
     if (std::rename(m_strPath.c_str(), previous.c_str()) != 0)
-        logWarning("store \"" + previous + "\" cannot be written: " + errnoText() + "; it keeps an older save");
+        logWarning("store \"" + previous + "\" cannot be written: " + errnoText() +
+                   "; it keeps an older save");
 }
 
 bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason) {

@@ -60,8 +60,6 @@ private:
 
     // Reads the file text; false with the reason (and line) when it is damaged or cut off.
     static bool parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason);
-    // Reads and parses one file; false with the reason when it cannot be read or is damaged.
-    static bool load(const std::string& path, std::map<std::string, Value>& values, std::string& reason);
     // Moves an unusable file aside as "<path>.damaged-N"; the name it got, or empty on failure.
     std::string setAside(std::string& failure) const;
     // Makes the file about to be replaced the previous generation.

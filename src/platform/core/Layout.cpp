@@ -158,22 +158,30 @@ void LayoutTimeline::update(double t) {
     float frame = static_cast<float>(m_nStart + (m_nEnd - m_nStart) * (t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t));
     for (const Bound& bound : m_vBound) {
         float v = sampleTrack(*bound.track, frame);
-        const std::string& property = bound.track->property;
         Node* node = bound.node.get();
-        if (property == "x")
+        switch (bound.track->kind) {
+        case TimelineProperty::X:
             node->setPositionX(v);
-        else if (property == "y")
+            break;
+        case TimelineProperty::Y:
             node->setPositionY(v);
-        else if (property == "scaleX")
+            break;
+        case TimelineProperty::ScaleX:
             node->setScaleX(v);
-        else if (property == "scaleY")
+            break;
+        case TimelineProperty::ScaleY:
             node->setScaleY(v);
-        else if (property == "rotation")
+            break;
+        case TimelineProperty::Rotation:
             node->setRotation(v);
-        else if (property == "opacity")
+            break;
+        case TimelineProperty::Opacity:
             node->setOpacity(static_cast<uint8_t>(std::lround(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v)));
-        else if (property == "visible")
+            break;
+        case TimelineProperty::Visible:
             node->setVisible(v >= 0.5f);
+            break;
+        }
     }
 }
 

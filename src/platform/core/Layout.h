@@ -23,6 +23,8 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
+    // It sets the widgets below its node from the time alone, like any tween.
+    unsigned touches() const override { return kTouchesOther; }
     Ptr<Action> clone() const override;
 
 private:

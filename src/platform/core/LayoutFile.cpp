@@ -15,6 +15,38 @@ namespace zb {
 
 namespace {
 
+struct EaseName {
+    const char* name;
+    TimelineEase ease;
+};
+constexpr EaseName kEaseNames[] = {
+    {"linear", TimelineEase::Linear}, {"in", TimelineEase::In},           {"out", TimelineEase::Out},
+    {"inOut", TimelineEase::InOut},   {"sineIn", TimelineEase::SineIn},   {"sineOut", TimelineEase::SineOut},
+    {"sineInOut", TimelineEase::SineInOut}, {"backOut", TimelineEase::BackOut}, {"step", TimelineEase::Step},
+};
+
+struct PropertyName {
+    const char* name;
+    TimelineProperty property;
+};
+constexpr PropertyName kPropertyNames[] = {
+    {"x", TimelineProperty::X},           {"y", TimelineProperty::Y},
+    {"scaleX", TimelineProperty::ScaleX}, {"scaleY", TimelineProperty::ScaleY},
+    {"rotation", TimelineProperty::Rotation}, {"opacity", TimelineProperty::Opacity},
+    {"visible", TimelineProperty::Visible},
+};
+
+bool propertyOf(const std::string& name, TimelineProperty& out) {
+    for (const PropertyName& p : kPropertyNames) {
+        if (name == p.name) {
+            out = p.property;
+            return true;
+        }
+    }
+    return false;
+}
+
+
 constexpr const char* kFormatName = "zembrilo-layout";
 constexpr int kFormatVersion = 1;
 // Deeper trees are certainly broken files; stopping keeps a hostile file from exhausting the stack.
@@ -182,15 +214,26 @@ public:
                  std::map<std::string, TimelineTrack>& tracks) {
         TimelineKey key;
         readInt(keyJson, "frame", key.frame, "a key's");
-        readString(keyJson, "ease", key.ease, "a key's");
+        std::string ease;
+        readString(keyJson, "ease", ease, "a key's");
+        if (!ease.empty() && !timelineEaseOf(ease, key.ease))
+            logWarning("layout " + m_source + ": widget \"" + widget + "\": unknown ease \"" + ease +
+                       "\", eased linearly");
         auto add = [&](const std::string& name, float value) {
+            TimelineProperty kind;
+            if (!propertyOf(name, kind)) {
+                logWarning("layout " + m_source + ": widget \"" + widget + "\": no timeline property \"" + name +
+                           "\", the track is left out");
+                return;
+            }
             TimelineTrack& track = tracks[name];
             track.widget = widget;
             track.property = name;
+            track.kind = kind;
             TimelineKey k = key;
             k.value = value;
-            if (name == "visible")
-                k.ease = "step";
+            if (kind == TimelineProperty::Visible)
+                k.ease = TimelineEase::Step;
             track.keys.push_back(k);
         };
         for (const char* name : {"x", "y", "scaleX", "scaleY", "rotation", "opacity"}) {
@@ -274,31 +317,45 @@ private:
     bool m_bTooDeep = false;
 };
 
-double easeOf(const std::string& ease, double t) {
+double easeOf(TimelineEase ease, double t) {
     constexpr double kPi = 3.14159265358979323846;
-    if (ease == "step")
+    switch (ease) {
+    case TimelineEase::Linear:
+        return t;
+    case TimelineEase::Step:
         return t < 1.0 ? 0.0 : 1.0;
-    if (ease == "in")
+    case TimelineEase::In:
         return t * t;
-    if (ease == "out")
+    case TimelineEase::Out:
         return 1.0 - (1.0 - t) * (1.0 - t);
-    if (ease == "inOut")
+    case TimelineEase::InOut:
         return t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
-    if (ease == "sineIn")
+    case TimelineEase::SineIn:
         return 1.0 - std::cos(t * kPi / 2.0);
-    if (ease == "sineOut")
+    case TimelineEase::SineOut:
         return std::sin(t * kPi / 2.0);
-    if (ease == "sineInOut")
+    case TimelineEase::SineInOut:
         return -0.5 * (std::cos(kPi * t) - 1.0);
-    if (ease == "backOut") {
+    case TimelineEase::BackOut: {
         constexpr double s = 1.70158;
         double u = t - 1.0;
         return u * u * ((s + 1.0) * u + s) + 1.0;
+    }
     }
     return t;
 }
 
 } // namespace
+
+bool timelineEaseOf(const std::string& name, TimelineEase& out) {
+    for (const EaseName& e : kEaseNames) {
+        if (name == e.name) {
+            out = e.ease;
+            return true;
+        }
+    }
+    return false;
+}
 
 const TimelineRange* TimelineDesc::range(const std::string& name) const {
     for (const TimelineRange& r : ranges)

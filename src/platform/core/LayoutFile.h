@@ -42,16 +42,27 @@ struct WidgetDesc {
     std::vector<WidgetDesc> children;
 };
 
+// The eases a key may name ("linear", "in", "out", "inOut", "sineIn", "sineOut", "sineInOut",
+// "backOut", "step"); names are turned into these when the file is read, so playing a timeline
+// compares no text.
+enum class TimelineEase : uint8_t { Linear, In, Out, InOut, SineIn, SineOut, SineInOut, BackOut, Step };
+// The property a track sets, likewise read once from its name.
+enum class TimelineProperty : uint8_t { X, Y, ScaleX, ScaleY, Rotation, Opacity, Visible };
+
+// The ease of a name; false for a name that is none of them.
+bool timelineEaseOf(const std::string& name, TimelineEase& out);
+
 // One property of one widget over the timeline's frames: x, y, scaleX, scaleY, rotation,
 // opacity or visible.
 struct TimelineKey {
     int frame = 0;
     float value = 0.0f;
-    std::string ease = "linear"; // linear, in, out, inOut, sineIn, sineOut, sineInOut, backOut, step
+    TimelineEase ease = TimelineEase::Linear;
 };
 struct TimelineTrack {
     std::string widget;
-    std::string property;
+    std::string property; // its name in the file
+    TimelineProperty kind = TimelineProperty::X;
     std::vector<TimelineKey> keys; // sorted by frame
 };
 // A named frame range of the timeline ("animations" in the file).

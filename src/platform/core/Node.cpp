@@ -409,6 +409,73 @@ void Node::advanceTimers(Ticks ticks, uint64_t frame) {
         m_pTimers->update(ticks, frame, ticks);
 }
 
+uint64_t Node::quietUpdateFrames(uint64_t, float) { return 0; }
+
+void Node::skipUpdateFrames(uint64_t, float) {}
+
+void Node::setQuietFrames(const std::string& key, QuietFrames quiet) {
+    if (m_pTimers)
+        m_pTimers->setQuietFrames(key, nullptr, std::move(quiet));
+}
+
+uint64_t Node::quietTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t most) {
+    const float dt = static_cast<float>(ticksToSeconds(frameTicks));
+    if (m_bUpdateScheduled && most > 0)
+        most = std::min(most, quietUpdateFrames(most, dt));
+    if (m_pTimers && most > 0)
+        most = std::min(most, m_pTimers->quietFrames(frameTicks, frame, most));
+    return most;
+}
+
+void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
+    if (m_bUpdateScheduled)
+        skipUpdateFrames(frames, static_cast<float>(ticksToSeconds(frameTicks)));
+    if (m_pTimers)
+        m_pTimers->skipFrames(frameTicks, frame, frames);
+}
+
+// Each action runs up to its next call; one that ends does so at most in the last frame jumped
+// over, so whatever waits for it sees it end on the same frame. Two actions setting the same thing
+// (two moves add up) interleave frame by frame and are never jumped.
+uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
+    unsigned seen = kTouchesNothing;
+    for (const auto& action : m_vActions) {
+        if (most == 0)
+            break;
+        if (action->getTarget() != this || action->getStartFrame() >= frame)
+            continue;
+        if (m_vActions.size() > 1) {
+            const unsigned bits = action->touches() & ~kTouchesCall;
+            if ((bits & seen) != 0)
+                return 0;
+            seen |= bits;
+        }
+        const Ticks quiet = action->quietTicks();
+        if (quiet != Action::kEndless)
+            most = std::min(most, quiet <= frameTicks ? uint64_t{0} : static_cast<uint64_t>((quiet - 1) / frameTicks));
+        const Ticks left = action->ticksLeft();
+        if (left != Action::kEndless)
+            most = std::min(most, static_cast<uint64_t>((left + frameTicks - 1) / frameTicks));
+    }
+    return most;
+}
+
+void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
+    if (m_vActions.empty())
+        return;
+    Ptr<Node> self(this);
+    const Ticks ticks = static_cast<Ticks>(frames) * frameTicks;
+    const size_t first = s_vRunningActions.size();
+    s_vRunningActions.insert(s_vRunningActions.end(), m_vActions.begin(), m_vActions.end());
+    const size_t last = s_vRunningActions.size();
+    for (size_t i = first; i < last; ++i)
+        advanceAction(s_vRunningActions[i].get(), ticks, frame);
+    while (s_vRunningActions.size() > first) {
+        Ptr<Action> done = std::move(s_vRunningActions.back());
+        s_vRunningActions.pop_back();
+    }
+}
+
 bool Node::hasPendingWork() const {
     for (const auto& action : m_vActions)
         if (!action->isEndless())

@@ -168,6 +168,14 @@ public:
     void unscheduleUpdate() { m_bUpdateScheduled = false; }
     bool isUpdateScheduled() const { return m_bUpdateScheduled; }
     virtual void update(float dt);
+    // For the clock's jump over quiet frames (Director::skipQuietFrames): how many of the next
+    // `most` frames (at most) update would spend doing only what skipUpdateFrames does, without
+    // changing anything; then doing what that many updates would have done. An update that cannot
+    // tell answers 0, and no frame is jumped over while it runs.
+    virtual uint64_t quietUpdateFrames(uint64_t most, float dt);
+    virtual void skipUpdateFrames(uint64_t frames, float dt);
+    // Gives a per-frame timer of this node its answer for the jump (see QuietFrames).
+    void setQuietFrames(const std::string& key, QuietFrames quiet);
 
     // Holds this node's timers, actions and touch listeners (not its children's).
     void pause() { m_bPaused = true; }
@@ -194,6 +202,13 @@ public:
     // The director's frame step: timers, then actions of this node alone.
     void advanceTimers(Ticks ticks, uint64_t frame);
     void advanceActions(Ticks ticks, uint64_t frame);
+    // The jump over quiet frames: how many frames of frameTicks (at most `most`, from frame on)
+    // pass before this node's update, timers or actions would do more than move on; then moving
+    // them all on by that many frames.
+    uint64_t quietTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t most);
+    uint64_t quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const;
+    void skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames);
+    void skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames);
     // Appends this node and its descendants in drawing order (for the frame step and input).
     void collectTree(std::vector<Ptr<Node>>& out);
     // True when actions that end by themselves or one-shot timers are still pending here.

@@ -11,8 +11,8 @@ namespace zb {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<ParticleConfig>>& configCache() {
-    static std::map<std::string, std::shared_ptr<ParticleConfig>> s_configs;
+std::map<std::string, std::shared_ptr<const ParticleConfig>>& configCache() {
+    static std::map<std::string, std::shared_ptr<const ParticleConfig>> s_configs;
     return s_configs;
 }
 
@@ -82,13 +82,18 @@ bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, Par
     return true;
 }
 
-ParticleSystem::ParticleSystem(const ParticleConfig& config) : m_config(config) {
+ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleConfig> config) : m_pConfig(std::move(config)) {
+    if (!m_pConfig) {
+        auto empty = std::make_shared<ParticleConfig>();
+        empty->duration = 0.0f;
+        m_pConfig = std::move(empty);
+    }
     setAnchorPoint(Vec2(0.5f, 0.5f));
     resetSystem();
     scheduleUpdate();
 }
 
-Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
+std::shared_ptr<const ParticleConfig> ParticleSystem::loadConfig(const std::string& plistPath) {
     auto& cache = configCache();
     auto it = cache.find(plistPath);
     if (it == cache.end()) {
@@ -102,16 +107,45 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
             logError("particle file " + plistPath + ": " + error);
             config.reset();
         }
-        it = cache.emplace(plistPath, config).first;
+        it = cache.emplace(plistPath, std::move(config)).first;
     }
-    if (!it->second) {
+    return it->second;
+}
+
+std::shared_ptr<const ParticleConfig> ParticleSystem::loadVariant(const std::string& plistPath,
+                                                                  const std::string& texture, float emissionRate) {
+    std::shared_ptr<const ParticleConfig> base = loadConfig(plistPath);
+    if (texture.empty() && emissionRate < 0.0f)
+        return base;
+    auto& cache = configCache();
+    const std::string key = plistPath + "\n" + texture + "\n" + std::to_string(emissionRate);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        // A missing file still gives its variant: an effect that ends at once.
+        auto config = base ? std::make_shared<ParticleConfig>(*base) : std::make_shared<ParticleConfig>();
+        if (!base) {
+            config->path = plistPath;
+            config->duration = 0.0f;
+        }
+        if (!texture.empty())
+            config->textureFileName = texture;
+        if (emissionRate >= 0.0f)
+            config->emissionRate = emissionRate;
+        it = cache.emplace(key, std::move(config)).first;
+    }
+    return it->second;
+}
+
+Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
+    std::shared_ptr<const ParticleConfig> config = loadConfig(plistPath);
+    if (!config) {
         // Nothing to show: an effect that ends at once, so whoever waits on it goes on.
-        ParticleConfig empty;
-        empty.path = plistPath;
-        empty.duration = 0.0f;
-        return make<ParticleSystem>(empty);
+        auto empty = std::make_shared<ParticleConfig>();
+        empty->path = plistPath;
+        empty->duration = 0.0f;
+        config = std::move(empty);
     }
-    return make<ParticleSystem>(*it->second);
+    return make<ParticleSystem>(std::move(config));
 }
 
 void ParticleSystem::clearCache() { configCache().clear(); }
@@ -120,8 +154,8 @@ void ParticleSystem::resetSystem() {
     m_nElapsed = 0;
     m_bActive = true;
     m_bFinished = false;
-    m_nStopAt = m_config.duration < 0.0f ? Action::kEndless : secondsToTicks(m_config.duration);
-    Ticks life = secondsToTicks(static_cast<double>(m_config.lifespan) + m_config.lifespanVariance);
+    m_nStopAt = m_pConfig->duration < 0.0f ? Action::kEndless : secondsToTicks(m_pConfig->duration);
+    Ticks life = secondsToTicks(static_cast<double>(m_pConfig->lifespan) + m_pConfig->lifespanVariance);
     m_nFinishAt = m_nStopAt == Action::kEndless ? Action::kEndless : m_nStopAt + life;
 }
 
@@ -130,7 +164,7 @@ void ParticleSystem::stopSystem() {
         return;
     m_bActive = false;
     m_nStopAt = m_nElapsed;
-    m_nFinishAt = m_nElapsed + secondsToTicks(static_cast<double>(m_config.lifespan) + m_config.lifespanVariance);
+    m_nFinishAt = m_nElapsed + secondsToTicks(static_cast<double>(m_pConfig->lifespan) + m_pConfig->lifespanVariance);
 }
 
 void ParticleSystem::update(float dt) {
@@ -141,6 +175,23 @@ void ParticleSystem::update(float dt) {
         m_bActive = false;
     if (m_nElapsed >= m_nFinishAt)
         finish();
+}
+
+// Quiet until the frame it finishes (its end of emission calls nothing).
+uint64_t ParticleSystem::quietUpdateFrames(uint64_t most, float dt) {
+    const Ticks step = secondsToTicks(dt);
+    if (m_bFinished || step <= 0 || m_nFinishAt == Action::kEndless)
+        return most;
+    const Ticks wait = m_nFinishAt - m_nElapsed;
+    return wait <= step ? 0 : std::min<uint64_t>(most, static_cast<uint64_t>((wait - 1) / step));
+}
+
+void ParticleSystem::skipUpdateFrames(uint64_t frames, float dt) {
+    if (m_bFinished)
+        return;
+    m_nElapsed += static_cast<Ticks>(frames) * secondsToTicks(dt);
+    if (m_bActive && m_nElapsed >= m_nStopAt)
+        m_bActive = false;
 }
 
 void ParticleSystem::finish() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace zb {
@@ -44,14 +45,29 @@ struct ParticleConfig {
 // asked, removes itself. An endless effect finishes only after stopSystem().
 class ParticleSystem : public Node {
 public:
-    explicit ParticleSystem(const ParticleConfig& config);
+    // Effects of one file share its settings; null settings make an effect that finishes at once.
+    explicit ParticleSystem(std::shared_ptr<const ParticleConfig> config);
     // Reads (once) and plays a particle file; a missing or bad file is logged and gives an
     // effect that finishes at once.
     static Ptr<ParticleSystem> create(const std::string& plistPath);
-    static Ptr<ParticleSystem> createWithConfig(const ParticleConfig& config) { return make<ParticleSystem>(config); }
+    static Ptr<ParticleSystem> createWithConfig(std::shared_ptr<const ParticleConfig> config) {
+        return make<ParticleSystem>(std::move(config));
+    }
+    static Ptr<ParticleSystem> createWithConfig(const ParticleConfig& config) {
+        return createWithConfig(std::make_shared<const ParticleConfig>(config));
+    }
+    // The settings of a particle file, read once and kept; null (logged once) when the file is
+    // missing or not a particle file.
+    static std::shared_ptr<const ParticleConfig> loadConfig(const std::string& plistPath);
+    // A particle file's settings with another picture (texture "" keeps the file's) and emission
+    // rate (below 0 keeps the file's); each such variant is made once and kept like the file's.
+    static std::shared_ptr<const ParticleConfig> loadVariant(const std::string& plistPath, const std::string& texture,
+                                                             float emissionRate);
 
-    const ParticleConfig& getConfig() const { return m_config; }
-    float getDuration() const { return m_config.duration; }
+    const ParticleConfig& getConfig() const { return *m_pConfig; }
+    // The shared settings themselves (effects of one file hold the same object).
+    const std::shared_ptr<const ParticleConfig>& getSharedConfig() const { return m_pConfig; }
+    float getDuration() const { return m_pConfig->duration; }
     // Seconds of play so far.
     double getElapsed() const { return ticksToSeconds(m_nElapsed); }
     bool isActive() const { return m_bActive; }   // still emitting
@@ -64,14 +80,16 @@ public:
     void setFinishedCallback(std::function<void(ParticleSystem*)> callback) { m_onFinished = std::move(callback); }
 
     void update(float dt) override;
+    uint64_t quietUpdateFrames(uint64_t most, float dt) override;
+    void skipUpdateFrames(uint64_t frames, float dt) override;
 
-    // Forgets the particle files read so far.
+    // Forgets the particle files (and their variants) read so far.
     static void clearCache();
 
 private:
     void finish();
 
-    ParticleConfig m_config;
+    std::shared_ptr<const ParticleConfig> m_pConfig;
     Ticks m_nElapsed = 0;
     Ticks m_nStopAt = 0;    // elapsed time emission ends (stopSystem sets it)
     Ticks m_nFinishAt = 0;  // elapsed time the last particle dies

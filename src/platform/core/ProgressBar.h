@@ -42,6 +42,7 @@ public:
         return make<ProgressFromTo>(seconds, from, to);
     }
     void update(double t) override;
+    unsigned touches() const override { return kTouchesOther; }
     Ptr<Action> clone() const override { return make<ProgressFromTo>(getDuration(), m_fFrom, m_fTo); }
     Ptr<FiniteTimeAction> reverse() const override { return make<ProgressFromTo>(getDuration(), m_fTo, m_fFrom); }
 
@@ -55,6 +56,7 @@ public:
     static Ptr<ProgressTo> create(float seconds, float to) { return make<ProgressTo>(seconds, to); }
     void startWithTarget(Node* target) override;
     void update(double t) override;
+    unsigned touches() const override { return kTouchesOther; }
     Ptr<Action> clone() const override { return make<ProgressTo>(getDuration(), m_fTo); }
 
 private:

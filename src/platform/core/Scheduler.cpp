@@ -68,6 +68,15 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
                        [&](const std::shared_ptr<Timer>& t) { return t->target == target && t->key == key; });
 }
 
+void Scheduler::setQuietFrames(const std::string& key, const void* target, QuietFrames quiet) {
+    for (auto& timer : m_vTimers) {
+        if (timer->target == target && timer->key == key) {
+            timer->quiet = std::move(quiet);
+            return;
+        }
+    }
+}
+
 void Scheduler::pauseTarget(const void* target) { m_sPausedTargets.insert(target); }
 void Scheduler::resumeTarget(const void* target) { m_sPausedTargets.erase(target); }
 bool Scheduler::isTargetPaused(const void* target) const { return m_sPausedTargets.count(target) != 0; }
@@ -75,6 +84,75 @@ bool Scheduler::isTargetPaused(const void* target) const { return m_sPausedTarge
 bool Scheduler::hasFiniteTimers() const {
     return std::any_of(m_vTimers.begin(), m_vTimers.end(),
                        [](const std::shared_ptr<Timer>& t) { return t->repeat != kRepeatForever; });
+}
+
+bool Scheduler::isCounting(const Timer& timer, uint64_t frame) const {
+    return !timer.cancelled && timer.addedFrame < frame && !(timer.target && m_sPausedTargets.count(timer.target));
+}
+
+// A per-frame timer already due in every frame, with its own answer for quiet frames.
+bool Scheduler::isQuietEveryFrame(const Timer& timer, Ticks frameTicks) {
+    return timer.quiet.quiet && timer.interval == 0 && timer.repeat == kRepeatForever &&
+           timer.next <= timer.elapsed + frameTicks;
+}
+
+uint64_t Scheduler::callsWithin(const Timer& timer, Ticks ticks) {
+    const Ticks reach = timer.elapsed + ticks;
+    if (timer.interval <= 0 || reach < timer.next)
+        return 0;
+    return static_cast<uint64_t>((reach - timer.next) / timer.interval) + 1;
+}
+
+uint64_t Scheduler::quietFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
+    const float dt = static_cast<float>(ticksToSeconds(frameTicks));
+    for (const auto& timer : m_vTimers) {
+        if (most == 0)
+            break;
+        if (!isCounting(*timer, frame))
+            continue;
+        if (isQuietEveryFrame(*timer, frameTicks)) {
+            most = std::min(most, timer->quiet.quiet(most, dt));
+            continue;
+        }
+        // It fires in the frame its elapsed time reaches the next call; the frames before are quiet.
+        Ticks wait = timer->next - timer->elapsed;
+        if (timer->quiet.quietCalls && timer->interval > 0 && timer->repeat == kRepeatForever) {
+            // Calls it can replay may fall in the jump; the first other one ends it.
+            const uint64_t due = callsWithin(*timer, static_cast<Ticks>(most) * frameTicks);
+            const uint64_t calls = std::min(due, timer->quiet.quietCalls(due));
+            if (calls >= due)
+                continue;
+            wait += static_cast<Ticks>(calls) * timer->interval;
+        }
+        uint64_t quiet = wait <= frameTicks ? 0 : static_cast<uint64_t>((wait - 1) / frameTicks);
+        most = std::min(most, quiet);
+    }
+    return most;
+}
+
+void Scheduler::skipFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
+    const float dt = static_cast<float>(ticksToSeconds(frameTicks));
+    for (auto& timer : m_vTimers) {
+        if (!isCounting(*timer, frame))
+            continue;
+        const bool everyFrame = isQuietEveryFrame(*timer, frameTicks);
+        if (timer->quiet.replayCalls && timer->interval > 0 && timer->repeat == kRepeatForever) {
+            const uint64_t calls = callsWithin(*timer, static_cast<Ticks>(frames) * frameTicks);
+            if (calls > 0) {
+                timer->next += static_cast<Ticks>(calls) * timer->interval;
+                timer->fired += static_cast<unsigned>(calls);
+                timer->quiet.replayCalls(calls);
+            }
+        }
+        timer->elapsed += static_cast<Ticks>(frames) * frameTicks;
+        if (everyFrame) {
+            // As after that many calls: still due once in each frame.
+            timer->next = timer->elapsed + 1;
+            timer->fired += static_cast<unsigned>(frames);
+            if (timer->quiet.skip)
+                timer->quiet.skip(frames, dt);
+        }
+    }
 }
 
 // The timers of the lists being fired, held while their callbacks run. Used as a stack (a

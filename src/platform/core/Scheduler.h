@@ -17,6 +17,19 @@ namespace zb {
 // the delay for one-shot calls, in seconds.
 using TimerCallback = std::function<void(float)>;
 
+// For the clock's jump over quiet frames (Director::skipQuietFrames), a timer may say how many of
+// its coming calls it can do without: a per-frame timer answers with quiet(most, dt), how many of
+// the next `most` frames (at most) its calls would only do what skip(frames, dt) then does for
+// them; an interval timer with quietCalls(most), how many of its next `most` calls only do what
+// replayCalls(calls) then does. The questions change nothing, and the answers change no timer.
+// The jump stops before any other call of a timer.
+struct QuietFrames {
+    std::function<uint64_t(uint64_t most, float dt)> quiet;
+    std::function<void(uint64_t frames, float dt)> skip;
+    std::function<uint64_t(uint64_t most)> quietCalls;
+    std::function<void(uint64_t calls)> replayCalls;
+};
+
 // repeat counts the calls after the first one; kRepeatForever never stops.
 constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
@@ -44,6 +57,9 @@ public:
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
 
+    // Gives a per-frame timer its answer for the jump over quiet frames.
+    void setQuietFrames(const std::string& key, const void* target, QuietFrames quiet);
+
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
@@ -58,6 +74,12 @@ public:
     // True when a timer that will end by itself (a finite repeat) is still waiting.
     bool hasFiniteTimers() const;
 
+    // The jump over quiet frames of frameTicks each, frame being the number of the first of them:
+    // how many frames (at most `most`) pass before a timer would fire (and a per-frame timer's
+    // answer allows), then moving every timer on by that many frames without firing any.
+    uint64_t quietFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const;
+    void skipFrames(Ticks frameTicks, uint64_t frame, uint64_t frames);
+
 private:
     struct Timer {
         TimerCallback callback;
@@ -71,7 +93,13 @@ private:
         uint64_t addedFrame = 0;
         bool cancelled = false;
         float argument = 0.0f;
+        QuietFrames quiet;
     };
+
+    bool isCounting(const Timer& timer, uint64_t frame) const;
+    static bool isQuietEveryFrame(const Timer& timer, Ticks frameTicks);
+    // The calls of an interval timer due within that many ticks from now.
+    static uint64_t callsWithin(const Timer& timer, Ticks ticks);
 
     void cancel(Timer* timer);
     void fire(Timer& timer, Ticks frameTicks);

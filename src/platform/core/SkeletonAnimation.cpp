@@ -168,6 +168,36 @@ void SkeletonAnimation::report(MovementEventType type) {
     }
 }
 
+namespace {
+// A tiny allowance for speeds that are not whole numbers (0.8 of 1000 ticks).
+constexpr double kSlack = 1e-6;
+} // namespace
+
+// Quiet until the frame that reports: the start, the end or a loop's end. The time adds up in the
+// same steps as update's, so the frame found is the same.
+uint64_t SkeletonAnimation::quietUpdateFrames(uint64_t most, float dt) {
+    if (!m_bPlaying || m_bPlaybackPaused)
+        return most;
+    if (m_bStartPending)
+        return 0;
+    const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
+    double elapsed = m_dElapsed;
+    for (uint64_t frame = 0; frame < most; ++frame) {
+        elapsed += step;
+        if (elapsed + kSlack >= m_dDuration)
+            return frame;
+    }
+    return most;
+}
+
+void SkeletonAnimation::skipUpdateFrames(uint64_t frames, float dt) {
+    if (!m_bPlaying || m_bPlaybackPaused)
+        return;
+    const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
+    for (uint64_t frame = 0; frame < frames; ++frame)
+        m_dElapsed += step;
+}
+
 void SkeletonAnimation::update(float dt) {
     if (!m_bPlaying || m_bPlaybackPaused)
         return;
@@ -179,8 +209,6 @@ void SkeletonAnimation::update(float dt) {
             return; // the callback started something else
     }
     m_dElapsed += static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
-    // A tiny allowance for speeds that are not whole numbers (0.8 of 1000 ticks).
-    const double kSlack = 1e-6;
     while (m_bPlaying && m_dElapsed + kSlack >= m_dDuration) {
         if (!m_bLoop || m_dDuration <= 0.0) {
             m_dElapsed = m_dDuration;

@@ -87,6 +87,8 @@ public:
     void setMovementEventCallFunc(MovementCallback callback) { m_onMovement = std::move(callback); }
 
     void update(float dt) override;
+    uint64_t quietUpdateFrames(uint64_t most, float dt) override;
+    void skipUpdateFrames(uint64_t frames, float dt) override;
 
 private:
     void report(MovementEventType type);

@@ -3,6 +3,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/Log.h"
+#include "platform/core/PictureHeader.h"
 #include "platform/core/Plist.h"
 
 #include <cmath>
@@ -163,6 +164,15 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
     return ok;
 }
 
+bool SpriteFrameCache::isAtlasPage(const std::string& textureFile) const {
+    for (const auto& list : m_mFramesOfList) {
+        // The frames of one list lie on one page.
+        if (!list.second.empty() && list.second.front().second->getTextureFile() == textureFile)
+            return true;
+    }
+    return false;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = m_mFrames.find(name);
     if (it != m_mFrames.end())
@@ -229,68 +239,28 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
     return frame.get();
 }
 
-bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24)
+namespace {
+
+bool readSizeOf(const std::vector<unsigned char>& bytes, PictureHeader::Format format, int& width, int& height) {
+    PictureHeader header;
+    if (!readPictureHeader(bytes.data(), bytes.size(), header) || header.format != format)
         return false;
-    for (int i = 0; i < 8; ++i)
-        if (bytes[static_cast<size_t>(i)] != kSignature[i])
-            return false;
-    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+    // A height of 0 in a JPEG is given later in the scan (DNL); such files are not used here.
+    if (header.width <= 0 || header.height <= 0)
         return false;
-    auto be32 = [&](size_t at) {
-        return (static_cast<uint32_t>(bytes[at]) << 24) | (static_cast<uint32_t>(bytes[at + 1]) << 16) |
-               (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
-    };
-    uint32_t w = be32(16), h = be32(20);
-    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    width = header.width;
+    height = header.height;
     return true;
 }
 
+} // namespace
+
+bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
+    return readSizeOf(bytes, PictureHeader::Format::Png, width, height);
+}
+
 bool readJpegSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    const size_t n = bytes.size();
-    if (n < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
-        return false;
-    auto be16 = [&](size_t at) { return (static_cast<uint32_t>(bytes[at]) << 8) | bytes[at + 1]; };
-    size_t at = 2;
-    // Walk the segments up to the first frame header; the picture data starts only after it.
-    while (at + 1 < n) {
-        if (bytes[at] != 0xff)
-            return false;
-        while (at < n && bytes[at] == 0xff) // fill bytes before a marker
-            ++at;
-        if (at >= n)
-            return false;
-        const unsigned char marker = bytes[at++];
-        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
-            continue; // markers without a length
-        if (marker == 0xd9 || marker == 0xda)
-            return false; // end of picture or scan data before any frame header
-        if (at + 2 > n)
-            return false;
-        const uint32_t length = be16(at);
-        if (length < 2 || at + length > n)
-            return false;
-        // Frame headers: every C0 to CF except C4 (Huffman tables), C8 (reserved) and CC (arithmetic
-        // conditioning).
-        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (frame) {
-            if (length < 7)
-                return false;
-            const uint32_t h = be16(at + 3), w = be16(at + 5);
-            // A height of 0 is given later in the scan (DNL); such files are not used here.
-            if (w == 0 || h == 0)
-                return false;
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-            return true;
-        }
-        at += length;
-    }
-    return false;
+    return readSizeOf(bytes, PictureHeader::Format::Jpeg, width, height);
 }
 
 } // namespace zb

@@ -40,7 +40,7 @@ const char* launchUsage()
     return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
            "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
-           "                [--dump-board FILE]\n";
+           "                [--dump-board FILE] [--memory-report FILE]\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error)
@@ -85,7 +85,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             }
             out.seed = n;
         } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
-                   arg == "--store") {
+                   arg == "--store" || arg == "--memory-report") {
             if (!needValue()) {
                 return false;
             }
@@ -93,6 +93,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
                                   : arg == "--assets"     ? out.assetRoot
                                   : arg == "--dump-board" ? out.boardDump
                                   : arg == "--store"      ? out.store
+                                  : arg == "--memory-report" ? out.memoryReport
                                                           : out.levelFile;
             target = value;
         } else if (arg == "--size") {

@@ -27,6 +27,7 @@ struct LaunchOptions {
     long seed = -1;               // --seed S: fixed random seed (-1: from the clock)
     std::vector<ScriptedDrag> drags; // --drag FRAME:X0,Y0:X1,Y1 (repeatable)
     std::string boardDump;        // --dump-board FILE: write the board's pieces at the end
+    std::string memoryReport;     // --memory-report FILE: write the peak memory and every texture at the end
     bool help = false;
 
     // Fixed-step runs (screenshots, scripted input) never read the wall clock for frame times.

@@ -153,7 +153,7 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     p.frame = frame;
     static const TextureCache::Entry kNoPage;
     const TextureCache::Entry& page = frame->getTextureFile().empty() ? kNoPage : m_textures.get(frame->getTextureFile());
-    p.texture = page.texture;
+    p.page = frame->getTextureFile().empty() ? nullptr : &page;
     const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
     FrameRegion& r = p.region;
     r.x = frame->getRect().origin.x;
@@ -204,7 +204,7 @@ void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, fl
     const FramePicture& p = picture(frame);
     const Rect shown = bar.getVisibleRect();
     const float alpha = opacity * sprite->getOpacity() / 255.0f;
-    m_painter.drawFrameCut(p.texture, p.region, toQuad(toWorld), tint(sprite->getColor(), alpha), sprite->isFlippedX(),
+    m_painter.drawFrameCut(p.page ? m_textures.textureOf(*p.page) : nullptr, p.region, toQuad(toWorld), tint(sprite->getColor(), alpha), sprite->isFlippedX(),
                            sprite->isFlippedY(), shown.getMinX(), shown.getMinY(), shown.getMaxX(), shown.getMaxY());
 }
 
@@ -215,10 +215,11 @@ bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, f
         return false;
     }
     const FramePicture& p = picture(frame);
-    if (!p.texture) {
+    SDL_Texture* texture = p.page ? m_textures.textureOf(*p.page) : nullptr;
+    if (!texture) {
         return false;
     }
-    m_painter.drawFrame(p.texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity), sprite.isFlippedX(),
+    m_painter.drawFrame(texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity), sprite.isFlippedX(),
                         sprite.isFlippedY());
     return true;
 }

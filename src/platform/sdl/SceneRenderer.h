@@ -65,7 +65,7 @@ public:
 private:
     struct FramePicture {
         Ptr<SpriteFrame> frame; // held, so the key below stays this frame's
-        SDL_Texture* texture = nullptr;
+        const TextureCache::Entry* page = nullptr;
         FrameRegion region;
     };
 

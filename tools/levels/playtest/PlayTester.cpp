@@ -3,6 +3,11 @@
 
 #include "LevelRandom.h"
 #include "Simulator.h"
+#include "platform/core/Director.h"
+#include "platform/core/Label.h"
+#include "platform/core/ProgressBar.h"
+#include "platform/core/Rand48.h"
+#include "platform/core/Scene.h"
 
 #include <jansson.h>
 
@@ -264,24 +269,72 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
     return found;
 }
 
+std::vector<std::string>* s_pTranscript = nullptr;
+
 std::string run(Simulator& sim, const std::string& script, int& code) {
     std::istringstream in(script);
     std::ostringstream out, err;
     code = sim.run(in, out, err);
+    if (s_pTranscript)
+        s_pTranscript->push_back(script + "=> " + std::to_string(code) + "\n" + out.str() + err.str() +
+                                 describeScene());
     return out.str();
 }
 
+PlayResult playLevelOnce(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play);
+PlayResult playOn(Simulator& sim, int level, uint32_t seed);
+
 } // namespace
+
+std::string describeScene() {
+    zb::Scene* scene = zb::Director::getInstance().getRunningScene();
+    if (!scene)
+        return "no scene\n";
+    std::vector<zb::Ptr<zb::Node>> nodes;
+    scene->collectTree(nodes);
+    std::ostringstream text;
+    text.precision(9);
+    for (const zb::Ptr<zb::Node>& node : nodes) {
+        text << node->getName() << ' ' << node->getPosition().x << ',' << node->getPosition().y << ' '
+             << node->getScaleX() << ',' << node->getScaleY() << ' ' << node->getRotation() << ' '
+             << int(node->getOpacity()) << ' ' << node->isVisible() << ' ' << node->getNumberOfRunningActions();
+        if (const auto* label = dynamic_cast<const zb::Label*>(node.get()))
+            text << " \"" << label->getString() << '"';
+        if (const auto* bar = dynamic_cast<const zb::ProgressBar*>(node.get()))
+            text << " bar " << bar->getPercentage();
+        text << '\n';
+    }
+    return text.str();
+}
 
 void setPlayCombinations(bool bPlay) { s_bCombinations = bPlay; }
 
-PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
+PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play) {
+    s_pTranscript = play.pTranscript;
+    PlayResult result = playLevelOnce(assetRoot, level, seed, play);
+    if (s_pTranscript)
+        s_pTranscript->push_back("random " + std::to_string(zb::zlrand48()));
+    s_pTranscript = nullptr;
+    return result;
+}
+
+namespace {
+
+PlayResult playLevelOnce(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play) {
+    Simulator::Options options;
+    options.m_strAssets = assetRoot;
+    options.m_bSkipQuietFrames = play.bSkipQuietFrames;
+    Simulator sim(options);
+    PlayResult result = playOn(sim, level, seed);
+    result.frames = sim.frames();
+    result.framesStepped = sim.framesStepped();
+    return result;
+}
+
+PlayResult playOn(Simulator& sim, int level, uint32_t seed) {
     PlayResult result;
     result.level = level;
     result.seed = seed;
-    Simulator::Options options;
-    options.m_strAssets = assetRoot;
-    Simulator sim(options);
     LevelRandom random(seed * 31u + 7u);
     int code = 0;
     run(sim, "level " + std::to_string(level) + "\nseed " + std::to_string(seed) + "\nstart\n", code);
@@ -343,3 +396,5 @@ PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed) {
     }
     return result;
 }
+
+} // namespace

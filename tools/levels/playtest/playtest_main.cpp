@@ -30,12 +30,15 @@ struct LevelLine {
     double star[3] = {0, 0, 0};
 };
 
+// How the plays are run (--skip-quiet off: every frame stepped, for comparing).
+PlayOptions s_options;
+
 LevelLine playOne(const std::string& assets, int level, int seeds) {
     LevelLine line;
     line.level = level;
     line.plays = seeds;
     for (int s = 1; s <= seeds; ++s) {
-        const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s));
+        const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s), s_options);
         line.mode = r.strMode;
         line.stuck += r.bStuck;
         if (r.bWon) {
@@ -204,10 +207,12 @@ int main(int argc, char** argv) {
             jobs = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--combinations") == 0)
             setPlayCombinations(std::strcmp(argv[i + 1], "off") != 0);
+        else if (std::strcmp(argv[i], "--skip-quiet") == 0)
+            s_options.bSkipQuietFrames = std::strcmp(argv[i + 1], "off") != 0;
     }
     if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 || jobs > 64) {
         std::fprintf(stderr, "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
-                             "[--jobs j] [--combinations on|off]\n");
+                             "[--jobs j] [--combinations on|off] [--skip-quiet on|off]\n");
         return 2;
     }
     std::printf("level mode  won  moves  stars  stuck   left  score  star1  star2  star3\n");

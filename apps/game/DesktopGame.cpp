@@ -1,0 +1,376 @@
+// The desktop game put together: window, application object, game flow, host, drawing and loop.
+#include "DesktopGame.h"
+
+#include "AdvertOverlay.h"
+#include "BoardDump.h"
+#include "BoardPainter.h"
+#include "DesktopPlatform.h"
+#include "LoadedApp.h"
+#include "SessionReport.h"
+#include "StandInLooks.h"
+
+#include "app/GameApp.h"
+#include "app/LoadScene.h"
+#include "app/PreloadLists.h"
+#include "app/Progress.h"
+#include "app/SoundIds.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Director.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/SkeletonAnimation.h"
+#include "platform/core/SpriteFrameCache.h"
+#include "platform/core/WallClock.h"
+#include "platform/sdl/AssetRoot.h"
+#include "platform/sdl/DesktopLoop.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/PictureBook.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/ScreenTextures.h"
+#include "platform/sdl/TextureCache.h"
+#include "play/GameLayer.h"
+#include "services/DesktopHost.h"
+#include "services/SDKUtil.h"
+#include "services/ServiceBridge.h"
+#include "ui/GameFlow.h"
+
+#include <fstream>
+#include <optional>
+
+namespace {
+
+// The atlases the loading screen warms, loaded before any scene so the first one finds its frames.
+void loadAtlasLists()
+{
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    for (const char* atlas : reloadPlists) {
+        const std::string list = std::string(atlas) + "plist";
+        if (files.isFileExist(list)) {
+            zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(list, std::string(atlas) + "png");
+        } else {
+            zb::logInfo("no atlas " + list + " yet: its pictures are drawn as stand-ins");
+        }
+    }
+}
+
+// Sounds are preloaded by full path, as the loading screen does; a missing file stays silent.
+std::string soundPath(const char* file)
+{
+    const std::string path = zb::FileUtils::getInstance().fullPathForFilename(file);
+    return path.empty() ? std::string(file) : path;
+}
+
+// What the loading screen warms besides the atlases: a level opened without it needs the same
+// skeletons (the board's effects play them) and sounds.
+void warmLikeTheLoadingScreen(zb::AudioEngine& audio)
+{
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    for (const char* animation : kPreloadAnimations) {
+        if (files.isFileExist(animation)) {
+            zb::SkeletonDataCache::getInstance().addFile(animation);
+        }
+    }
+    for (const char* music : kBGMFiles) {
+        audio.preloadBackgroundMusic(soundPath(music));
+    }
+    for (const char* effect : kPreloadEffects) {
+        audio.preloadEffect(soundPath(effect));
+    }
+}
+
+// The first scene: the loading screen, or the level named on the command line.
+// A level opens with the game flow's own level scene, as the map's maker builds it.
+zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer::SoundSink& fnSound,
+                              std::string& error)
+{
+    if (!options.levelFile.empty()) {
+        std::string text;
+        if (!zb::FileUtils::readWholeFile(options.levelFile, text)) {
+            error = "cannot read the level file " + options.levelFile;
+            return nullptr;
+        }
+        zb::Ptr<zb::Scene> scene = GameScene::createForLevelText(text, options.levelFile, fnSound);
+        if (!scene) {
+            error = "the level cannot be opened (see the log above)";
+        }
+        return scene;
+    }
+    if (options.level > 0) {
+        g_nLevelIndex = options.level;
+        zb::Ptr<zb::Scene> scene = GameScene::createForLevel(fnSound);
+        if (!scene) {
+            error = "the level cannot be opened (see the log above)";
+        }
+        return scene;
+    }
+    return LoadScene::createScene();
+}
+
+// Lifecycle goes to the application object, touches and the back key to the engine's dispatch
+// (dialogs on top take them first); each frame steps the director and draws its scene.
+class GameClient final : public zb::LoopClient {
+public:
+    GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view, DesktopHost& host,
+               BoardPainter& boardPainter, zb::TextureCache& textures)
+        : m_app(app), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
+          m_boardPainter(boardPainter), m_screenTextures(textures)
+    {
+    }
+    void onInput(const zb::InputEvent& event) override
+    {
+        zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+        const zb::Vec2 at(event.x, event.y);
+        switch (event.kind) {
+        case zb::InputEvent::Kind::BackKey:
+            input.dispatchKeyPressed(zb::KeyCode::Back);
+            input.dispatchKeyReleased(zb::KeyCode::Back);
+            break;
+        case zb::InputEvent::Kind::TouchBegan:
+            input.dispatchTouchBegan(at);
+            break;
+        case zb::InputEvent::Kind::TouchMoved:
+            input.dispatchTouchMoved(at);
+            break;
+        case zb::InputEvent::Kind::TouchEnded:
+            input.dispatchTouchEnded(at);
+            break;
+        case zb::InputEvent::Kind::TouchCancelled:
+            input.dispatchTouchCancelled();
+            break;
+        default:
+            break;
+        }
+    }
+    void onBackground() override { m_app.applicationDidEnterBackground(); }
+    void onForeground() override { m_app.applicationWillEnterForeground(); }
+    void step(double dt) override
+    {
+        m_report.beginFrame();
+        // The game's flow pumps the host's answers among the frame's timers.
+        zb::Director::getInstance().step(dt);
+        ++m_nFrames;
+    }
+    void draw() override
+    {
+        // Level screens come and go with the game's flow: the board drawn with its tiles and frame
+        // is the one of the level screen on show.
+        GameLayer* level = GameLayer::getInstance();
+        GameBoard* board = level ? level->board() : nullptr;
+        if (board != m_pDecoratedBoard) {
+            m_pDecoratedBoard = board;
+            m_boardPainter.setBoard(board);
+        }
+        m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
+        m_painter.begin(m_view.pixelFit());
+        // The backdrop where no picture covers the design area.
+        m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
+                           zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
+        m_renderer.drawDirector(zb::Director::getInstance());
+        if (zb::Node* overlay = m_advert.update(m_host)) {
+            m_renderer.drawTree(overlay);
+        }
+        m_painter.end();
+        m_renderer.endFrame();
+        m_screenTextures.afterFrame();
+        m_report.endFrame(SessionReport::currentScreen());
+    }
+    long frames() const { return m_nFrames; }
+    const SessionReport& report() const { return m_report; }
+    GameBoard* board() const { return m_pDecoratedBoard; }
+    void forgetBoard()
+    {
+        m_pDecoratedBoard = nullptr;
+        m_boardPainter.setBoard(nullptr);
+    }
+
+private:
+    GameApp& m_app;
+    zb::Painter& m_painter;
+    zb::SceneRenderer& m_renderer;
+    zb::View& m_view;
+    DesktopHost& m_host;
+    BoardPainter& m_boardPainter;
+    GameBoard* m_pDecoratedBoard = nullptr;
+    AdvertOverlay m_advert;
+    zb::ScreenTextures m_screenTextures;
+    SessionReport m_report;
+    long m_nFrames = 0;
+};
+
+} // namespace
+
+// Declared in the order they are made; the destructor takes them down in the reverse order.
+struct DesktopGame::Parts {
+    // Loaded as a library (Android), the load hook has made the application object and installed
+    // the phone's services already; the run lends it this window's platform.
+    Parts(const zb::LaunchOptions& options, LoadedApp* pLoaded)
+        : host(DesktopHostSettings::fromEnvironment()), platform(options), pLoaded(pLoaded),
+          app(pLoaded ? pLoaded->app() : ownApp.emplace(platform)), loadedRun(pLoaded, platform)
+    {
+    }
+    DesktopHost host;
+    DesktopPlatform platform;
+    LoadedApp* pLoaded;
+    std::optional<GameApp> ownApp;
+    GameApp& app;
+    const LoadedApp::Run loadedRun;
+    std::unique_ptr<zb::TextureCache> pTextures;
+    std::unique_ptr<zb::PictureBook> pPictures;
+    std::unique_ptr<zb::Painter> pPainter;
+    std::unique_ptr<zb::SceneRenderer> pRenderer;
+    std::unique_ptr<BoardPainter> pBoardPainter;
+    std::unique_ptr<GameClient> pClient;
+    std::unique_ptr<zb::DesktopLoop> pLoop;
+    bool bFlowInstalled = false;
+};
+
+DesktopGame::DesktopGame(const zb::LaunchOptions& options, std::shared_ptr<zb::AudioEngine> audio)
+    : m_options(options), m_pAudio(std::move(audio))
+{
+}
+
+DesktopGame::~DesktopGame()
+{
+    if (!m_pParts) {
+        return;
+    }
+    m_pParts->host.setExitHandler(nullptr);
+    m_pParts->platform.setLoop(nullptr);
+    if (m_pParts->pClient) {
+        m_pParts->pClient->forgetBoard();
+    }
+    if (m_pParts->bFlowInstalled) {
+        removeGameFlow();
+    }
+    if (!m_pParts->pLoaded) {
+        ServiceBridge::setTransport(nullptr);
+    }
+    zb::Director::getInstance().reset();
+    // The application object saves the progress as it goes.
+    m_pParts.reset();
+    zb::setWallClockMillisSource(nullptr);
+}
+
+bool DesktopGame::start(std::string& error)
+{
+    // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
+    const std::string assetRoot = zb::chooseAssetRoot(
+        {m_options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
+    zb::logInfo("assets from " + assetRoot);
+    zb::FileUtils::getInstance().setAssetRoot(assetRoot);
+    if (!m_options.store.empty()) {
+        zb::KeyValueStore::getInstance().open(m_options.store);
+    }
+    zb::AudioEngine::setInstance(m_pAudio);
+
+    // A given seed makes the run repeatable: the clock reads the seed plus the frames played.
+    if (m_options.seed >= 0) {
+        zb::setWallClockMillisSource([this, seed = m_options.seed]() {
+            return static_cast<int64_t>(seed) + frames() * 1000 / 60;
+        });
+    }
+
+    LoadedApp* loaded = LoadedApp::instance();
+    m_pParts = std::make_unique<Parts>(m_options, loaded);
+    Parts& p = *m_pParts;
+    // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
+    if (!loaded) {
+        ServiceBridge::setTransport(&p.host);
+    }
+    SDKUtil::getInstance();
+    GameFlowOptions flow;
+    flow.pDesktopHost = loaded ? nullptr : &p.host;
+    flow.fnLevelSound = m_fnLevelSound;
+    installGameFlow(p.app, flow);
+    p.bFlowInstalled = true;
+    p.app.applicationDidFinishLaunching();
+    zb::View* view = p.platform.view();
+    if (!view) {
+        error = "no window could be opened (is there a display? try scripts/play --xvfb)";
+        return false;
+    }
+
+    p.pTextures = std::make_unique<zb::TextureCache>(view->renderer(), [](const std::string& name) {
+        return zb::FileUtils::getInstance().fullPathForFilename(name);
+    });
+    loadAtlasLists();
+    const bool levelFirst = m_options.level > 0 || !m_options.levelFile.empty();
+    if (levelFirst && m_pAudio) {
+        warmLikeTheLoadingScreen(*m_pAudio);
+    }
+    p.pPictures = std::make_unique<zb::PictureBook>(*p.pTextures, zb::PictureBook::findInFrameCache);
+    p.pPainter = std::make_unique<zb::Painter>(view->renderer());
+    p.pRenderer = std::make_unique<zb::SceneRenderer>(*p.pPainter, *p.pTextures, *p.pPictures);
+    p.pBoardPainter = std::make_unique<BoardPainter>(*p.pPictures);
+    p.pRenderer->setDecorator(p.pBoardPainter.get());
+    addStandInPieceFrames();
+
+    zb::Ptr<zb::Scene> scene = firstScene(m_options, m_fnLevelSound, error);
+    if (!scene) {
+        return false;
+    }
+    zb::Director::getInstance().runWithScene(scene);
+
+    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
+                                             *p.pTextures);
+    p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
+    p.platform.setLoop(p.pLoop.get());
+    // The back key on the map asks the host to quit the game: on the desktop the window closes.
+    zb::DesktopLoop* loop = p.pLoop.get();
+    p.host.setExitHandler([loop] { loop->quit(); });
+    if (m_options.fixedClock()) {
+        p.pLoop->setFixedFrames(m_options.frames);
+    }
+    p.pLoop->setScript(zb::ScriptedInput(m_options.drags));
+    p.pLoop->setScreenshot(m_options.screenshot);
+    return true;
+}
+
+bool DesktopGame::runOnce()
+{
+    return m_pParts && m_pParts->pLoop && m_pParts->pLoop->runOnce();
+}
+
+int DesktopGame::run()
+{
+    if (!m_pParts || !m_pParts->pLoop) {
+        return 1;
+    }
+    int code = m_pParts->pLoop->run();
+    if (!m_options.memoryReport.empty() &&
+        !m_pParts->pClient->report().write(m_options.memoryReport, *m_pParts->pTextures)) {
+        code = 1;
+    }
+    m_pParts->host.setExitHandler(nullptr);
+    // The window has closed: the host asks for the save, as a phone's host does when the game leaves.
+    m_pParts->host.sendSaveRequest();
+    if (!m_options.boardDump.empty()) {
+        GameLayer* level = GameLayer::getInstance();
+        std::ofstream out(m_options.boardDump);
+        out << "{" << boardCellsJson(level ? level->board() : nullptr) << "}\n";
+        if (!out) {
+            zb::logError("cannot write " + m_options.boardDump);
+            code = 1;
+        }
+    }
+    return code;
+}
+
+void DesktopGame::input(const zb::InputEvent& event)
+{
+    if (m_pParts && m_pParts->pClient) {
+        m_pParts->pClient->onInput(event);
+    }
+}
+
+long DesktopGame::frames() const
+{
+    return m_pParts && m_pParts->pClient ? m_pParts->pClient->frames() : 0;
+}
+
+zb::DesktopLoop* DesktopGame::loop() const
+{
+    return m_pParts ? m_pParts->pLoop.get() : nullptr;
+}
