@@ -182,6 +182,10 @@ try {
   await page.goto(`${url}?clock=${levelSeed}`);
   await waitFor('the map', () => page.evaluate(() => window.zembriloMapAt));
   const mapAt = await page.evaluate(() => window.zembriloMapAt);
+  const progress = await page.evaluate(() => [Module.loadedBytes, Module.totalBytes]);
+  const dataSize = fs.statSync(path.join(site, 'zembrilo.data')).size;
+  check(progress[0] === dataSize && progress[1] === dataSize, 'the progress bar followed the assets to their end',
+    `shown ${progress[0]} of ${progress[1]} bytes, the data file has ${dataSize}`);
   const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 
   let dump = 0;
