@@ -461,11 +461,13 @@ def road(corner):
 
 
 def road_arrow():
-    """The direction of travel over a road cell: a chevron pointing right (turned by the board)."""
-    body = ('<path d="M34,26 L54,44 L34,62" fill="none" stroke="#2a3248" stroke-width="11" stroke-linecap="round" '
-            'stroke-linejoin="round" opacity="0.6"/>'
-            '<path d="M34,26 L54,44 L34,62" fill="none" stroke="#ffd21a" stroke-width="6" stroke-linecap="round" '
-            'stroke-linejoin="round"/>')
+    """The direction of travel over a road cell: a chevron at the cell's right edge, in the gap
+    between the pieces, pointing into the next cell (the board turns it about the cell's centre)."""
+    path = "M79,33 L86,44 L79,55"
+    body = ('<path d="%s" fill="none" stroke="#2a3248" stroke-width="9" stroke-linecap="round" '
+            'stroke-linejoin="round" opacity="0.7"/>'
+            '<path d="%s" fill="none" stroke="#ffd21a" stroke-width="5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (path, path))
     return "", body
 
 

@@ -3,6 +3,9 @@
 
 #include "LevelRandom.h"
 #include "Simulator.h"
+#include "board/CandyBlock.h"
+#include "board/GameBoard.h"
+#include "play/GameLayer.h"
 #include "platform/core/Director.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
@@ -215,6 +218,20 @@ bool besideSpecial(const BotBoard& b, int c, int r, int otherC, int otherR) {
     return false;
 }
 
+// Whether the board takes the swap of (c, r) with its neighbour right (or up) as a move: the
+// board's own answer, so the player never offers one it refuses (a bar between the cells, a piece
+// that cannot move) or one that makes no line (the pieces would only go and come back).
+bool boardTakes(int c, int r, bool right) {
+    GameLayer* layer = GameLayer::getInstance();
+    GameBoard* board = layer ? layer->board() : nullptr;
+    CandyBlock* piece = board ? board->getCandy(c, r) : nullptr;
+    if (piece == nullptr)
+        return false;
+    constexpr int32_t kUp = 1, kRight = 4;
+    const int32_t code = board->canSwapCandy(piece->getIndex(), right ? kRight : kUp, 0);
+    return code != -1 && code != 0;
+}
+
 bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
     const bool comboGoal =
         wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
@@ -257,7 +274,7 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
                             value += 60;
                     }
                 }
-                if (value <= 0)
+                if (value <= 0 || !boardTakes(c, r, k == 0))
                     continue;
                 value = value * 10 + random.range(0, 9);
                 if (!found || value > best.value) {
