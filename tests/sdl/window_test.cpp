@@ -350,15 +350,17 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
 
 // One scripted level in the window and in the whole-game simulator: the window's back end records
 // what it drew, and at each `draw` it shows the same pictures and texts in the same order as the
-// simulator finds in the scene, each box within a point. The draws come on the map, as the level
-// opens (its help overlay up) and after its first move once the effects have gone.
+// simulator finds in the scene, each box within a point. The draws come on the map (after a second
+// in the background, where the game's time stands still), as the level opens (its help overlay up)
+// and after its first move once the effects have gone.
 TEST(GameWindow, DrawsWhatTheSimulatorFindsInTheSameScriptedLevel)
 {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
     {
         std::ofstream script(dir.file("level.txt"));
-        script << "seed 5\nwait-for LevelLayer\ndraw\nlevel 1\ndraw\nswap 3 3 down\nstep 240\ndraw\nquit\n";
+        script << "seed 5\nwait-for LevelLayer\nbackground\nstep 60\nforeground\ndraw\nlevel 1\ndraw\nswap 3 3 down\n"
+                  "step 240\ndraw\nquit\n";
     }
     const std::string sim = "'" ZEMBRILO_SIM_EXE "' --game --store '" + dir.file("sim.dat") + "' '" +
                             dir.file("level.txt") + "' > '" + dir.file("sim.json") + "' 2> '" + dir.file("sim.log") + "'";
