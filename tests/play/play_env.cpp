@@ -1,16 +1,19 @@
 // Test environment of the level screen.
 #include "play_env.h"
 
+#include "app/PreloadLists.h"
 #include "app/Progress.h"
 #include "board/GameFlags.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 void RecordingDialogs::showGoalDialog(GameLayer& layer) {
     m_vRequests.push_back("goal_dialog");
@@ -24,7 +27,12 @@ bool RecordingDialogs::showHelpOverlay(GameLayer&) {
 
 void RecordingDialogs::showContinueOffer(GameLayer& layer, int32_t nFailType) {
     m_vRequests.push_back("continue_offer " + std::to_string(nFailType));
-    if (m_bContinue) {
+    if (m_bContinue && nFailType == FAIL_TYPE_TIME) {
+        // As the continue offer does on a timed level: twenty seconds more.
+        no_times_flag = false;
+        layer.m_nTimeLeft += 20;
+        layer.failureBack();
+    } else if (m_bContinue) {
         // As the continue offer does: the flag of the fail type goes, six moves come, one is spent.
         no_moves_flag = false;
         layer.addMovesLeft(6);
@@ -56,9 +64,42 @@ std::unique_ptr<PlayEnv> PlayEnv::fromText(const std::string& text, long seed) {
     return env;
 }
 
+bool PlayEnv::gameArtBuilt() {
+    return std::ifstream(std::string(ZEMBRILO_ASSET_ROOT) + "/game/game.plist").good();
+}
+
+std::unique_ptr<PlayEnv> PlayEnv::withGameArt(const std::string& fixture, long seed) {
+    std::string text;
+    std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture;
+    EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
+    return textWithGameArt(text, seed);
+}
+
+std::unique_ptr<PlayEnv> PlayEnv::textWithGameArt(const std::string& text, long seed) {
+    if (!gameArtBuilt()) {
+        return nullptr;
+    }
+    std::unique_ptr<PlayEnv> env(new PlayEnv());
+    env->m_bGameArt = true;
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.setAssetRoot(ZEMBRILO_ASSET_ROOT);
+    files.addSearchPath("csb_candy");
+    files.addSearchPath("csb_ui");
+    for (const char* atlas : reloadPlists) {
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + "plist");
+    }
+    for (const char* animation : kPreloadAnimations) {
+        zb::SkeletonDataCache::getInstance().addFile(animation);
+    }
+    env->open(text, seed);
+    return env;
+}
+
 void PlayEnv::open(const std::string& text, long seed) {
     resetProgressGlobals();
-    zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
+    if (!m_bGameArt) {
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
+    }
     g_nLevelIndex = 1;
     m_nSeed = seed;
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });

@@ -30,6 +30,7 @@ public:
         m_vRequests.push_back("buy_booster " + std::to_string(nBooster));
     }
     void useBooster(int32_t nNumber) override { m_vRequests.push_back("use_booster " + std::to_string(nNumber)); }
+    void showBanner(bool bShown) override { m_vRequests.push_back(bShown ? "banner shown" : "banner hidden"); }
     bool asked(const std::string& request) const;
 };
 
@@ -38,6 +39,11 @@ public:
     // Builds the level screen on tests/fixtures/board/<fixture> (or on the given level text).
     explicit PlayEnv(const std::string& fixture, long seed = 42);
     static std::unique_ptr<PlayEnv> fromText(const std::string& text, long seed = 42);
+    // The same with the game's built pictures, animations, particles and layouts, so what the level
+    // screen draws can be read from the draw list; null when the assets have not been built.
+    static std::unique_ptr<PlayEnv> withGameArt(const std::string& fixture, long seed = 42);
+    static std::unique_ptr<PlayEnv> textWithGameArt(const std::string& text, long seed = 42);
+    static bool gameArtBuilt();
     ~PlayEnv();
 
     GameLayer& layer() { return *m_pLayer; }
@@ -62,4 +68,5 @@ private:
     zb::Ptr<GameLayer> m_pLayer;
     long m_nFrames = 0;
     long m_nSeed = 0;
+    bool m_bGameArt = false;
 };
