@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,6 +53,10 @@ struct Level {
             }
         }
     }
+    // The turn's two halves, kept out of line so a profiler can count them alone
+    // (valgrind --tool=callgrind --toggle-collect='*turnMove*' --toggle-collect='*turnSettle*').
+    [[gnu::noinline]] bool turnMove() { return move(); }
+    [[gnu::noinline]] void turnSettle() { settle(); }
     // The first swap that makes a line; false when the board has none.
     bool move() {
         GameBoard& b = *layer->board();
@@ -94,17 +100,17 @@ void BM_CompleteTurn(benchmark::State& state) {
     long rebuilds = 0;
     for (auto _ : state) {
         // A board without a move, or out of moves, starts over (no reshuffle yet).
-        if (no_moves_flag || level->layer->m_bLevelDecided || !level->move()) {
+        if (no_moves_flag || level->layer->m_bLevelDecided || !level->turnMove()) {
             state.PauseTiming();
             level.reset(); // the old level screen leaves the director before the new one runs
             level = std::make_unique<Level>(++seed, skip);
             ++rebuilds;
             state.ResumeTiming();
-            level->move();
+            level->turnMove();
         }
         long before = level->frames;
         long steppedBefore = level->stepped;
-        level->settle();
+        level->turnSettle();
         frames += level->frames - before;
         stepped += level->stepped - steppedBefore;
     }
@@ -114,7 +120,15 @@ void BM_CompleteTurn(benchmark::State& state) {
     state.counters["stepped/move"] = static_cast<double>(stepped) / static_cast<double>(state.iterations());
     state.counters["new boards"] = static_cast<double>(rebuilds);
 }
-BENCHMARK(BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
+// ZEMBRILO_BENCH_TURNS=N plays exactly N turns, so a profiler counts the same turns every run.
+int registerCompleteTurn() {
+    benchmark::internal::Benchmark* b =
+        benchmark::RegisterBenchmark("BM_CompleteTurn", BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
+    if (const char* turns = std::getenv("ZEMBRILO_BENCH_TURNS"))
+        b->Iterations(std::max(1, std::atoi(turns)));
+    return 0;
+}
+const int s_nCompleteTurn = registerCompleteTurn();
 
 } // namespace
 

@@ -94,45 +94,6 @@ void standIn(zb::Painter& painter, const zb::QuadTransform& m, int32_t kind, flo
     }
 }
 
-// Seven-segment digits for a time bomb's countdown while its label font is missing: segments
-// a (top), b, c (right, top to bottom), d (bottom), e, f (left, bottom to top), g (middle).
-constexpr uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
-
-void drawDigit(zb::Painter& painter, const zb::QuadTransform& m, int digit, float x, float y, float w, float h,
-               const zb::QuadColor& colour)
-{
-    const float t = w * 0.22f;
-    const uint8_t on = kSegments[digit % 10];
-    const float rects[7][4] = {
-        {x, y + h - t, x + w, y + h},         // a
-        {x + w - t, y + h / 2, x + w, y + h}, // b
-        {x + w - t, y, x + w, y + h / 2},     // c
-        {x, y, x + w, y + t},                 // d
-        {x, y, x + t, y + h / 2},             // e
-        {x, y + h / 2, x + t, y + h},         // f
-        {x, y + h / 2 - t / 2, x + w, y + h / 2 + t / 2}, // g
-    };
-    for (int s = 0; s < 7; ++s) {
-        if (on & (1 << s)) {
-            painter.drawRect(m, rects[s][0], rects[s][1], rects[s][2], rects[s][3], colour);
-        }
-    }
-}
-
-// A time bomb's countdown while its label has no font: white digits on a dark plate.
-void drawCountdown(zb::Painter& painter, const zb::QuadTransform& m, int32_t nCount, float w, float h, float opacity)
-{
-    const int count = std::max(0, std::min(99, static_cast<int>(nCount)));
-    const zb::QuadColor back{0.1f, 0.1f, 0.1f, 0.8f * opacity}, digits{1, 1, 1, opacity};
-    painter.drawRect(m, w * 0.5f - 20, h * 0.5f - 14, w * 0.5f + 20, h * 0.5f + 14, back);
-    if (count >= 10) {
-        drawDigit(painter, m, count / 10, w * 0.5f - 16, h * 0.5f - 10, 14, 20, digits);
-        drawDigit(painter, m, count % 10, w * 0.5f + 2, h * 0.5f - 10, 14, 20, digits);
-    } else {
-        drawDigit(painter, m, count, w * 0.5f - 7, h * 0.5f - 10, 14, 20, digits);
-    }
-}
-
 } // namespace
 
 void BoardPainter::setBoard(GameBoard* board)
@@ -162,30 +123,6 @@ bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node, cons
         return true;
     }
     return false;
-}
-
-bool BoardPainter::pushClip(zb::Painter& painter, zb::Node& node, const zb::AffineTransform& toWorld)
-{
-    if (!m_pBoard || &node != m_pBoard->layer(LAYER_PIECES)) {
-        return false;
-    }
-    // New pieces start one cell above their spawn point and stay hidden until they fall onto the
-    // board; so do pieces passing through a channel between its two ends.
-    const zb::QuadTransform m = zb::SceneRenderer::toQuad(toWorld);
-    painter.beginStencil();
-    auto hideCell = [&](float col, float row) {
-        painter.addStencilRect(m, col * kCellSize, row * kCellSize, (col + 1) * kCellSize, (row + 1) * kCellSize);
-    };
-    const ScreenInfo& screen = m_pBoard->levelInfo().screen;
-    for (const LevelPoint& p : screen.new_points) {
-        hideCell(p.x, p.y + 1);
-    }
-    for (const MovePoint& pass : screen.from_pairs) {
-        hideCell(pass.first.x, pass.first.y - 1);
-        hideCell(pass.second.x, pass.second.y + 1);
-    }
-    painter.pushStencil(true);
-    return true;
 }
 
 void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld)
@@ -287,8 +224,5 @@ void BoardPainter::drawElement(zb::SceneRenderer& renderer, CandyBlock& e, const
             w = h = side;
         }
         standIn(renderer.painter(), m, e.m_nType, w, h, opacity);
-    }
-    if (e.m_bTimeBomb && e.hasChildDrawing("time_label")) {
-        drawCountdown(renderer.painter(), m, e.m_nTimeCount, w, h, opacity);
     }
 }

@@ -1,5 +1,6 @@
 // Draws what the level screen's board shows beyond its element sprites: the cell tiles and the frame
-// around them under the layers, the spawn clip of the pieces layer, and stand-ins for missing pictures.
+// around them under the layers, and stand-ins for missing pictures. The pieces layer's clipping is
+// the board's own clipping node.
 #pragma once
 
 #include "BoardBorder.h"
@@ -21,7 +22,8 @@ public:
 
     bool drawContent(zb::SceneRenderer& renderer, zb::Node& node, const zb::AffineTransform& toWorld,
                      float opacity) override;
-    bool pushClip(zb::Painter& painter, zb::Node& node, const zb::AffineTransform& toWorld) override;
+    // The board's clipping node cuts its pieces; nothing else is cut here.
+    bool pushClip(zb::Painter&, zb::Node&, const zb::AffineTransform&) override { return false; }
 
 private:
     void drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld);

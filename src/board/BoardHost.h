@@ -53,6 +53,9 @@ public:
     virtual void setStarAni(int32_t nStar) = 0;
     virtual void startUpdate() = 0;
     virtual void showMsg(int32_t nLevel) = 0;
+    // The flying star from a score number (the level screen's point) to star icon nStar; it
+    // arrives when the board calls setStarAni. Nothing is drawn by default.
+    virtual void showFlyingStar(int32_t nStar, float fX, float fY) { (void)nStar, (void)fX, (void)fY; }
 
     // The effect player laid over the board; the board takes it when a level is loaded. None by
     // default: then the board plays no effects.

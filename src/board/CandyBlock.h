@@ -9,6 +9,13 @@
 
 class CandyArray;
 
+// A time bomb's overlay picture and its countdown label, by their node names.
+inline constexpr const char* kTimeOverlay = "bomb_timer_frame";
+inline constexpr const char* kTimeLabel = "time_label";
+inline constexpr const char* kTimeFont = "fonts/time_bomb.fnt";
+// The blinking copy of a bomb waiting for its second blast.
+inline constexpr const char* kBombBlink = "bomb_blink";
+
 // A sprite showing the picture of its kind, placed on its cell in one of the board's layers. It is
 // held by the element array it stands in and by its layer; the last holder to let go deletes it.
 class CandyBlock final : public zb::Sprite {
@@ -32,9 +39,14 @@ public:
     void removeFromDrawing();
     bool isDrawn() const { return getParent() != nullptr; }
 
-    // Child drawings by name: badges, glow, countdown label, blink copy.
-    void addChildDrawing(const std::string& strName);
+    // Child drawings, each named after what it shows: badges, glow, merge effect, countdown, blink copy.
+    // A sprite of an atlas frame centred in the element (44, 44), over it at depth nZ.
+    zb::Sprite* addChildSprite(const std::string& strFrame, int nZ = 1);
+    // The glow of a new special ("play_effect_particle_daoju_star.plist").
+    void addGlow();
     bool hasChildDrawing(const std::string& strName) const { return getChildByName(strName) != nullptr; }
+    // The countdown number of a time bomb, on its overlay (nullptr when it has none).
+    zb::Node* timeLabel() const;
 
     // The drawn box (the frame's size at the element's scale, around its position) holds the point.
     bool boxContains(float x, float y) const;
@@ -47,6 +59,7 @@ public:
     void addFiveSecond();                                                         // elimination.cpp
     void setTimeCount(int32_t nMoves);                                            // construction.cpp
     void fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path); // gravity.cpp
+    void createChannelPass(int32_t nCell, float fDelay);                          // pass_channels.cpp
     void goAndSwap(int32_t nTarget, float fDuration, bool bKeepCell);             // swap.cpp
     void swap(CandyBlock* pOther, bool bKeepCell);                                // swap.cpp
     void goResult();                                                              // swap.cpp
@@ -76,6 +89,9 @@ public:
 
 private:
     friend class CandyArray;
+
+    // The monster's idle and jump animations (kind 58 only), made with its picture.
+    void addMonsterAnimations();
 
     int32_t m_nIndex = 0;
     uint64_t m_nSeq = 0;           // insertion number in its lookup array

@@ -7,11 +7,13 @@
 #include "board/CandyBlock.h"
 #include "board/JewelType.h"
 #include "level/LevelInfo.h"
+#include "platform/core/ClippingNode.h"
 #include "platform/core/Node.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The four cells of a 2 x 2 pie or cake: the anchor (lower left), above it, right of it, above right.
@@ -143,6 +145,8 @@ public:
     LineCentre lineCentre(const CandyBlock* pCentre) const;
     bool matchesCentre(const LineCentre& centre, const CandyBlock* pOther) const;
     float deleteEquals();
+    // Whether a line stands anywhere (what deleteEquals would remove), for pieces at rest.
+    bool hasLine() const;
     bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
     void addCombineANi(CandyBlock* pCandy);
 
@@ -157,6 +161,8 @@ public:
 
     // --- scoring (scoring.cpp) ---
     void showScoreToGame(int32_t nCell, int32_t nPoints);
+    // The number of the points over the cell; gives where it starts (board units).
+    zb::Vec2 showScoreNumber(int32_t nCell, int32_t nPoints);
     void detect_Msg();
 
     // --- special pieces (specials.cpp) ---
@@ -224,6 +230,15 @@ public:
     // --- drop items and exits (drop_items.cpp) ---
     // Exit markers, drawn at load; the bars are read (and drawn) by initBars.
     void initDropDown();
+
+    // --- pass channels drawn (pass_channels.cpp) ---
+    // The pieces layer inside its clipping node, whose stencil hides the cells above the spawn
+    // points and the two mouths of every channel.
+    void initClips();
+    // The two "cake2" markers of every channel.
+    void initFromPass();
+    // The cells the clipping hides, as cell column and row pairs, in stencil order.
+    const std::vector<std::pair<int32_t, int32_t>>& clippedCells() const { return m_vClippedCells; }
     bool checkCakeSuccess(const CandyBlock* pCandy) const;
     // A drop item standing on an exit, which makeDropDelete takes out.
     bool isDropLeaving(const CandyBlock* pCandy) const;
@@ -315,6 +330,10 @@ public:
     // What the last tick did: something fell, or a match pass removed something.
     bool m_bLastTickFilled = false;
     bool m_bLastTickMatched = false;
+    // The last tick looked at the board and found it at rest: not waiting, nothing to fill, no
+    // line, nothing moving. A tick that returns early has not looked: a delay that runs out or a
+    // piece that lands later in the same frame leaves its fill or its line for the next tick.
+    bool m_bLastTickAtRest = false;
     std::vector<WheelInfo> m_vWheels;
     // Special pieces and combinations.
     bool m_bShaking = false;
@@ -356,6 +375,8 @@ private:
     BoardHost* m_pHost = nullptr;
     LevelInfo m_levelInfo;
     zb::Ptr<zb::Node> m_pLayers[kBoardLayerCount];
+    zb::Ptr<zb::ClippingNode> m_pPiecesClip;
+    std::vector<std::pair<int32_t, int32_t>> m_vClippedCells;
     std::vector<int32_t> m_vColorWeights;
     int32_t m_nSpawnCount[9] = {};
     int32_t m_nBeltCell[81] = {};
@@ -370,6 +391,11 @@ private:
     CandyBlock* m_pSwapCandy = nullptr;
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
+    // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
+    // when a scan last found no line: while it is the same, no line stands. Empty when none is known.
+    mutable std::vector<uint64_t> m_vNoLineCells;
+    mutable std::vector<uint64_t> m_vLineCells; // the same, now (kept to spare allocations)
+    void lineInputs(std::vector<uint64_t>& vOut) const;
     bool m_bScheduled = false;
     bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;

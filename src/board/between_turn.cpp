@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Label.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/SkeletonAnimation.h"
 
@@ -113,7 +114,8 @@ void GameBoard::makeChocolate() {
 }
 
 bool CandyBlock::updateTimeCount() {
-    if (!hasChildDrawing("time_label")) {
+    zb::Node* label = timeLabel();
+    if (!label) {
         return true;
     }
     if (m_bSkipTimeCount) {
@@ -121,12 +123,13 @@ bool CandyBlock::updateTimeCount() {
         return true;
     }
     --m_nTimeCount;
+    if (auto* text = dynamic_cast<zb::Label*>(label)) {
+        text->setString(std::to_string(m_nTimeCount));
+    }
     if (m_nTimeCount <= 0) {
         return false;
     }
-    if (zb::Node* label = getChildByName("time_label")) {
-        label->runAction(zb::Sequence::create(zb::ScaleBy::create(0.2f, 1.1f), zb::ScaleTo::create(0.2f, 1.0f)));
-    }
+    label->runAction(zb::Sequence::create(zb::ScaleBy::create(0.2f, 1.1f), zb::ScaleTo::create(0.2f, 1.0f)));
     return true;
 }
 
@@ -200,33 +203,16 @@ void GameBoard::makeMonsterMove() {
     }
 }
 
-namespace {
-
-// The monster's two animations of the "monster" set, made on its first jump when the piece has none.
-zb::SkeletonAnimation* monsterAnimation(CandyBlock* pMonster, const char* strName, int nIndex, bool bVisible) {
-    if (auto* a = pMonster->getChildByName<zb::SkeletonAnimation>(strName)) {
-        return a;
-    }
-    zb::Ptr<zb::SkeletonAnimation> a = zb::SkeletonAnimation::create("monster");
-    a->setName(strName);
-    a->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
-    a->setPosition(43.0f, 43.0f);
-    a->setVisible(bVisible);
-    if (bVisible) {
-        a->playWithIndex(nIndex);
-    }
-    pMonster->addChild(a);
-    return a.get();
-}
-
-} // namespace
-
 void CandyBlock::monsterJumpStarted() {
     if (GameBoard::g_this && GameBoard::g_this->host()) {
         GameBoard::g_this->host()->playEffect("EFFECT_MOVE_MONSTER");
     }
-    zb::SkeletonAnimation* idle = monsterAnimation(this, "monster_idle", 1, true);
-    zb::SkeletonAnimation* jump = monsterAnimation(this, "monster_jump", 0, false);
+    addMonsterAnimations(); // a piece re-typed into a monster may lack them
+    auto* idle = getChildByName<zb::SkeletonAnimation>("monster_idle");
+    auto* jump = getChildByName<zb::SkeletonAnimation>("monster_jump");
+    if (!idle || !jump) {
+        return;
+    }
     jump->setVisible(true);
     idle->setVisible(false);
     jump->setSpeedScale(2.0f);

@@ -4,6 +4,7 @@
 #include "level/LevelText.h"
 #include "platform/core/Actions.h"
 #include "platform/core/EventDispatcher.h"
+#include "platform/core/Label.h"
 #include "platform/core/Log.h"
 #include "platform/core/Rand48.h"
 
@@ -45,6 +46,7 @@ GameBoard::~GameBoard() {
 }
 
 void GameBoard::resetState() {
+    m_vNoLineCells.clear();
     for (int32_t& b : m_nBeltCell) {
         b = 0;
     }
@@ -73,7 +75,7 @@ void GameBoard::resetState() {
     m_nComboCount = 0;
     m_pSelCandy = nullptr;
     m_pSwapCandy = nullptr;
-    m_bLastTickFilled = m_bLastTickMatched = false;
+    m_bLastTickFilled = m_bLastTickMatched = m_bLastTickAtRest = false;
 }
 
 void GameBoard::loadLevel(const LevelInfo& info) {
@@ -90,9 +92,12 @@ void GameBoard::loadLevel(const LevelInfo& info) {
     for (int i = 0; i < kBoardLayerCount; ++i) {
         if (!m_pLayers[i]) {
             m_pLayers[i] = zb::Node::create();
-            addChild(m_pLayers[i], kLayerZ[i]);
+            if (i != LAYER_PIECES) { // the pieces layer goes inside the clipping node
+                addChild(m_pLayers[i], kLayerZ[i]);
+            }
         }
     }
+    initClips();
 
     // The order matters: covers test the conveyor marks; tools, timers, locks and oil act on the
     // pieces the symbols placed.
@@ -115,6 +120,7 @@ void GameBoard::loadLevel(const LevelInfo& info) {
         initIce();
     }
     initDropDown();
+    initFromPass();
     fillBoard(true);
 }
 
@@ -351,10 +357,32 @@ void GameBoard::initTool() {
     }
 }
 
+namespace {
+
+// Where the countdown sits on each colour's overlay, as shares of the overlay's size.
+constexpr float kTimeLabelAt[6][2] = {{0.47f, 0.32f}, {0.47f, 0.32f}, {0.5f, 0.325f},
+                                      {0.47f, 0.33f}, {0.45f, 0.34f}, {0.47f, 0.33f}};
+
+} // namespace
+
 void CandyBlock::setTimeCount(int32_t nMoves) {
     m_bTimeBomb = true;
     m_nTimeCount = nMoves;
-    addChildDrawing("time_label");
+    if (zb::Node* old = getChildByName(kTimeOverlay)) {
+        old->removeFromParent();
+    }
+    const int32_t colour = m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_COLOR_5 ? m_nType : 0;
+    zb::Sprite* overlay = addChildSprite("bomb_timer_frame_" + std::to_string(colour) + ".png", 1);
+    overlay->setName(kTimeOverlay);
+    zb::Ptr<zb::Label> label = zb::Label::createWithBMFont(kTimeFont, std::to_string(nMoves));
+    label->setName(kTimeLabel);
+    label->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+    const zb::Size& size = overlay->getContentSize();
+    label->setPosition(size.width * kTimeLabelAt[colour][0], size.height * kTimeLabelAt[colour][1]);
+    overlay->addChild(label);
+    // The overlay shows the piece: its own picture goes, without taking the overlay with it.
+    setOpacity(0);
+    setCascadeOpacityEnabled(false);
 }
 
 void GameBoard::initTimer() {

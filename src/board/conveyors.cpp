@@ -32,6 +32,20 @@ constexpr CornerTurn kCornerTurns[2][2] = {
     {{180, 90}, {-90, 180}}, // right and below, right and above
 };
 
+// The arrow over a road cell points right when not turned; the turn shows the direction of travel.
+constexpr const char* kRoadArrow = "map_road_arrow.png";
+
+// Degrees that turn a right-pointing picture towards the step (dx, dy) (rotation is clockwise).
+float travelAngle(int32_t dx, int32_t dy) {
+    if (dx == 0 && dy == 0) {
+        return 0.0f;
+    }
+    if (std::abs(dx) >= std::abs(dy)) {
+        return dx > 0 ? 0.0f : 180.0f;
+    }
+    return dy > 0 ? -90.0f : 90.0f;
+}
+
 } // namespace
 
 void GameBoard::initBelts() {
@@ -70,6 +84,20 @@ void GameBoard::initBelts() {
                 sprite->setScaleX(-1.0f);
             }
             layer(LAYER_ROADS)->addChild(sprite);
+            // Where a piece on this point goes next: the next point (the first again at a closed
+            // road's end); the end of an open road keeps the direction it came in.
+            const size_t n = roads[r].size();
+            RoadCell from = c, to = c;
+            if (k + 1 < n || !open) {
+                to = roadCell(roads[r][(k + 1) % n]);
+            } else if (k > 0) {
+                from = roadCell(roads[r][k - 1]);
+            }
+            zb::Ptr<zb::Sprite> arrow = zb::Sprite::createWithSpriteFrameName(kRoadArrow);
+            arrow->setName(kRoadArrow);
+            arrow->setPosition(cellCentreX(cell), cellCentreY(cell));
+            arrow->setRotation(travelAngle(to.col - from.col, to.row - from.row));
+            layer(LAYER_ROADS)->addChild(arrow, 1);
         }
     }
 }

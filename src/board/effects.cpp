@@ -15,12 +15,15 @@ void GameBoard::playEffectAt(int32_t nId, float fX, float fY, int32_t nParam, bo
 
 zb::Vec2 GameBoard::effectPointOf(const CandyBlock* pCandy) const {
     zb::Vec2 at(cellCentreX(pCandy->getIndex()), cellCentreY(pCandy->getIndex()));
-    // Drawing layers may be placed inside the board; a piece pushed aside shows where it is drawn.
-    const zb::Node* parent = pCandy->getParent();
-    if (parent && parent != this && parent->getParent() == this) {
-        at = parent->getNodeToParentTransform().apply(pCandy->getPosition());
-    } else if (parent == this) {
-        at = pCandy->getPosition();
+    // Drawing layers lie inside the board (the pieces layer inside its clipping node); a piece
+    // pushed aside shows where it is drawn.
+    zb::Vec2 drawn = pCandy->getPosition();
+    for (const zb::Node* up = pCandy->getParent(); up; up = up->getParent()) {
+        if (up == this) {
+            at = drawn;
+            break;
+        }
+        drawn = up->getNodeToParentTransform().apply(drawn);
     }
     return toEffectSpace(at.x, at.y);
 }

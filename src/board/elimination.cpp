@@ -65,9 +65,14 @@ void GameBoard::deleteCandy(CandyBlock* pCandy, float /*fUnused*/) {
     if (!mask && pCandy->m_nSpecial == SPECIAL_BOMB && pCandy->m_bCanSecondBomb) {
         pCandy->m_bWaitSecondBomb = true;
         pCandy->m_bCanSecondBomb = false;
+        // The bomb goes transparent; a copy of its picture blinks in its place until the second blast.
         pCandy->setOpacity(0);
+        pCandy->setCascadeOpacityEnabled(false);
         g_pCandy_Bombs->pushBack(pCandy);
-        pCandy->addChildDrawing("bomb_blink");
+        zb::Sprite* blink = pCandy->addChildSprite(std::string(jewelPicture(pCandy->m_nType)));
+        blink->setName(kBombBlink);
+        blink->runAction(zb::RepeatForever::create(
+            zb::Sequence::create(zb::FadeOut::create(0.4f), zb::FadeIn::create(0.4f))));
         startSpecialEffect(pCandy);
         return;
     }
@@ -127,13 +132,9 @@ void CandyBlock::destroy() {
         board->addCandyBack(this);
         bool hit = m_bMatchHit;
         if (mask->m_nType == JEWEL_OIL_2 || mask->m_nType == JEWEL_LOCK_2) {
-            int32_t points = mask->getMarkForType();
-            mask->m_nMark = points;
+            // Thinning a mask scores nothing; only its last layer does, when it goes.
             playObstacleEffect(*board, mask);
             mask->initWithIndex(mask->m_nType - 1, cell);
-            if (points > 0) {
-                board->showScoreToGame(cell, points);
-            }
         } else {
             if (mask->m_nType == JEWEL_OIL_1) {
                 g_pMasks_Ice->erase(mask);
@@ -345,10 +346,10 @@ bool GameBoard::isCanDeleteGORMEle() {
 
 void CandyBlock::addFiveMove() {
     m_bAddMoves = true;
-    addChildDrawing("add5moves.png");
+    addChildSprite("add5moves.png");
 }
 
 void CandyBlock::addFiveSecond() {
     m_bAddSeconds = true;
-    addChildDrawing("add5seconds.png");
+    addChildSprite("add5seconds.png");
 }

@@ -356,6 +356,7 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
         steps.push_back(zb::DelayTime::create(static_cast<float>(start)));
     }
     int32_t d = m_nIndex;
+    int32_t step = 0;
     for (int32_t e : path) {
         int32_t dc = cellCol(d), dr = cellRow(d);
         int32_t ec = cellCol(e), er = cellRow(e);
@@ -365,8 +366,10 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
             // Through a channel: down into the sending end's mouth, then out of the receiving end.
             steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(d), cellCentreY(d) - kCellSize)));
             steps.push_back(zb::Place::create(zb::Vec2(cellCentreX(e), cellCentreY(e))));
+            createChannelPass(e, static_cast<float>(step) * 0.1f + static_cast<float>(start));
         }
         d = e;
+        ++step;
     }
     setLocalZOrder(5);
     setIndex(nTarget);

@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "platform/core/Actions.h"
+#include "platform/core/Layout.h"
 
 namespace {
 
@@ -150,10 +151,86 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
     if (!pCandy) {
         return;
     }
-    pCandy->addChildDrawing("effect_combine.csb");
-    if (zb::Node* effect = pCandy->getChildByName("effect_combine.csb")) {
-        effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
+    static constexpr const char* kMerge = "effect_combine.csb";
+    zb::Ptr<zb::LayoutNode> effect = zb::LayoutNode::create(kMerge);
+    if (!effect->isLoaded()) {
+        return; // the loader has said why
     }
+    effect->setName(kMerge);
+    effect->setPosition(44.0f, 44.0f);
+    effect->setScale(0.6f);
+    pCandy->addChild(effect, 1);
+    effect->playTimeline(0.5f);
+    effect->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::RemoveSelf::create()));
+}
+
+namespace {
+
+// The parts of a cell's line input (lineInputs).
+constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16, kLineIce = 32;
+
+int32_t lineKind(uint64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key >> 32)); }
+bool lineMasked(uint64_t key) { return (key & (kLineLock | kLineIce)) != 0; }
+bool lineMovable(uint64_t key) {
+    return (key & (kLineFrame | kLineLock | kLineIce)) == 0 && !jewelImmovable(lineKind(key));
+}
+
+} // namespace
+
+void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    vOut.resize(static_cast<size_t>(cells));
+    for (int32_t i = 0; i < cells; ++i) {
+        const CandyBlock* p = getCandy(i);
+        uint64_t key = 0;
+        if (p) {
+            key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) | (p->m_bCanSecondBomb ? kLineCanBlast : 0) |
+                  (getSpecailIFrame(i) ? kLineFrame : 0) | (getMaskLock(i) ? kLineLock : 0) |
+                  (getMaskIce(i) ? kLineIce : 0) | static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
+        }
+        vOut[static_cast<size_t>(i)] = key;
+    }
+}
+
+// The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
+// unchanged board keeps the answer of the last scan that found no line. The scan itself is
+// lineScore's test for every cell, on those inputs.
+bool GameBoard::hasLine() const {
+    std::vector<uint64_t>& now = m_vLineCells;
+    lineInputs(now);
+    if (!m_vNoLineCells.empty() && now == m_vNoLineCells) {
+        return false;
+    }
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int32_t i = 0; i < cells; ++i) {
+        const uint64_t centre = now[static_cast<size_t>(i)];
+        if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) || !isPlayable(i) ||
+            jewelNeverMatched(lineKind(centre))) {
+            continue;
+        }
+        const int32_t colour = jewelColour(lineKind(centre));
+        const bool movable = lineMovable(centre), masked = lineMasked(centre);
+        int n[4] = {0, 0, 0, 0};
+        for (int w = 0; w < 4; ++w) {
+            int32_t c = cellCol(i) + kWalks[w][0];
+            int32_t r = cellRow(i) + kWalks[w][1];
+            for (; onBoard(c, r); c += kWalks[w][0], r += kWalks[w][1]) {
+                const int32_t j = cellIndex(c, r);
+                const uint64_t other = now[static_cast<size_t>(j)];
+                if (!(other & kLinePiece) || jewelColour(lineKind(other)) != colour || !isPlayable(j) ||
+                    !((movable && lineMovable(other)) || masked || lineMasked(other))) {
+                    break;
+                }
+                ++n[w];
+            }
+        }
+        if (n[0] + n[1] >= 2 || n[2] + n[3] >= 2) {
+            return true;
+        }
+    }
+    m_vNoLineCells = now;
+    return false;
 }
 
 float GameBoard::deleteEquals() {
@@ -161,6 +238,9 @@ float GameBoard::deleteEquals() {
         if (p->m_bMoving || p->m_bWaitSecondBomb) {
             return 0.0f;
         }
+    }
+    if (!hasLine()) {
+        return 0.0f;
     }
     float delay = 0.0f;
     bool comboSoundDue = true;
@@ -283,6 +363,7 @@ void CandyBlock::runCandyAction(int32_t nForm) {
     if (m_bTimeBomb) {
         m_bTimeBomb = false;
         setOpacity(255);
+        setCascadeOpacityEnabled(true);
     }
     m_nSpecial = nForm;
     int32_t g = jewelColour(m_nType);
@@ -297,15 +378,15 @@ void CandyBlock::runCandyAction(int32_t nForm) {
             m_nType = 6 + 3 * g + (nForm - 1);
             setSpriteFrame(std::string(jewelPicture(m_nType)));
         }
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     case SPECIAL_SAME:
         initWithIndex(JEWEL_SAME, m_nIndex);
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     case SPECIAL_WHEEL:
         initWithIndex(JEWEL_WHEEL, m_nIndex);
-        addChildDrawing("play_effect_particle_daoju_star.plist");
+        addGlow();
         break;
     default:
         break;

@@ -32,13 +32,7 @@ bool GameBoard::isMatchDue() const {
             return false;
         }
     }
-    int32_t cells = real_row_cnt * real_col_cnt;
-    for (int32_t i = 0; i < cells; ++i) {
-        if (lineScore(getCandy(i)) >= 1) {
-            return true;
-        }
-    }
-    return false;
+    return hasLine();
 }
 
 // Whether the turn step of a quiet tick would do anything (the chain of tests in update).
@@ -129,18 +123,28 @@ uint64_t GameBoard::quietTicks(uint64_t most, float dt, bool bSkip) {
 }
 
 uint64_t GameBoard::quietUpdateFrames(uint64_t most, float dt) {
-    // The first tick after a resume, a fill or a match changes what readiness reads: stepped.
-    if (!m_bTickedSinceResume || m_bLastTickFilled || m_bLastTickMatched) {
-        return 0;
-    }
+    // The first tick after a resume, a fill or a match resets what readiness reads; that may be
+    // jumped over only while readiness stays out of reach for another reason all along (busy, or a
+    // piece moving), so no frame in between could have been the ready one.
+    const bool bFirstTick = !m_bTickedSinceResume || m_bLastTickFilled || m_bLastTickMatched;
     if (isBlocked()) {
         return most;
     }
     if (isFillDue() || (m_bDropped && m_bPlayerMoved) || isMatchDue()) {
         return 0;
     }
-    if (isPieceMoving() || (m_pHost && m_pHost->hasFlyingGoals())) {
+    if (isPieceMoving()) {
         return most;
+    }
+    if (bFirstTick) {
+        return 0;
+    }
+    if (m_pHost && m_pHost->hasFlyingGoals()) {
+        return most;
+    }
+    // The first tick that finds the board at rest after ticks that did not look: stepped too.
+    if (!m_bLastTickAtRest) {
+        return 0;
     }
     return quietTicks(most, dt, false);
 }
@@ -149,6 +153,11 @@ void GameBoard::skipUpdateFrames(uint64_t frames, float dt) {
     if (frames == 0) {
         return;
     }
+    m_bTickedSinceResume = true;
+    m_bLastTickFilled = false;
+    m_bLastTickMatched = false;
+    // What update leaves in the at-rest flag: a blocked or a waiting tick has not looked.
+    m_bLastTickAtRest = false;
     if (isBlocked()) {
         m_fTickTime = 0.0f;
         m_fIdleTime = 0.0f;
@@ -168,5 +177,6 @@ void GameBoard::skipUpdateFrames(uint64_t frames, float dt) {
         m_fIdleTime = 0.0f;
         return;
     }
+    m_bLastTickAtRest = true;
     quietTicks(frames, dt, true);
 }

@@ -3,6 +3,8 @@
 
 #include "board/GameFlags.h"
 #include "board/ScoreTables.h"
+#include "platform/core/Actions.h"
+#include "platform/core/Label.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ constexpr bool scoresAgree() {
     return true;
 }
 static_assert(scoresAgree(), "nScoreAddArray and vJewels give different points");
+
+// The points over their cell: rising one cell in 0.8 s, shrinking a little, then fading.
+constexpr const char* kScoreFont = "fonts/score_num2.fnt";
+constexpr float kScoreScale = 1.1f;
+constexpr float kScoreRaise = 52.8f; // above the cell's foot
+constexpr int kScoreZ = 1000;
 
 } // namespace
 
@@ -47,13 +55,32 @@ int32_t CandyBlock::getMarkForType() const {
     return p;
 }
 
-void GameBoard::showScoreToGame(int32_t /*nCell*/, int32_t nPoints) {
+zb::Vec2 GameBoard::showScoreNumber(int32_t nCell, int32_t nPoints) {
+    const zb::Vec2 at(static_cast<float>(cellCol(nCell)) * kCellSize + kCellSize / 2.0f,
+                      static_cast<float>(cellRow(nCell)) * kCellSize + kScoreRaise);
+    zb::Ptr<zb::Label> number = zb::Label::createWithBMFont(kScoreFont, std::to_string(nPoints));
+    number->setName("score_number");
+    number->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+    number->setPosition(at);
+    number->setScale(kScoreScale);
+    addChild(number, kScoreZ);
+    number->runAction(zb::Sequence::create(
+        zb::Spawn::create(zb::MoveBy::create(0.8f, zb::Vec2(0.0f, kCellSize)),
+                          zb::Sequence::create(zb::ScaleTo::create(0.3f, 0.88f), zb::FadeOut::create(0.5f))),
+        zb::RemoveSelf::create()));
+    return at;
+}
+
+void GameBoard::showScoreToGame(int32_t nCell, int32_t nPoints) {
+    const zb::Vec2 at = showScoreNumber(nCell, nPoints);
     g_nScore += nPoints;
     if (m_pHost) {
         for (int32_t s = 0; s < 3; ++s) {
             if (!m_pHost->isStarReached(s) &&
                 static_cast<float>(g_nScore) >= m_levelInfo.target_score_star[s]) {
                 m_pHost->markStarReached(s);
+                const zb::Vec2 from = toEffectSpace(at.x, at.y);
+                m_pHost->showFlyingStar(s, from.x, from.y);
                 // The flying star reaches its marker 0.8 s later.
                 BoardHost* host = m_pHost;
                 runAfter(0.8f, [host, s]() { host->setStarAni(s); });

@@ -4,6 +4,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
+#include "platform/core/Layout.h"
 #include "platform/core/Rand48.h"
 
 #include <algorithm>
@@ -31,12 +32,20 @@ float blastWait(const CandyBlock* pCandy) {
 // One board step in a wheel's direction (1 up, 2 down, 3 left, 4 right).
 constexpr int32_t kWheelStep[5][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 
-// A named effect shown over a piece for a while.
-void showEffect(CandyBlock* pCandy, const std::string& strName, float fSeconds) {
-    pCandy->addChildDrawing(strName);
-    if (zb::Node* effect = pCandy->getChildByName(strName)) {
-        effect->runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::RemoveSelf::create()));
+// An animated node file played once on a piece's position, in front of the pieces, for a while.
+void showEffect(GameBoard& board, const CandyBlock* pCandy, const std::string& strFile, float fScale, float fSpeed,
+                float fSeconds) {
+    zb::Ptr<zb::LayoutNode> effect = zb::LayoutNode::create(strFile);
+    if (!effect->isLoaded()) {
+        return; // the loader has said why
     }
+    effect->setName(strFile);
+    effect->setPosition(pCandy->getPosition());
+    effect->setScale(fScale);
+    zb::Node* parent = pCandy->getParent() ? pCandy->getParent() : board.layer(LAYER_PIECES);
+    parent->addChild(effect, 20);
+    effect->playTimeline(fSpeed);
+    effect->runAction(zb::Sequence::create(zb::DelayTime::create(fSeconds), zb::RemoveSelf::create()));
 }
 
 // A numbered effect of the effect player on the centre of a cell.
@@ -147,6 +156,7 @@ void GameBoard::bomb(CandyBlock* pBomb) {
     pBomb->stopAllActions();
     pBomb->removeAllChildren();
     pBomb->setOpacity(255);
+    pBomb->setCascadeOpacityEnabled(true);
     pBomb->m_bWaitSecondBomb = false;
     deleteCandy(pBomb, 0.0f);
 }
@@ -236,7 +246,7 @@ void GameBoard::addFiveCandyBackColor(CandyBlock* pCandy) {
         return;
     }
     // The colour burst shows for half a second over the piece.
-    showEffect(pCandy, "effect_same_exp_" + std::to_string(colour) + ".csb", 0.5f);
+    showEffect(*this, pCandy, "effect_same_exp_" + std::to_string(colour) + ".csb", 0.65f, 0.6f, 0.5f);
 }
 
 int32_t GameBoard::findFlagWheelRandom(const CandyBlock* /*pWheel*/) {

@@ -11,6 +11,7 @@ void GameBoard::onResume() {
     unschedule("delay");
     resume();
     m_bTickedSinceResume = false;
+    m_bLastTickAtRest = false;
     m_bScheduled = true;
     scheduleUpdate();
 }
@@ -68,6 +69,7 @@ void GameBoard::update(float dt) {
     m_bTickedSinceResume = true;
     m_bLastTickFilled = false;
     m_bLastTickMatched = false;
+    m_bLastTickAtRest = false;
     if (isBlocked()) {
         m_fTickTime = 0.0f;
         m_fIdleTime = 0.0f;
@@ -102,6 +104,7 @@ void GameBoard::update(float dt) {
     if (!isCantouch()) {
         return;
     }
+    m_bLastTickAtRest = true;
     m_fTickTime += dt;
     m_fIdleTime += dt;
     bool busy = false;
@@ -115,12 +118,16 @@ void GameBoard::update(float dt) {
             busy = true;
         } else if (!g_pCandy_Wheel_Changes->empty()) {
             playColAndRowWithAni5(2);
+            m_bLastTickAtRest = false;
         } else if (!m_vWheels.empty()) {
             playAniWithWheel();
+            m_bLastTickAtRest = false;
         } else if (isCanDeleteGORMEle()) {
             delayToRun(1.0f);
         } else if (makeDropDelete() != 0) {
-            // drop items left through an exit; the turn ends on a later step
+            // drop items left through an exit (their cells fill on the next tick); the turn ends on a
+            // later step
+            m_bLastTickAtRest = false;
         } else if (m_bPlayerMoved) {
             // The move's matches are over: a swap whose line fell apart before the match pass saw it
             // must not keep its pieces selected, or no touch is taken again.
@@ -131,6 +138,9 @@ void GameBoard::update(float dt) {
             m_nComboCount = 0;
             setSpecialCandyAction();
         }
+    }
+    if (busy) {
+        m_bLastTickAtRest = false;
     }
     if (!m_bBuffCombine && m_fIdleTime > 0.5f && isNoMatch()) {
         m_fIdleTime = 0.0f;
@@ -146,9 +156,11 @@ void GameBoard::update(float dt) {
 }
 
 bool GameBoard::isReadyForMove() const {
-    if (!m_bTickedSinceResume || m_bDelaying || m_bOver || m_bPlayerMoved || m_bBuffCombine ||
-        m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel || m_pSelCandy || m_bLastTickFilled ||
-        m_bLastTickMatched || getNumberOfRunningActions() > 0) {
+    // Ready only when the last tick saw the board as it is now: the flags below tell what has
+    // started since, the tick's own look tells that nothing is left to fall or to match.
+    if (!m_bTickedSinceResume || !m_bLastTickAtRest || m_bDelaying || m_bOver || m_bPlayerMoved ||
+        m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel || m_pSelCandy ||
+        getNumberOfRunningActions() > 0) {
         return false;
     }
     for (CandyBlock* p : *g_pCandys) {

@@ -49,9 +49,6 @@ float goalIconScale(int32_t nKind) {
     return nKind == JEWEL_TARGET_STONE_20 ? 0.8f : nKind > 5 ? 0.6f : 0.7f;
 }
 
-// Praise sounds by level 1 to 5.
-constexpr const char* kPraiseSounds[5] = {"EFFECT_SOUND_GOOD", "EFFECT_SOUND_GREAT", "EFFECT_SOUND_COOL",
-                                          "EFFECT_SOUND_EXCELLENT", "EFFECT_SOUND_PERFECT"};
 
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
@@ -514,13 +511,6 @@ void GameLayer::startUpdate() {
         setQuietFrames("roll", {nullptr, nullptr, [this](uint64_t most) { return quietScoreRolls(most); },
                                 [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
-}
-
-void GameLayer::showMsg(int32_t nLevel) {
-    if (m_bGoalsComplete || nLevel < 1 || nLevel > 5) {
-        return;
-    }
-    play(kPraiseSounds[nLevel - 1]);
 }
 
 namespace {

@@ -32,13 +32,17 @@ void BuyBooster::init() {
     m_pBuy = bindButton(m_pPanel, "Button_buy", [this](zb::Node* s) { onGetBooster(s); });
     m_pAd = bindButton(m_pPanel, "Button_ad", [this](zb::Node* s) { showAd(s); });
     m_pAd->setEnabled(false);
+    // The video pays coins, as many as its reward says.
+    setLabelText(m_pLayout->need(m_pAd, "Bfl_video"), "+" + numberText(kBoosterVideoCoins));
     m_pCoinLabel = m_pLayout->need(m_pPanel, "Bfl_coin");
     setLabelText(m_pCoinLabel, numberText(g_nCoin));
     setLabelText(m_pLayout->need(m_pPanel, "Bfl_price"), numberText(m_nPrice));
     m_pTool = m_pLayout->need(m_pPanel, "Tool_" + std::to_string(m_nBooster + 1));
     m_pTool->setVisible(true);
     m_pCoin = m_pLayout->need(m_pPanel, "Sprite_coin");
-    m_pLayout->need(m_pPanel, "Sprite_x" + std::to_string(m_nBooster + 1))->setVisible(true);
+    zb::Node* amount = m_pLayout->need(m_pPanel, "Sprite_x" + std::to_string(m_nBooster + 1));
+    amount->setVisible(true);
+    setLabelText(m_pLayout->find(amount, "Bfl_amount"), "x" + numberText(m_nAmount));
     m_pLayout->playTimeline(1.0f);
     if (sdk().isNETWork())
         schedule([this](float) { sdk().hasVideo(this, &BuyBooster::hasAdReturn, Video_Tool); }, 0.1f,
@@ -80,6 +84,8 @@ void BuyBooster::onAddCoin(zb::Node*) {
 void BuyBooster::showAd(zb::Node*) {
     uiEffect(EFFECT_BUTTON_CLICK);
     m_pAd->setEnabled(false);
+    // The video pays coins, as many as its reward says.
+    setLabelText(m_pLayout->need(m_pAd, "Bfl_video"), "+" + numberText(kBoosterVideoCoins));
     sdk().playVideo(this, &BuyBooster::showadResult, Video_Back);
 }
 

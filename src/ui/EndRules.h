@@ -30,6 +30,9 @@ constexpr int32_t kContinuePrice = 300;
 // move, so play resumes with 20 seconds or 5 moves.
 constexpr int32_t kContinueSeconds = 21;
 constexpr int32_t kContinueMoves = 6;
+// What the player gets back to play with, as the dialog tells it.
+constexpr int32_t kContinueSecondsGained = kContinueSeconds - 1;
+constexpr int32_t kContinueMovesGained = kContinueMoves - 1;
 // The level-lost panel's height with and without the host's native panel.
 constexpr float kLosePanelYNative = 619.48f;
 constexpr float kLosePanelY = 501.05f;

@@ -29,10 +29,15 @@ void FailureLayer::init() {
     m_pCoinButton = bindButton(m_pPanel, "Button_coin", [this](zb::Node* s) { GameContineByCoin(s); });
     bindButton(m_pPanel, "Button_add", [this](zb::Node* s) { onAddCoin(s); });
     m_pAd = bindButton(m_pPanel, "Button_ad", [this](zb::Node* s) { OnShowAd(s); });
+    // Greyed out and deaf until a video can be played.
     m_pAd->setTouchEnabled(false);
+    m_pAd->setEnabled(false);
     setLabelText(m_pLayout->need(m_pCoinButton, "Bfl_price"), numberText(m_nPrice));
     m_pCoinLabel = m_pLayout->need(m_pPanel, "Bfl_coin");
     setLabelText(m_pCoinLabel, numberText(g_nCoin));
+    // What a continue gives, as the rule pays it.
+    setLabelText(m_pLayout->find(icons[0], "Bfl_gain"), "+" + numberText(kContinueMovesGained));
+    setLabelText(m_pLayout->find(icons[1], "Bfl_gain"), "+" + numberText(kContinueSecondsGained));
     if (m_nFailType == 1) {
         for (zb::Node** pair : {titles, icons, texts}) {
             pair[0]->setVisible(false);
@@ -54,6 +59,7 @@ bool FailureLayer::hasAdReturn(int32_t available) {
     if (available != 1 || m_bVideoKnown)
         return false;
     m_pAd->setTouchEnabled(true);
+    m_pAd->setEnabled(true);
     stopPolling();
     return true;
 }
@@ -101,7 +107,9 @@ void FailureLayer::GameContineByCoin(zb::Node*) {
 }
 
 void FailureLayer::OnShowAd(zb::Node*) {
+    // One video per offer: the button goes grey while it plays, and stays so if it fails.
     m_pAd->setTouchEnabled(false);
+    m_pAd->setEnabled(false);
     uiEffect(EFFECT_BUTTON_CLICK);
     sdk().playVideo(this, &FailureLayer::showadResult, Video_Back);
 }

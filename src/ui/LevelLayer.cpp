@@ -51,6 +51,7 @@ constexpr int kCloudRounds = 30;
 constexpr const char* kMapMessageLines[3] = {"This part of the map cannot be read.",
                                              "The game's files are damaged or incomplete:",
                                              "please reinstall the game."};
+constexpr int kPassAboveCloudDepth = 11; // the cloud cover is at 10
 
 std::string starName(int32_t L, int j) {
     return "star_" + std::to_string(L) + "_" + std::to_string(j);
@@ -190,6 +191,8 @@ void LevelLayer::addPass(const MapPoint& at, int32_t nDirection, bool bVisible) 
     auto turn = makePicture("map/main_turn.png");
     turn->setPosition(size.width / 2.0f, size.height / 2.0f);
     turn->setScale(0.85f);
+    // The arrow points the way the pass leads.
+    turn->setFlippedY(nDirection == 0);
     button->addChild(turn, 10);
     auto particles = makeParticles("particle/chansongmen.plist");
     particles->setPosition(size.width / 2.0f, size.height / 2.0f);
@@ -235,6 +238,10 @@ void LevelLayer::loadMap(int32_t m) {
         cover->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
         cover->setPosition(0.0f, kMapContentHeight);
         container->addChild(cover, 10);
+        // The way back down is the only way out of a screen not yet reached: it stays above the
+        // clouds, seen and tapped.
+        if (m_pPassDown && m_pPassDown->getParent())
+            m_pPassDown->getParent()->setLocalZOrder(kPassAboveCloudDepth);
         offset = 0.0f;
         break;
     }

@@ -24,6 +24,7 @@ void Loading::init() {
     loadLayout("loadingLayer.csb");
     m_nIcon = static_cast<int>(zb::zlrand48() % 6) + 1;
     m_pLayout->need(m_pPanel, "Sprite_icon" + std::to_string(m_nIcon))->setVisible(true);
+    m_pLayout->playTimeline(1.0f);
     m_pPanel->runAction(
         zb::Sequence::create(zb::DelayTime::create(kSeconds), zb::CallFunc::create([this] { onClose(); })));
     runAction(zb::Sequence::create(zb::DelayTime::create(0.3f), zb::CallFunc::create([this] { showChatDelay(); })));

@@ -18,6 +18,8 @@ void RateLayer::init() {
     m_pPanel->setVisible(true);
     m_pClose = bindButton(m_pPanel, "Button_close", [this](zb::Node* s) { onClose(s); });
     m_pRate = bindButton(m_pPanel, "Button_rate", [this](zb::Node* s) { onRate(s); });
+    // The reward the tap pays.
+    setLabelText(m_pLayout->need(m_pPanel, "Bfl_reward"), numberText(kRateRewardCoins));
     auto gift = makeSkeleton("Spree_dh", 2, true);
     const zb::Size& size = m_pPanel->getContentSize();
     gift->setPosition(0.5f * size.width, 0.52f * size.height);

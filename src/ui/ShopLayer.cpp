@@ -14,6 +14,11 @@ zb::Ptr<ShopLayer> ShopLayer::create(int32_t nOpener) {
     return shop;
 }
 
+namespace {
+// The labels of a gift frame that show its boosters, in booster order.
+const char* const kGiftBoosterLabels[kBoosterKinds] = {"Bfl_hammer", "Bfl_bomb", "Bfl_same"};
+} // namespace
+
 ShopLayer::ShopLayer(int32_t nOpener) : m_nOpener(nOpener) {}
 
 void ShopLayer::init() {
@@ -30,6 +35,7 @@ void ShopLayer::init() {
         m_pPackButtons[item] = bindButton(giftButtons, "Button_lb_" + std::to_string(k),
                                           [this, item](zb::Node* sender) { onBuy(sender, item); });
     }
+    showPackContents();
     m_pLayout->playTimeline(1.0f);
     // Exactly one gift pack is offered: its frame and its button show, the others are hidden
     // whatever the layout says.
@@ -40,12 +46,28 @@ void ShopLayer::init() {
     }
 }
 
+void ShopLayer::showPackContents() {
+    // What each pack gives is written from the tables a purchase pays from.
+    for (int32_t i = 0; i < kCoinPackCount; ++i)
+        if (zb::Node* row = m_pLayout->find(m_pPanel, "Coin_frame" + std::to_string(i + 1)))
+            setLabelText(m_pLayout->find(row, "Bfl_amount"), numberText(coin_cnt[i]));
+    for (int32_t k = 0; k < kGiftPackCount; ++k) {
+        const int32_t* pack = lb_info[k];
+        for (int32_t b = 0; b < kBoosterKinds; ++b)
+            setLabelText(m_pLayout->find(m_pGiftFrames[k], kGiftBoosterLabels[b]), "x" + numberText(pack[b]));
+        setLabelText(m_pLayout->find(m_pGiftFrames[k], "Bfl_coin"), numberText(pack[kBoosterKinds]));
+    }
+}
+
 void ShopLayer::disablePacks() {
     for (zb::Button* button : m_pPackButtons)
         button->setEnabled(false);
 }
 
 void ShopLayer::onBuy(zb::Node*, int32_t item) {
+    // Only the gift pack on offer is for sale: the others are not even shown.
+    if (!isItemOffered(item))
+        return;
     uiEffect(EFFECT_BUTTON_CLICK);
     if (sdk().isNETWork())
         sdk().buyCoin(this, &ShopLayer::BuyProductResult, shopProductOf(item));

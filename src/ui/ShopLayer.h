@@ -27,6 +27,7 @@ public:
 
 private:
     void init();
+    void showPackContents();
     void disablePacks();
 
     int32_t m_nOpener = SHOP_FROM_MAP;

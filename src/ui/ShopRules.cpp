@@ -13,6 +13,12 @@ int32_t offeredGiftPack() {
     return shop_lb_index >= kGiftPackCount ? kGiftPackCount - 1 : shop_lb_index;
 }
 
+bool isItemOffered(int32_t item) {
+    if (item < 0 || item >= kShopItemCount)
+        return false;
+    return !isGiftPack(item) || item - kCoinPackCount == offeredGiftPack();
+}
+
 bool applyShopPurchase(int32_t item) {
     if (item < 0 || item >= kShopItemCount)
         return false;

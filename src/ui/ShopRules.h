@@ -23,6 +23,8 @@ inline bool isGiftPack(int32_t item) { return item >= kCoinPackCount && item < k
 int32_t shopProductOf(int32_t item);
 // The gift pack on offer, 0..3 (a damaged value is taken as the nearest pack).
 int32_t offeredGiftPack();
+// Every coin pack is for sale, and of the gift packs only the one on offer.
+bool isItemOffered(int32_t item);
 // Adds a bought item to the balance and the stock; a gift pack moves the offer on, never past the
 // last pack. False (nothing changes) for an item outside 0..7.
 bool applyShopPurchase(int32_t item);

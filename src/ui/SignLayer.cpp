@@ -28,6 +28,8 @@ void SignLayer::init() {
         zb::Node* day = m_pLayout->need(m_pPanel, "Sprite_day" + std::to_string(i + 1));
         m_pDays[i] = day;
         const SignDayLook& look = looks[i];
+        // The card shows the coins a claim of that day pays.
+        setLabelText(m_pLayout->find(day, "Bfl_coin"), numberText(sign_coin[i]));
         if (!look.picture.empty()) {
             day->setVisible(true);
             if (auto* picture = dynamic_cast<zb::ImageView*>(day))

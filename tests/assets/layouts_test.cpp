@@ -55,21 +55,31 @@ std::map<std::string, std::vector<Lookup>> dialogLookups()
                                                 "Bfl_score", "Sprite_light"}, expand("Star_%d", 1, 3)});
     std::vector<Lookup> signDays;
     for (const std::string& day : expand("Sprite_day%d", 1, 7))
-        signDays.push_back({day, {"Yes", "Light", "Icon", "Day"}});
+        signDays.push_back({day, {"Yes", "Light", "Icon", "Day", "Bfl_coin"}});
     std::vector<Lookup> sign = {{"Panel_frame", {"Sprite_bg", "Panel_btn"}},
                                 {"Panel_btn", {"Button_close", "Button_sign", "Button_tom"}},
                                 {"Sprite_bg", expand("Sprite_day%d", 1, 7)}};
     sign.insert(sign.end(), signDays.begin(), signDays.end());
+    // The shop writes each pack's contents into its row or frame.
+    std::vector<Lookup> shop = {{"Panel_frame", {"Sprite_bg"}},
+                                {"Sprite_bg", join({{"Button_close", "Panel_lb_btn"}, expand("Button_coin%d", 1, 4),
+                                                    expand("Coin_frame%d", 1, 4), expand("Lb_frame%d", 1, 4)})},
+                                {"Panel_lb_btn", expand("Button_lb_%d", 0, 3)}};
+    for (const std::string& row : expand("Coin_frame%d", 1, 4))
+        shop.push_back({row, {"Bfl_amount"}});
+    for (const std::string& frame : expand("Lb_frame%d", 1, 4))
+        shop.push_back({frame, {"Bfl_hammer", "Bfl_bomb", "Bfl_same", "Bfl_coin"}});
+    std::vector<Lookup> props = {{"Panel_frame", {"Sprite_bg"}},
+                                 {"Sprite_bg", join({{"Button_close", "Button_shop", "Button_buy", "Button_ad", "Bfl_coin",
+                                                      "Bfl_price", "Sprite_coin"},
+                                                     expand("Tool_%d", 1, 3), expand("Sprite_x%d", 1, 3)})},
+                                 {"Button_ad", {"Bfl_video"}}};
+    for (const std::string& amount : expand("Sprite_x%d", 1, 3))
+        props.push_back({amount, {"Bfl_amount"}});
     return {
         {"targetLayer.csb", {{"Panel_frame", {"Sprite_bg"}}, {"Sprite_bg", {"Button_get", "Button_play", "Button_close"}}}},
-        {"shopLayer.csb", {{"Panel_frame", {"Sprite_bg"}},
-                           {"Sprite_bg", join({{"Button_close", "Panel_lb_btn"}, expand("Button_coin%d", 1, 4),
-                                               expand("Lb_frame%d", 1, 4)})},
-                           {"Panel_lb_btn", expand("Button_lb_%d", 0, 3)}}},
-        {"propsLayer.csb", {{"Panel_frame", {"Sprite_bg"}},
-                            {"Sprite_bg", join({{"Button_close", "Button_shop", "Button_buy", "Button_ad", "Bfl_coin",
-                                                 "Bfl_price", "Sprite_coin"},
-                                                expand("Tool_%d", 1, 3), expand("Sprite_x%d", 1, 3)})}}},
+        {"shopLayer.csb", shop},
+        {"propsLayer.csb", props},
         {"signLayer.csb", sign},
         {"winLayer.csb", {{"Panel_frame", win}}},
         {"win2Layer.csb", {{"Panel_frame", win}}},
@@ -77,8 +87,8 @@ std::map<std::string, std::vector<Lookup>> dialogLookups()
         {"failureLayer.csb", {{"Panel_frame", {"Sprite_bg"}},
                               {"Sprite_bg", {"Title_1", "Title_2", "Icon_1", "Icon_2", "Des1", "Des2", "Button_close",
                                              "Button_coin", "Button_add", "Button_ad", "Bfl_coin"}},
-                              {"Button_coin", {"Bfl_price"}}}},
-        {"rateLayer.csb", {{"Panel_frame", {"Sprite_bg"}}, {"Sprite_bg", {"Button_close", "Button_rate"}}}},
+                              {"Button_coin", {"Bfl_price"}}, {"Icon_1", {"Bfl_gain"}}, {"Icon_2", {"Bfl_gain"}}}},
+        {"rateLayer.csb", {{"Panel_frame", {"Sprite_bg"}}, {"Sprite_bg", {"Button_close", "Button_rate", "Bfl_reward"}}}},
         {"loadingLayer.csb", {{"Panel_frame", {"Sprite_bg"}}, {"", expand("Sprite_icon%d", 1, 6)}}},
     };
 }

@@ -219,11 +219,17 @@ TEST(Conveyor, RoadPicturesReadTheirTextBack) {
         {12, 0, 4, "map_road_angle.png", 0, true},
         {16, 0, 0, "map_road_bar.png", 180, false},
     };
-    // Each point is drawn in the roads layer, turned and mirrored as its text says.
-    zb::Node* roads = env.board().layer(LAYER_ROADS);
-    ASSERT_EQ(roads->getChildren().size(), pics.size());
+    // Each point is drawn in the roads layer, turned and mirrored as its text says (under the
+    // arrow of its direction of travel, tested with what is drawn).
+    std::vector<const zb::Node*> roadPictures;
+    for (const auto& child : env.board().layer(LAYER_ROADS)->getChildren()) {
+        if (child->getName() != "map_road_arrow.png") {
+            roadPictures.push_back(child.get());
+        }
+    }
+    ASSERT_EQ(roadPictures.size(), pics.size());
     for (const Want& w : wants) {
-        const zb::Node* sprite = roads->getChildren()[w.index].get();
+        const zb::Node* sprite = roadPictures[w.index];
         EXPECT_FLOAT_EQ(sprite->getRotation(), static_cast<float>(w.angle)) << w.index;
         EXPECT_FLOAT_EQ(sprite->getScaleX(), w.mirrored ? -1.0f : 1.0f) << w.index;
         EXPECT_FLOAT_EQ(sprite->getPositionX(), cellCentreX(cellIndex(w.col, w.row))) << w.index;

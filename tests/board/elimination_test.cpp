@@ -13,7 +13,7 @@ struct HitCase {
     const char* dir;
     const char* after;
     int32_t score;
-    int32_t lockAfter;  // kind of the lock left on (0,0), 0 for none
+    int32_t maskAfter;  // kind of the lock or oil mask left on (0,0), 0 for none
     int32_t coverAfter; // kind of the cover left on (0,0), 0 for none
     const char* sound;  // a sound the hit must play
 };
@@ -28,8 +28,8 @@ TEST_P(HitTable, MatchDamagesWhatItShould) {
     ASSERT_TRUE(env.settle());
     EXPECT_EQ(env.picture(), c.after);
     EXPECT_EQ(g_nScore, c.score);
-    CandyBlock* lock = env.board().getMaskLock(0, 0);
-    EXPECT_EQ(lock ? lock->m_nType : 0, c.lockAfter);
+    CandyBlock* mask = env.board().getMask(0, 0);
+    EXPECT_EQ(mask ? mask->m_nType : 0, c.maskAfter);
     CandyBlock* cover = env.board().getCover(0, 0);
     EXPECT_EQ(cover ? cover->m_nType : 0, c.coverAfter);
     if (c.sound) {
@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"lock1_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 100 + 20 + 20, 0, 0, nullptr},
         // A two-layer lock becomes a one-layer lock and scores nothing.
         HitCase{"lock2_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 20 + 20, JEWEL_LOCK_1, 0, nullptr},
+        // Oil: its last layer scores when it goes, thinning two layers to one scores nothing. An
+        // oiled piece in a line is hit twice (in the line and beside it), so two layers go at once.
+        HitCase{"oil1_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 100 + 20 + 20, 0, 0, nullptr},
+        HitCase{"oil2_line.xml", 2, 1, "down", "2..0\n3323\n1202\n", 100 + 20 + 20, 0, 0, nullptr},
         // A piece on two-layer jelly: the jelly wears to one layer and the piece scores the jelly bonus.
         HitCase{"jelly_line.xml", 2, 0, "right", "...2\n3233\n2321\n", 1020 + 20 + 20, 0, JEWEL_JELLY_1,
                 "EFFECT_CLEAR_LAND"},

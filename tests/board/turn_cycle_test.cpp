@@ -89,3 +89,21 @@ TEST(TurnCycle, WaitingBombBlocksMatchingUntilItsSecondHit) {
 }
 
 } // namespace
+
+// A swap taken while a piece under its line is gone: the column falls during the swap and breaks the
+// line before the match pass sees it. The move is spent, and the turn's end lets go of both pieces,
+// or the board never takes a touch again (found by the playtester on a made level).
+TEST(TurnCycle, SwapWhoseLineFellApartStillEndsTheTurn) {
+    BoardEnv env("swap_line_falls_apart.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& b = env.board();
+    b.deleteCandy(b.getCandy(0, 0), 0.0f);
+    env.swap(0, 2, "down");
+    EXPECT_TRUE(b.m_bPlayerMoved);
+    EXPECT_EQ(env.host().m_nMovesSpent, 1);
+    ASSERT_TRUE(env.settle()) << env.picture();
+    EXPECT_FALSE(b.m_bPlayerMoved);
+    // No line was matched: the top row lost only the fallen piece.
+    EXPECT_EQ(env.picture(), ".003\n0121\n1312\n");
+    EXPECT_TRUE(b.onTouchBegan({1.5f * kCellSize, 0.5f * kCellSize}));
+}

@@ -68,7 +68,7 @@ std::string level(const std::string& config, const std::string& targets,
 // The mascot is hidden until the goal dialog has gone, rises (its entrance), then rests; the
 // garland, the background and bar particles and the pause button are there from the start.
 TEST(LevelLook, LevelStartShowsTheMascotTheGarlandAndTheParticles) {
-    auto env = PlayEnv::withGameArt("swap_line.xml");
+    auto env = PlayEnv::withGameAssets("swap_line.xml");
     NEED_ART(env);
     zb::DrawList start = drawn();
     for (const char* bear : {"bear_enter", "bear_rest", "bear_jump", "bear_dance"}) {
@@ -118,7 +118,7 @@ TEST(LevelLook, LevelStartShowsTheMascotTheGarlandAndTheParticles) {
 }
 
 TEST(LevelLook, ATimedLevelShowsTheClockAtTheStartForTwoSeconds) {
-    auto env = PlayEnv::withGameArt("timed_21.xml");
+    auto env = PlayEnv::withGameAssets("timed_21.xml");
     NEED_ART(env);
     env->run(0.3f);
     const zb::DrawRecord* clock = nullptr;
@@ -137,7 +137,7 @@ TEST(LevelLook, ATimedLevelShowsTheClockAtTheStartForTwoSeconds) {
 // the piece that meets the goal hides the number and shows the tick with its glitter.
 TEST(LevelLook, GoalIconsPulseAndAMetGoalShowsItsTick) {
     auto env =
-        PlayEnv::textWithGameArt(level("<moves_total>5</moves_total>\n", "<target_s0>4</target_s0>\n"));
+        PlayEnv::withGameAssetsText(level("<moves_total>5</moves_total>\n", "<target_s0>4</target_s0>\n"));
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     const float rest = named(drawn(), "hud_goal_icon_0")->w;
@@ -179,7 +179,7 @@ TEST(LevelLook, GoalIconsPulseAndAMetGoalShowsItsTick) {
 
 // The bar moves to the score's share over 0.3 s; reached stars turn gold; the third fills the bar.
 TEST(LevelLook, TheScoreBarMovesOverAThirdOfASecondAndReachedStarsTurnGold) {
-    auto env = PlayEnv::withGameArt("swap_line.xml");
+    auto env = PlayEnv::withGameAssets("swap_line.xml");
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     auto barHeight = [] {
@@ -220,7 +220,7 @@ TEST(LevelLook, TheWarningSignSlidesInAndOut) {
     const Case cases[] = {{"many_moves_win.xml", "5step.png", 130.0f},
                           {"timed_21.xml", "20tims.png", 128.0f}};
     for (const Case& c : cases) {
-        auto env = PlayEnv::withGameArt(c.fixture);
+        auto env = PlayEnv::withGameAssets(c.fixture);
         NEED_ART(env);
         ASSERT_TRUE(env->settle());
         GameLayer& l = env->layer();
@@ -251,7 +251,7 @@ TEST(LevelLook, TheWarningSignSlidesInAndOut) {
 
 // The bonus phase shows its title; the moves label counts the shots down to zero.
 TEST(LevelLook, TheBonusPhaseShowsItsTitleAndCountsTheShotsDown) {
-    auto env = PlayEnv::withGameArt("many_moves_win.xml");
+    auto env = PlayEnv::withGameAssets("many_moves_win.xml");
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     env->swap(2, 0, "right");
@@ -284,7 +284,7 @@ TEST(LevelLook, TheBonusPhaseShowsItsTitleAndCountsTheShotsDown) {
 }
 
 TEST(LevelLook, ABonusShotWithoutAPlainPieceShowsZero) {
-    auto env = PlayEnv::withGameArt("stones_only.xml");
+    auto env = PlayEnv::withGameAssets("stones_only.xml");
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     env->layer().m_nBonusCount = 4;
@@ -297,7 +297,7 @@ TEST(LevelLook, ABonusShotWithoutAPlainPieceShowsZero) {
 // shade, and shades the holes and everything around the board.
 TEST(LevelLook, APickedBoosterShowsItsEffectOverTheShade) {
     // One hole at the top left.
-    auto env = PlayEnv::textWithGameArt(level("<moves_total>5</moves_total>\n", "<target_s0>9</target_s0>\n",
+    auto env = PlayEnv::withGameAssetsText(level("<moves_total>5</moves_total>\n", "<target_s0>9</target_s0>\n",
                                               "0111\n1111\n1111\n", "3,2,3,2\n2,3,2,3\n0,0,1,0\n"));
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
@@ -348,7 +348,7 @@ TEST(LevelLook, APickedBoosterShowsItsEffectOverTheShade) {
 // The pause button opens the pause and hides; once every goal is met it is disabled, like the
 // boosters, and the mascot celebrates with its hearts.
 TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
-    auto env = PlayEnv::withGameArt("swap_line.xml");
+    auto env = PlayEnv::withGameAssets("swap_line.xml");
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     GameLayer& l = env->layer();
@@ -420,7 +420,7 @@ TEST(LevelLook, ATimedContinueGivesTheFullTwentySeconds) {
 // No shipped level has four goals, but a level file may: the row of icons stays between the score
 // bar and the moves box, and the goal dialog's four fit on its panel.
 TEST(LevelLook, FourGoalsFitOnTheScreenAndOnTheGoalDialog) {
-    auto env = PlayEnv::withGameArt("four_goals.xml");
+    auto env = PlayEnv::withGameAssets("four_goals.xml");
     NEED_ART(env);
     GameLayer& l = env->layer();
     ASSERT_EQ(l.goalCount(), 4);

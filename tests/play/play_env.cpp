@@ -64,23 +64,23 @@ std::unique_ptr<PlayEnv> PlayEnv::fromText(const std::string& text, long seed) {
     return env;
 }
 
-bool PlayEnv::gameArtBuilt() {
-    return std::ifstream(std::string(ZEMBRILO_ASSET_ROOT) + "/game/game.plist").good();
+bool PlayEnv::gameAssetsBuilt() {
+    std::string probe;
+    return zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/plist/tex_symbol.plist", probe);
 }
 
-std::unique_ptr<PlayEnv> PlayEnv::withGameArt(const std::string& fixture, long seed) {
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssets(const std::string& fixture, long seed) {
     std::string text;
-    std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture;
+    const std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture;
     EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
-    return textWithGameArt(text, seed);
+    return withGameAssetsText(text, seed);
 }
 
-std::unique_ptr<PlayEnv> PlayEnv::textWithGameArt(const std::string& text, long seed) {
-    if (!gameArtBuilt()) {
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed) {
+    if (!gameAssetsBuilt()) {
         return nullptr;
     }
     std::unique_ptr<PlayEnv> env(new PlayEnv());
-    env->m_bGameArt = true;
     zb::FileUtils& files = zb::FileUtils::getInstance();
     files.setAssetRoot(ZEMBRILO_ASSET_ROOT);
     files.addSearchPath("csb_candy");
@@ -91,13 +91,14 @@ std::unique_ptr<PlayEnv> PlayEnv::textWithGameArt(const std::string& text, long 
     for (const char* animation : kPreloadAnimations) {
         zb::SkeletonDataCache::getInstance().addFile(animation);
     }
+    env->m_bGameAssets = true;
     env->open(text, seed);
     return env;
 }
 
 void PlayEnv::open(const std::string& text, long seed) {
     resetProgressGlobals();
-    if (!m_bGameArt) {
+    if (!m_bGameAssets) {
         zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
     }
     g_nLevelIndex = 1;

@@ -39,11 +39,13 @@ public:
     // Builds the level screen on tests/fixtures/board/<fixture> (or on the given level text).
     explicit PlayEnv(const std::string& fixture, long seed = 42);
     static std::unique_ptr<PlayEnv> fromText(const std::string& text, long seed = 42);
-    // The same with the game's built pictures, animations, particles and layouts, so what the level
-    // screen draws can be read from the draw list; null when the assets have not been built.
-    static std::unique_ptr<PlayEnv> withGameArt(const std::string& fixture, long seed = 42);
-    static std::unique_ptr<PlayEnv> textWithGameArt(const std::string& text, long seed = 42);
-    static bool gameArtBuilt();
+    // The same on the fixture tests/fixtures/board/<fixture>, with the built assets of the game
+    // (its atlases, animations, fonts, node files and particles) as the game preloads them; null
+    // when the assets have not been built.
+    static std::unique_ptr<PlayEnv> withGameAssets(const std::string& fixture, long seed = 42);
+    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42);
+    // Whether the game's assets have been built (the tests on them skip otherwise).
+    static bool gameAssetsBuilt();
     ~PlayEnv();
 
     GameLayer& layer() { return *m_pLayer; }
@@ -68,5 +70,5 @@ private:
     zb::Ptr<GameLayer> m_pLayer;
     long m_nFrames = 0;
     long m_nSeed = 0;
-    bool m_bGameArt = false;
+    bool m_bGameAssets = false;
 };

@@ -103,17 +103,8 @@ TEST(StuckBoards, MoveBonusOnTheLastMoveLetsThePlayerMoveAgain) {
     }
 }
 
-// A swap taken while the board still had holes to fill: the falling pieces broke its line before the
-// match pass saw it, and the turn ended with the two pieces still selected, refusing every touch.
-TEST(StuckBoards, SwapWhoseLineFellApartStillEndsTheTurn) {
-    Played r = play("level379_seed4_never_settles");
-    EXPECT_EQ(r.code, Simulator::kDone) << r.err;
-    json_error_t e;
-    json_t* root = json_loads(r.lastDump.c_str(), 0, &e);
-    ASSERT_NE(root, nullptr) << r.lastDump;
-    EXPECT_EQ(json_integer_value(json_object_get(root, "moves_left")), 24) << "the swap was taken as a move";
-    json_decref(root);
-    EXPECT_TRUE(decisions(r.lastDump).empty()) << r.lastDump;
-}
+// A swap taken while the board still had holes to fill (level379_seed4 once) can no longer be reached
+// through the simulator, whose settle now waits until nothing is left to fill; the board's rule is
+// kept by TurnCycle.SwapWhoseLineFellApartStillEndsTheTurn in tests/board.
 
 } // namespace

@@ -1,4 +1,4 @@
-// Shelf packing of trimmed pictures, and the "format 2" frame list of the page.
+// Packing of trimmed pictures by free rectangles, and the "format 2" frame list of the page.
 #include "AtlasPacker.h"
 
 #include <tinyxml2.h>
@@ -21,22 +21,77 @@ struct Placement {
     int x = 0, y = 0;
 };
 
-// Lays the pieces on shelves of a page of the given width; returns the height used.
-int shelfPack(std::vector<Placement>& pieces, int width, int padding)
+// Lays the pieces on a page of the given width by free rectangles (each placement splits the free
+// space into the largest rectangles left; a piece takes the free place whose top is lowest, or
+// the one that fits its shorter side best); returns the height used, or a height above maxHeight
+// when the pieces do not fit.
+enum class Rule { LowestTop, BestShortSide };
+
+bool contains(const Rect& outer, const Rect& inner)
 {
-    int x = padding, y = padding, shelf = 0;
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int padding, Rule rule)
+{
+    std::vector<Rect> free = {Rect{padding, padding, width - padding, maxHeight - padding}};
+    int used = padding;
     for (Placement& p : pieces) {
-        if (x + p.trimmed.w + padding > width) {
-            x = padding;
-            y += shelf + padding;
-            shelf = 0;
+        const int w = p.trimmed.w + padding, h = p.trimmed.h + padding;
+        const Rect* best = nullptr;
+        long long bestA = 0, bestB = 0;
+        for (const Rect& f : free) {
+            if (w > f.w || h > f.h)
+                continue;
+            long long a = 0, b = 0;
+            if (rule == Rule::LowestTop) {
+                a = f.y + h;
+                b = f.x;
+            } else {
+                a = std::min(f.w - w, f.h - h);
+                b = std::max(f.w - w, f.h - h);
+            }
+            if (!best || a < bestA || (a == bestA && (b < bestB || (b == bestB && (f.y < best->y ||
+                                                                                   (f.y == best->y && f.x < best->x)))))) {
+                best = &f;
+                bestA = a;
+                bestB = b;
+            }
         }
-        p.x = x;
-        p.y = y;
-        x += p.trimmed.w + padding;
-        shelf = std::max(shelf, p.trimmed.h);
+        if (!best)
+            return maxHeight + 1;
+        const Rect placed{best->x, best->y, w, h};
+        p.x = placed.x;
+        p.y = placed.y;
+        used = std::max(used, placed.y + h);
+        // Every free rectangle the piece overlaps gives way to the parts of it left around the piece.
+        std::vector<Rect> next;
+        for (const Rect& f : free) {
+            if (placed.x >= f.x + f.w || placed.x + w <= f.x || placed.y >= f.y + f.h || placed.y + h <= f.y) {
+                next.push_back(f);
+                continue;
+            }
+            if (placed.x > f.x)
+                next.push_back(Rect{f.x, f.y, placed.x - f.x, f.h});
+            if (placed.x + w < f.x + f.w)
+                next.push_back(Rect{placed.x + w, f.y, f.x + f.w - placed.x - w, f.h});
+            if (placed.y > f.y)
+                next.push_back(Rect{f.x, f.y, f.w, placed.y - f.y});
+            if (placed.y + h < f.y + f.h)
+                next.push_back(Rect{f.x, placed.y + h, f.w, f.y + f.h - placed.y - h});
+        }
+        free.clear();
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < next.size() && !inside; ++j)
+                inside = i != j && contains(next[j], next[i]) &&
+                         (!contains(next[i], next[j]) || j < i); // of two equal rectangles one stays
+            if (!inside)
+                free.push_back(next[i]);
+        }
     }
-    return y + shelf + padding;
+    return used;
 }
 
 int nextPowerOfTwo(int v)
@@ -99,7 +154,6 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
 {
     std::set<std::string> names;
     std::vector<Placement> pieces;
-    long long area = 0;
     int widest = 1;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!names.insert(items[i].name).second)
@@ -111,7 +165,6 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
         if (r.w == 0) // a blank picture keeps one transparent pixel, so its frame still exists
             r = Rect{0, 0, 1, 1};
         pieces.push_back(Placement{i, r});
-        area += static_cast<long long>(r.w + options.padding) * (r.h + options.padding);
         widest = std::max(widest, r.w + 2 * options.padding);
     }
     // Tallest first, then by name, so shelves fill evenly and the order never depends on the input's.
@@ -120,18 +173,35 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
             return a.trimmed.h > b.trimmed.h;
         return items[a.item].name < items[b.item].name;
     });
-    int width = nextPowerOfTwo(std::max(widest, static_cast<int>(std::sqrt(static_cast<double>(area) * 1.1))));
-    width = std::max(width, 16);
-    int height = shelfPack(pieces, width, options.padding);
-    // A wide page that is far from square wastes memory; take the next width up when that helps.
-    while (height > width && width * 2 <= options.maxSize) {
-        width *= 2;
-        height = shelfPack(pieces, width, options.padding);
+    // Page widths from the widest piece up to the limit are tried with both rules (in steps of 64
+    // pixels; pages need not be powers of two); the page of least area wins (then the squarer
+    // one), so little memory is spent on empty page.
+    std::vector<int> widths;
+    for (int w = std::max(16, (widest + 3) / 4 * 4); w <= options.maxSize; w += 64)
+        widths.push_back(w);
+    for (int w = std::max(16, nextPowerOfTwo(widest)); w <= options.maxSize; w *= 2)
+        widths.push_back(w);
+    int width = 0, height = 0;
+    std::vector<Placement> chosen;
+    for (int w : widths) {
+        for (Rule rule : {Rule::LowestTop, Rule::BestShortSide}) {
+            std::vector<Placement> trial = pieces;
+            int h = freeRectPack(trial, w, options.maxSize, options.padding, rule);
+            if (h > options.maxSize)
+                continue;
+            h = (h + 3) / 4 * 4;
+            const long long a = static_cast<long long>(w) * h, best = static_cast<long long>(width) * height;
+            if (width == 0 || a < best || (a == best && std::max(w, h) < std::max(width, height))) {
+                width = w;
+                height = h;
+                chosen = std::move(trial);
+            }
+        }
     }
-    height = (height + 3) / 4 * 4;
-    if (width > options.maxSize || height > options.maxSize)
-        throw std::runtime_error("atlas: pictures need a page of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + ", more than " + std::to_string(options.maxSize));
+    if (width == 0)
+        throw std::runtime_error("atlas: the pictures do not fit on a page of " + std::to_string(options.maxSize) +
+                                 " x " + std::to_string(options.maxSize));
+    pieces = std::move(chosen);
     Atlas atlas;
     atlas.page = Image(width, height);
     atlas.frames.resize(items.size());

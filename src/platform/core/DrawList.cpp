@@ -27,10 +27,11 @@ constexpr float kDesignHeight = 911.0f;
 // The world area a subtree can still show in: the design area narrowed by clipping ancestors.
 struct Area {
     float minX, minY, maxX, maxY;
+    size_t hidden = 0; // how many rectangles of the walker's hidden list cover this subtree
 
     Area narrowed(const Rect& r) const {
         return {std::max(minX, r.getMinX()), std::max(minY, r.getMinY()), std::min(maxX, r.getMaxX()),
-                std::min(maxY, r.getMaxY())};
+                std::min(maxY, r.getMaxY()), hidden};
     }
     // Touching the area counts: an effect's point on the edge is on screen.
     bool meets(const Rect& r) const {
@@ -38,6 +39,18 @@ struct Area {
                minX <= maxX && minY <= maxY;
     }
 };
+
+// Each of the stencil's visible content rectangles in world space.
+void stencilRects(const Node& node, const AffineTransform& parentToWorld, std::vector<Rect>& out) {
+    if (!node.isVisible())
+        return;
+    const AffineTransform toWorld = parentToWorld.after(node.getNodeToParentTransform());
+    const Size& size = node.getContentSize();
+    if (size.width > 0.0f && size.height > 0.0f)
+        out.push_back(toWorld.apply(Rect(0, 0, size.width, size.height)));
+    for (const auto& child : node.getChildren())
+        stencilRects(*child, toWorld, out);
+}
 
 // The union of the stencil's visible content rectangles in world space (empty size when none).
 void stencilBounds(const Node& node, const AffineTransform& parentToWorld, bool& any, Rect& out) {
@@ -79,8 +92,14 @@ public:
             Rect bounds;
             if (clip->getStencil())
                 stencilBounds(*clip->getStencil(), toWorld, any, bounds);
-            if (!clip->isInverted())
+            if (!clip->isInverted()) {
                 inner = any ? area.narrowed(bounds) : Area{1.0f, 1.0f, 0.0f, 0.0f};
+            } else if (clip->getStencil()) {
+                // An inverted clip hides what lies wholly inside one of its stencil's rectangles.
+                m_vHidden.resize(area.hidden);
+                stencilRects(*clip->getStencil(), toWorld, m_vHidden);
+                inner.hidden = m_vHidden.size();
+            }
         } else if (dynamic_cast<const ScrollView*>(&node)) {
             const Size& view = node.getContentSize();
             inner = area.narrowed(toWorld.apply(Rect(0, 0, view.width, view.height)));
@@ -93,10 +112,12 @@ public:
         content(node, toWorld, opacity, area);
         for (; i < children.size(); ++i)
             visit(*children[i], toWorld, opacity, cascades, inner);
+        if (m_vHidden.size() > area.hidden)
+            m_vHidden.resize(area.hidden);
     }
 
     void add(DrawRecord record, const Rect& box, const Area& area) {
-        if (!area.meets(box))
+        if (!area.meets(box) || hidden(box, area))
             return;
         record.x = box.getMinX();
         record.y = box.getMinY();
@@ -167,8 +188,21 @@ private:
         add(std::move(r), box, area);
     }
 
+    // Wholly inside a rectangle an inverted clip hides (a hundredth of a point of slack).
+    bool hidden(const Rect& box, const Area& area) const {
+        constexpr float kSlack = 0.01f;
+        for (size_t i = 0; i < area.hidden && i < m_vHidden.size(); ++i) {
+            const Rect& r = m_vHidden[i];
+            if (box.getMinX() >= r.getMinX() - kSlack && box.getMaxX() <= r.getMaxX() + kSlack &&
+                box.getMinY() >= r.getMinY() - kSlack && box.getMaxY() <= r.getMaxY() + kSlack)
+                return true;
+        }
+        return false;
+    }
+
     Area m_area;
     DrawList m_list;
+    std::vector<Rect> m_vHidden;
 };
 
 std::string number(float v) {

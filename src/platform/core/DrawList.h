@@ -43,8 +43,8 @@ std::string drawSourceOf(const Node& node);
 // The running scene's draw list, as the SDL back end draws it: children under zero first, then
 // the node, then the rest; hidden subtrees, nodes drawn fully transparent, nodes off the design
 // area and nodes that draw nothing (no picture, empty text, a finished effect, a box shrunk to no
-// area) are left out. A
-// scene fade adds a rect over everything.
+// area) are left out, and so are nodes whose box lies wholly inside one rectangle of the stencil of
+// an inverted clipping node above them. A scene fade adds a rect over everything.
 DrawList collectDrawList(const Director& director);
 // The same for one subtree, drawn where it stands.
 DrawList collectDrawList(const Node& root);

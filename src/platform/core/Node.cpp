@@ -444,10 +444,12 @@ uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most
             break;
         if (action->getTarget() != this || action->getStartFrame() >= frame)
             continue;
-        const unsigned bits = action->touches() & ~kTouchesCall;
-        if ((bits & seen) != 0)
-            return 0;
-        seen |= bits;
+        if (m_vActions.size() > 1) {
+            const unsigned bits = action->touches() & ~kTouchesCall;
+            if ((bits & seen) != 0)
+                return 0;
+            seen |= bits;
+        }
         const Ticks quiet = action->quietTicks();
         if (quiet != Action::kEndless)
             most = std::min(most, quiet <= frameTicks ? uint64_t{0} : static_cast<uint64_t>((quiet - 1) / frameTicks));

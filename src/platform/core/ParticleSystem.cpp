@@ -177,28 +177,21 @@ void ParticleSystem::update(float dt) {
         finish();
 }
 
-// Quiet until the frame it stops emitting or finishes.
+// Quiet until the frame it finishes (its end of emission calls nothing).
 uint64_t ParticleSystem::quietUpdateFrames(uint64_t most, float dt) {
-    if (m_bFinished)
-        return most;
     const Ticks step = secondsToTicks(dt);
-    if (step <= 0)
+    if (m_bFinished || step <= 0 || m_nFinishAt == Action::kEndless)
         return most;
-    auto quietBefore = [&](Ticks at) -> uint64_t {
-        if (at == Action::kEndless)
-            return most;
-        Ticks wait = at - m_nElapsed;
-        return wait <= step ? 0 : std::min<uint64_t>(most, static_cast<uint64_t>((wait - 1) / step));
-    };
-    uint64_t quiet = quietBefore(m_nFinishAt);
-    if (m_bActive)
-        quiet = std::min(quiet, quietBefore(m_nStopAt));
-    return quiet;
+    const Ticks wait = m_nFinishAt - m_nElapsed;
+    return wait <= step ? 0 : std::min<uint64_t>(most, static_cast<uint64_t>((wait - 1) / step));
 }
 
 void ParticleSystem::skipUpdateFrames(uint64_t frames, float dt) {
-    if (!m_bFinished)
-        m_nElapsed += static_cast<Ticks>(frames) * secondsToTicks(dt);
+    if (m_bFinished)
+        return;
+    m_nElapsed += static_cast<Ticks>(frames) * secondsToTicks(dt);
+    if (m_bActive && m_nElapsed >= m_nStopAt)
+        m_bActive = false;
 }
 
 void ParticleSystem::finish() {

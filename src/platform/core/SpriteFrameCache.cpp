@@ -164,6 +164,15 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
     return ok;
 }
 
+bool SpriteFrameCache::isAtlasPage(const std::string& textureFile) const {
+    for (const auto& list : m_mFramesOfList) {
+        // The frames of one list lie on one page.
+        if (!list.second.empty() && list.second.front().second->getTextureFile() == textureFile)
+            return true;
+    }
+    return false;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = m_mFrames.find(name);
     if (it != m_mFrames.end())

@@ -29,6 +29,8 @@ public:
     bool addSpriteFramesWithContent(const std::string& plistText, const std::string& textureFile,
                                     const std::string& source);
     bool isPlistLoaded(const std::string& plistPath) const { return m_sLoaded.count(plistPath) != 0; }
+    // Whether a loaded frame list lies on this picture (an atlas page rather than a picture file).
+    bool isAtlasPage(const std::string& textureFile) const;
 
     // The frame, or nullptr (logged once per name) when no loaded list has it.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -43,7 +43,7 @@ ParticlePainter::Field& ParticlePainter::field(ParticleSystem& system)
     }
     if (!c.textureFileName.empty()) {
         const TextureCache::Entry& t = m_textures.get(c.textureFileName);
-        f->texture = t.texture;
+        f->page = &t;
         f->textureWidth = static_cast<float>(std::max(1, t.width));
         f->textureHeight = static_cast<float>(std::max(1, t.height));
     }
@@ -171,6 +171,7 @@ void ParticlePainter::draw(ParticleSystem& system, const AffineTransform& toWorl
     }
     const float scale = std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c));
     const bool additive = c.blendDestination == kGlOne;
+    SDL_Texture* texture = f.page ? m_textures.textureOf(*f.page) : nullptr;
     for (const Particle& p : f.particles) {
         const float half = p.size * scale * 0.5f;
         if (half <= 0.0f) {
@@ -186,8 +187,8 @@ void ParticlePainter::draw(ParticleSystem& system, const AffineTransform& toWorl
         m.tx = p.x;
         m.ty = p.y;
         const QuadColor colour{p.colour[0], p.colour[1], p.colour[2], p.colour[3] * opacity};
-        if (f.texture) {
-            m_painter.drawTexturePart(f.texture, f.textureWidth, f.textureHeight, 0, 0, f.textureWidth, f.textureHeight,
+        if (texture) {
+            m_painter.drawTexturePart(texture, f.textureWidth, f.textureHeight, 0, 0, f.textureWidth, f.textureHeight,
                                       m, -half, -half, half, half, colour, additive);
         } else {
             m_painter.drawRect(m, -half, -half, half, half, colour);

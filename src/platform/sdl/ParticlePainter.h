@@ -49,7 +49,7 @@ private:
         float emitCredit = 0.0f;
         uint32_t random = 1;
         uint64_t seenFrame = 0;
-        SDL_Texture* texture = nullptr;
+        const TextureCache::Entry* page = nullptr;
         float textureWidth = 1, textureHeight = 1;
     };
 

@@ -48,11 +48,19 @@ bool PictureBook::findInFrameCache(const std::string& name, Source& out)
     return true;
 }
 
+const PictureBook::Picture& PictureBook::refreshed(Picture& picture)
+{
+    if (picture.page) {
+        picture.texture = m_textures.textureOf(*picture.page);
+    }
+    return picture;
+}
+
 const PictureBook::Picture& PictureBook::get(const std::string& name)
 {
     auto found = m_mByName.find(name);
     if (found != m_mByName.end()) {
-        return *found->second;
+        return refreshed(*found->second);
     }
     auto picture = std::make_unique<Picture>();
     Source source;
@@ -60,6 +68,7 @@ const PictureBook::Picture& PictureBook::get(const std::string& name)
         const TextureCache::Entry& page = m_textures.get(source.textureFile);
         if (page.texture) {
             picture->texture = page.texture;
+            picture->page = &page;
             picture->frame = source.frame.width > 0.0f
                                  ? source.frame
                                  : FrameRegion::wholeTexture(static_cast<float>(page.width),
@@ -75,11 +84,12 @@ const PictureBook::Picture& PictureBook::get(const char* staticName)
 {
     auto found = m_mByPointer.find(staticName);
     if (found != m_mByPointer.end()) {
-        return *found->second;
+        return refreshed(*found->second);
     }
-    const Picture& picture = get(std::string(staticName ? staticName : ""));
-    m_mByPointer.emplace(staticName, &picture);
-    return picture;
+    get(std::string(staticName ? staticName : ""));
+    Picture* picture = m_mByName.find(staticName ? staticName : "")->second.get();
+    m_mByPointer.emplace(staticName, picture);
+    return *picture;
 }
 
 void PictureBook::clear()

@@ -25,6 +25,7 @@ public:
     struct Picture {
         SDL_Texture* texture = nullptr; // null: the picture is missing, draw a stand-in
         FrameRegion frame;
+        const TextureCache::Entry* page = nullptr; // its page, loaded again if it was dropped
     };
 
     PictureBook(TextureCache& textures, Finder finder);
@@ -38,7 +39,8 @@ public:
     // The source of one atlas frame.
     static Source sourceOf(const class SpriteFrame& frame);
 
-    // The picture of a name; the first call looks it up, later calls return the same object.
+    // The picture of a name; the first call looks it up, later calls return the same object (with
+    // its page loaded again when it had been dropped, so call it each time the picture is drawn).
     const Picture& get(const std::string& name);
     // The same for names that live as long as the program (tables of picture names): no string
     // is made after the first call.
@@ -46,10 +48,12 @@ public:
     void clear();
 
 private:
+    const Picture& refreshed(Picture& picture);
+
     TextureCache& m_textures;
     Finder m_finder;
     std::unordered_map<std::string, std::unique_ptr<Picture>> m_mByName;
-    std::unordered_map<const char*, const Picture*> m_mByPointer;
+    std::unordered_map<const char*, Picture*> m_mByPointer;
 };
 
 } // namespace zb

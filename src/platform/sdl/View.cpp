@@ -15,6 +15,13 @@ std::string sdlError(const char* what)
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// Software drawing goes to the window as it is: without this, SDL would show the window's picture
+// through a GL texture, loading the whole GL stack (tens of megabytes) to copy one picture.
+void softwareWindowSurface()
+{
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 } // namespace
 
 std::unique_ptr<View> View::createWindow(const ViewOptions& options)
@@ -27,6 +34,7 @@ std::unique_ptr<View> View::createWindow(const ViewOptions& options)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (options.software) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        softwareWindowSurface();
     }
 
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -56,6 +64,7 @@ std::unique_ptr<View> View::createWindow(const ViewOptions& options)
     if (!view->m_pRenderer && !options.software) {
         // No accelerated driver (a server, a virtual display): the software renderer always works.
         logWarning(sdlError("no accelerated renderer, drawing in software"));
+        softwareWindowSurface();
         view->m_pRenderer = SDL_CreateRenderer(view->m_pWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!view->m_pRenderer) {

@@ -122,6 +122,35 @@ TEST(AtlasPacker, PageDoesNotDependOnTheOrderOfThePictures)
     EXPECT_EQ(first.page.pixels, second.page.pixels);
 }
 
+// Issue 23: one tall picture beside many small ones made a page three times the pictures' area
+// (4096 x 1884 for 9 MB of pictures); a page may waste little memory on empty space.
+TEST(AtlasPacker, APageIsLittleLargerThanItsPictures)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    const Case cases[] = {
+        {"a tall background and small pictures", {{1024, 1822}, {855, 155}, {216, 241}, {196, 238}, {220, 208},
+                                                  {222, 200}, {190, 226}, {202, 194}, {573, 55}, {100, 111}}},
+        {"many bursts and long beams", {{578, 578}, {560, 560}, {518, 520}, {518, 518}, {518, 518}, {518, 518},
+                                        {518, 518}, {140, 1880}, {140, 1880}, {140, 1880}, {140, 1880}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PackItem> items;
+        long long pictures = 0;
+        int n = 0;
+        for (const auto& [w, h] : c.sizes) {
+            items.push_back(PackItem{"p" + std::to_string(n) + ".png", pictureWith(w, h, {0, 0, w, h}, n + 1)});
+            pictures += static_cast<long long>(w) * h;
+            ++n;
+        }
+        const Atlas atlas = packAtlas(items);
+        const long long page = static_cast<long long>(atlas.page.width) * atlas.page.height;
+        EXPECT_LE(page, pictures * 13 / 10) << c.what << ": " << atlas.page.width << " x " << atlas.page.height;
+    }
+}
+
 TEST(AtlasPacker, RefusesDuplicateNamesAndPagesBeyondTheLimit)
 {
     EXPECT_THROW(packAtlas({PackItem{"a.png", pictureWith(4, 4, {0, 0, 4, 4}, 1)},

@@ -48,10 +48,34 @@ def video_icon(x, y):
             '<path d="M%g,%g l10,7 l-10,7z" fill="#2f9bff"/>' % (x, y, x + 13, y + 6))
 
 
+def cd_body(defs, body):
+    """An icon's gradients travel inside its body, so it can be added to a button's picture."""
+    return "<defs>%s</defs>%s" % (defs, body)
+
+
+def watch_word(colour):
+    return text(110, 42, "Watch", 26, "#ffffff", shade(colour, -0.55))
+
+
+def amount_badge():
+    return "", '<rect x="4" y="4" width="56" height="32" rx="16" fill="#ff5a9a" stroke="#ffffff" stroke-width="3"/>'
+
+
+def sign_coins(n):
+    """Day n's reward: a pile of coins that grows with the day."""
+    d, b = "", ""
+    count = 1 + (n + 1) // 2
+    for k in range(count):
+        cd, cb = coin(30 + (k % 2) * 8 - 4, 38 - k * 5, 16)
+        d += cd
+        b += cb
+    return d, b
+
+
 def coin_pile(n):
     d, b = "", ""
     for k in range(n + 1):
-        cd, cb = coin(36 + (k % 3 - 1) * 18, 60 - (k // 3) * 14 - (k % 2) * 4, 18)
+        cd, cb = coin(40 + (k % 3 - 1) * 16, 58 - (k // 3) * 12 - (k % 2) * 4, 16)
         d += cd
         b += cb
     return d, b
@@ -59,7 +83,7 @@ def coin_pile(n):
 
 def gift_box_big():
     d, b = pieces.gift()
-    return d, '<g transform="scale(1.4)">%s</g>' % b
+    return d, '<g transform="translate(4,4) scale(1.15)">%s</g>' % b
 
 
 def star_slot():
@@ -109,7 +133,7 @@ def word(label, size, fill, rim, w, h):
 def moves_icon():
     d, b = pieces.piece(2)
     b = '<g transform="translate(6,6) scale(0.8)">%s</g>' % b
-    b += ('<circle cx="62" cy="62" r="18" fill="#3fd24a" stroke="#fff" stroke-width="3"/>' + text(62, 69, "+5", 18, "#fff", "#1a6a2a", 2))
+    b += '<circle cx="64" cy="64" r="21" fill="#3fd24a" stroke="#fff" stroke-width="3"/>'
     return d, b
 
 
@@ -117,7 +141,7 @@ def time_icon():
     b = ('<circle cx="40" cy="44" r="30" fill="#fff" stroke="#2a5ab0" stroke-width="6"/>'
          '<path d="M40,24 V44 L54,52" fill="none" stroke="#e0203a" stroke-width="5" stroke-linecap="round"/>'
          '<rect x="32" y="6" width="16" height="8" rx="3" fill="#2a5ab0"/>'
-         '<circle cx="62" cy="64" r="18" fill="#3fd24a" stroke="#fff" stroke-width="3"/>' + text(62, 70, "+20", 15, "#fff", "#1a6a2a", 2))
+         '<circle cx="64" cy="64" r="21" fill="#3fd24a" stroke="#fff" stroke-width="3"/>')
     return "", b
 
 
@@ -135,7 +159,13 @@ def build(art):
     f(UI + "ui_btn_replay.png", 180, 76, *labelled(180, 76, "#2f9bff", "Replay"))
     f(UI + "ui_btn_home.png", 180, 76, *labelled(180, 76, "#b45cff", "Map"))
     f(UI + "ui_btn_buy.png", 180, 70, *labelled(180, 70, "#3fd24a", "Buy"))
-    f(UI + "ui_btn_ad.png", 180, 70, *labelled(180, 70, "#2f9bff", "     Free", video_icon(18, 18)))
+    # The video buttons: the booster dialog's pays coins (its label, from the dialog's table, sits
+    # beside the coin), the continue offer's plays on; both look grey while no video can be played.
+    cd, cb = coin(70, 35, 15)
+    f(UI + "ui_btn_video_coins.png", 180, 70, *labelled(180, 70, "#2f9bff", "", video_icon(16, 20) + cd_body(cd, cb)))
+    f(UI + "ui_btn_video_coins_off.png", 180, 70, *labelled(180, 70, "#a8a4b0", "", video_icon(16, 20) + cd_body(cd, cb)))
+    f(UI + "ui_btn_video.png", 180, 70, *labelled(180, 70, "#2f9bff", "", video_icon(18, 20) + watch_word("#2f9bff")))
+    f(UI + "ui_btn_video_off.png", 180, 70, *labelled(180, 70, "#a8a4b0", "", video_icon(18, 20) + watch_word("#a8a4b0")))
     f(UI + "ui_btn_shop.png", 44, 44, *labelled(44, 44, "#3fd24a", "+"))
     f(UI + "ui_btn_add.png", 44, 44, *labelled(44, 44, "#3fd24a", "+"))
     f(UI + "ui_btn_sign.png", 200, 76, *labelled(200, 76, "#ff9a1a", "Claim"))
@@ -146,13 +176,14 @@ def build(art):
     f(UI + "ui_btn_coin.png", 200, 76, bd + cd, bb + cb)
     f(UI + "ui_btn_pack.png", 130, 60, *labelled(130, 60, "#ff9a1a", "Buy"))
     f(UI + "ui_coin.png", 44, 44, *coin_icon())
-    for n, amount in ((1, 2), (2, 1), (3, 1)):
-        f(UI + "ui_x%d.png" % n, 60, 40, *word("x%d" % amount, 30, "#ffffff", "#8a1a5a", 60, 40))
+    f(UI + "ui_amount_badge.png", 64, 40, *amount_badge())
     for n in range(1, 5):
         f(UI + "ui_coins_%d.png" % n, 80, 80, *coin_pile(n * 2))
-    f(UI + "ui_gift_pack.png", 90, 90, *gift_box_big())
+    f(UI + "ui_gift_pack.png", 110, 110, *gift_box_big())
     lid, lg = linear([(0, "#fffaf0", 1), (1, "#ffe8c8", 1)])
     f(UI + "ui_shop_row.png", 420, 86, lg, '<rect x="3" y="3" width="414" height="80" rx="18" fill="url(#%s)" stroke="#c08040" stroke-width="3"/>' % lid)
+    lid, lg = linear([(0, "#fff4fa", 1), (1, "#ffd6ea", 1)])
+    f(UI + "ui_shop_gift_row.png", 440, 170, lg, '<rect x="3" y="3" width="434" height="164" rx="22" fill="url(#%s)" stroke="#c0588a" stroke-width="4"/>' % lid)
     f(UI + "ui_star_slot.png", 80, 80, *star_slot())
     f(UI + "ui_rays.png", 300, 300, *rays())
     f(UI + "ui_glow.png", 100, 100, *glow())
@@ -161,22 +192,22 @@ def build(art):
     f(UI + "ui_title_time.png", 320, 50, *word("Out of time!", 34, "#2f9bff", "#ffffff", 320, 50))
     f(UI + "ui_icon_moves.png", 88, 88, *moves_icon())
     f(UI + "ui_icon_time.png", 88, 88, *time_icon())
-    f(UI + "ui_des_moves.png", 400, 40, *word("Keep playing with 5 more moves", 18, "#6a2a00", "#ffffff", 400, 40))
-    f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with 20 more seconds", 18, "#6a2a00", "#ffffff", 400, 40))
+    f(UI + "ui_des_moves.png", 400, 40, *word("Keep playing with more moves", 18, "#6a2a00", "#ffffff", 400, 40))
+    f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with more seconds", 18, "#6a2a00", "#ffffff", 400, 40))
     f(UI + "ui_lose_face.png", 120, 120, *pieces.piece(4))
-    f(UI + "ui_rate_text.png", 360, 80, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4) +
-      text(180, 66, "Rate us and get 100 coins!", 20, "#6a2a00", "#fff", 3))
+    f(UI + "ui_rate_text.png", 360, 44, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4))
+    f(UI + "ui_rate_get.png", 300, 30, *word("Rate us and get", 20, "#6a2a00", "#ffffff", 300, 30))
     f(UI + "ui_shop_title_coins.png", 200, 36, *word("Coins", 26, "#ffd21a", "#6a3a00", 200, 36))
-    f(UI + "ui_shop_title_packs.png", 200, 36, *word("Gift packs", 26, "#ff5a9a", "#ffffff", 200, 36))
+    f(UI + "ui_shop_title_packs.png", 200, 36, *word("Gift pack", 26, "#ff5a9a", "#ffffff", 200, 36))
     f(UI + "ui_props_text.png", 300, 40, *word("Buy this booster?", 24, "#6a2a00", "#ffffff", 300, 40))
     for state, name in (("open", "dr_b1.png"), ("claimed", "dr_b5.png"), ("today", "dr_b10.png")):
         f(UI + name, 100, 120, *day_card(state))
     for i in range(7):
         f(UI + "dr_b%d.png" % (i + 17), 80, 30, *day_label(i + 1, True))
         f(UI + "ui_day_%d.png" % (i + 1), 80, 30, *day_label(i + 1, False))
-    for n, reward in enumerate((20, 30, 40, 50, 60, 80, 100), 1):
-        d, b = coin(30, 30, 24)
-        f(UI + "ui_sign_icon_%d.png" % n, 60, 76, d, b + text(30, 72, str(reward), 18, "#fff", "#6a3a00", 3))
+    # The coins grow along the week; the amount is the dialog's label under them.
+    for n in range(1, 8):
+        f(UI + "ui_sign_icon_%d.png" % n, 60, 56, *sign_coins(n))
     f(UI + "ui_panel_target.png", 420, 500, *titled_panel(420, 500, "Surprise!"))
     f(UI + "ui_panel_shop.png", 480, 800, *titled_panel(480, 800, "Shop", "#ffb01a"))
     f(UI + "ui_panel_props.png", 440, 460, *titled_panel(440, 460, "Booster", "#2f9bff"))
@@ -218,24 +249,33 @@ def layouts(art):
         btn("Button_get", "ui_btn_get.png", (210, 56)),
         btn("Button_play", "ui_btn_play.png", (210, 56), visible=False),
     ], grow_buttons(["Button_get"], 14))
-    # Coin shop: four coin packs, and one of four gift packs (the dialog shows the offered one's
-    # frame and button; the layout has them all hidden, in the same place).
+    # Coin shop: four coin rows, and one gift pack on offer of four that share one place (the shop
+    # shows the one on offer). The amounts are the shop's labels, written from its tables.
     rows = []
     for i in range(4):
-        y = 640 - i * 92
-        rows.append(spr("Sprite_row%d" % (i + 1), "ui_shop_row.png", (240, y), [
-            spr("Sprite_pile%d" % (i + 1), "ui_coins_%d.png" % (i + 1), (56, 43)),
-            label("Bfl_amount%d" % (i + 1), (190, 43), str((200, 400, 1200, 5000)[i])),
+        y = 650 - i * 88
+        rows.append(spr("Coin_frame%d" % (i + 1), "ui_shop_row.png", (240, y), [
+            spr("Sprite_pile%d" % (i + 1), "ui_coins_%d.png" % (i + 1), (56, 48)),
+            label("Bfl_amount", (190, 43)),
         ]))
         rows.append(btn("Button_coin%d" % (i + 1), "ui_btn_pack.png", (380, y)))
-    for i in range(4):
-        rows.append(spr("Lb_frame%d" % (i + 1), "ui_shop_row.png", (240, 160), visible=False))
-    packs = [btn("Button_lb_%d" % i, "ui_gift_pack.png", (200, 60), visible=False) for i in range(4)]
-    L["shopLayer.csb"] = dialog("shopLayer", "ui_panel_shop.png", (480, 800), rows + [
-        spr("Sprite_title_coins", "ui_shop_title_coins.png", (240, 712)),
-        spr("Sprite_title_packs", "ui_shop_title_packs.png", (240, 250)),
+    gifts = []
+    for k in range(4):
+        contents = [spr("Sprite_gift", "ui_gift_pack.png", (72, 85))]
+        for j, (name, picture) in enumerate((("hammer", "magic_hammer.png"), ("bomb", "magic_bomb.png"),
+                                              ("same", "magic_same.png"))):
+            x = 170 + j * 70
+            contents.append(spr("Sprite_" + name, picture, (x, 108), scale=0.62))
+            contents.append(label("Bfl_" + name, (x, 50), "x0", scale=0.75))
+        contents.append(spr("Sprite_coin", "ui_coin.png", (386, 108)))
+        contents.append(label("Bfl_coin", (386, 50), "0", scale=0.75))
+        gifts.append(spr("Lb_frame%d" % (k + 1), "ui_shop_gift_row.png", (240, 200), contents, visible=False))
+    packs = [btn("Button_lb_%d" % k, "ui_btn_pack.png", (200, 35), visible=False) for k in range(4)]
+    L["shopLayer.csb"] = dialog("shopLayer", "ui_panel_shop.png", (480, 800), rows + gifts + [
+        spr("Sprite_title_coins", "ui_shop_title_coins.png", (240, 722)),
+        spr("Sprite_title_packs", "ui_shop_title_packs.png", (240, 312)),
         btn("Button_close", "ui_btn_close.png", (452, 744)),
-        W("Panel_lb_btn", "Panel", (40, 100), packs, size=[400, 120]),
+        W("Panel_lb_btn", "Panel", (40, 36), packs, size=[400, 70]),
     ])
     # Booster purchase.
     L["propsLayer.csb"] = dialog("propsLayer", "ui_panel_props.png", (440, 460), [
@@ -244,13 +284,15 @@ def layouts(art):
         spr("Tool_1", "magic_hammer.png", (190, 250), visible=False),
         spr("Tool_2", "magic_bomb.png", (190, 250), visible=False),
         spr("Tool_3", "magic_same.png", (190, 250), visible=False),
-        spr("Sprite_x1", "ui_x1.png", (276, 230), visible=False),
-        spr("Sprite_x2", "ui_x2.png", (276, 230), visible=False),
-        spr("Sprite_x3", "ui_x3.png", (276, 230), visible=False),
+        # the amount each purchase gives: the dialog writes it from its table
+        spr("Sprite_x1", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
+        spr("Sprite_x2", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
+        spr("Sprite_x3", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
         spr("Sprite_coin", "ui_coin.png", (170, 150)),
         label("Bfl_price", (240, 150)),
         btn("Button_buy", "ui_btn_buy.png", (120, 64)),
-        btn("Button_ad", "ui_btn_ad.png", (320, 64), enabled=False),
+        btn("Button_ad", "ui_btn_video_coins.png", (320, 64), [label("Bfl_video", (124, 37), "+0", scale=0.8)],
+            disabled="ui_btn_video_coins_off.png", enabled=False),
         spr("Sprite_balance", "ui_coin.png", (50, 380), scale=0.7),
         label("Bfl_coin", (110, 380), scale=0.7),
         btn("Button_shop", "ui_btn_shop.png", (170, 380)),
@@ -262,7 +304,7 @@ def layouts(art):
         y = 400 if i < 4 else 250
         days.append(spr("Sprite_day%d" % (i + 1), "dr_b1.png", (x, y), [
             spr("Light", "ui_glow.png", (50, 60), visible=False, zorder=-1, scale=1.4),
-            spr("Icon", "ui_sign_icon_%d.png" % (i + 1), (50, 58)),
+            spr("Icon", "ui_sign_icon_%d.png" % (i + 1), (50, 66), [label("Bfl_coin", (30, -4), "0", scale=0.6)]),
             spr("Day", "ui_day_%d.png" % (i + 1), (50, 104)),
             spr("Yes", "ui_tick.png", (74, 28), visible=False),
         ]))
@@ -296,12 +338,12 @@ def layouts(art):
         btn("Button_close", "ui_btn_close.png", (432, 464)),
         spr("Title_1", "ui_title_moves.png", (230, 400)),
         spr("Title_2", "ui_title_time.png", (230, 400), visible=False),
-        spr("Icon_1", "ui_icon_moves.png", (230, 300)),
-        spr("Icon_2", "ui_icon_time.png", (230, 300), visible=False),
+        spr("Icon_1", "ui_icon_moves.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.55)]),
+        spr("Icon_2", "ui_icon_time.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.55)], visible=False),
         spr("Des1", "ui_des_moves.png", (230, 220)),
         spr("Des2", "ui_des_time.png", (230, 220), visible=False),
         btn("Button_coin", "ui_btn_coin.png", (130, 110), [label("Bfl_price", (115, 38), "300")]),
-        btn("Button_ad", "ui_btn_ad.png", (340, 110), touch=False),
+        btn("Button_ad", "ui_btn_video.png", (340, 110), disabled="ui_btn_video_off.png", enabled=False),
         spr("Sprite_balance", "ui_coin.png", (150, 40), scale=0.7),
         label("Bfl_coin", (230, 40), scale=0.7),
         btn("Button_add", "ui_btn_add.png", (320, 40)),
@@ -309,18 +351,26 @@ def layouts(art):
     # Rate invitation.
     # the game puts the gift box at 0.52 of the panel's height
     L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 540), [
-        spr("Sprite_text", "ui_rate_text.png", (220, 420)),
+        spr("Sprite_text", "ui_rate_text.png", (220, 430)),
+        # the reward the rating pays, written by the dialog, under the gift
+        spr("Sprite_get", "ui_rate_get.png", (220, 184)),
+        spr("Sprite_coin", "ui_coin.png", (180, 140)),
+        label("Bfl_reward", (246, 140), "0"),
         btn("Button_close", "ui_btn_close.png", (412, 484)),
         btn("Button_rate", "ui_btn_rate.png", (220, 70)),
     ], grow_buttons(["Button_rate"], 16))
     # Loading interlude: a full-screen card with one of six sweets, bouncing.
-    icons = [spr("Sprite_icon%d" % (k + 1), "loading_icon_%d.png" % (k + 1), (256, 520), visible=False) for k in range(6)]
-    bounce = [track("Sprite_icon%d" % (k + 1), "position",
-                    [key(0, [256, 520]), key(20, [256, 580], "sineOut"), key(40, [256, 520], "sineIn")]) for k in range(6)]
+    icons = [spr("Sprite_icon%d" % (k + 1), "loading_icon_%d.png" % (k + 1), (256, 420), visible=False) for k in range(6)]
+    # three bounces: the whole two seconds of the interlude
+    hop = []
+    for n in range(3):
+        hop += [key(n * 40, [256, 420], "sineIn" if n else None), key(n * 40 + 20, [256, 480], "sineOut")]
+    hop.append(key(120, [256, 420], "sineIn"))
+    bounce = [track("Sprite_icon%d" % (k + 1), "position", [dict(k_) for k_ in hop]) for k in range(6)]
     frame = W("Panel_frame", "Panel", (256, 455.5), [spr("Sprite_bg", "loading_bg.png", (256, 455.5), icons)],
               size=[512, 911], anchor=[0.5, 0.5], touch=True)
-    L["loadingLayer.csb"] = layout("loadingLayer", [frame], bounce, 40,
-                                   [{"name": "loading", "start": 0, "end": 40}])
+    L["loadingLayer.csb"] = layout("loadingLayer", [frame], bounce, 120,
+                                   [{"name": "loading", "start": 0, "end": 120}])
     for name, doc in L.items():
         art.json(UI + name, doc)
     art.layout_names.update({UI + n: names(d["root"]) for n, d in L.items()})

@@ -438,13 +438,15 @@ def border_inner(corner):
 
 
 def road(corner):
-    """A conveyor road piece for one cell: a straight belt running left (angle 0), or a corner."""
+    """A conveyor road piece for one cell: a straight belt along x (angle 0), or a corner joining the
+    bottom and the left side. Both read the same either way; the arrow over them shows the direction."""
     lid, lg = linear([(0, "#6a7a9a", 1), (1, "#3a4660", 1)])
     if not corner:
         body = ('<rect x="0" y="14" width="88" height="60" fill="url(#%s)" opacity="0.85"/>'
                 '<rect x="0" y="12" width="88" height="5" fill="#2a3248"/><rect x="0" y="71" width="88" height="5" fill="#2a3248"/>' % lid)
-        for x in (10, 40, 70):
-            body += '<path d="M%d,30 L%d,44 L%d,58" fill="none" stroke="#ffd21a" stroke-width="5" stroke-linecap="round" stroke-linejoin="round" opacity="0.9"/>' % (x + 10, x, x + 10)
+        # cross ribs only: the direction of travel is the arrow drawn over the road (road_arrow)
+        for x in (14, 44, 74):
+            body += '<rect x="%d" y="20" width="4" height="48" rx="2" fill="#8a9aba" opacity="0.7"/>' % (x - 2)
         return lg, body
     # corner: enters at the bottom, leaves to the left (turning), quarter ring around (0, 88)
     body = ('<path d="M0,14 A74,74 0 0 1 74,88 H14 A14,14 0 0 0 0,74Z" fill="url(#%s)" opacity="0.85"/>'
@@ -453,9 +455,20 @@ def road(corner):
     for a in (20, 45, 70):
         r = math.radians(a)
         x, y = 44 * math.sin(r), 88 - 44 * math.cos(r)
-        body += ('<path d="M-8,-10 L6,0 L-8,10" fill="none" stroke="#ffd21a" stroke-width="5" stroke-linecap="round" '
-                 'stroke-linejoin="round" transform="translate(%g,%g) rotate(%g)"/>' % (x, y, a + 180))
+        body += ('<rect x="-2" y="-24" width="4" height="48" rx="2" fill="#8a9aba" opacity="0.7" '
+                 'transform="translate(%g,%g) rotate(%g)"/>' % (x, y, a))
     return lg, body
+
+
+def road_arrow():
+    """The direction of travel over a road cell: a chevron at the cell's right edge, in the gap
+    between the pieces, pointing into the next cell (the board turns it about the cell's centre)."""
+    path = "M79,33 L86,44 L79,55"
+    body = ('<path d="%s" fill="none" stroke="#2a3248" stroke-width="9" stroke-linecap="round" '
+            'stroke-linejoin="round" opacity="0.7"/>'
+            '<path d="%s" fill="none" stroke="#ffd21a" stroke-width="5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (path, path))
+    return "", body
 
 
 def build(art):
@@ -497,6 +510,7 @@ def build(art):
     art.atlas(SYMBOL, "add5seconds.png", 88, 88, *bonus_badge("+5s", "#2f8bff"))
     art.atlas(SYMBOL, "map_road_bar.png", 88, 88, *road(False))
     art.atlas(SYMBOL, "map_road_angle.png", 88, 88, *road(True))
+    art.atlas(SYMBOL, "map_road_arrow.png", 88, 88, *road_arrow())
     art.atlas(BLOCK, "block_01.png", 88, 88, *tile(True))
     art.atlas(BLOCK, "block_02.png", 88, 88, *tile(False))
     for k in range(4):
