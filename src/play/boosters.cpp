@@ -65,11 +65,11 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         return;
     }
     if (isBoosterPicked(nIndex)) {
-        m_pBoosterSelected[nIndex]->setVisible(false);
         m_bBoosterShade = false;
         for (bool& enabled : m_bBoosterEnabled) {
             enabled = true;
         }
+        showBoosterPick(nIndex, false);
         if (!m_bBoosterInUse) {
             m_nSelectedBooster = -1;
         }
@@ -80,13 +80,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         m_bBoosterEnabled[i] = i == nIndex;
     }
     m_nSelectedBooster = nIndex;
-    if (!m_pBoosterSelected[nIndex]) {
-        m_pBoosterSelected[nIndex] = zb::Node::create();
-        m_pBoosterSelected[nIndex]->setName(std::string("effect_magic/csbeffect_magic_") + tool_name[nIndex] +
-                                            "_selected.csb");
-        m_pBoosterSelected[nIndex]->setScale(0.95f);
-    }
-    m_pBoosterSelected[nIndex]->setVisible(true);
+    showBoosterPick(nIndex, true);
     m_bBoosterShade = true;
     play("EFFECT_BUTTON_CLICK");
 }
@@ -231,6 +225,7 @@ void GameLayer::setFlagBtCandy() {
     for (bool& enabled : m_bBoosterEnabled) {
         enabled = true;
     }
+    showButtonsEnabled();
 }
 
 void GameLayer::updateBooster() {
