@@ -91,7 +91,8 @@ public:
     void changeCandyBfTool(int32_t nGift);
     // The booster purchase dialog has closed.
     void onBuyBoosterClosed();
-    zb::Node* boosterButton(int32_t nIndex) const { return m_pBoosterButtons[nIndex].get(); }
+    // A booster's button: its icon on the booster bar.
+    zb::Node* boosterButton(int32_t nIndex) const;
     bool isBoosterEnabled(int32_t nIndex) const { return m_bBoosterEnabled[nIndex]; }
     // The booster's selection effect shows: it is picked.
     bool isBoosterPicked(int32_t nIndex) const;
@@ -237,7 +238,6 @@ private:
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.
     zb::Vec2 m_ptBoosterTouch;
-    zb::Ptr<zb::Node> m_pBoosterButtons[3];
     zb::Ptr<zb::Node> m_pBoosterSelected[3];
     bool m_bBoosterEnabled[3] = {true, true, true};
     bool m_bBoosterShade = false;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Booster names, used to build picture and effect names; index 0, 1, 2 everywhere.
-constexpr const char* tool_name[kBoosterKinds] = {"hammer", "bomb", "same"};
-
 // A finger that moved further than this applies the booster where it went down.
 constexpr float kBoosterDragLimit = 10.0f;
 
@@ -29,8 +26,6 @@ constexpr int32_t kBoosterEffect[kBoosterKinds] = {122, 123, 124};
 
 void GameLayer::addBoosterTool() {
     for (int32_t i = 0; i < kBoosterKinds; ++i) {
-        m_pBoosterButtons[i] = zb::Node::create();
-        m_pBoosterButtons[i]->setName(std::string("magic_") + tool_name[i] + ".png");
         m_pBoosterSelected[i] = nullptr;
         m_bBoosterEnabled[i] = true;
     }

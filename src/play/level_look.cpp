@@ -47,7 +47,8 @@ constexpr int kShadeZ = 10;
 // A picked booster's icon and badge stand over the shade.
 constexpr int kPickedIconZ = 11, kPickedBadgeZ = 12, kIconZ = 2, kBadgeZ = 3;
 
-constexpr const char* kToolName[kBoosterKinds] = {"hammer", "bomb", "same"};
+// Booster names, used to build picture and effect names; index 0, 1, 2 everywhere.
+constexpr const char* tool_name[kBoosterKinds] = {"hammer", "bomb", "same"};
 
 zb::Ptr<zb::FiniteTimeAction> pulse(float fBase, float fUp, float fGrow, float fBack) {
     return zb::Sequence::create(zb::ScaleTo::create(fGrow, fBase + fUp), zb::ScaleTo::create(fBack, fBase));
@@ -229,6 +230,10 @@ void GameLayer::showBonusTitle() {
     title->runAction(zb::Sequence::create(zb::DelayTime::create(1.5f), zb::RemoveSelf::create()));
 }
 
+zb::Node* GameLayer::boosterButton(int32_t nIndex) const {
+    return m_pHud && nIndex >= 0 && nIndex < kBoosterKinds ? m_pHud->icons[nIndex].get() : nullptr;
+}
+
 void GameLayer::setPauseButtonShown(bool bShown) {
     if (m_pHud && m_pHud->pause) m_pHud->pause->setVisible(bShown);
 }
@@ -261,7 +266,7 @@ void GameLayer::showBoosterPick(int32_t nIndex, bool bPicked) {
     zb::Node* icon = m_pHud->icons[nIndex].get();
     if (!m_pBoosterSelected[nIndex]) {
         const std::string file =
-            std::string("effect_magic/csbeffect_magic_") + kToolName[nIndex] + "_selected.csb";
+            std::string("effect_magic/csbeffect_magic_") + tool_name[nIndex] + "_selected.csb";
         std::shared_ptr<const zb::LayoutDesc> desc = zb::loadLayoutFile(file);
         zb::Ptr<zb::Node> effect =
             desc ? zb::Ptr<zb::Node>(zb::LayoutNode::createFromDesc(desc)) : zb::Node::create();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,6 +75,8 @@ TEST(PauseGame, MusicSwitchedOffInThePauseStaysOffOnTheMap) {
 
     EXPECT_NE(dump.find("showBanner"), std::string::npos) << "the level screen shows the banner: " << dump;
     EXPECT_TRUE(drawnAt(playing, "hud_pause", 51.2f, 110.5f)) << "the pause button is where the script taps";
+    for (const char* part : {"bear_rest", "youxizhong", "pt_level", "guozi"})
+        EXPECT_TRUE(drawn(playing, part)) << part << " is drawn on the level screen";
     EXPECT_EQ(screenOf(lines[2]), "GameLayer|PauseLayer");
     EXPECT_FALSE(drawn(paused, "hud_pause")) << "the pause button hides while the pause is open";
     EXPECT_TRUE(drawnAt(paused, "pause_1.png", 150.0f, 104.5f)) << "music on";
@@ -92,6 +95,52 @@ TEST(PauseGame, MusicSwitchedOffInThePauseStaysOffOnTheMap) {
         ASSERT_NE(bgm, nullptr) << where << ": " << store;
         EXPECT_TRUE(json_is_false(bgm)) << where << ": " << store;
     }
+}
+
+// In the whole game a tap on the hammer picks it: its selection effect over the shade; a second tap
+// puts it back.
+TEST(PauseGame, ABoosterPickedFromTheBarShadesTheScreen) {
+    const std::string root = ZEMBRILO_ASSET_ROOT;
+    if (!std::ifstream(root + "/screen/level_001_002") || !std::ifstream(root + "/csb_ui/signLayer.csb"))
+        GTEST_SKIP() << "the assets have not been built in " << root;
+    GameSession session{GameSession::Options{}};
+    std::istringstream in("seed 7\n"
+                          "wait-for LevelLayer\n"
+                          "level 2\n"
+                          "tap 153.6 119.3\n"
+                          "step 2\n"
+                          "screen\n"
+                          "draw\n"
+                          "tap 153.6 119.3\n"
+                          "step 2\n"
+                          "draw\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(session.run(in, out, err), script::GameScript::kDone) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string l; std::getline(printed, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u) << out.str();
+    EXPECT_EQ(screenOf(lines[0]), "GameLayer");
+    auto shades = [](const std::string& drawLine) {
+        Json j(drawLine);
+        int n = 0;
+        json_t* draws = j.get("draws");
+        for (size_t i = 0; i < json_array_size(draws); ++i) {
+            json_t* d = json_array_get(draws, i);
+            n += text(json_object_get(d, "kind")) == "rect" &&
+                         std::abs(json_number_value(json_object_get(d, "opacity")) - 0.39) < 0.01
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    EXPECT_GE(shades(lines[1]), 4) << "the four areas around the board";
+    EXPECT_TRUE(drawn(lines[1], "effect_magic/csbeffect_magic_hammer_selected.csb"));
+    EXPECT_FALSE(drawn(lines[1], "hud_icon_0"));
+    EXPECT_EQ(shades(lines[2]), 0);
+    EXPECT_FALSE(drawn(lines[2], "effect_magic/csbeffect_magic_hammer_selected.csb"));
+    EXPECT_TRUE(drawn(lines[2], "hud_icon_0"));
 }
 
 } // namespace
