@@ -191,6 +191,8 @@ void LevelLayer::addPass(const MapPoint& at, int32_t nDirection, bool bVisible) 
     auto turn = makePicture("map/main_turn.png");
     turn->setPosition(size.width / 2.0f, size.height / 2.0f);
     turn->setScale(0.85f);
+    // The arrow points the way the pass leads.
+    turn->setFlippedY(nDirection == 0);
     button->addChild(turn, 10);
     auto particles = makeParticles("particle/chansongmen.plist");
     particles->setPosition(size.width / 2.0f, size.height / 2.0f);

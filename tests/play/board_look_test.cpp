@@ -428,6 +428,18 @@ TEST_P(Praise, ThePraiseWordStandsOnTheBoardForItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(BoardLook, Praise, ::testing::Values(1, 2, 3, 4, 5));
 
+TEST(BoardLook, AMoveOfThreeGroupsEndsWithTheWordGood) {
+    // The line of zeros goes, the ones and twos that fall make two more lines.
+    auto env = playing("../look/praise_cascade.xml");
+    NEED_ASSETS(env);
+    ASSERT_TRUE(env->settle());
+    env->swap(2, 0, "right");
+    const int shown = framesUntil(*env, [](const zb::DrawList& l) { return find(l, bySource("good_Node.csb")); }, 300);
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(env->played("EFFECT_SOUND_GOOD"));
+    EXPECT_EQ(find(draws(), bySource("great_Node.csb")), nullptr);
+}
+
 TEST(BoardLook, ScoreNumbersRiseOverTheirCellsAndGo) {
     auto env = playing("swap_line.xml");
     NEED_ASSETS(env);

@@ -52,6 +52,11 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_EQ(o.boardDump, "b.txt");
     EXPECT_EQ(o.store, "s.dat");
     EXPECT_EQ(o.levelFile, "l.xml");
+
+    ASSERT_TRUE(parse({"--script", "play.txt", "--dump-draw", "draws.json"}, o, error)) << error;
+    EXPECT_EQ(o.script, "play.txt");
+    EXPECT_EQ(o.drawDump, "draws.json");
+    EXPECT_FALSE(o.fixedClock());
 }
 
 TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
@@ -60,6 +65,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
         {"--level"}, {"--level", "0"}, {"--level", "433"}, {"--level", "12x"}, {"--frames", "-1"},
         {"--frames", "0"}, {"--size", "512"}, {"--size", "5x5"}, {"--size", "512x911x"}, {"--drag", "1:2,3:4"},
         {"--drag", "-1:1,2:3,4"}, {"--drag", "1:1,2:3,4junk"}, {"--seed", "-3"}, {"--screenshot"}, {"--fullscreen"}, {"--level", "3", "--level-file", "x.xml"},
+        {"--script"}, {"--dump-draw"}, {"--script", "s.txt", "--drag", "1:1,2:3,4"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;
@@ -87,4 +93,50 @@ TEST(FramePacer, MeasuresFramesAndHoldsSixtyPerSecond)
     // Back from the background: one interval.
     pacer.restart(100.0);
     EXPECT_NEAR(pacer.beginFrame(100.0), f, 1e-9);
+}
+
+// Issue 23: a display that says it paces the frames but lets them through at once (software
+// drawing on a virtual display spun a core) is found out, and the waits keep to the display's rate.
+TEST(FramePacer, FindsOutAVsyncThatDoesNotPaceAndWaitsForTheDisplaysRate)
+{
+    struct Case {
+        const char* what;
+        double frameTime;  // between frame starts
+        int frames;
+        bool holds;
+    };
+    const double f = zb::FramePacer::kFrameInterval;
+    const Case cases[] = {
+        {"paced at sixty", f, 20, true},
+        {"a little early now and then", 0.8 * f, 20, true},
+        {"four quick frames (the first frame counts as one interval)", 0.1 * f, 5, true},
+        {"frames as fast as the machine draws", 0.1 * f, 6, false},
+    };
+    for (const Case& c : cases) {
+        zb::FramePacer pacer;
+        pacer.start(0.0);
+        double t = 0.0;
+        for (int i = 0; i < c.frames; ++i) {
+            t += c.frameTime;
+            pacer.beginFrame(t);
+        }
+        EXPECT_EQ(pacer.vsyncHolds(), c.holds) << c.what;
+    }
+    zb::FramePacer quick;
+    quick.start(0.0);
+    for (int i = 1; i <= 6; ++i) {
+        quick.beginFrame(i * 0.001);
+    }
+    for (int i = 7; i <= 30; ++i) {
+        quick.beginFrame(i * f);
+    }
+    EXPECT_FALSE(quick.vsyncHolds()) << "once found out, the display is not trusted again";
+
+    zb::FramePacer fast;
+    fast.setInterval(1.0 / 144.0);
+    fast.start(5.0);
+    EXPECT_NEAR(fast.beginFrame(5.0), 1.0 / 144.0, 1e-9);
+    EXPECT_NEAR(fast.waitAfterFrame(5.001), 1.0 / 144.0 - 0.001, 1e-9) << "a 144 Hz display gets 144 frames";
+    fast.setInterval(0.0);
+    EXPECT_DOUBLE_EQ(fast.interval(), f) << "a display without a rate gets sixty";
 }

@@ -18,6 +18,17 @@ namespace zb {
 
 DesktopLoop::DesktopLoop(View& view, LoopClient& client) : m_view(view), m_client(client) {}
 
+double DesktopLoop::displayInterval() const
+{
+    SDL_DisplayMode mode;
+    SDL_Window* window = m_view.window();
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return FramePacer::kFrameInterval;
+}
+
 double DesktopLoop::now() const
 {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -41,12 +52,12 @@ void DesktopLoop::dispatch(const InputEvent& event)
         m_view.refreshSize();
         break;
     case InputEvent::Kind::Background:
-        if (m_nFixedFrames == 0) {
+        if (m_nFixedFrames == 0 && !m_bFixedStep) {
             m_client.onBackground();
         }
         break;
     case InputEvent::Kind::Foreground:
-        if (m_nFixedFrames == 0) {
+        if (m_nFixedFrames == 0 && !m_bFixedStep) {
             m_client.onForeground();
         }
         break;
@@ -87,12 +98,20 @@ void DesktopLoop::pushScriptedEvents()
 
 bool DesktopLoop::runOnce()
 {
-    const bool fixed = m_nFixedFrames > 0;
+    const bool fixed = m_nFixedFrames > 0 || m_bFixedStep;
     if (m_bAnimating || fixed) {
         pushScriptedEvents();
     }
     SDL_Event event;
-    bool have = m_bAnimating || fixed ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, 100) != 0;
+    // In the background the loop only waits for events; while the picture is still it waits a
+    // while for input before the next frame.
+#ifdef __EMSCRIPTEN__
+    const bool poll = true; // a web page never waits inside a frame: the next animation frame is the wait
+#else
+    const bool poll = fixed || (m_bAnimating && !m_bStill);
+#endif
+    bool have = poll ? SDL_PollEvent(&event) != 0
+                     : SDL_WaitEventTimeout(&event, m_bAnimating ? kStillWaitMs : 100) != 0;
     while (have) {
         InputEvent out[InputTranslator::kMaxEventsPerSdlEvent];
         const int n = m_translator.translate(event, m_view.windowFit(), out);
@@ -111,6 +130,7 @@ bool DesktopLoop::runOnce()
     double dt = FramePacer::kFrameInterval;
     if (!fixed) {
         if (!m_bPacerStarted) {
+            m_pacer.setInterval(displayInterval());
             m_pacer.start(now());
             m_bPacerStarted = true;
         }
@@ -123,7 +143,7 @@ bool DesktopLoop::runOnce()
     SDL_RenderClear(renderer);
     m_client.draw();
     ++m_nFrame;
-    if (fixed && m_nFrame >= m_nFixedFrames) {
+    if (m_nFixedFrames > 0 && m_nFrame >= m_nFixedFrames) {
         if (!m_strScreenshot.empty() && !m_view.savePng(m_strScreenshot)) {
             m_nExitCode = 1;
         }
@@ -131,8 +151,11 @@ bool DesktopLoop::runOnce()
         return false;
     }
     SDL_RenderPresent(renderer);
+    m_bStill = !fixed && m_client.isStill();
 #ifndef __EMSCRIPTEN__ // in a web page the browser's animation frames pace the loop
-    if (!fixed && !m_view.hasVsync()) {
+    // A display that paces the frames lets the loop go on at once; one that only says so (the
+    // frames come far faster than it shows them) is waited for like one without vsync.
+    if (!fixed && !m_bStill && !(m_view.hasVsync() && m_pacer.vsyncHolds())) {
         const double wait = m_pacer.waitAfterFrame(now());
         if (wait > 0.0) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));

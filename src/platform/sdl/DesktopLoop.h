@@ -22,15 +22,24 @@ public:
     virtual void step(double dt) = 0;
     // Draws the frame on the view's renderer, which the loop has cleared.
     virtual void draw() = 0;
+    // After a frame: true when nothing on show moves or waits on time (no actions, timers or
+    // animations), so the loop may idle until input comes, stepping only a few times a second.
+    virtual bool isStill() const { return false; }
 };
 
 class DesktopLoop final {
 public:
+    // While the client is still, the loop waits this long for input between frames.
+    static constexpr int kStillWaitMs = 100;
+
     DesktopLoop(View& view, LoopClient& client);
 
     // Runs exactly this many frames of 1/60 s each, as fast as the machine can, then stops;
     // focus changes are not passed on, so such a run always ends the same way.
     void setFixedFrames(int frames) { m_nFixedFrames = frames; }
+    // Every frame is exactly 1/60 s and focus changes are not passed on, with no end of its own (a
+    // script in the window: it decides how many frames run).
+    void setFixedStep(bool on) { m_bFixedStep = on; }
     // Scripted drags are played as left-button mouse events of the window on their frames.
     void setScript(ScriptedInput script) { m_script = std::move(script); }
     // After the last fixed frame, the picture is written here as PNG.
@@ -53,6 +62,7 @@ private:
     void dispatch(const InputEvent& event);
     void pushScriptedEvents();
     double now() const;
+    double displayInterval() const; // 1 / the display's refresh rate
 
     View& m_view;
     LoopClient& m_client;
@@ -67,6 +77,8 @@ private:
     bool m_bAnimating = true;
     bool m_bQuit = false;
     bool m_bPacerStarted = false;
+    bool m_bFixedStep = false;
+    bool m_bStill = false;
 };
 
 } // namespace zb

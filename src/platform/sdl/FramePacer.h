@@ -21,9 +21,22 @@ public:
     // After the loop was stopped (background): the first frame back counts as one interval.
     void restart(double now);
 
+    // The display's frame time (1 / its refresh rate); the waits keep to it. At most a quarter
+    // second; 0 or less keeps sixty frames a second.
+    void setInterval(double seconds);
+    double interval() const { return m_dInterval; }
+    // Whether a display said to pace the frames (vsync) really does: frames that come in less
+    // than half the display's frame time, several in a row, mean it does not (software drawing
+    // on some systems), and from then on the pacer waits instead.
+    bool vsyncHolds() const { return m_nFastFrames < kFastFramesToDistrust; }
+
 private:
+    static constexpr int kFastFramesToDistrust = 5;
+
+    double m_dInterval = kFrameInterval;
     double m_dLast = 0.0;
     double m_dNextDue = 0.0;
+    int m_nFastFrames = 0;
     bool m_bStarted = false;
 };
 

@@ -128,6 +128,21 @@ TEST_F(LevelPlay, ThePlaytesterPlaysALevelToItsEnd) {
     EXPECT_EQ(again.score, first.score);
 }
 
+// Regression (issue 23): on levels with bars the player offered a swap across a bar again and again
+// until its turn cap, and the level counted as never won. Every swap it offers is now one the board
+// takes, so a play spends its moves: no more swaps than the moves (and a bonus or two) allow.
+TEST_F(LevelPlay, ThePlaytesterOnlyOffersSwapsTheBoardTakes) {
+    for (int level : {73, 78, 203, 215, 223, 237, 305, 359, 360, 374, 382, 383}) {
+        const LevelInfo& info = *madeAssets().infos[static_cast<size_t>(level - 1)];
+        if (info.moves_total <= 0)
+            continue;
+        const PlayResult play = playLevel(s_root, level, 1);
+        EXPECT_FALSE(play.bStuck) << "level " << level;
+        EXPECT_GE(play.movesUsed, 1) << "level " << level;
+        EXPECT_LE(play.movesUsed, info.moves_total + 10) << "level " << level;
+    }
+}
+
 TEST_F(LevelPlay, TheFirstLevelIsWonByThePlaytesterWithAStarAndMovesToSpare) {
     // The curve starts gentle: the simple player wins level 1 whatever the board's colours, with
     // moves left for the bonus phase, and every win earns at least the first star.

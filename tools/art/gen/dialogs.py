@@ -53,6 +53,10 @@ def cd_body(defs, body):
     return "<defs>%s</defs>%s" % (defs, body)
 
 
+def watch_word(colour):
+    return text(110, 42, "Watch", 26, "#ffffff", shade(colour, -0.55))
+
+
 def amount_badge():
     return "", '<rect x="4" y="4" width="56" height="32" rx="16" fill="#ff5a9a" stroke="#ffffff" stroke-width="3"/>'
 
@@ -160,8 +164,8 @@ def build(art):
     cd, cb = coin(70, 35, 15)
     f(UI + "ui_btn_video_coins.png", 180, 70, *labelled(180, 70, "#2f9bff", "", video_icon(16, 20) + cd_body(cd, cb)))
     f(UI + "ui_btn_video_coins_off.png", 180, 70, *labelled(180, 70, "#a8a4b0", "", video_icon(16, 20) + cd_body(cd, cb)))
-    f(UI + "ui_btn_video.png", 180, 70, *labelled(180, 70, "#2f9bff", "     Watch", video_icon(18, 20)))
-    f(UI + "ui_btn_video_off.png", 180, 70, *labelled(180, 70, "#a8a4b0", "     Watch", video_icon(18, 20)))
+    f(UI + "ui_btn_video.png", 180, 70, *labelled(180, 70, "#2f9bff", "", video_icon(18, 20) + watch_word("#2f9bff")))
+    f(UI + "ui_btn_video_off.png", 180, 70, *labelled(180, 70, "#a8a4b0", "", video_icon(18, 20) + watch_word("#a8a4b0")))
     f(UI + "ui_btn_shop.png", 44, 44, *labelled(44, 44, "#3fd24a", "+"))
     f(UI + "ui_btn_add.png", 44, 44, *labelled(44, 44, "#3fd24a", "+"))
     f(UI + "ui_btn_sign.png", 200, 76, *labelled(200, 76, "#ff9a1a", "Claim"))
@@ -191,8 +195,8 @@ def build(art):
     f(UI + "ui_des_moves.png", 400, 40, *word("Keep playing with more moves", 18, "#6a2a00", "#ffffff", 400, 40))
     f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with more seconds", 18, "#6a2a00", "#ffffff", 400, 40))
     f(UI + "ui_lose_face.png", 120, 120, *pieces.piece(4))
-    f(UI + "ui_rate_text.png", 360, 80, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4) +
-      text(180, 66, "Rate us and get", 20, "#6a2a00", "#fff", 3))
+    f(UI + "ui_rate_text.png", 360, 44, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4))
+    f(UI + "ui_rate_get.png", 300, 30, *word("Rate us and get", 20, "#6a2a00", "#ffffff", 300, 30))
     f(UI + "ui_shop_title_coins.png", 200, 36, *word("Coins", 26, "#ffd21a", "#6a3a00", 200, 36))
     f(UI + "ui_shop_title_packs.png", 200, 36, *word("Gift pack", 26, "#ff5a9a", "#ffffff", 200, 36))
     f(UI + "ui_props_text.png", 300, 40, *word("Buy this booster?", 24, "#6a2a00", "#ffffff", 300, 40))
@@ -251,7 +255,7 @@ def layouts(art):
     for i in range(4):
         y = 650 - i * 88
         rows.append(spr("Coin_frame%d" % (i + 1), "ui_shop_row.png", (240, y), [
-            spr("Sprite_pile%d" % (i + 1), "ui_coins_%d.png" % (i + 1), (56, 43)),
+            spr("Sprite_pile%d" % (i + 1), "ui_coins_%d.png" % (i + 1), (56, 48)),
             label("Bfl_amount", (190, 43)),
         ]))
         rows.append(btn("Button_coin%d" % (i + 1), "ui_btn_pack.png", (380, y)))
@@ -281,13 +285,13 @@ def layouts(art):
         spr("Tool_2", "magic_bomb.png", (190, 250), visible=False),
         spr("Tool_3", "magic_same.png", (190, 250), visible=False),
         # the amount each purchase gives: the dialog writes it from its table
-        spr("Sprite_x1", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.6)], visible=False),
-        spr("Sprite_x2", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.6)], visible=False),
-        spr("Sprite_x3", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.6)], visible=False),
+        spr("Sprite_x1", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
+        spr("Sprite_x2", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
+        spr("Sprite_x3", "ui_amount_badge.png", (276, 230), [label("Bfl_amount", (32, 20), "x0", scale=0.75)], visible=False),
         spr("Sprite_coin", "ui_coin.png", (170, 150)),
         label("Bfl_price", (240, 150)),
         btn("Button_buy", "ui_btn_buy.png", (120, 64)),
-        btn("Button_ad", "ui_btn_video_coins.png", (320, 64), [label("Bfl_video", (120, 37), "+0", scale=0.6)],
+        btn("Button_ad", "ui_btn_video_coins.png", (320, 64), [label("Bfl_video", (124, 37), "+0", scale=0.8)],
             disabled="ui_btn_video_coins_off.png", enabled=False),
         spr("Sprite_balance", "ui_coin.png", (50, 380), scale=0.7),
         label("Bfl_coin", (110, 380), scale=0.7),
@@ -334,8 +338,8 @@ def layouts(art):
         btn("Button_close", "ui_btn_close.png", (432, 464)),
         spr("Title_1", "ui_title_moves.png", (230, 400)),
         spr("Title_2", "ui_title_time.png", (230, 400), visible=False),
-        spr("Icon_1", "ui_icon_moves.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.4)]),
-        spr("Icon_2", "ui_icon_time.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.4)], visible=False),
+        spr("Icon_1", "ui_icon_moves.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.55)]),
+        spr("Icon_2", "ui_icon_time.png", (230, 300), [label("Bfl_gain", (64, 24), "+0", scale=0.55)], visible=False),
         spr("Des1", "ui_des_moves.png", (230, 220)),
         spr("Des2", "ui_des_time.png", (230, 220), visible=False),
         btn("Button_coin", "ui_btn_coin.png", (130, 110), [label("Bfl_price", (115, 38), "300")]),
@@ -347,20 +351,21 @@ def layouts(art):
     # Rate invitation.
     # the game puts the gift box at 0.52 of the panel's height
     L["rateLayer.csb"] = dialog("rateLayer", "ui_panel_rate.png", (440, 540), [
-        spr("Sprite_text", "ui_rate_text.png", (220, 420)),
-        # the reward the rating pays, written by the dialog
-        spr("Sprite_coin", "ui_coin.png", (170, 150)),
-        label("Bfl_reward", (240, 150), "0"),
+        spr("Sprite_text", "ui_rate_text.png", (220, 430)),
+        # the reward the rating pays, written by the dialog, under the gift
+        spr("Sprite_get", "ui_rate_get.png", (220, 184)),
+        spr("Sprite_coin", "ui_coin.png", (180, 140)),
+        label("Bfl_reward", (246, 140), "0"),
         btn("Button_close", "ui_btn_close.png", (412, 484)),
         btn("Button_rate", "ui_btn_rate.png", (220, 70)),
     ], grow_buttons(["Button_rate"], 16))
     # Loading interlude: a full-screen card with one of six sweets, bouncing.
-    icons = [spr("Sprite_icon%d" % (k + 1), "loading_icon_%d.png" % (k + 1), (256, 520), visible=False) for k in range(6)]
+    icons = [spr("Sprite_icon%d" % (k + 1), "loading_icon_%d.png" % (k + 1), (256, 420), visible=False) for k in range(6)]
     # three bounces: the whole two seconds of the interlude
     hop = []
     for n in range(3):
-        hop += [key(n * 40, [256, 520], "sineIn" if n else None), key(n * 40 + 20, [256, 580], "sineOut")]
-    hop.append(key(120, [256, 520], "sineIn"))
+        hop += [key(n * 40, [256, 420], "sineIn" if n else None), key(n * 40 + 20, [256, 480], "sineOut")]
+    hop.append(key(120, [256, 420], "sineIn"))
     bounce = [track("Sprite_icon%d" % (k + 1), "position", [dict(k_) for k_ in hop]) for k in range(6)]
     frame = W("Panel_frame", "Panel", (256, 455.5), [spr("Sprite_bg", "loading_bg.png", (256, 455.5), icons)],
               size=[512, 911], anchor=[0.5, 0.5], touch=True)
