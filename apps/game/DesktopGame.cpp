@@ -31,13 +31,21 @@
 #include "platform/sdl/ScreenTextures.h"
 #include "platform/sdl/TextureCache.h"
 #include "play/GameLayer.h"
+#include "script/GameScript.h"
+#include "script/HostRelay.h"
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
 #include "ui/GameFlow.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -106,6 +114,26 @@ zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer:
         return scene;
     }
     return LoadScene::createScene();
+}
+
+// --drag is a shorthand of the script language: each drag, in the order of its frames, is a
+// `step` to its frame and a `drag` over six frames.
+std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags)
+{
+    std::stable_sort(drags.begin(), drags.end(),
+                     [](const zb::ScriptedDrag& a, const zb::ScriptedDrag& b) { return a.frame < b.frame; });
+    std::ostringstream out;
+    long frame = 0;
+    for (const zb::ScriptedDrag& d : drags) {
+        if (d.frame > frame) {
+            out << "step " << d.frame - frame << "\n";
+            frame = d.frame;
+        }
+        out << "drag " << d.x0 << " " << d.y0 << " " << d.x1 << " " << d.y1 << " " << zb::ScriptedInput::kDragFrames
+            << "\n";
+        frame += zb::ScriptedInput::kDragFrames + 1;
+    }
+    return out.str();
 }
 
 bool isStillTree(const zb::Node* node)
@@ -179,6 +207,10 @@ public:
             m_boardPainter.setBoard(board);
         }
         m_screenTextures.beforeFrame(zb::Director::getInstance().getRunningScene());
+        if (m_bRecording) {
+            m_draws.clear();
+            m_renderer.recordInto(&m_draws);
+        }
         m_painter.begin(m_view.pixelFit());
         // The backdrop where no picture covers the design area.
         m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
@@ -191,9 +223,13 @@ public:
         }
         m_painter.end();
         m_renderer.endFrame();
+        m_renderer.recordInto(nullptr);
         m_screenTextures.afterFrame();
         m_report.endFrame(SessionReport::currentScreen());
     }
+    // What each frame drew is kept as a draw list (the last frame's) while recording is on.
+    void setRecording(bool on) { m_bRecording = on; }
+    const zb::DrawList& lastDraws() const { return m_draws; }
     // Nothing on show moves or waits on time: no node of the scene has actions, timers or an
     // update (animations and effects have one), no scene change is on its way, no advert shows.
     bool isStill() const override
@@ -222,7 +258,52 @@ private:
     bool m_bAdvertShown = false;
     zb::ScreenTextures m_screenTextures;
     SessionReport m_report;
+    zb::DrawList m_draws;
+    bool m_bRecording = false;
     long m_nFrames = 0;
+};
+
+// The script's frames in the window: each is one pass of the window's loop (events, a step of
+// exactly 1/60 s, the picture), and `draw` reports what the back end drew in it.
+class WindowStage final : public script::ScriptStage {
+public:
+    explicit WindowStage(bool bPaced) : m_bPaced(bPaced) {}
+    void attach(zb::DesktopLoop* loop, GameClient* client)
+    {
+        m_pLoop = loop;
+        m_pClient = client;
+    }
+    void frame() override
+    {
+        if (!m_pLoop || m_bEnded) {
+            return;
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        m_bEnded = !m_pLoop->runOnce();
+        if (m_bEnded && m_pScript) {
+            m_pScript->stop(); // the window closed or its frames ran out
+        }
+        // Watched by a person, the frames come at their own pace rather than as fast as they can.
+        if (m_bPaced) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            const double wait = 1.0 / 60.0 - spent;
+            if (wait > 0.0) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            }
+        }
+    }
+    long frames() const override { return m_pClient ? m_pClient->frames() : 0; }
+    zb::DrawList drawList() override { return m_pClient ? m_pClient->lastDraws() : zb::DrawList(); }
+    void setScript(script::GameScript* pScript) { m_pScript = pScript; }
+    bool ended() const { return m_bEnded; }
+
+private:
+    zb::DesktopLoop* m_pLoop = nullptr;
+    GameClient* m_pClient = nullptr;
+    script::GameScript* m_pScript = nullptr;
+    bool m_bPaced;
+    bool m_bEnded = false;
 };
 
 } // namespace
@@ -249,6 +330,11 @@ struct DesktopGame::Parts {
     std::unique_ptr<BoardPainter> pBoardPainter;
     std::unique_ptr<GameClient> pClient;
     std::unique_ptr<zb::DesktopLoop> pLoop;
+    // A script's runner, its frames and the host channel that notes the requests for its dumps.
+    std::unique_ptr<script::HostRelay> pRelay;
+    std::unique_ptr<WindowStage> pStage;
+    std::unique_ptr<script::GameScript> pScript;
+    std::string strScript; // the script's text
     bool bFlowInstalled = false;
 };
 
@@ -301,9 +387,22 @@ bool DesktopGame::start(std::string& error)
     LoadedApp* loaded = LoadedApp::instance();
     m_pParts = std::make_unique<Parts>(m_options, loaded);
     Parts& p = *m_pParts;
+    if (!readScript(p.strScript, error)) {
+        return false;
+    }
+    const bool scripted = !m_options.script.empty() || !m_options.drags.empty();
+    if (scripted) {
+        p.pRelay = std::make_unique<script::HostRelay>(p.host);
+        p.pStage = std::make_unique<WindowStage>(!m_options.fixedClock());
+        p.pScript = std::make_unique<script::GameScript>(*p.pStage, p.app);
+        p.pStage->setScript(p.pScript.get());
+        script::HostRelay* relay = p.pRelay.get();
+        p.pScript->setHostRequests([relay] { return relay->take(); });
+        m_fnLevelSound = p.pScript->soundSink();
+    }
     // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
     if (!loaded) {
-        ServiceBridge::setTransport(&p.host);
+        ServiceBridge::setTransport(p.pRelay ? static_cast<HostTransport*>(p.pRelay.get()) : &p.host);
     }
     SDKUtil::getInstance();
     GameFlowOptions flow;
@@ -341,15 +440,26 @@ bool DesktopGame::start(std::string& error)
 
     p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
                                              *p.pTextures);
+    p.pClient->setRecording(scripted || !m_options.drawDump.empty());
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
+    if (p.pStage) {
+        p.pStage->attach(p.pLoop.get(), p.pClient.get());
+        // A script's frames are exactly 1/60 s, however long the machine takes to draw them.
+        p.pLoop->setFixedStep(true);
+    }
     p.platform.setLoop(p.pLoop.get());
     // The back key on the map asks the host to quit the game: on the desktop the window closes.
     zb::DesktopLoop* loop = p.pLoop.get();
-    p.host.setExitHandler([loop] { loop->quit(); });
+    script::GameScript* pScript = p.pScript.get();
+    p.host.setExitHandler([loop, pScript] {
+        loop->quit();
+        if (pScript) {
+            pScript->stop();
+        }
+    });
     if (m_options.fixedClock()) {
         p.pLoop->setFixedFrames(m_options.frames);
     }
-    p.pLoop->setScript(zb::ScriptedInput(m_options.drags));
     p.pLoop->setScreenshot(m_options.screenshot);
     return true;
 }
@@ -364,7 +474,33 @@ int DesktopGame::run()
     if (!m_pParts || !m_pParts->pLoop) {
         return 1;
     }
-    int code = m_pParts->pLoop->run();
+    Parts& p = *m_pParts;
+    int code = 0;
+    bool quit = false;
+    if (p.pScript) {
+        // The script runs first; the window then goes on as the player's (or to its last frame).
+        std::istringstream in(p.strScript);
+        code = p.pScript->run(in, std::cout, std::cerr);
+        quit = code != script::GameScript::kDone || p.pScript->quitRequested() || p.pStage->ended();
+        p.pLoop->setFixedStep(m_options.fixedClock());
+        if (quit && !p.pStage->ended() && !m_options.screenshot.empty()) {
+            // The picture is taken at the end of a frame: one more frame after the script's end.
+            p.pLoop->setFixedFrames(p.pLoop->frameCount() + 1);
+            quit = false;
+        }
+    }
+    if (!quit) {
+        const int loopCode = p.pLoop->run();
+        code = code != 0 ? code : loopCode;
+    }
+    if (!m_options.drawDump.empty()) {
+        std::ofstream out(m_options.drawDump);
+        out << zb::drawListJson(frames(), p.pClient->lastDraws()) << "\n";
+        if (!out) {
+            zb::logError("cannot write " + m_options.drawDump);
+            code = code != 0 ? code : 1;
+        }
+    }
     if (!m_options.memoryReport.empty() &&
         !m_pParts->pClient->report().write(m_options.memoryReport, *m_pParts->pTextures)) {
         code = 1;
@@ -378,10 +514,29 @@ int DesktopGame::run()
         out << "{" << boardCellsJson(level ? level->board() : nullptr) << "}\n";
         if (!out) {
             zb::logError("cannot write " + m_options.boardDump);
-            code = 1;
+            code = code != 0 ? code : 1;
         }
     }
     return code;
+}
+
+bool DesktopGame::readScript(std::string& text, std::string& error) const
+{
+    if (!m_options.drags.empty()) {
+        text = scriptOfDrags(m_options.drags);
+        return true;
+    }
+    if (m_options.script.empty()) {
+        return true;
+    }
+    // A folder opens as a stream on some systems; it is no script.
+    std::error_code failed;
+    if (std::filesystem::is_directory(m_options.script, failed) ||
+        !zb::FileUtils::readWholeFile(m_options.script, text)) {
+        error = "cannot read the script " + m_options.script;
+        return false;
+    }
+    return true;
 }
 
 void DesktopGame::input(const zb::InputEvent& event)

@@ -40,6 +40,9 @@ public:
 private:
     struct Parts;
 
+    // The script to run in the window (--script, or the --drag shorthand); false with the reason.
+    bool readScript(std::string& text, std::string& error) const;
+
     zb::LaunchOptions m_options;
     std::shared_ptr<zb::AudioEngine> m_pAudio;
     // Told the name of each sound a level screen plays (a script lists them); empty: nobody listens.

@@ -1,6 +1,7 @@
 // What the application object asks of the engine, answered by the desktop window and its loop.
 #include "DesktopPlatform.h"
 
+#include "platform/core/Director.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/DesktopLoop.h"
 #include "platform/sdl/FramePacer.h"
@@ -57,6 +58,9 @@ void DesktopPlatform::setTextureArchiveKey(const std::array<uint32_t, 4>& key)
 
 void DesktopPlatform::stopAnimation()
 {
+    // The director stops too: a script in the window goes on counting frames in the background,
+    // and the game's time stands still in them, as on a phone.
+    zb::Director::getInstance().pause();
     if (m_pLoop) {
         m_pLoop->stopAnimation();
     }
@@ -64,6 +68,7 @@ void DesktopPlatform::stopAnimation()
 
 void DesktopPlatform::startAnimation()
 {
+    zb::Director::getInstance().resume();
     if (m_pLoop) {
         m_pLoop->startAnimation();
     }

@@ -2,6 +2,7 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/View.h"
 
+#include "platform/core/ClippingNode.h"
 #include "platform/core/Director.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sprite.h"
@@ -193,4 +194,59 @@ TEST_F(SceneRendererTest, SceneFadeDrawsTheFadeColourOverTheScene)
     EXPECT_NEAR(at(100, 100).r, 255, 3) << "the scene shows under the fade";
     EXPECT_NEAR(at(100, 100).g, expected, 3);
     director.reset();
+}
+
+// What the renderer records is what reached the screen: one record per node drawn, in drawing order,
+// with its box in design points; hidden, transparent, clipped-away and off-screen nodes are not in it.
+TEST_F(SceneRendererTest, RecordsWhatItDrewAsTheDrawList)
+{
+    auto scene = zb::Scene::create();
+    auto under = sprite("red.png", 100, 100);
+    under->setScale(2.0f);
+    under->setName("under");
+    scene->addChild(under, -1);
+    auto hidden = sprite("blue.png", 200, 200);
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    auto clear = sprite("blue.png", 220, 200);
+    clear->setOpacity(0);
+    scene->addChild(clear);
+    auto far = sprite("blue.png", 900, 200);
+    scene->addChild(far);
+    // A clip whose stencil is a 10 x 10 square at (300, 300): a sprite inside shows, one outside is cut away.
+    auto stencil = zb::Node::create();
+    stencil->setContentSize(zb::Size(10, 10));
+    stencil->setPosition(300, 300);
+    auto clip = zb::ClippingNode::create(stencil);
+    auto inside = sprite("blue.png", 305, 305);
+    inside->setName("inside");
+    clip->addChild(inside);
+    auto outside = sprite("blue.png", 400, 400);
+    clip->addChild(outside);
+    scene->addChild(clip);
+    auto half = sprite("red.png", 50, 50);
+    half->setOpacity(128);
+    scene->addChild(half, 1);
+
+    zb::DrawList draws;
+    m_renderer->recordInto(&draws);
+    render(scene.get());
+    m_renderer->recordInto(nullptr);
+
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].kind, "sprite");
+    EXPECT_EQ(draws[0].picture, "red.png");
+    EXPECT_EQ(draws[0].name, "under");
+    EXPECT_FLOAT_EQ(draws[0].x, 92.0f);
+    EXPECT_FLOAT_EQ(draws[0].y, 92.0f);
+    EXPECT_FLOAT_EQ(draws[0].w, 16.0f);
+    EXPECT_FLOAT_EQ(draws[0].h, 16.0f);
+    EXPECT_EQ(draws[1].name, "inside");
+    EXPECT_FLOAT_EQ(draws[1].x, 301.0f);
+    EXPECT_EQ(draws[2].picture, "red.png");
+    EXPECT_NEAR(draws[2].opacity, 128.0f / 255.0f, 1e-4);
+
+    // Not recording: the list is left alone.
+    render(scene.get());
+    EXPECT_EQ(draws.size(), 3u);
 }

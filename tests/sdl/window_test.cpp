@@ -1,17 +1,25 @@
-// The desktop game in a real window under a virtual display: what a screenshot of a level shows,
-// and a mouse drag that swaps pieces exactly as the simulator does for the same level and seed.
+// The desktop game in a real window under a virtual display: what a screenshot of a level shows, a
+// drag (the --drag shorthand of a script) that swaps pieces exactly as the simulator does for the
+// same level and seed, what the window draws against what the simulator finds, and how a script's
+// errors end the game.
 #include "SdlTestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <jansson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #if defined(ZEMBRILO_GAME_EXE) && defined(ZEMBRILO_SIM_EXE)
 
@@ -39,14 +47,16 @@ bool haveXvfb()
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-// Runs the game under a virtual display; returns its exit status.
-int runGame(const std::string& args, const zbtest::TempDir& dir)
+// Runs the game under a virtual display; returns its exit status. Its log goes to game.log, and
+// so does its standard output unless a file is named for it.
+int runGame(const std::string& args, const zbtest::TempDir& dir, const std::string& output = std::string())
 {
     // Under the sanitizers, the leaks of the X and D-Bus libraries behind the window are not the game's.
     const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
                                 "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
                                 "'" ZEMBRILO_GAME_EXE "' --software --store '" + dir.file("store.dat") + "' " + args +
-                                " > '" + dir.file("game.log") + "' 2>&1";
+                                (output.empty() ? " > '" + dir.file("game.log") + "' 2>&1"
+                                                : " > '" + output + "' 2> '" + dir.file("game.log") + "'");
     return std::system(command.c_str());
 }
 
@@ -176,6 +186,55 @@ SDL_Surface* loadShot(const std::string& path)
     return s;
 }
 
+
+// The draw lists of a script's output: one list of records per `draw` line, with its frame.
+struct DrawnFrame {
+    long frame = -1;
+    std::vector<json_t*> draws; // owned by root
+    std::shared_ptr<json_t> root;
+};
+
+std::vector<DrawnFrame> drawListsOf(const std::string& output)
+{
+    std::vector<DrawnFrame> out;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{\"frame\":", 0) != 0 || line.find("\"draws\":") == std::string::npos) {
+            continue;
+        }
+        json_error_t e;
+        DrawnFrame f;
+        f.root.reset(json_loads(line.c_str(), 0, &e), json_decref);
+        if (!f.root) {
+            continue;
+        }
+        f.frame = static_cast<long>(json_integer_value(json_object_get(f.root.get(), "frame")));
+        json_t* draws = json_object_get(f.root.get(), "draws");
+        for (size_t i = 0; i < json_array_size(draws); ++i) {
+            f.draws.push_back(json_array_get(draws, i));
+        }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::string textOf(json_t* record, const char* key)
+{
+    const char* v = json_string_value(json_object_get(record, key));
+    return v ? v : "";
+}
+
+double numberOf(json_t* record, const char* key)
+{
+    return json_number_value(json_object_get(record, key));
+}
+
+// A record as the test names it: kind, picture, text and node name.
+std::string describe(json_t* r)
+{
+    return textOf(r, "kind") + " " + textOf(r, "picture") + " '" + textOf(r, "text") + "' " + textOf(r, "name");
+}
+
 } // namespace
 
 TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
@@ -277,7 +336,7 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
     ASSERT_GT(settledFrame, readyFrame);
     ASSERT_NE(expected, cellsOf(first)) << "the swap changes the board";
 
-    // The same drag with the mouse in the window, from the piece's centre 40 board units along.
+    // The same drag in the window (--drag: a script's drag), from the piece's centre 40 board units along.
     const float px = kBoardX + (swapCol + 0.5f) * kCell, py = kBoardY + (swapRow + 0.5f) * kCell;
     const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f), qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
     std::ostringstream drag;
@@ -291,6 +350,87 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
               0)
         << readAll(dir.file("game.log"));
     EXPECT_EQ(cellsOf(readAll(dir.file("game.json"))), expected);
+}
+
+// A script's bad line or a screen that never shows ends the game with the simulator's exit code
+// and its message.
+TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes)
+{
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"seed 5\nbogus 1\n", 2, "line 2: unknown command bogus"},
+        {"wait-for RateLayer 0.2\n", 3, "line 1: RateLayer never showed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        zbtest::TempDir dir;
+        {
+            std::ofstream script(dir.file("s.txt"));
+            script << c.script;
+        }
+        const int status = runGame("--frames 100000 --script '" + dir.file("s.txt") + "'", dir);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        EXPECT_NE(readAll(dir.file("game.log")).find(c.message), std::string::npos) << readAll(dir.file("game.log"));
+    }
+}
+
+// One scripted level in the window and in the whole-game simulator: the window's back end records
+// what it drew, and at each `draw` it shows the same pictures and texts in the same order as the
+// simulator finds in the scene, each box within a point. The draws come on the map (after a second
+// in the background, where the game's time stands still), as the level opens (its help overlay up)
+// and after its first move once the effects have gone.
+TEST(GameWindow, DrawsWhatTheSimulatorFindsInTheSameScriptedLevel)
+{
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
+    zbtest::TempDir dir;
+    {
+        std::ofstream script(dir.file("level.txt"));
+        script << "seed 5\nwait-for LevelLayer\nbackground\nstep 60\nforeground\ndraw\nlevel 1\ndraw\nswap 3 3 down\n"
+                  "step 240\ndraw\nquit\n";
+    }
+    const std::string sim = "'" ZEMBRILO_SIM_EXE "' --game --store '" + dir.file("sim.dat") + "' '" +
+                            dir.file("level.txt") + "' > '" + dir.file("sim.json") + "' 2> '" + dir.file("sim.log") + "'";
+    ASSERT_EQ(std::system(sim.c_str()), 0) << readAll(dir.file("sim.log"));
+    ASSERT_EQ(runGame("--frames 100000 --script '" + dir.file("level.txt") + "' --dump-draw '" + dir.file("last.json") +
+                          "'",
+                      dir, dir.file("window.json")),
+              0)
+        << readAll(dir.file("game.log"));
+
+    const std::vector<DrawnFrame> window = drawListsOf(readAll(dir.file("window.json")));
+    const std::vector<DrawnFrame> headless = drawListsOf(readAll(dir.file("sim.json")));
+    ASSERT_EQ(window.size(), 3u) << readAll(dir.file("game.log"));
+    ASSERT_EQ(headless.size(), 3u);
+    for (size_t f = 0; f < window.size(); ++f) {
+        SCOPED_TRACE("draw " + std::to_string(f + 1) + " at frame " + std::to_string(headless[f].frame));
+        EXPECT_EQ(window[f].frame, headless[f].frame);
+        ASSERT_GT(headless[f].draws.size(), 10u);
+        EXPECT_EQ(window[f].draws.size(), headless[f].draws.size());
+        const size_t n = std::min(window[f].draws.size(), headless[f].draws.size());
+        for (size_t i = 0; i < n; ++i) {
+            json_t* w = window[f].draws[i];
+            json_t* h = headless[f].draws[i];
+            ASSERT_EQ(describe(w), describe(h)) << "record " << i;
+            for (const char* key : {"x", "y", "w", "h"}) {
+                EXPECT_NEAR(numberOf(w, key), numberOf(h, key), 1.0) << key << " of record " << i << ": " << describe(h);
+            }
+            EXPECT_NEAR(numberOf(w, "opacity"), numberOf(h, "opacity"), 0.01) << describe(h);
+        }
+    }
+    // --dump-draw writes the list of the window's last frame: the script's last.
+    const std::vector<DrawnFrame> last = drawListsOf(readAll(dir.file("last.json")));
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].frame, window.back().frame);
+    ASSERT_EQ(last[0].draws.size(), window.back().draws.size());
+    for (size_t i = 0; i < last[0].draws.size(); ++i) {
+        EXPECT_EQ(describe(last[0].draws[i]), describe(window.back().draws[i]));
+    }
 }
 
 #endif

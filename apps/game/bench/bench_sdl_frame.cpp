@@ -1,9 +1,15 @@
-// CPU time of one desktop frame: a full 9 x 9 board with 200 particles alive, software renderer.
+// CPU time of one desktop frame: a full 9 x 9 board with 200 particles alive, software renderer; and
+// the board's busiest moment with the game's own assets: two colour clearers swapped together, their
+// rainbow over the board while the pieces burst one after the other with their score numbers.
 // Run it under a virtual display: xvfb-run -a build/apps/game/bench_sdl_frame
 #include "BoardPainter.h"
 
+#include "app/PreloadLists.h"
 #include "platform/core/Director.h"
+#include "platform/core/DrawList.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/SkeletonAnimation.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/sdl/Painter.h"
@@ -171,6 +177,135 @@ void boardFrame(benchmark::State& state, bool present)
     director.reset();
 }
 
+// Two colour clearers side by side on a 9 x 9 board of the game's assets; the goal (99 pieces of
+// colour 5) keeps the level going.
+std::string clearerPairLevel()
+{
+    std::string symbol;
+    for (int r = 8; r >= 0; --r) {
+        for (int c = 0; c < 9; ++c) {
+            symbol += std::to_string((c + 2 * r) % 5) + (c < 8 ? "," : "\n");
+        }
+    }
+    std::string tool;
+    for (int r = 8; r >= 0; --r) {
+        tool += r == 4 ? "0,0,0,5,5,0,0,0,0\n" : "0,0,0,0,0,0,0,0,0\n";
+    }
+    std::string map, spawns;
+    for (int r = 0; r < 9; ++r) {
+        map += "111111111\n";
+    }
+    for (int c = 0; c < 9; ++c) {
+        spawns += "8," + std::to_string(c) + "\n";
+    }
+    return "<level><config><row_count>9</row_count><column_count>9</column_count><color_count>5</color_count>"
+           "<moves_total>30</moves_total></config><target><target_s5>99</target_s5>"
+           "<target_score_star1>100000</target_score_star1><target_score_star2>200000</target_score_star2>"
+           "<target_score_star3>300000</target_score_star3></target><screen><map>\n" +
+           map + "</map><symbol>\n" + symbol + "</symbol><tool>\n" + tool + "</tool><new>\n" + spawns +
+           "</new></screen></level>";
+}
+
+// The asset root of the build (ZEMBRILO_BENCH_ASSETS names another).
+std::string benchAssets()
+{
+    const char* root = std::getenv("ZEMBRILO_BENCH_ASSETS");
+    return root && *root ? root : ZEMBRILO_ASSET_ROOT;
+}
+
+// The moment is frozen: each frame draws the same scene (nothing is stepped), so every frame
+// measures the drawing of exactly that moment.
+void BM_BusiestBoardMomentClearerPair(benchmark::State& state)
+{
+    zb::FileUtils& files = zb::FileUtils::getInstance();
+    files.setAssetRoot(benchAssets());
+    files.addSearchPath("csb_candy");
+    files.addSearchPath("csb_ui");
+    if (!files.isFileExist("plist/tex_symbol.plist")) {
+        state.SkipWithError("the game's assets have not been built");
+        return;
+    }
+    for (const char* atlas : reloadPlists) {
+        zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(atlas) + "plist",
+                                                                    std::string(atlas) + "png");
+    }
+    for (const char* animation : kPreloadAnimations) {
+        zb::SkeletonDataCache::getInstance().addFile(animation);
+    }
+    zb::ViewOptions options;
+    options.software = true;
+    options.vsync = false;
+    std::unique_ptr<zb::View> view = zb::View::createWindow(options);
+    if (!view) {
+        view = zb::View::createOffscreen(512, 911);
+    }
+    zb::TextureCache textures(view->renderer(),
+                              [](const std::string& name) { return zb::FileUtils::getInstance().fullPathForFilename(name); });
+    zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
+    zb::Painter painter(view->renderer());
+    zb::SceneRenderer renderer(painter, textures, pictures);
+    BoardPainter boardPainter(pictures);
+    renderer.setDecorator(&boardPainter);
+    zb::Director& director = zb::Director::getInstance();
+    std::string text;
+    if (!zb::FileUtils::readWholeFile(kDir + "/clearers9x9.xml", text)) {
+        state.SkipWithError("the clearer level cannot be read");
+        return;
+    }
+    const float x = 3.5f * 88.0f, y = 4.5f * 88.0f;
+    zb::Ptr<GameLayer> layer;
+    // Opens the level, lets it settle, swaps the two clearers and plays the given frames after.
+    auto playTo = [&](int frames, size_t* most, int* busiest) {
+        director.reset();
+        zb::setWallClockMillisSource([]() { return static_cast<int64_t>(7); }); // the same level each time
+        layer = GameLayer::create(nullptr, nullptr);
+        director.runWithScene(GameLayer::createScene(layer));
+        if (!layer->createFromText(text, "clearers9x9.xml")) {
+            return false;
+        }
+        layer->afterTagertMoveBack(-1);
+        boardPainter.setBoard(layer->board());
+        for (int i = 0; i < 300; ++i) {
+            director.step(1.0 / 60.0);
+        }
+        if (layer->board()->onTouchBegan(BoardPoint{x, y})) {
+            layer->board()->onTouchEnded(BoardPoint{x + 40.0f, y});
+        }
+        for (int i = 1; i <= frames; ++i) {
+            director.step(1.0 / 60.0);
+            if (most) {
+                const size_t n = zb::collectDrawList(director).size();
+                if (n > *most) {
+                    *most = n;
+                    *busiest = i;
+                }
+            }
+        }
+        return true;
+    };
+    // The busiest frame of the three seconds after the swap (the most things drawn), played again.
+    size_t most = 0;
+    int busiest = 0;
+    if (!playTo(180, &most, &busiest) || !playTo(busiest, nullptr, nullptr)) {
+        state.SkipWithError("the clearer level cannot be opened");
+        return;
+    }
+    int drawCalls = 0;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(view->renderer(), 0, 0, 0, 255);
+        SDL_RenderClear(view->renderer());
+        painter.begin(view->pixelFit());
+        renderer.drawDirector(director);
+        painter.end();
+        SDL_RenderPresent(view->renderer());
+        drawCalls = painter.drawCallsLastFrame();
+        renderer.endFrame();
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["things_drawn"] = static_cast<double>(zb::collectDrawList(director).size());
+    state.counters["frame_after_swap"] = busiest;
+}
+
 void BM_BoardFrameWith200Particles(benchmark::State& state)
 {
     boardFrame(state, true);
@@ -185,6 +320,7 @@ void BM_BoardFrameWith200ParticlesQueuedOnly(benchmark::State& state)
 
 BENCHMARK(BM_BoardFrameWith200Particles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoardFrameWith200ParticlesQueuedOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BusiestBoardMomentClearerPair)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
@@ -198,6 +334,12 @@ int main(int argc, char** argv)
     {
         std::FILE* f = std::fopen((kDir + "/full9x9.xml").c_str(), "w");
         const std::string level = fullBoardLevel();
+        std::fwrite(level.data(), 1, level.size(), f);
+        std::fclose(f);
+    }
+    {
+        std::FILE* f = std::fopen((kDir + "/clearers9x9.xml").c_str(), "w");
+        const std::string level = clearerPairLevel();
         std::fwrite(level.data(), 1, level.size(), f);
         std::fclose(f);
     }

@@ -46,12 +46,12 @@ void DesktopLoop::dispatch(const InputEvent& event)
         m_view.refreshSize();
         break;
     case InputEvent::Kind::Background:
-        if (m_nFixedFrames == 0) {
+        if (m_nFixedFrames == 0 && !m_bFixedStep) {
             m_client.onBackground();
         }
         break;
     case InputEvent::Kind::Foreground:
-        if (m_nFixedFrames == 0) {
+        if (m_nFixedFrames == 0 && !m_bFixedStep) {
             m_client.onForeground();
         }
         break;
@@ -92,7 +92,7 @@ void DesktopLoop::pushScriptedEvents()
 
 bool DesktopLoop::runOnce()
 {
-    const bool fixed = m_nFixedFrames > 0;
+    const bool fixed = m_nFixedFrames > 0 || m_bFixedStep;
     if (m_bAnimating || fixed) {
         pushScriptedEvents();
     }
@@ -133,7 +133,7 @@ bool DesktopLoop::runOnce()
     SDL_RenderClear(renderer);
     m_client.draw();
     ++m_nFrame;
-    if (fixed && m_nFrame >= m_nFixedFrames) {
+    if (m_nFixedFrames > 0 && m_nFrame >= m_nFixedFrames) {
         if (!m_strScreenshot.empty() && !m_view.savePng(m_strScreenshot)) {
             m_nExitCode = 1;
         }

@@ -37,6 +37,9 @@ public:
     // Runs exactly this many frames of 1/60 s each, as fast as the machine can, then stops;
     // focus changes are not passed on, so such a run always ends the same way.
     void setFixedFrames(int frames) { m_nFixedFrames = frames; }
+    // Every frame is exactly 1/60 s and focus changes are not passed on, with no end of its own (a
+    // script in the window: it decides how many frames run).
+    void setFixedStep(bool on) { m_bFixedStep = on; }
     // Scripted drags are played as left-button mouse events of the window on their frames.
     void setScript(ScriptedInput script) { m_script = std::move(script); }
     // After the last fixed frame, the picture is written here as PNG.
@@ -74,6 +77,7 @@ private:
     bool m_bAnimating = true;
     bool m_bQuit = false;
     bool m_bPacerStarted = false;
+    bool m_bFixedStep = false;
     bool m_bStill = false;
 };
 

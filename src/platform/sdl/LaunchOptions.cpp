@@ -40,7 +40,7 @@ const char* launchUsage()
     return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
            "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
-           "                [--dump-board FILE] [--memory-report FILE]\n";
+           "                [--dump-board FILE] [--memory-report FILE] [--dump-draw FILE] [--script FILE]\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error)
@@ -85,7 +85,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             }
             out.seed = n;
         } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
-                   arg == "--store" || arg == "--memory-report") {
+                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script") {
             if (!needValue()) {
                 return false;
             }
@@ -94,6 +94,8 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
                                   : arg == "--dump-board" ? out.boardDump
                                   : arg == "--store"      ? out.store
                                   : arg == "--memory-report" ? out.memoryReport
+                                  : arg == "--dump-draw"     ? out.drawDump
+                                  : arg == "--script"        ? out.script
                                                           : out.levelFile;
             target = value;
         } else if (arg == "--size") {
@@ -117,6 +119,10 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if (!out.drags.empty() && !out.script.empty()) {
+        error = "--drag is a shorthand of a script: give --drag or --script, not both";
+        return false;
     }
     if (out.level > 0 && !out.levelFile.empty()) {
         error = "--level and --level-file cannot be given together";

@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::vector<ScriptedDrag> drags; // --drag FRAME:X0,Y0:X1,Y1 (repeatable)
     std::string boardDump;        // --dump-board FILE: write the board's pieces at the end
     std::string memoryReport;     // --memory-report FILE: write the peak memory and every texture at the end
+    std::string drawDump;         // --dump-draw FILE: write what the last frame drew, as a draw list
+    std::string script;           // --script FILE: run the game's script language in the window
     bool help = false;
 
     // Fixed-step runs (screenshots, scripted input) never read the wall clock for frame times.

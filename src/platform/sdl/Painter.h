@@ -50,6 +50,8 @@ public:
     SDL_Renderer* renderer() const { return m_pRenderer; }
     int quadsThisFrame() const { return m_nQuads; }
     int drawCallsLastFrame() const { return m_queue.lastDrawCalls(); }
+    // Corners queued so far this frame, after clipping: what a node added tells whether it showed.
+    int queuedCorners() const { return m_queue.vertexCount(); }
 
 private:
     void submit(SDL_Texture* texture, bool additive, const DrawVertex* corners, int n);

@@ -53,6 +53,15 @@ void SceneRenderer::drawDirector(Director& director)
     if (fade > 0) {
         const Size size = director.getWinSize();
         m_painter.drawRect(QuadTransform(), 0, 0, size.width, size.height, tint(director.getFadeColor(), fade / 255.0f));
+        if (m_pRecord) {
+            DrawRecord r;
+            r.kind = "rect";
+            r.opacity = fade / 255.0f;
+            r.name = "scene_fade";
+            r.w = size.width;
+            r.h = size.height;
+            m_pRecord->push_back(std::move(r));
+        }
     }
 }
 
@@ -124,6 +133,65 @@ void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, floa
     if (opacity <= 0.0f) {
         return;
     }
+    const int before = m_painter.queuedCorners();
+    drawOwnContent(node, toWorld, opacity);
+    if (m_pRecord && m_painter.queuedCorners() > before) {
+        record(*node, toWorld, opacity);
+    }
+}
+
+void SceneRenderer::record(const Node& node, const AffineTransform& toWorld, float opacity)
+{
+    DrawRecord r;
+    r.opacity = opacity;
+    r.name = node.getName();
+    const Size& size = node.getContentSize();
+    Rect box = toWorld.apply(Rect(0, 0, size.width, size.height));
+    if (const auto* bar = dynamic_cast<const ProgressBar*>(&node)) {
+        const Sprite* sprite = bar->getSprite();
+        r.kind = "sprite";
+        r.picture = sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
+        r.opacity = opacity * (sprite ? sprite->getOpacity() / 255.0f : 1.0f);
+        box = toWorld.apply(bar->getVisibleRect());
+    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        const SpriteFrame* frame = sprite->getSpriteFrame();
+        // A picture without a page was drawn as a stand-in shape: a flat fill on its box.
+        const bool standIn = !frame || frame->getTextureFile().empty();
+        r.kind = standIn ? "rect" : "sprite";
+        r.picture = standIn ? std::string() : frame->getName();
+    } else if (const auto* label = dynamic_cast<const Label*>(&node)) {
+        r.kind = "label";
+        r.text = label->getString();
+    } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node)) {
+        const ParticleConfig& c = effect->getConfig();
+        r.kind = "particles";
+        r.picture = c.textureFileName;
+        const Vec2 v = c.sourcePositionVariance;
+        box = toWorld.apply(Rect(-v.x, -v.y, 2.0f * v.x, 2.0f * v.y));
+    } else if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&node)) {
+        r.kind = "skeleton";
+        r.picture = skeleton->getSkeletonName();
+    } else if (dynamic_cast<const LayerColor*>(&node)) {
+        r.kind = "rect";
+    } else {
+        // A node drawn by a decoration only (the board's tiles and frame): not a node's own picture.
+        return;
+    }
+    // What lies wholly off the design area is not on the screen.
+    if (box.getMaxX() < 0.0f || box.getMinX() > DesignFit::kDesignWidth || box.getMaxY() < 0.0f ||
+        box.getMinY() > DesignFit::kDesignHeight) {
+        return;
+    }
+    r.source = drawSourceOf(node);
+    r.x = box.getMinX();
+    r.y = box.getMinY();
+    r.w = box.size.width;
+    r.h = box.size.height;
+    m_pRecord->push_back(std::move(r));
+}
+
+void SceneRenderer::drawOwnContent(Node* node, const AffineTransform& toWorld, float opacity)
+{
     if (m_pDecorator && m_pDecorator->drawContent(*this, *node, toWorld, opacity)) {
         return;
     }

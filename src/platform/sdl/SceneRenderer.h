@@ -5,6 +5,7 @@
 // and the director's scene fade.
 #pragma once
 
+#include "platform/core/DrawList.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteFrame.h"
@@ -59,6 +60,11 @@ public:
     // Draws the director's running scene and, during a scene fade, the fade colour over it.
     void drawDirector(Director& director);
 
+    // Records what is drawn from now on into out (null: nothing is recorded): one record per node
+    // whose content reached the screen after clipping, in drawing order, with its box in design
+    // points, as the engine's draw list describes it. The caller clears the list between frames.
+    void recordInto(DrawList* out) { m_pRecord = out; }
+
     // Node and world transforms in the painter's terms.
     static QuadTransform toQuad(const AffineTransform& t);
 
@@ -71,6 +77,8 @@ private:
 
     void visit(Node* node, const AffineTransform& parentToWorld, float parentOpacity, bool parentCascades);
     void drawContent(Node* node, const AffineTransform& toWorld, float opacity);
+    void drawOwnContent(Node* node, const AffineTransform& toWorld, float opacity);
+    void record(const Node& node, const AffineTransform& toWorld, float opacity);
     void drawLabel(Label& label, const AffineTransform& toWorld, float opacity);
     void drawBar(ProgressBar& bar, const AffineTransform& toWorld, float opacity);
     void addStencil(Node* node, const AffineTransform& parentToWorld);
@@ -79,6 +87,7 @@ private:
     Painter& m_painter;
     TextureCache& m_textures;
     Decorator* m_pDecorator = nullptr;
+    DrawList* m_pRecord = nullptr;
     ParticlePainter m_particles;
     SkeletonPainter m_skeletons;
     TextPainter m_texts;

@@ -115,7 +115,8 @@ std::vector<std::string> runScript(const std::string& root, const std::string& s
         std::istringstream one(line + "\n");
         std::ostringstream out, err;
         const int code = sim.run(one, out, err);
-        lines.push_back(line + " => " + std::to_string(code) + "\n" + out.str() + err.str() + describeScene());
+        lines.push_back(line + " => " + std::to_string(code) + "\n" + out.str() + err.str() +
+                        describeScene());
     }
     return lines;
 }

@@ -379,8 +379,8 @@ TIMER_LABEL = [(0.47, 0.32), (0.47, 0.32), (0.5, 0.325), (0.47, 0.33), (0.45, 0.
 def bonus_badge(label, colour):
     """The extra-moves or extra-seconds bonus carried by a piece: a tag in the cell's lower right
     corner (the picture is a whole cell, centred on the piece, so the piece stays visible)."""
-    body = ('<rect x="42" y="58" width="42" height="26" rx="13" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
-            text(63, 77, label, 15, "#fff", shade(colour, -0.6), 2))
+    body = ('<rect x="32" y="52" width="54" height="34" rx="17" fill="%s" stroke="#fff" stroke-width="3.5"/>' % colour +
+            text(59, 76, label, 21, "#fff", shade(colour, -0.6), 2.5))
     return "", body
 
 
@@ -461,11 +461,13 @@ def road(corner):
 
 
 def road_arrow():
-    """The direction of travel over a road cell: a chevron pointing right (turned by the board)."""
-    body = ('<path d="M34,26 L54,44 L34,62" fill="none" stroke="#2a3248" stroke-width="11" stroke-linecap="round" '
-            'stroke-linejoin="round" opacity="0.6"/>'
-            '<path d="M34,26 L54,44 L34,62" fill="none" stroke="#ffd21a" stroke-width="6" stroke-linecap="round" '
-            'stroke-linejoin="round"/>')
+    """The direction of travel over a road cell: a chevron at the cell's right edge, in the gap
+    between the pieces, pointing into the next cell (the board turns it about the cell's centre)."""
+    path = "M79,33 L86,44 L79,55"
+    body = ('<path d="%s" fill="none" stroke="#2a3248" stroke-width="9" stroke-linecap="round" '
+            'stroke-linejoin="round" opacity="0.7"/>'
+            '<path d="%s" fill="none" stroke="#ffd21a" stroke-width="5" stroke-linecap="round" '
+            'stroke-linejoin="round"/>' % (path, path))
     return "", body
 
 

@@ -1,12 +1,17 @@
 // A simple player for the headless simulator.
 #include "PlayTester.h"
 
+#include "BotBoard.h"
+#include "Planner.h"
+
 #include "LevelRandom.h"
 #include "Simulator.h"
 #include "board/CandyBlock.h"
 #include "board/GameBoard.h"
+#include "level/LevelReader.h"
 #include "play/GameLayer.h"
 #include "platform/core/Director.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
 #include "platform/core/Rand48.h"
@@ -21,28 +26,6 @@
 #include <sstream>
 
 namespace {
-
-struct BotCell {
-    bool bHole = true;
-    int kind = -1; // no piece
-    int special = 0;
-    bool bMasked = false;
-    bool bFrame = false;
-    bool bCover = false; // jelly under the piece
-};
-
-struct BotBoard {
-    int rows = 0, cols = 0;
-    std::vector<BotCell> cells;
-    std::vector<int> goalKinds;
-    int worstGoal = -1, worstDone = 0, worstNeed = 0;
-    bool bWon = false, bOver = false, bTimed = false;
-    int movesLeft = 0, timeLeft = 0, stars = 0, score = 0;
-
-    const BotCell* at(int c, int r) const {
-        return c < 0 || r < 0 || c >= cols || r >= rows ? nullptr : &cells[static_cast<size_t>(r * cols + c)];
-    }
-};
 
 int colourOf(int kind) {
     if (kind >= 0 && kind <= 5)
@@ -66,6 +49,8 @@ int intOf(json_t* object, const char* key, int fallback = 0) {
     return json_is_integer(v) ? static_cast<int>(json_integer_value(v)) : fallback;
 }
 
+} // namespace
+
 bool readBoard(const std::string& dump, BotBoard& board) {
     json_error_t error;
     std::unique_ptr<json_t, void (*)(json_t*)> root(json_loads(dump.c_str(), 0, &error), json_decref);
@@ -84,10 +69,12 @@ bool readBoard(const std::string& dump, BotBoard& board) {
     board.bWon = intOf(flags, "g_GameWin") != 0;
     board.bOver = intOf(flags, "g_GameOver") != 0;
     board.goalKinds.clear();
+    board.goals.clear();
     size_t i = 0;
     json_t* item = nullptr;
     json_array_foreach(json_object_get(o, "goals"), i, item) {
         const int done = intOf(item, "done"), need = intOf(item, "need");
+        board.goals.push_back(BotGoal{intOf(item, "kind"), done, need});
         if (done < need) {
             board.goalKinds.push_back(intOf(item, "kind"));
             if (board.worstGoal < 0 || static_cast<long>(done) * board.worstNeed < static_cast<long>(board.worstDone) * need) {
@@ -108,10 +95,33 @@ bool readBoard(const std::string& dump, BotBoard& board) {
         cell.special = intOf(item, "special");
         cell.bMasked = json_object_get(item, "lock") != nullptr || json_object_get(item, "oil") != nullptr;
         cell.bFrame = json_object_get(item, "frame") != nullptr;
+        cell.frameKind = intOf(item, "frame", -1);
         cell.bCover = json_object_get(item, "cover") != nullptr;
     }
     return true;
 }
+
+double BotBoard::progress() const {
+    if (goals.empty())
+        return bWon ? 1.0 : 0.0;
+    double sum = 0;
+    for (const BotGoal& g : goals)
+        sum += g.need <= 0 ? 1.0 : std::min(1.0, static_cast<double>(g.done) / g.need);
+    return sum / static_cast<double>(goals.size());
+}
+
+int BotBoard::frameWork() const {
+    int work = 0;
+    for (const BotCell& cell : cells) {
+        if (cell.frameKind >= 46 && cell.frameKind <= 57)
+            work += 2 - (cell.frameKind - 46) % 3;
+        else if ((cell.frameKind == 44 || cell.frameKind == 76) && cell.kind >= 0)
+            ++work;
+    }
+    return work;
+}
+
+namespace {
 
 // The cells a line through (c, r) would clear if the cell held kind, the other cell of the swap
 // holding otherKind; empty when no line forms.
@@ -188,12 +198,6 @@ int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int 
 // Whether the player fires combinations, colour clearers and wheels by swapping them.
 bool s_bCombinations = true;
 
-struct BotMove {
-    int c = 0, r = 0;
-    const char* dir = "right";
-    int value = 0;
-};
-
 // What the special a line makes is worth when the goals ask for specials or combinations.
 int specialWorth(const BotBoard& b, int longest, int axes) {
     const bool combos = wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
@@ -232,10 +236,12 @@ bool boardTakes(int c, int r, bool right) {
     return code != -1 && code != 0;
 }
 
-bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
+} // namespace
+
+std::vector<BotMove> rankMoves(const BotBoard& b, LevelRandom& random) {
     const bool comboGoal =
         wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
-    bool found = false;
+    std::vector<BotMove> moves;
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
             const BotCell* a = b.at(c, r);
@@ -277,13 +283,22 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
                 if (value <= 0 || !boardTakes(c, r, k == 0))
                     continue;
                 value = value * 10 + random.range(0, 9);
-                if (!found || value > best.value) {
-                    best = BotMove{c, r, k == 0 ? "right" : "up", value};
-                    found = true;
-                }
+                moves.push_back(BotMove{c, r, k == 0 ? "right" : "up", value});
             }
         }
-    return found;
+    // Of equal values the first one found stays first.
+    std::stable_sort(moves.begin(), moves.end(), [](const BotMove& x, const BotMove& y) { return x.value > y.value; });
+    return moves;
+}
+
+namespace {
+
+bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
+    const std::vector<BotMove> moves = rankMoves(b, random);
+    if (moves.empty())
+        return false;
+    best = moves.front();
+    return true;
 }
 
 std::vector<std::string>* s_pTranscript = nullptr;
@@ -299,7 +314,7 @@ std::string run(Simulator& sim, const std::string& script, int& code) {
 }
 
 PlayResult playLevelOnce(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play);
-PlayResult playOn(Simulator& sim, int level, uint32_t seed);
+PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill);
 
 } // namespace
 
@@ -342,19 +357,20 @@ PlayResult playLevelOnce(const std::string& assetRoot, int level, uint32_t seed,
     options.m_strAssets = assetRoot;
     options.m_bSkipQuietFrames = play.bSkipQuietFrames;
     Simulator sim(options);
-    PlayResult result = playOn(sim, level, seed);
+    PlayResult result = playOn(sim, level, seed, play.skill);
     result.frames = sim.frames();
     result.framesStepped = sim.framesStepped();
     return result;
 }
 
-PlayResult playOn(Simulator& sim, int level, uint32_t seed) {
+PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
     PlayResult result;
     result.level = level;
     result.seed = seed;
     LevelRandom random(seed * 31u + 7u);
     int code = 0;
-    run(sim, "level " + std::to_string(level) + "\nseed " + std::to_string(seed) + "\nstart\n", code);
+    result.strScript = "level " + std::to_string(level) + "\nseed " + std::to_string(seed) + "\nstart\n";
+    run(sim, result.strScript, code);
     if (code != Simulator::kDone) {
         result.bStuck = true;
         return result;
@@ -385,7 +401,7 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed) {
         if (board.bOver || (!board.bTimed && board.movesLeft <= 0) || (board.bTimed && board.timeLeft <= 0))
             break;
         BotMove move;
-        const bool any = chooseMove(board, random, move);
+        const bool any = skill > 0 ? planMove(sim, board, random, skill, move) : chooseMove(board, random, move);
         if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
             std::fprintf(stderr, "level %d turn %d moves %d time %d goals %zu move %s %d,%d %s\n", level, turn,
                          board.movesLeft, board.timeLeft, board.goalKinds.size(), any ? "yes" : "no", move.c, move.r,
@@ -399,19 +415,75 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed) {
                 break;
             }
             run(sim, "run 2\n", code);
+            result.strScript += "run 2\n";
             continue;
         }
         idle = 0;
-        run(sim, "swap " + std::to_string(move.c) + " " + std::to_string(move.r) + " " + move.dir + "\n", code);
+        const std::string swap =
+            "swap " + std::to_string(move.c) + " " + std::to_string(move.r) + " " + move.dir + "\n";
+        run(sim, swap, code);
+        result.strScript += swap;
+        if (!board.bTimed && code == Simulator::kDone) {
+            // A taken swap costs a move (or wins five with the extra-moves piece).
+            BotBoard after;
+            if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft && !after.bWon &&
+                !after.bOver)
+                ++result.refused;
+        }
         if (code == Simulator::kStuck) {
             result.bStuck = true;
             break;
         }
         ++result.movesUsed;
-        if (board.bTimed)
+        if (board.bTimed) {
             run(sim, "run 2\n", code); // a player thinks for about two seconds
+            result.strScript += "run 2\n";
+        }
     }
     return result;
 }
 
 } // namespace
+
+std::string levelFingerprint(const std::string& assetRoot, int level) {
+    std::string text;
+    if (!zb::FileUtils::readWholeFile(assetRoot + "/" + levelFileName(level), text) || text.empty())
+        return "";
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", h);
+    return hex;
+}
+
+std::string replayKeptWin(const std::string& assetRoot, int level, const std::string& script,
+                          const PlayOptions& play) {
+    const std::string expected = levelFingerprint(assetRoot, level);
+    if (expected.empty())
+        return "no made level file";
+    const size_t mark = script.find("# level file ");
+    if (mark == std::string::npos || script.compare(mark + 13, 8, expected) != 0)
+        return "stale: the kept play was won on another version of the level (make the plays again)";
+    if (("\n" + script).find("\nlevel " + std::to_string(level) + "\n") == std::string::npos)
+        return "the kept play is not a play of level " + std::to_string(level);
+    Simulator::Options options;
+    options.m_strAssets = assetRoot;
+    options.m_bSkipQuietFrames = play.bSkipQuietFrames;
+    Simulator sim(options);
+    std::istringstream in(script + "\ndump\n");
+    std::ostringstream out, err;
+    const int code = sim.run(in, out, err);
+    if (code != Simulator::kDone)
+        return "the simulator stopped with code " + std::to_string(code) + ": " + err.str();
+    std::string dump = out.str();
+    while (!dump.empty() && dump.back() == '\n')
+        dump.pop_back();
+    const size_t last = dump.rfind('\n');
+    BotBoard board;
+    if (!readBoard(last == std::string::npos ? dump : dump.substr(last + 1), board))
+        return "no state after the play";
+    if (!board.bWon)
+        return "the play no longer wins (" + std::to_string(board.movesLeft) + " moves left, goals not met)";
+    return "";
+}

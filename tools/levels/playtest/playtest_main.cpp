@@ -1,6 +1,10 @@
 // zembrilo-playtest: plays made levels with a simple player and prints how often each one is won.
 #include "PlayTester.h"
 
+#include "BotBoard.h"
+#include "Planner.h"
+#include "Simulator.h"
+
 #include "LevelDesign.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReader.h"
@@ -12,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,17 +34,49 @@ struct LevelLine {
     int starCount[4] = {0, 0, 0, 0};
     int worstGoal = -1, worstDone = 0, worstNeed = 0; // the last loss's goal furthest from done
     double star[3] = {0, 0, 0};
+    // What the lost plays lacked: the goal kind most often furthest from done, in how many of the
+    // losses, and its average done share in them.
+    int lackKind = -1, lackCount = 0;
+    double lackShare = 0;
+    int refused = 0; // swaps the board did not take
 };
 
 // How the plays are run (--skip-quiet off: every frame stepped, for comparing).
 PlayOptions s_options;
 
+// Where the first winning play of each level is written (--find-wins), empty: nowhere.
+std::string s_strWinsFolder;
+
+std::string winFile(const std::string& folder, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/level_%03d.sim", level);
+    return folder + name;
+}
+
+void keepWin(const std::string& assets, const PlayResult& r) {
+    const std::string path = winFile(s_strWinsFolder, r.level);
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return;
+    }
+    std::fprintf(out, "# level %d won by the playtester (skill %d, seed %u): %d moves, %d left, %d stars\n", r.level,
+                 s_options.skill, r.seed, r.movesUsed, r.leftAtWin, r.stars);
+    std::fprintf(out, "# level file %s (the replay test fails when the made level differs: make the plays again\n"
+                      "# with zembrilo-playtest --find-wins, docs/levels-design.md)\n%s",
+                 levelFingerprint(assets, r.level).c_str(), r.strScript.c_str());
+    std::fclose(out);
+}
+
 LevelLine playOne(const std::string& assets, int level, int seeds) {
     LevelLine line;
     line.level = level;
-    line.plays = seeds;
+    line.plays = 0;
+    std::map<int, std::pair<int, double>> lacks;
     for (int s = 1; s <= seeds; ++s) {
         const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s), s_options);
+        ++line.plays;
+        line.refused += r.refused;
         line.mode = r.strMode;
         line.stuck += r.bStuck;
         if (r.bWon) {
@@ -49,12 +87,25 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
             line.left += r.leftAtWin;
             line.winScore += r.scoreAtWin;
             ++line.starCount[r.stars < 0 ? 0 : r.stars > 3 ? 3 : r.stars];
+            if (!s_strWinsFolder.empty()) {
+                keepWin(assets, r); // the first win is enough
+                break;
+            }
         } else {
             line.worstGoal = r.worstGoal;
             line.worstDone = r.worstDone;
             line.worstNeed = r.worstNeed;
+            auto& lack = lacks[r.worstGoal];
+            ++lack.first;
+            lack.second += r.worstNeed > 0 ? static_cast<double>(r.worstDone) / r.worstNeed : 0.0;
         }
     }
+    for (const auto& [kind, lack] : lacks)
+        if (lack.first > line.lackCount) {
+            line.lackKind = kind;
+            line.lackCount = lack.first;
+            line.lackShare = lack.second / lack.first;
+        }
     if (line.won > 0) {
         line.moves /= line.won;
         line.stars /= line.won;
@@ -73,20 +124,22 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
 
 // One line of text per level, read back by the parent of a parallel run.
 void writeLine(FILE* out, const LevelLine& l) {
-    std::fprintf(out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f\n", l.level,
+    std::fprintf(out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f %d %d %.3f %d\n", l.level,
                  l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars, l.left,
                  l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.worstGoal,
-                 l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2]);
+                 l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare,
+                 l.refused);
 }
 
 bool readLine(const char* text, LevelLine& l) {
     char mode[16] = {0};
-    const int n = std::sscanf(text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf", &l.level,
+    const int n = std::sscanf(text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf %d %d %lf %d", &l.level,
                               mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score,
                               &l.starCount[0], &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal,
-                              &l.worstDone, &l.worstNeed, &l.star[0], &l.star[1], &l.star[2]);
+                              &l.worstDone, &l.worstNeed, &l.star[0], &l.star[1], &l.star[2], &l.lackKind,
+                              &l.lackCount, &l.lackShare, &l.refused);
     l.mode = std::strcmp(mode, "-") == 0 ? "" : mode;
-    return n == 20;
+    return n == 24;
 }
 
 void printLine(const LevelLine& l) {
@@ -189,10 +242,92 @@ void printScreens(const std::vector<LevelLine>& lines) {
     }
 }
 
+// Replays the kept winning play of one level: empty when it still wins, else what went wrong.
+std::string replayWin(const std::string& assets, const std::string& folder, int level) {
+    std::ifstream in(winFile(folder, level));
+    if (!in)
+        return "no kept winning play " + winFile(folder, level);
+    std::stringstream script;
+    script << in.rdbuf();
+    return replayKeptWin(assets, level, script.str(), s_options);
+}
+
+// Replays the kept winning plays of the levels in jobs processes; the failures, one line each.
+int replayAll(const std::string& assets, const std::string& folder, int from, int to, int jobs) {
+    std::vector<FILE*> files;
+    std::vector<pid_t> children;
+    std::fflush(stdout);
+    for (int j = 0; j < jobs; ++j) {
+        FILE* file = std::tmpfile();
+        if (file == nullptr)
+            break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int level = from + j; level <= to; level += jobs)
+                std::fprintf(file, "%d %s\n", level, replayWin(assets, folder, level).c_str());
+            std::fflush(file);
+            std::_Exit(0);
+        }
+        if (pid < 0) {
+            std::fclose(file);
+            break;
+        }
+        files.push_back(file);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    std::map<int, std::string> result;
+    for (FILE* file : files) {
+        std::rewind(file);
+        char text[1024];
+        while (std::fgets(text, sizeof text, file) != nullptr) {
+            int level = 0, used = 0;
+            if (std::sscanf(text, "%d %n", &level, &used) >= 1) {
+                std::string why = text + used;
+                while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                    why.pop_back();
+                result[level] = why;
+            }
+        }
+        std::fclose(file);
+    }
+    int failed = 0;
+    for (int level = from; level <= to; ++level) {
+        const auto it = result.find(level);
+        const std::string why = it == result.end() ? "no result (a replay process failed)" : it->second;
+        if (!why.empty()) {
+            ++failed;
+            std::printf("level %d: %s\n", level, why.c_str());
+        }
+    }
+    std::printf("%d of %d kept winning plays still win\n", to - from + 1 - failed, to - from + 1);
+    return failed == 0 ? 0 : 1;
+}
+
+// The measured figures of every level, one tab-separated line each, for tools/levels/difficulty.py.
+void writeTable(const std::string& path, const std::vector<LevelLine>& lines) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return;
+    }
+    std::fprintf(out, "level\tscreen\tmode\tplays\twon\tstuck\tmoves\tleft\tstars\tstar0\tstar1\tstar2\tstar3\t"
+                      "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\n");
+    for (const LevelLine& l : lines)
+        std::fprintf(out, "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%d\t%.3f\n",
+                     l.level, levelMapScreen(l.level), l.mode.empty() ? "-" : l.mode.c_str(), l.plays, l.won, l.stuck,
+                     l.moves, l.left, l.stars, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.score,
+                     l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare);
+    std::fclose(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string assets;
+    std::string assets, replay, table;
     int from = 1, to = 432, seeds = 3, jobs = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--assets") == 0)
@@ -207,23 +342,38 @@ int main(int argc, char** argv) {
             jobs = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--combinations") == 0)
             setPlayCombinations(std::strcmp(argv[i + 1], "off") != 0);
+        else if (std::strcmp(argv[i], "--skill") == 0)
+            s_options.skill = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--find-wins") == 0)
+            s_strWinsFolder = argv[i + 1];
+        else if (std::strcmp(argv[i], "--replay") == 0)
+            replay = argv[i + 1];
+        else if (std::strcmp(argv[i], "--table") == 0)
+            table = argv[i + 1];
         else if (std::strcmp(argv[i], "--skip-quiet") == 0)
             s_options.bSkipQuietFrames = std::strcmp(argv[i + 1], "off") != 0;
     }
-    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 || jobs > 64) {
+    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 || jobs > 64 ||
+        s_options.skill < 0 || s_options.skill > kMaxSkill) {
         std::fprintf(stderr, "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
-                             "[--jobs j] [--combinations on|off] [--skip-quiet on|off]\n");
+                             "[--jobs j] [--skill 0-4] [--combinations on|off] [--skip-quiet on|off] [--table FILE] "
+                             "[--find-wins FOLDER] [--replay FOLDER]\n");
         return 2;
     }
+    if (!replay.empty())
+        return replayAll(assets, replay, from, to, jobs);
     std::printf("level mode  won  moves  stars  stuck   left  score  star1  star2  star3\n");
     const std::vector<LevelLine> lines = playAll(assets, from, to, seeds, jobs);
-    int won = 0, plays = 0, stuck = 0;
+    int won = 0, plays = 0, stuck = 0, refused = 0;
     for (const LevelLine& l : lines) {
         won += l.won;
         plays += l.plays;
         stuck += l.stuck;
+        refused += l.refused;
     }
-    std::printf("won %d of %d plays, %d stuck\n", won, plays, stuck);
+    std::printf("won %d of %d plays, %d stuck, %d swaps refused\n", won, plays, stuck, refused);
     printScreens(lines);
+    if (!table.empty())
+        writeTable(table, lines);
     return 0;
 }
