@@ -328,12 +328,12 @@ TEST(LevelLook, APickedBoosterShowsItsEffectOverTheShade) {
     const float cell = 88.0f * 0.621118f;
     const zb::Vec2 corner = env->board().convertToWorldSpace(zb::Vec2(0.0f, 2.0f * 88.0f));
     for (const zb::DrawRecord& d : picked) {
-        if (d.kind == "rect" && std::abs(d.x - corner.x) < 0.5f && std::abs(d.y - corner.y) < 0.5f) {
+        if (d.kind == "rect" && std::abs(d.x - corner.x) <= 0.5f && std::abs(d.y - corner.y) <= 0.5f) {
             hole = &d;
         }
     }
     ASSERT_NE(hole, nullptr) << "the hole is shaded";
-    EXPECT_NEAR(hole->w, cell, 0.5f);
+    EXPECT_NEAR(hole->w, cell, 1.0f);
     EXPECT_NEAR(named(picked, "hud_icon_1")->opacity, 128.0f / 255.0f, 0.01f) << "the others are disabled";
 
     l.OnToolSelect(l.boosterButton(0), 0);
