@@ -268,7 +268,7 @@ bool GameBoard::isFillDue() const {
     for (int32_t row = 0; row < real_row_cnt; ++row) {
         for (int32_t col = 0; col < real_col_cnt; ++col) {
             int32_t cell = cellIndex(col, row);
-            if (!isPlayable(col, row) || getCandyFall(cell) || findDownMoving(cell)) {
+            if (!isPlayable(cell) || getCandyFall(cell) || findDownMoving(cell)) {
                 continue;
             }
             std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
@@ -302,7 +302,7 @@ int32_t GameBoard::fillBoardStep() {
         for (int32_t row = 0; row < real_row_cnt; ++row) {
             for (int32_t col = 0; col < real_col_cnt; ++col) {
                 int32_t cell = cellIndex(col, row);
-                if (!isPlayable(col, row) || getCandyFall(cell)) {
+                if (!isPlayable(cell) || getCandyFall(cell)) {
                     continue;
                 }
                 if (findDownMoving(cell)) {

@@ -192,19 +192,15 @@ void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
     }
 }
 
-// The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
-// unchanged board keeps the answer of the last scan that found no line. The scan itself is
-// lineScore's test for every cell, on those inputs.
-bool GameBoard::hasLine() const {
-    std::vector<uint64_t>& now = m_vLineCells;
-    lineInputs(now);
-    if (!m_vNoLineCells.empty() && now == m_vNoLineCells) {
-        return false;
-    }
+// lineScore of every cell, on what lineInputs read: the first cell of the highest score (-1 and a
+// score of 0 when no line stands); with bAny, the first cell with a line.
+int32_t GameBoard::bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const {
     const int32_t cells = real_row_cnt * real_col_cnt;
     constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int32_t best = -1;
+    nScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
-        const uint64_t centre = now[static_cast<size_t>(i)];
+        const uint64_t centre = vCells[static_cast<size_t>(i)];
         if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) || !isPlayable(i) ||
             jewelNeverMatched(lineKind(centre))) {
             continue;
@@ -217,7 +213,7 @@ bool GameBoard::hasLine() const {
             int32_t r = cellRow(i) + kWalks[w][1];
             for (; onBoard(c, r); c += kWalks[w][0], r += kWalks[w][1]) {
                 const int32_t j = cellIndex(c, r);
-                const uint64_t other = now[static_cast<size_t>(j)];
+                const uint64_t other = vCells[static_cast<size_t>(j)];
                 if (!(other & kLinePiece) || jewelColour(lineKind(other)) != colour || !isPlayable(j) ||
                     !((movable && lineMovable(other)) || masked || lineMasked(other))) {
                     break;
@@ -225,11 +221,31 @@ bool GameBoard::hasLine() const {
                 ++n[w];
             }
         }
-        if (n[0] + n[1] >= 2 || n[2] + n[3] >= 2) {
-            return true;
+        const int32_t score = (n[0] + n[1] >= 2 ? n[0] + n[1] : 0) + (n[2] + n[3] >= 2 ? n[2] + n[3] : 0);
+        if (score > nScore) {
+            nScore = score;
+            best = i;
+            if (bAny) {
+                break;
+            }
         }
     }
-    m_vNoLineCells = now;
+    return best;
+}
+
+// The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
+// unchanged board keeps the answer of the last scan that found no line.
+bool GameBoard::hasLine() const {
+    lineInputs(m_vLineCells);
+    if (!m_vNoLineCells.empty() && m_vLineCells == m_vNoLineCells) {
+        return false;
+    }
+    int32_t score = 0;
+    bestLineCell(m_vLineCells, true, score);
+    if (score >= 1) {
+        return true;
+    }
+    m_vNoLineCells = m_vLineCells;
     return false;
 }
 
@@ -244,26 +260,16 @@ float GameBoard::deleteEquals() {
     }
     float delay = 0.0f;
     bool comboSoundDue = true;
-    int32_t cells = real_row_cnt * real_col_cnt;
     bool bonus = m_pHost && m_pHost->isBonusPhase();
     while (true) {
-        CandyBlock* best = nullptr;
+        // The same measure as getCanBeBrokenCandys (lineScore), without filling the group list.
         int32_t bestScore = 0;
-        for (int32_t i = 0; i < cells; ++i) {
-            CandyBlock* p = getCandy(i);
-            if (!p) {
-                continue;
-            }
-            // The same measure as getCanBeBrokenCandys, without filling the group list.
-            int32_t score = lineScore(p);
-            if (score > bestScore) {
-                bestScore = score;
-                best = p;
-            }
-        }
+        lineInputs(m_vLineCells);
+        const int32_t bestCell = bestLineCell(m_vLineCells, false, bestScore);
         if (bestScore < 1) {
             break;
         }
+        CandyBlock* best = getCandy(bestCell);
         int32_t packed = getCanBeBrokenCandys(best);
         int32_t h = (packed & 0xFFFF) + 1;
         int32_t v = (packed >> 16) + 1;

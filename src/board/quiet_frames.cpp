@@ -13,7 +13,8 @@ constexpr float kNoMoveIdle = 0.5f;
 } // namespace
 
 bool GameBoard::isBlocked() const {
-    return m_bDelaying || m_bOver || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting || m_bBuffWheel;
+    return m_bDelaying || m_bOver || m_bBuffCombine || m_bBuffCombineWheel || m_bWheelDeleting ||
+           m_bBuffWheel;
 }
 
 bool GameBoard::isPieceMoving() const {

@@ -7,6 +7,7 @@
 #include "level/LevelReport.h"
 #include "play/AnimationManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
 #include "play/PlayDialogs.h"
 
@@ -90,13 +91,42 @@ public:
     void changeCandyBfTool(int32_t nGift);
     // The booster purchase dialog has closed.
     void onBuyBoosterClosed();
-    zb::Node* boosterButton(int32_t nIndex) const { return m_pBoosterButtons[nIndex].get(); }
+    // A booster's button: its icon on the booster bar.
+    zb::Node* boosterButton(int32_t nIndex) const;
     bool isBoosterEnabled(int32_t nIndex) const { return m_bBoosterEnabled[nIndex]; }
     // The booster's selection effect shows: it is picked.
     bool isBoosterPicked(int32_t nIndex) const;
     bool isBoosterShadeShown() const { return m_bBoosterShade; }
     // The stock its badge shows.
     int32_t boosterBadge(int32_t nIndex) const { return m_nBoosterBadge[nIndex]; }
+
+    // --- presentation (level_look.cpp) ---
+    // The mascot: built at level start, it enters after the goal dialog, jumps (or dances after a
+    // long cascade) when a goal piece arrives and celebrates when every goal is met.
+    void createBear();
+    void bearComeIN();
+    void bearCheer();
+    void bearCelebrate();
+    void pulseGoalIcon(int32_t nSlot);
+    void showGoalTick(int32_t nSlot);
+    // The score bar moves to the share over 0.3 s (at most 100); a full bar stays full.
+    void moveProgressBar(float fPercent);
+    void showStarMarker(int32_t nStar);
+    // The warning slides in by fSlide after 0.5 s (with the sound), stays 2 s and slides back.
+    void showWarningSign(float fSlide, const char* strSound);
+    void pulseMovesLabel();
+    void showBonusTitle();
+    void setPauseButtonShown(bool bShown);
+    bool isPauseButtonShown() const;
+    bool isPauseButtonEnabled() const { return m_bPauseEnabled; }
+    // Every goal is met: the boosters and the pause button take no more taps; the mascot celebrates.
+    void onGoalsComplete();
+    // Shows a booster picked (its selection effect, the shade) or put back.
+    void showBoosterPick(int32_t nIndex, bool bPicked);
+    // Disabled buttons are drawn dimmed.
+    void showButtonsEnabled();
+    void onEnter() override;
+    void onExit() override;
 
     // --- BoardHost ---
     int32_t goalCount() const override { return m_nGoalCount; }
@@ -173,6 +203,7 @@ public:
     bool m_bTimerRunning = false;
     bool m_bLevelDecided = false; // the level-complete or level-lost dialog was opened
     long m_nSeed = 0;
+    int32_t m_nBonusShown = -1; // what the moves label shows in the bonus phase, or -1
 
 private:
     // A goal piece on its way to its goal icon.
@@ -191,6 +222,10 @@ private:
     void destroyCandy(zb::Sprite* pPiece);
     void play(const std::string& strName, float fGain = 1.0f);
     void showMoves();
+    // The score bar sets off towards the score's share of the third star.
+    void showScoreShare();
+    void showBear(zb::SkeletonAnimation* pBear, const char* strAnimation);
+    zb::Ptr<zb::Node> makeBoosterShade();
 
     PlayDialogs* m_pDialogs = nullptr;
     SoundSink m_fnSound;
@@ -203,9 +238,13 @@ private:
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)
     // Boosters.
     zb::Vec2 m_ptBoosterTouch;
-    zb::Ptr<zb::Node> m_pBoosterButtons[3];
     zb::Ptr<zb::Node> m_pBoosterSelected[3];
     bool m_bBoosterEnabled[3] = {true, true, true};
     bool m_bBoosterShade = false;
     int32_t m_nBoosterBadge[3] = {};
+    bool m_bPauseEnabled = true;
+    bool m_bBearEntered = false;
+    bool m_bBearCelebrating = false;
+    float m_fGoalIconScale[4] = {};
+    float m_fBarTarget = -1.0f;
 };

@@ -9,6 +9,7 @@
 #include "play/GameLayer.h"
 #include "services/SDKUtil.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -42,8 +43,9 @@ bool GameTagert::isOfferWanted() {
 }
 
 zb::Vec2 GameTagert::goalPicturePlace(int32_t i, int32_t n, float w, float h) {
-    return zb::Vec2(0.68f * w - static_cast<float>(n - 1) * kGoalSpacing * 0.5f + static_cast<float>(i) * kGoalSpacing,
-                    0.38f * h);
+    // Up to three goals stand 110 apart; four stand closer, so the last stays on the panel.
+    const float gap = n > 3 ? std::min(kGoalSpacing, kGoalRowShare * w / static_cast<float>(n - 1)) : kGoalSpacing;
+    return zb::Vec2(0.68f * w - static_cast<float>(n - 1) * gap * 0.5f + static_cast<float>(i) * gap, 0.38f * h);
 }
 
 zb::Node* GameTagert::shownPanel() const {

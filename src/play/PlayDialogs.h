@@ -28,6 +28,8 @@ public:
     }
     // A booster was used: tracking number 1 hammer, 2 bomb, 3 colour.
     virtual void useBooster(int32_t nNumber) { (void)nNumber; }
+    // The host's banner advert shows while the level screen is on show.
+    virtual void showBanner(bool bShown) { (void)bShown; }
     // Reports to the service facade.
     virtual void levelBegin(int32_t nLevel) = 0;
     virtual void levelSucceeded(int32_t nLevel) = 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Booster names, used to build picture and effect names; index 0, 1, 2 everywhere.
-constexpr const char* tool_name[kBoosterKinds] = {"hammer", "bomb", "same"};
-
 // A finger that moved further than this applies the booster where it went down.
 constexpr float kBoosterDragLimit = 10.0f;
 
@@ -29,8 +26,6 @@ constexpr int32_t kBoosterEffect[kBoosterKinds] = {122, 123, 124};
 
 void GameLayer::addBoosterTool() {
     for (int32_t i = 0; i < kBoosterKinds; ++i) {
-        m_pBoosterButtons[i] = zb::Node::create();
-        m_pBoosterButtons[i]->setName(std::string("magic_") + tool_name[i] + ".png");
         m_pBoosterSelected[i] = nullptr;
         m_bBoosterEnabled[i] = true;
     }
@@ -65,11 +60,11 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         return;
     }
     if (isBoosterPicked(nIndex)) {
-        m_pBoosterSelected[nIndex]->setVisible(false);
         m_bBoosterShade = false;
         for (bool& enabled : m_bBoosterEnabled) {
             enabled = true;
         }
+        showBoosterPick(nIndex, false);
         if (!m_bBoosterInUse) {
             m_nSelectedBooster = -1;
         }
@@ -80,13 +75,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         m_bBoosterEnabled[i] = i == nIndex;
     }
     m_nSelectedBooster = nIndex;
-    if (!m_pBoosterSelected[nIndex]) {
-        m_pBoosterSelected[nIndex] = zb::Node::create();
-        m_pBoosterSelected[nIndex]->setName(std::string("effect_magic/csbeffect_magic_") + tool_name[nIndex] +
-                                            "_selected.csb");
-        m_pBoosterSelected[nIndex]->setScale(0.95f);
-    }
-    m_pBoosterSelected[nIndex]->setVisible(true);
+    showBoosterPick(nIndex, true);
     m_bBoosterShade = true;
     play("EFFECT_BUTTON_CLICK");
 }
@@ -231,6 +220,7 @@ void GameLayer::setFlagBtCandy() {
     for (bool& enabled : m_bBoosterEnabled) {
         enabled = true;
     }
+    showButtonsEnabled();
 }
 
 void GameLayer::updateBooster() {

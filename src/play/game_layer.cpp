@@ -7,11 +7,13 @@
 #include "platform/core/Actions.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/Label.h"
+#include "platform/core/ParticleSystem.h"
 #include "platform/core/ProgressBar.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
+#include "play/LevelHud.h"
 #include "play/PlaySounds.h"
 
 #include <algorithm>
@@ -21,26 +23,6 @@
 #include <iterator>
 #include <memory>
 #include <utility>
-
-// The HUD's changing parts and the values they show, so a frame changes a label only when its
-// value has changed (and makes no text otherwise).
-struct HudView {
-    static constexpr int64_t kNone = INT64_MIN;
-    zb::Ptr<zb::Label> moves, score;
-    zb::Ptr<zb::ProgressBar> bar;
-    zb::Ptr<zb::Label> goals[4];
-    zb::Ptr<zb::Node> badges[kBoosterKinds], adds[kBoosterKinds];
-    zb::Ptr<zb::Label> stocks[kBoosterKinds];
-    int64_t shownLeft = kNone, shownScore = kNone;
-    float shownPercent = -1.0f;
-    int64_t shownGoals[4];
-    int64_t shownStocks[kBoosterKinds];
-
-    HudView() {
-        std::fill(std::begin(shownGoals), std::end(shownGoals), kNone);
-        std::fill(std::begin(shownStocks), std::end(shownStocks), kNone);
-    }
-};
 
 GameLayer* GameLayer::g_this = nullptr;
 
@@ -54,54 +36,17 @@ constexpr int kEffectsZ = 1001;
 // The star markers stand on the score bar, at their share of the third star's points.
 constexpr float kStarMarkerX = 50.176f;
 constexpr float kStarMarkerY = 756.13f;
-constexpr const char* kScoreBarFrame = "game_loading_bar.png";
 
 // Goal icons: a row centred on the screen, 110 apart; the pie's icon stands higher.
 constexpr float kGoalIconY = 747.795f;
 constexpr float kPieGoalIconY = 756.13f;
-
+constexpr float kGoalIconGap = 110.0f;
+// The widest the row may be, from the first icon's centre to the last's.
+constexpr float kGoalRowWidth = 255.0f;
 
 // The seed of a level screen: the time of day in milliseconds.
 long timeOfDaySeed() {
     return static_cast<long>(zb::wallClockMillis());
-}
-
-// The head-up display: the background, the score bar, moves or time, the goals and the booster
-// bar. It is drawn only: the rules keep their own state, and the display reads it every frame.
-constexpr const char* kHudName = "hud";
-constexpr const char* kHudBoosters[kBoosterKinds] = {"hammer", "bomb", "same"};
-
-zb::Ptr<zb::Node> hudPicture(const std::string& name) {
-    zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
-    if (frames.hasSpriteFrame(name))
-        return zb::Sprite::createWithSpriteFrameName(name);
-    return zb::Sprite::create(name);
-}
-
-zb::Ptr<zb::Label> hudLabel(zb::Node& parent, const std::string& font, const std::string& name, float x, float y,
-                            int z = 5) {
-    auto label = zb::Label::createWithBMFont(font, "", zb::TextHAlignment::CENTER);
-    label->setName(name);
-    label->setPosition(x, y);
-    parent.addChild(label, z);
-    return label;
-}
-
-struct HudSetup {
-    int32_t nBgIndex = 1;
-    bool bTimed = false;
-    zb::Vec2 stars[3];
-    zb::Vec2 goals[4];
-};
-
-
-std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup);
-void refreshHud(GameLayer& layer, HudView& view, bool bTimed, int32_t nLeft, float fScore, float fTopScore);
-
-std::string twoDigits(int32_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(n < 0 ? 0 : n));
-    return text;
 }
 
 } // namespace
@@ -191,7 +136,10 @@ bool GameLayer::build() {
         hud.stars[i] = starMarkerPos(i);
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
         hud.goals[g] = goalIconPos(g);
+    for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)
+        m_fGoalIconScale[g] = goalIconScale(m_nGoalKind[g]);
     m_pHud = addHud(*this, hud);
+    createBear();
     showHud();
     schedule([this](float) { showHud(); }, 0.0f, "hud");
     // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
@@ -287,11 +235,9 @@ int32_t GameLayer::isTargetNotComplete(int32_t nKind) const {
 void GameLayer::afterTagertMoveBack(int32_t nGift) {
     float d = m_nMode == 2 ? 1.0f : 0.0f;
     runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this, nGift]() {
+                                       bearComeIN();
                                        if (nGift >= 0) {
                                            changeCandyBfTool(nGift);
-                                       }
-                                       if (m_nMode == 2) {
-                                           play("EFFECT_BEGIN_TIME");
                                        }
                                    }),
                                    zb::DelayTime::create(1.0f + d), zb::CallFunc::create([this]() {
@@ -319,6 +265,7 @@ void GameLayer::OnPause() {
     }
     play("EFFECT_BUTTON_CLICK");
     g_GamePause = true;
+    setPauseButtonShown(false);
     if (m_pDialogs) {
         m_pDialogs->showPause(*this);
     }
@@ -341,8 +288,9 @@ bool rollScore(float& fShown, float& fStep, float fTarget) {
 
 void GameLayer::showHud() {
     if (m_pHud) {
-        refreshHud(*this, *m_pHud, m_nMode == 2, m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft, m_fShownScore,
-                   m_levelInfo.target_score_star[2]);
+        // In the bonus phase the label counts the shots down (and shows zero when none is left).
+        const int32_t left = m_nBonusShown >= 0 ? m_nBonusShown : m_nMode == 2 ? m_nTimeLeft : m_nMovesLeft;
+        refreshHud(*this, *m_pHud, m_nMode == 2, left, m_fShownScore);
     }
 }
 
@@ -429,12 +377,14 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
         otherFlying = otherFlying || f.m_nSlot == slot;
     }
     if (!otherFlying && m_nGoalDone[slot] < m_nGoalNeed[slot]) {
+        pulseGoalIcon(slot);
         play("EFFECT_COLLECT_ONE");
     }
     if (kind == JEWEL_FRUIT_12 || kind == JEWEL_FRUIT_13) {
         m_pBoard->m_bDropDeleted = false;
     }
     updateGameInfos();
+    bearCheer();
 }
 
 bool GameLayer::isGoalTickDue() const {
@@ -446,12 +396,19 @@ bool GameLayer::isGoalTickDue() const {
     return false;
 }
 
+void GameLayer::showScoreShare() {
+    const float top = m_levelInfo.target_score_star[2];
+    moveProgressBar(top > 0.0f ? static_cast<float>(g_nScore) / top * 100.0f : 0.0f);
+}
+
 void GameLayer::updateGameInfos() {
+    showScoreShare();
     for (int32_t s = 0; s < m_nGoalCount; ++s) {
         // The tick shows once, when the remaining count first drops below 1.
         bool done = m_nGoalNeed[s] - m_nGoalDone[s] < 1;
         if (done && !(m_nTickShown & (1 << s))) {
             m_nTickShown |= 1 << s;
+            showGoalTick(s);
             if (m_pAnimManager) {
                 m_pAnimManager->playArmatureWithName(120, goalIconPos(s), 0);
             }
@@ -466,11 +423,15 @@ bool GameLayer::isTargetCompleteCheck() {
             return false;
         }
     }
+    onGoalsComplete();
     return true;
 }
 
 void GameLayer::setStarAni(int32_t nStar) {
     ++m_nStars;
+    if (nStar >= 0 && nStar < 3) {
+        showStarMarker(nStar);
+    }
     if (m_pAnimManager && nStar >= 0 && nStar < 3) {
         m_pAnimManager->playArmatureWithName(119, starMarkerPos(nStar), 0);
     }
@@ -478,7 +439,10 @@ void GameLayer::setStarAni(int32_t nStar) {
 }
 
 zb::Vec2 GameLayer::goalIconPos(int32_t nSlot) const {
-    float x = 256.0f - static_cast<float>(m_nGoalCount - 1) * 55.0f + 110.0f * static_cast<float>(nSlot);
+    // 110 apart; four goals stand closer, so the row stays between the score bar and the moves box.
+    const float gap = m_nGoalCount > 1 ? std::min(kGoalIconGap, kGoalRowWidth / static_cast<float>(m_nGoalCount - 1))
+                                       : kGoalIconGap;
+    float x = 256.0f - static_cast<float>(m_nGoalCount - 1) * 0.5f * gap + gap * static_cast<float>(nSlot);
     bool pie = nSlot >= 0 && nSlot < m_nGoalCount && m_nGoalKind[nSlot] == JEWEL_TARGET_STONE_20;
     return zb::Vec2(x, pie ? kPieGoalIconY : kGoalIconY);
 }
@@ -493,6 +457,9 @@ zb::Vec2 GameLayer::starMarkerPos(int32_t nStar) const {
 }
 
 void GameLayer::startUpdate() {
+    // The bar sets off towards the new score at once, so it moves the same whether or not the
+    // clock jumps over the roll's quiet steps.
+    showScoreShare();
     m_fScoreStep = (static_cast<float>(g_nScore) - m_fShownScore) / 10.0f;
     if (!m_bScoreRolling) {
         m_bScoreRolling = true;
@@ -502,184 +469,3 @@ void GameLayer::startUpdate() {
     }
 }
 
-namespace {
-
-
-// The booster bar hears touches before the board: a tap on a booster's button picks it (or puts it
-// back), and while a booster is picked the next tap on the board is the booster's.
-void listenForBoosters(GameLayer& layer, zb::Node& bar) {
-    zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    auto pressed = std::make_shared<int>(-1);
-    auto onBoard = std::make_shared<bool>(false);
-    touches->onTouchBegan = [&layer, &bar, pressed, onBoard](zb::Touch* t, zb::Event*) {
-        *pressed = -1;
-        *onBoard = false;
-        for (int i = 0; i < kBoosterKinds; ++i) {
-            zb::Node* icon = bar.getChildByName("hud_icon_" + std::to_string(i));
-            if (icon && icon->hitTest(t->getLocation())) {
-                *pressed = i;
-                return true;
-            }
-        }
-        if (layer.selectedBooster() >= 0 && layer.onBoosterTouchBegan(t->getLocation())) {
-            *onBoard = true;
-            return true;
-        }
-        return false;
-    };
-    touches->onTouchEnded = [&layer, &bar, pressed, onBoard](zb::Touch* t, zb::Event*) {
-        if (*onBoard) {
-            layer.onBoosterTouchEnded(t->getLocation());
-        } else if (*pressed >= 0) {
-            zb::Node* icon = bar.getChildByName("hud_icon_" + std::to_string(*pressed));
-            if (icon && icon->hitTest(t->getLocation())) {
-                layer.OnToolSelect(layer.boosterButton(*pressed), *pressed);
-            }
-        }
-        *pressed = -1;
-        *onBoard = false;
-    };
-    bar.addEventListener(touches);
-}
-
-std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
-    auto view = std::make_shared<HudView>();
-    auto hud = zb::Node::create();
-    hud->setName(kHudName);
-    zb::Node& h = *hud;
-    layer.addChild(hud, 0);
-    auto background = hudPicture("level_bg/level_bg" + std::to_string(setup.nBgIndex) + ".jpg");
-    background->setPosition(256.0f, 455.5f);
-    h.addChild(background, -1);
-    if (zb::SkeletonDataCache::getInstance().hasData("youxizhong")) {
-        auto top = zb::SkeletonAnimation::create("youxizhong");
-        top->setName("youxizhong");
-        top->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
-        top->setPosition(256.0f, 970.215f);
-        top->playWithIndex(0, 1);
-        h.addChild(top, 2);
-    }
-    auto desk = hudPicture("game_desk1.png");
-    desk->setPosition(256.0f, 717.868f);
-    h.addChild(desk, 3);
-
-    auto barBack = hudPicture("game_progress_bg.png");
-    barBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
-    barBack->setPosition(51.2f, 728.8f);
-    h.addChild(barBack, 4);
-    auto barPicture = zb::Sprite::createWithSpriteFrameName(kScoreBarFrame);
-    auto bar = zb::ProgressBar::create(barPicture);
-    bar->setName("hud_bar");
-    bar->setDirection(zb::ProgressBar::Direction::BottomToTop);
-    bar->setPosition(49.664f, 838.12f);
-    h.addChild(bar, 5);
-    view->bar = bar;
-    constexpr float kStarScales[3] = {0.9f, 1.05f, 1.2f};
-    for (int i = 0; i < 3; ++i) {
-        auto star = hudPicture("game_emptystar.png");
-        star->setPosition(setup.stars[i]);
-        star->setScale(kStarScales[i]);
-        h.addChild(star, 6);
-    }
-    view->score = hudLabel(h, "game/score_num.fnt", "hud_score", 50.688f, 739.02f, 7);
-
-    auto movesBack = hudPicture("game_move_bg.png");
-    movesBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
-    movesBack->setPosition(460.8f, 725.156f);
-    h.addChild(movesBack, 4);
-    const zb::Size back = movesBack->getContentSize();
-    const float mx = 460.8f, my = 725.156f;
-    auto icon = hudPicture(setup.bTimed ? "game_time_icon.png" : "game_move_icon.png");
-    icon->setPosition(mx, my + 0.78f * back.height);
-    h.addChild(icon, 5);
-    view->moves = hudLabel(h, "game/moves_num.fnt", "hud_moves", mx, my + 0.45f * back.height);
-    hudLabel(h, "game/level_num.fnt", "hud_level", mx, my + 0.15f * back.height)
-        ->setString("L" + std::to_string(g_nLevelIndex));
-
-    for (int32_t s = 0; s < layer.goalCount(); ++s) {
-        const int32_t kind = layer.goalKind(s);
-        auto goal = hudPicture(jewelPicture(kind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : kind));
-        const zb::Vec2 at = setup.goals[s];
-        goal->setPosition(at);
-        goal->setScale(kind == JEWEL_TARGET_STONE_20 ? 0.8f : kind > 5 ? 0.6f : 0.7f);
-        h.addChild(goal, 5);
-        view->goals[s] = hudLabel(h, "game/aims_num.fnt", "hud_goal_" + std::to_string(s), at.x, at.y - 34.0f, 6);
-    }
-
-    auto boosters = hudPicture("magicpub_panel.png");
-    boosters->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
-    boosters->setPosition(256.0f, 61.04f);
-    boosters->setName("hud_boosters");
-    layer.addChild(boosters, 1000);
-    const zb::Size panel = boosters->getContentSize();
-    for (int i = 0; i < kBoosterKinds; ++i) {
-        const float bx = 0.3f * panel.width + 135.0f * static_cast<float>(i), by = 0.53f * panel.height;
-        auto button = hudPicture("game_booster_bg.png");
-        button->setPosition(bx, by);
-        boosters->addChild(button, 1);
-        auto boosterIcon = hudPicture(std::string("magic_") + kHudBoosters[i] + ".png");
-        boosterIcon->setPosition(bx, by);
-        boosterIcon->setScale(0.88f);
-        boosters->addChild(boosterIcon, 2);
-        const zb::Size iconSize = boosterIcon->getContentSize();
-        // The badge at the button's upper right.
-        const float cx = bx + 0.4f * iconSize.width, cy = 0.55f * panel.height + 0.35f * iconSize.height;
-        auto badge = hudPicture("magicpub_frame_count.png");
-        badge->setName("hud_badge_" + std::to_string(i));
-        badge->setPosition(cx, cy);
-        badge->setScale(0.85f);
-        boosters->addChild(badge, 3);
-        view->badges[i] = badge;
-        auto add = hudPicture("magicpub_add.png");
-        add->setName("hud_add_" + std::to_string(i));
-        add->setPosition(cx, cy);
-        add->setScale(0.85f);
-        boosters->addChild(add, 3);
-        view->adds[i] = add;
-        view->stocks[i] = hudLabel(*boosters, "game/props_num.fnt", "hud_stock_" + std::to_string(i), cx, cy, 4);
-        boosterIcon->setName("hud_icon_" + std::to_string(i));
-    }
-    listenForBoosters(layer, *boosters);
-    return view;
-}
-
-void refreshHud(GameLayer& layer, HudView& view, bool bTimed, int32_t nLeft, float fScore, float fTopScore) {
-    const int32_t left = nLeft < 0 ? 0 : nLeft;
-    if (left != view.shownLeft) {
-        view.shownLeft = left;
-        view.moves->setString(bTimed ? std::to_string(left / 60) + ":" + twoDigits(left % 60) : twoDigits(nLeft));
-    }
-    const int64_t score = static_cast<int64_t>(fScore);
-    if (score != view.shownScore) {
-        view.shownScore = score;
-        view.score->setString(std::to_string(score));
-    }
-    const float percent = fTopScore > 0.0f ? 100.0f * fScore / fTopScore : 0.0f;
-    if (percent != view.shownPercent) {
-        view.shownPercent = percent;
-        view.bar->setPercentage(percent);
-    }
-    for (int32_t s = 0; s < layer.goalCount() && s < 4; ++s) {
-        const int32_t need = layer.goalNeed(s) - layer.goalDone(s);
-        const int64_t shown = need > 0 ? need : 0;
-        if (shown != view.shownGoals[s] && view.goals[s]) {
-            view.shownGoals[s] = shown;
-            view.goals[s]->setString(std::to_string(shown));
-        }
-    }
-    for (int i = 0; i < kBoosterKinds; ++i) {
-        const int64_t count = g_nBoosterCount[i];
-        if (count == view.shownStocks[i]) {
-            continue;
-        }
-        view.shownStocks[i] = count;
-        const bool stocked = count > 0;
-        view.badges[i]->setVisible(stocked);
-        view.adds[i]->setVisible(!stocked);
-        view.stocks[i]->setVisible(stocked);
-        view.stocks[i]->setString(std::to_string(count));
-    }
-}
-
-} // namespace

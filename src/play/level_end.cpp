@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+// How far the warning sign slides in from the left edge.
+constexpr float kMovesSignSlide = 130.0f, kTimeSignSlide = 128.0f;
+} // namespace
+
 void GameLayer::increaseMoves() {
     if (m_nMode != 1 || m_nMovesLeft == 0) {
         return;
@@ -19,8 +24,9 @@ void GameLayer::increaseMoves() {
     no_moves_flag = m_nMovesLeft == 0;
     if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
         m_bFiveMovesWarned = true;
-        runAfter(0.5f, [this]() { play("EFFECT_NEED_STEP"); });
+        showWarningSign(kMovesSignSlide, "EFFECT_NEED_STEP");
     }
+    pulseMovesLabel();
 }
 
 void GameLayer::startTimer() {
@@ -34,12 +40,17 @@ void GameLayer::isUpateTime() {
     if (g_GameOver || g_GamePause) {
         return;
     }
+    // A timed level's clock stops at zero: the second before the continue offer opens must not
+    // take a second from the seconds it gives.
+    if (m_nMode == 2 && m_nTimeLeft <= 0) {
+        return;
+    }
     --m_nTimeLeft;
     if (m_nTimeLeft == 0) {
         no_times_flag = true;
     }
     if (m_nTimeLeft == 20) {
-        runAfter(0.5f, [this]() { play("EFFECT_NEED_TIME"); });
+        showWarningSign(kTimeSignSlide, "EFFECT_NEED_TIME");
     }
     if (m_nTimeLeft >= 0 && m_nTimeLeft <= 19) {
         play("EFFECT_TIME_COUNT");
@@ -132,6 +143,7 @@ void GameLayer::ShowLevelComplete() {
 
 void GameLayer::showCompleteArm() {
     play("EFFECT_BONUS_TIME");
+    showBonusTitle();
     runAfter(1.5f, [this]() { play("BGM_BONUS_TIME"); });
 }
 
@@ -201,12 +213,15 @@ void GameLayer::shootStar() {
     }
     if (candidates.empty()) {
         m_nBonusCount = 0;
+        m_nBonusShown = 0;
         return;
     }
     if (m_nBonusCount > 0) {
         --m_nBonusCount;
         if (m_nMode == 2) {
             m_nTimeLeft = m_nTimeLeft <= 9 ? 0 : m_nTimeLeft - 10;
+        } else {
+            m_nBonusShown = m_nBonusCount;
         }
     }
     CandyBlock* p = candidates[static_cast<size_t>(zb::zlrand48()) % candidates.size()];

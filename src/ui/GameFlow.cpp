@@ -121,6 +121,10 @@ void installGameFlow(GameApp& app, GameFlowOptions options) {
         if (GameLayer* level = GameLayer::getInstance())
             level->updateBooster();
     };
+    screen.setPauseButtonShown = [](bool bShown) {
+        if (GameLayer* level = GameLayer::getInstance())
+            level->setPauseButtonShown(bShown);
+    };
 
     // A save asked for before the progress was loaded would overwrite it with the defaults.
     GameApp* pApp = &app;

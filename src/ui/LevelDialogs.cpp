@@ -37,6 +37,13 @@ void LevelDialogs::showPause(GameLayer&) {
     m_pHost->addChild(PauseLayer::create(), kPauseDepth);
 }
 
+void LevelDialogs::showBanner(bool bShown) {
+    if (bShown)
+        sdk().addBannerEvent();
+    else
+        sdk().hideBannerEvent();
+}
+
 void LevelDialogs::levelBegin(int32_t nLevel) {
     sdk().setLevelBegin(nLevel);
 }

@@ -20,6 +20,7 @@ public:
     void showLevelLost(GameLayer& layer) override;
     void showLevelComplete(GameLayer& layer, int32_t nStars) override;
     void showPause(GameLayer& layer) override;
+    void showBanner(bool bShown) override;
     void levelBegin(int32_t nLevel) override;
     // The level-complete dialog reports the finished level itself when it opens.
     void levelSucceeded(int32_t nLevel) override;

@@ -1,6 +1,7 @@
 // The draw list: what a frame shows, in drawing order, with boxes in design points.
 #include "platform/core/DrawList.h"
 
+#include "platform/core/ClippingNode.h"
 #include "platform/core/Director.h"
 #include "platform/core/Label.h"
 #include "platform/core/Layout.h"
@@ -114,6 +115,39 @@ TEST_F(DrawListTest, OpacityCascadesAndBoxesFollowScaleAndTheScrollWindowCuts) {
     beyond->setPosition(100, 600); // on the design area, outside the window
     content->addChild(beyond);
     EXPECT_EQ(shown(collectDrawList(Director::getInstance())), (std::vector<std::string>{"sprite:dot.png@inside"}));
+}
+
+TEST_F(DrawListTest, AnInvertedClipHidesWhatLiesWhollyInOneOfItsStencilsRectangles) {
+    // Two 20 x 20 squares at (0, 0) and (100, 0), in a clipping node placed at (50, 50).
+    auto stencil = Node::create();
+    for (float x : {0.0f, 100.0f}) {
+        auto square = Node::create();
+        square->setContentSize(Size(20, 20));
+        square->setPosition(x, 0);
+        stencil->addChild(square);
+    }
+    auto clip = ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->setPosition(50, 50);
+    env.scene()->addChild(clip);
+    // dot.png is 16 x 16, anchored on its centre.
+    const struct {
+        const char* name;
+        float x, y;
+    } dots[] = {{"in_first", 10, 10}, {"in_second", 110, 10}, {"across_the_edge", 20, 10}, {"outside", 60, 60}};
+    for (const auto& d : dots) {
+        auto dot = Sprite::createWithSpriteFrameName("dot.png");
+        dot->setName(d.name);
+        dot->setPosition(d.x, d.y);
+        clip->addChild(dot);
+    }
+    // A sibling after the clip is not cut by it.
+    auto after = Sprite::createWithSpriteFrameName("dot.png");
+    after->setName("after");
+    after->setPosition(60, 60);
+    env.scene()->addChild(after);
+    EXPECT_EQ(shown(collectDrawList(Director::getInstance())),
+              (std::vector<std::string>{"sprite:dot.png@across_the_edge", "sprite:dot.png@outside", "sprite:dot.png@after"}));
 }
 
 TEST_F(DrawListTest, ALayoutsNodesNameTheirLayoutAndEffectsTheirFile) {

@@ -123,17 +123,11 @@ TEST(BoardLook, TheMonsterShowsItsIdleAnimationFromTheStart) {
     EXPECT_EQ(idle->picture, "monster");
     EXPECT_EQ(idle->source, "animations/monster.ExportJson");
     EXPECT_FLOAT_EQ(idle->opacity, 1.0f);
-    // Drawn over its cell.
-    CandyBlock* monster = nullptr;
-    for (CandyBlock* p : *g_pCandys) {
-        monster = p->m_nType == JEWEL_MONSTER ? p : monster;
-    }
-    ASSERT_NE(monster, nullptr);
-    const zb::Vec2 cell =
-        cellOnScreen(env->board(), cellCol(monster->getIndex()), cellRow(monster->getIndex()));
-    EXPECT_NEAR(idle->x + idle->w / 2, cell.x, 1.0f);
-    EXPECT_GE(cell.y, idle->y - 1.0f);
-    EXPECT_LE(cell.y, idle->y + idle->h + 1.0f);
+    // Anchored on its centre at (43, 43) in the piece: on its cell, a unit off the centre.
+    ASSERT_NE(env->board().getCandy(6, 1), nullptr);
+    ASSERT_EQ(env->board().getCandy(6, 1)->m_nType, JEWEL_MONSTER);
+    EXPECT_TRUE(centredAt(*idle, cellOnScreen(env->board(), 6, 1), 1.0f))
+        << idle->x + idle->w / 2 << ", " << idle->y + idle->h / 2;
     EXPECT_EQ(find(list, byName("monster_jump")), nullptr);
     // The monster's own picture stays transparent under its animation.
     EXPECT_EQ(find(list, byPicture("jewel_monster.png")), nullptr);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 void RecordingDialogs::showGoalDialog(GameLayer& layer) {
     m_vRequests.push_back("goal_dialog");
@@ -26,7 +27,12 @@ bool RecordingDialogs::showHelpOverlay(GameLayer&) {
 
 void RecordingDialogs::showContinueOffer(GameLayer& layer, int32_t nFailType) {
     m_vRequests.push_back("continue_offer " + std::to_string(nFailType));
-    if (m_bContinue) {
+    if (m_bContinue && nFailType == FAIL_TYPE_TIME) {
+        // As the continue offer does on a timed level: twenty seconds more.
+        no_times_flag = false;
+        layer.m_nTimeLeft += 20;
+        layer.failureBack();
+    } else if (m_bContinue) {
         // As the continue offer does: the flag of the fail type goes, six moves come, one is spent.
         no_moves_flag = false;
         layer.addMovesLeft(6);

@@ -30,6 +30,7 @@ public:
         m_vRequests.push_back("buy_booster " + std::to_string(nBooster));
     }
     void useBooster(int32_t nNumber) override { m_vRequests.push_back("use_booster " + std::to_string(nNumber)); }
+    void showBanner(bool bShown) override { m_vRequests.push_back(bShown ? "banner shown" : "banner hidden"); }
     bool asked(const std::string& request) const;
 };
 

@@ -1,5 +1,7 @@
-// The desktop game in a real window under a virtual display: what a screenshot of a level shows,
-// and a mouse drag that swaps pieces exactly as the simulator does for the same level and seed.
+// The desktop game in a real window under a virtual display: what a screenshot of a level shows, a
+// drag (the --drag shorthand of a script) that swaps pieces exactly as the simulator does for the
+// same level and seed, what the window draws against what the simulator finds, and how a script's
+// errors end the game.
 #include "SdlTestEnv.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #if defined(ZEMBRILO_GAME_EXE) && defined(ZEMBRILO_SIM_EXE)
 
@@ -332,7 +336,7 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
     ASSERT_GT(settledFrame, readyFrame);
     ASSERT_NE(expected, cellsOf(first)) << "the swap changes the board";
 
-    // The same drag with the mouse in the window, from the piece's centre 40 board units along.
+    // The same drag in the window (--drag: a script's drag), from the piece's centre 40 board units along.
     const float px = kBoardX + (swapCol + 0.5f) * kCell, py = kBoardY + (swapRow + 0.5f) * kCell;
     const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f), qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
     std::ostringstream drag;
@@ -346,6 +350,34 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
               0)
         << readAll(dir.file("game.log"));
     EXPECT_EQ(cellsOf(readAll(dir.file("game.json"))), expected);
+}
+
+// A script's bad line or a screen that never shows ends the game with the simulator's exit code
+// and its message.
+TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes)
+{
+    ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
+    struct Case {
+        const char* script;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"seed 5\nbogus 1\n", 2, "line 2: unknown command bogus"},
+        {"wait-for RateLayer 0.2\n", 3, "line 1: RateLayer never showed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        zbtest::TempDir dir;
+        {
+            std::ofstream script(dir.file("s.txt"));
+            script << c.script;
+        }
+        const int status = runGame("--frames 100000 --script '" + dir.file("s.txt") + "'", dir);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        EXPECT_NE(readAll(dir.file("game.log")).find(c.message), std::string::npos) << readAll(dir.file("game.log"));
+    }
 }
 
 // One scripted level in the window and in the whole-game simulator: the window's back end records

@@ -70,6 +70,12 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(m_vChildren.begin(), m_vChildren.end(), z,
                                [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; });
     m_vChildren.insert(at, Ptr<Node>(child));
+    orderChanged();
+}
+
+void Node::orderChanged() {
+    for (Node* node = this; node && node->m_bOrderCached; node = node->m_pParent)
+        node->m_bOrderCached = false;
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->m_nZOrder : 0); }
@@ -118,6 +124,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
     if (it != m_vChildren.end())
         m_vChildren.erase(it);
+    orderChanged();
     child->m_pParent = nullptr;
 }
 
@@ -546,12 +553,22 @@ void Node::collectTree(std::vector<Ptr<Node>>& out) {
 }
 
 void Node::collectOrder(std::vector<Node*>& out) {
-    size_t i = 0;
-    for (; i < m_vChildren.size() && m_vChildren[i]->m_nZOrder < 0; ++i)
-        m_vChildren[i]->collectOrder(out);
-    out.push_back(this);
-    for (; i < m_vChildren.size(); ++i)
-        m_vChildren[i]->collectOrder(out);
+    if (m_vChildren.empty()) {
+        m_bOrderCached = true; // a leaf's order is itself; a first child changes it
+        out.push_back(this);
+        return;
+    }
+    if (!m_bOrderCached) {
+        m_vOrderCache.clear();
+        size_t i = 0;
+        for (; i < m_vChildren.size() && m_vChildren[i]->m_nZOrder < 0; ++i)
+            m_vChildren[i]->collectOrder(m_vOrderCache);
+        m_vOrderCache.push_back(this);
+        for (; i < m_vChildren.size(); ++i)
+            m_vChildren[i]->collectOrder(m_vOrderCache);
+        m_bOrderCached = true;
+    }
+    out.insert(out.end(), m_vOrderCache.begin(), m_vOrderCache.end());
 }
 
 } // namespace zb

@@ -218,7 +218,10 @@ public:
     bool hasTimedWork() const { return m_bUpdateScheduled || (m_pTimers && !m_pTimers->empty()); }
 
 private:
+    // Appends this subtree in drawing order; each node keeps its subtree's order until its children
+    // change, so the director's order after a change walks only the changed branch.
     void collectOrder(std::vector<Node*>& out);
+    void orderChanged();
     void advanceAction(Action* action, Ticks ticks, uint64_t frame);
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
@@ -240,6 +243,8 @@ private:
 
     Node* m_pParent = nullptr;
     std::vector<Ptr<Node>> m_vChildren;
+    std::vector<Node*> m_vOrderCache; // this subtree in drawing order, while m_bOrderCached
+    bool m_bOrderCached = false;      // never true while an ancestor's is false
     int m_nZOrder = 0;
     uint64_t m_nArrival = 0;
 

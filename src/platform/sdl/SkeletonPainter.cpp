@@ -189,14 +189,26 @@ bool sample(const std::vector<SkeletonPose::Key>& keys, unsigned bit, float Skel
 
 } // namespace
 
-void SkeletonPose::poseAt(int animation, double seconds, std::vector<Part>& out) const
+void SkeletonPose::poseAt(int animation, double seconds, std::vector<Posed>& out) const
 {
-    out.assign(parts.begin(), parts.end());
+    out.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& rest = parts[i];
+        Posed& p = out[i];
+        p.x = rest.x;
+        p.y = rest.y;
+        p.rotation = rest.rotation;
+        p.scaleX = rest.scaleX;
+        p.scaleY = rest.scaleY;
+        p.opacity = rest.opacity;
+        p.parent = rest.parent;
+        p.picture = &rest.picture;
+    }
     const float t = static_cast<float>(seconds);
     if (animation >= 0 && animation < static_cast<int>(animations.size())) {
         for (const Track& track : animations[animation].tracks) {
             const std::vector<Key>& keys = track.keys;
-            Part& p = out[track.part];
+            Posed& p = out[track.part];
             if (bones) {
                 sample(keys, kX, &Key::x, t, p.x);
                 sample(keys, kY, &Key::y, t, p.y);
@@ -206,7 +218,7 @@ void SkeletonPose::poseAt(int animation, double seconds, std::vector<Part>& out)
                 sample(keys, kOpacity, &Key::opacity, t, p.opacity);
                 for (const Key& key : keys) {
                     if ((key.sets & kPicture) && key.t <= t) {
-                        p.picture = key.picture;
+                        p.picture = &key.picture;
                     }
                 }
                 continue;
@@ -241,7 +253,7 @@ void SkeletonPose::poseAt(int animation, double seconds, std::vector<Part>& out)
     // Root bones stand at the box's anchor point (the flat form's parts at its centre).
     const float rootX = bones ? anchorX * width : 0.5f * width;
     const float rootY = bones ? anchorY * height : 0.5f * height;
-    for (Part& p : out) {
+    for (Posed& p : out) {
         const float rad = -p.rotation * 3.14159265358979f / 180.0f; // clockwise
         const float cs = std::cos(rad), sn = std::sin(rad);
         AffineTransform local;
@@ -252,7 +264,7 @@ void SkeletonPose::poseAt(int animation, double seconds, std::vector<Part>& out)
         local.tx = p.x;
         local.ty = p.y;
         if (p.parent >= 0) {
-            const Part& parent = out[static_cast<size_t>(p.parent)];
+            const Posed& parent = out[static_cast<size_t>(p.parent)];
             p.toBox = parent.toBox.after(local);
             p.opacity = p.opacity * parent.opacity / 255.0f;
         } else {
@@ -297,11 +309,11 @@ void SkeletonPainter::draw(SkeletonAnimation& skeleton, const AffineTransform& t
                                                    p->height > 0 ? size.height / p->height : 1.0f, 0, 0};
     const Color3B& c = skeleton.getColor();
     for (size_t index : p->drawOrder) {
-        const SkeletonPose::Part& part = m_vScratch[index];
-        if (part.picture.empty() || part.opacity <= 0.0f) {
+        const SkeletonPose::Posed& part = m_vScratch[index];
+        if (!part.picture || part.picture->empty() || part.opacity <= 0.0f) {
             continue;
         }
-        const PictureBook::Picture& picture = m_pictures.get(part.picture);
+        const PictureBook::Picture& picture = m_pictures.get(*part.picture);
         if (!picture.texture) {
             continue;
         }

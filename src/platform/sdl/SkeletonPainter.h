@@ -45,6 +45,14 @@ struct SkeletonPose {
         std::string name;
         std::vector<Track> tracks;
     };
+    // A part where it stands at one moment: its picture is the rest pose's or a key's (no text
+    // is copied while drawing).
+    struct Posed {
+        float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, opacity = 255;
+        int parent = -1;
+        const std::string* picture = nullptr;
+        AffineTransform toBox;
+    };
     float width = 0, height = 0;
     float anchorX = 0.5f, anchorY = 0.5f;
     bool bones = false;              // the tree form: keys set absolute values
@@ -56,7 +64,7 @@ struct SkeletonPose {
     // Reads the bones (or parts) and tracks of a skeleton file; false with the reason when it is not JSON.
     static bool parse(const std::string& json, SkeletonPose& out, std::string& error);
     // Where the parts stand at a time of an animation (-1: the rest pose), with toBox set.
-    void poseAt(int animation, double seconds, std::vector<Part>& out) const;
+    void poseAt(int animation, double seconds, std::vector<Posed>& out) const;
 };
 
 class SkeletonPainter final {
@@ -71,7 +79,7 @@ private:
     Painter& m_painter;
     PictureBook& m_pictures;
     std::map<std::string, SkeletonPose> m_mPoses; // by file path; an unreadable file has no parts
-    std::vector<SkeletonPose::Part> m_vScratch;
+    std::vector<SkeletonPose::Posed> m_vScratch;
 };
 
 } // namespace zb

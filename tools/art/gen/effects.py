@@ -161,7 +161,8 @@ def effect_nodes(art):
               track("Core", "opacity", [key(12, 255), key(24, 0)])]
         N["effect_col_line_%d.csb" % c] = node("effect_col_line_%d" % c, ws, ts, 30, fit=27)
         ws = [fx_sprite("Burst", "fx_burst_%d.png" % c), fx_sprite("Ring", "fx_ring_%d.png" % c)]
-        ts = grow_fade("Burst", 0.2, 1.4, 0, 18) + grow_fade("Ring", 0.2, 2.0, 0, 18) + \
+        # the burst stays about one cell wide, so a whole column bursting is not one blur
+        ts = grow_fade("Burst", 0.2, 1.15, 0, 18) + grow_fade("Ring", 0.2, 1.5, 0, 18) + \
             [track("Burst", "rotation", [key(0, 0), key(18, 90)])]
         N["effect_same_exp_%d.csb" % c] = node("effect_same_exp_%d" % c, ws, ts, 18)
     sw, st = sparks_widgets("Spark", 10, "fx_star.png", 220, 24, 0.8)

@@ -71,10 +71,11 @@ def desk():
     return lg, body
 
 
-def warning(label):
+def warning(top, bottom):
+    # The sign slides in from the left edge by about 130 points: its words sit in that right part.
     lid, lg = linear([(0, "#ff6a6a", 1), (1, "#d81b3a", 1)])
     body = ('<path d="M0,6 H300 L280,30 L300,54 H0Z" fill="url(#%s)" stroke="#6a0010" stroke-width="4"/>' % lid +
-            text(148, 39, label, 24, "#fff", "#6a0010", 4))
+            text(232, 29, top, 19, "#fff", "#6a0010", 4) + text(232, 50, bottom, 17, "#fff", "#6a0010", 3))
     return lg, body
 
 
@@ -275,14 +276,16 @@ def build(art):
     d, b = sky_background(512, 911, "#ffb8dc", "#fff4e0", [("#ffd0e8", 760, 30), ("#ffc0d8", 840, 24)], 5)
     art.jpeg("game/game_bj.jpg", 512, 911, d, b)
     art.file("game/game_empty.png", 512, 911, "", '<rect width="512" height="911" fill="#000" opacity="0.004"/>')
-    art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="60" fill="#fff"/>')
+    # The mascot's entrance rises from behind the goals panel's top edge: the whole picture is the
+    # stencil that hides it below that edge.
+    art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="120" fill="#fff"/>')
     # the tap area over the goal dialog's gift box: see-through, with a small "Tap!" at its foot
     gd, gb = button(80, 34, "#ff9a1a", "Tap!")
     art.file("game/game_btn_lb.png", 160, 180, gd, '<rect width="160" height="180" fill="#fff" opacity="0.004"/>'
              '<g transform="translate(40,146)">%s</g>' % gb)
     art.atlas(GAME, "game_desk1.png", 512, 390, *desk())
-    art.atlas(GAME, "20tims.png", 304, 60, *warning("20 seconds left!"))
-    art.atlas(GAME, "5step.png", 304, 60, *warning("5 moves left!"))
+    art.atlas(GAME, "20tims.png", 304, 60, *warning("20 sec", "left!"))
+    art.atlas(GAME, "5step.png", 304, 60, *warning("5 moves", "left!"))
     art.atlas(GAME, "game_progress_bg.png", 34, 180, *progress_bg())
     art.atlas(GAME, "game_loading_bar.png", 16, 136, *progress_fill())
     art.atlas(GAME, "game_emptystar.png", 34, 34, *star_shape(17, 18, 15, empty=True))

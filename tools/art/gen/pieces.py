@@ -379,8 +379,8 @@ TIMER_LABEL = [(0.47, 0.32), (0.47, 0.32), (0.5, 0.325), (0.47, 0.33), (0.45, 0.
 def bonus_badge(label, colour):
     """The extra-moves or extra-seconds bonus carried by a piece: a tag in the cell's lower right
     corner (the picture is a whole cell, centred on the piece, so the piece stays visible)."""
-    body = ('<rect x="42" y="58" width="42" height="26" rx="13" fill="%s" stroke="#fff" stroke-width="3"/>' % colour +
-            text(63, 77, label, 15, "#fff", shade(colour, -0.6), 2))
+    body = ('<rect x="32" y="52" width="54" height="34" rx="17" fill="%s" stroke="#fff" stroke-width="3.5"/>' % colour +
+            text(59, 76, label, 21, "#fff", shade(colour, -0.6), 2.5))
     return "", body
 
 

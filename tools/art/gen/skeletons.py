@@ -217,14 +217,15 @@ def hanging_garland(art):
 
 def bonus(art):
     lid, lg = linear([(0, "#fff6a0", 1), (1, "#ff9a1a", 1)])
-    art.atlas(GAME, "bonus_word.png", 360, 100, lg, '<text x="180" y="70" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" '
+    # The words fit their picture with their outline: the title never shows cut at its ends.
+    art.atlas(GAME, "bonus_word.png", 420, 100, lg, '<text x="210" y="68" font-family="DejaVu Sans" font-weight="bold" font-size="50" text-anchor="middle" '
               'fill="url(#%s)" stroke="#8a1a4a" stroke-width="9" stroke-linejoin="round" paint-order="stroke">Bonus Time!</text>' % lid)
     art.atlas(GAME, "bonus_rays.png", 300, 300, "", "".join(
         '<path d="M150,150 L%g,%g L%g,%g Z" fill="#fff6a0" opacity="0.5"/>' % (150 + 150 * math.cos(math.radians(a - 8)), 150 + 150 * math.sin(math.radians(a - 8)),
                                                                              150 + 150 * math.cos(math.radians(a + 8)), 150 + 150 * math.sin(math.radians(a + 8)))
         for a in range(0, 360, 30)))
     bones = [bone("rays", "", 0, 0, "bonus_rays.png", 0), bone("word", "", 0, 0, "bonus_word.png", 1)]
-    skeleton(art, "bonus_time", GAME, (360, 300), bones, [anim("show", 1.5, False, [
+    skeleton(art, "bonus_time", GAME, (420, 300), bones, [anim("show", 1.5, False, [
         ("word", [k(0, scaleX=0.1, scaleY=0.1, opacity=0), k(0.25, scaleX=1.2, scaleY=1.2, opacity=255), k(0.4, scaleX=1, scaleY=1),
                   k(1.2, scaleX=1, scaleY=1, opacity=255), k(1.5, scaleX=1.3, scaleY=1.3, opacity=0)]),
         ("rays", [k(0, rotation=0, opacity=0), k(0.3, opacity=255), k(1.2, opacity=255), k(1.5, rotation=90, opacity=0)])])])

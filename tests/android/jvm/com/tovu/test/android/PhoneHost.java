@@ -48,6 +48,11 @@ public final class PhoneHost {
             + "\"type\":\"Init_Native\",\"eventcode\":\"" + panel + "\"}}";
     }
 
+    private static String bannerRequest(String type, String event) {
+        return "{\"calling_method_name\":\"sendAdActions\",\"calling_method_params\":{\"to_group\":\"Ads_Group\","
+            + "\"type\":\"" + type + "\",\"eventcode\":\"" + event + "\"}}";
+    }
+
     public static void main(String[] args) throws Exception {
         final File work = new File(args[1]);
         final File store = new File(work, "progress.store");
@@ -101,7 +106,9 @@ public final class PhoneHost {
         List<String> expected = Arrays.asList(nativeRequest("Native_Pause"), nativeRequest("Native_Loading"),
             nativeRequest("Native_Win"), nativeRequest("Native_Fail"), nativeRequest("Native_Exit"),
             "{\"calling_method_name\":\"userActions\",\"calling_method_params\":{\"to_group\":\"User_Group\","
-                + "\"eventcode\":\"start_level\",\"info\":\"1\"}}");
+                + "\"eventcode\":\"start_level\",\"info\":\"1\"}}",
+            // The level screen shows the banner while it is on show, and hides it when the game ends.
+            bannerRequest("Banner", "showBanner"), bannerRequest("HideBanner", "hideBanner"));
         same(expected, new ArrayList<>(requests), "the requests of the loading screen, the map and level 1");
         same(Collections.nCopies(requestThreads.size(), "game"), new ArrayList<>(requestThreads),
             "every request comes on the game's thread");

@@ -1,0 +1,209 @@
+// The clock's jump over quiet frames: for each kind of action and timer, a run that jumps whenever it
+// can leaves every node, every call and its frame exactly as a run that steps every frame; the jump
+// stops before calls and timers, and never jumps what it cannot answer for.
+#include "platform/core/Director.h"
+
+#include "platform/core/Actions.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zb;
+
+// What a case builds: its nodes (already in the scene) and the log its calls write.
+struct Stage {
+    std::vector<Ptr<Node>> nodes;
+    std::string log;
+
+    Node* add(Scene* scene) {
+        auto node = Node::create();
+        scene->addChild(node);
+        nodes.push_back(node);
+        return node.get();
+    }
+    // A call that logs its name and the frame it runs in.
+    std::function<void()> note(const std::string& name) {
+        return [this, name] {
+            log += name + "@" + std::to_string(Director::getInstance().getFrameNumber()) + " ";
+        };
+    }
+};
+
+struct QuietCase {
+    const char* what;
+    int frames;
+    bool jumps; // whether the run is expected to jump at all
+    std::function<void(Scene*, Stage&)> build;
+};
+
+std::string snapshot(const Stage& stage) {
+    std::ostringstream out;
+    out.precision(9);
+    for (const auto& node : stage.nodes)
+        out << node->getPosition().x << ',' << node->getPosition().y << ' ' << node->getScaleX() << ','
+            << node->getScaleY() << ' ' << node->getRotation() << ' ' << int(node->getOpacity()) << ' '
+            << int(node->getColor().r) << ' ' << node->isVisible() << ' ' << node->getNumberOfRunningActions()
+            << ' ' << (node->getParent() != nullptr) << " | ";
+    return out.str() + stage.log;
+}
+
+const QuietCase kCases[] = {
+    {"a sequence of moves and waits ending in a call", 120, true,
+     [](Scene* scene, Stage& s) {
+         s.add(scene)->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(30, 10)),
+                                                  DelayTime::create(0.25f), MoveTo::create(0.4f, Vec2(-5, 7)),
+                                                  CallFunc::create(s.note("end"))));
+     }},
+    {"side by side, eased, turned, faded, tinted", 100, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->runAction(Spawn::create(ScaleTo::create(0.5f, 1.7f, 0.6f),
+                                    EaseBackOut::create(MoveBy::create(0.8f, Vec2(40, -20)))));
+         n->runAction(Sequence::create(RotateBy::create(0.35f, 200.0f), RotateTo::create(0.3f, 10.0f)));
+         n->runAction(Sequence::create(FadeTo::create(0.45f, 40), FadeIn::create(0.2f)));
+         n->runAction(TintTo::create(0.7f, Color3B(10, 200, 30)));
+     }},
+    {"repeats with calls, and a spin for ever", 150, true,
+     [](Scene* scene, Stage& s) {
+         s.add(scene)->runAction(Repeat::create(
+             Sequence::create(JumpBy::create(0.3f, Vec2(12, 0), 8.0f, 2), CallFunc::create(s.note("hop"))),
+             3));
+         s.add(scene)->runAction(RepeatForever::create(RotateBy::create(0.4f, 90.0f)));
+     }},
+    {"showing, hiding, placing and removing itself", 90, true,
+     [](Scene* scene, Stage& s) {
+         s.add(scene)->runAction(Sequence::create(
+             DelayTime::create(0.2f), Hide::create(), Place::create(Vec2(3, 4)), DelayTime::create(0.3f),
+             Show::create(), DelayTime::create(0.4f), RemoveSelf::create()));
+     }},
+    {"timers: an interval, a one-shot and a delayed repeat", 130, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->schedule([&s](float) { s.note("tick")(); }, 0.25f, "tick");
+         n->scheduleOnce([&s](float) { s.note("once")(); }, 0.7f, "once");
+         n->schedule([&s](float) { s.note("rep")(); }, 0.1f, 2, 0.9f, "rep");
+         n->runAction(MoveBy::create(2.0f, Vec2(100, 0)));
+     }},
+    {"a per-frame timer that answers for its quiet frames", 70, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         auto sum = std::make_shared<float>(0.0f);
+         n->schedule(
+             [n, sum](float dt) {
+                 *sum += dt;
+                 n->setRotation(*sum);
+             },
+             0.0f, "sum");
+         // Quiet while the sum stays below one second; the rotation is set once, at the end.
+         n->setQuietFrames("sum", {[sum](uint64_t most, float dt) {
+                                       float t = *sum;
+                                       for (uint64_t f = 0; f < most; ++f)
+                                           if ((t += dt) >= 1.0f) return f;
+                                       return most;
+                                   },
+                                   [n, sum](uint64_t frames, float dt) {
+                                       for (uint64_t f = 0; f < frames; ++f)
+                                           *sum += dt;
+                                       n->setRotation(*sum);
+                                   },
+                                   nullptr, nullptr});
+         n->schedule([&s, sum](float) { s.note("sum " + std::to_string(*sum))(); }, 0.5f, "show");
+     }},
+    {"an interval timer whose calls can be replayed", 100, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         auto count = std::make_shared<int>(0);
+         n->schedule([n, count](float) { n->setPositionX(static_cast<float>(++*count)); }, 0.05f, "count");
+         n->setQuietFrames("count",
+                           {nullptr, nullptr, [count](uint64_t most) { return *count < 25 ? most : 0; },
+                            [n, count](uint64_t calls) {
+                                *count += static_cast<int>(calls);
+                                n->setPositionX(static_cast<float>(*count));
+                            }});
+         n->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create(s.note("done"))));
+     }},
+    {"two moves of one node add up frame by frame: not jumped", 50, false,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->runAction(MoveBy::create(0.9f, Vec2(33.3f, 0)));
+         n->runAction(MoveBy::create(0.9f, Vec2(0.7f, 17.1f)));
+     }},
+    {"a per-frame timer that cannot tell: not jumped", 40, false,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->schedule([n](float) { n->setScale(n->getScale() * 1.01f); }, 0.0f, "grow");
+         n->runAction(MoveBy::create(0.5f, Vec2(5, 5)));
+     }},
+};
+
+class QuietFramesTest : public zbtest::EngineTest {
+protected:
+    // Runs the case for its frames; with bSkip, jumps after every stepped frame. Returns the state
+    // after each frame stepped or jumped to, by frame number, and counts the frames stepped.
+    std::vector<std::pair<uint64_t, std::string>> play(const QuietCase& c, bool bSkip, int& stepped) {
+        Director& director = Director::getInstance();
+        director.reset();
+        auto scene = Scene::create();
+        director.runWithScene(scene);
+        Stage stage;
+        c.build(scene.get(), stage);
+        std::vector<std::pair<uint64_t, std::string>> states;
+        const uint64_t first = director.getFrameNumber();
+        stepped = 0;
+        while (director.getFrameNumber() - first < static_cast<uint64_t>(c.frames)) {
+            env.step();
+            ++stepped;
+            states.emplace_back(director.getFrameNumber(), snapshot(stage));
+            const uint64_t left = static_cast<uint64_t>(c.frames) - (director.getFrameNumber() - first);
+            if (bSkip && left > 0 && director.skipQuietFrames(left) > 0)
+                states.emplace_back(director.getFrameNumber(), snapshot(stage));
+        }
+        director.reset();
+        return states;
+    }
+};
+
+TEST_F(QuietFramesTest, JumpingLeavesEverythingAsSteppingEveryFrame) {
+    for (const QuietCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        int everyFrame = 0, jumping = 0;
+        const auto slow = play(c, false, everyFrame);
+        const auto fast = play(c, true, jumping);
+        ASSERT_EQ(slow.size(), static_cast<size_t>(c.frames));
+        ASSERT_EQ(slow.back().first, fast.back().first);
+        for (const auto& state : fast) {
+            const auto& same = slow[static_cast<size_t>(state.first - slow.front().first)];
+            ASSERT_EQ(same.first, state.first);
+            ASSERT_EQ(same.second, state.second) << "at frame " << state.first;
+        }
+        if (c.jumps)
+            EXPECT_LT(jumping * 2, c.frames) << "stepped " << jumping;
+        else
+            EXPECT_EQ(jumping, c.frames);
+    }
+}
+
+TEST_F(QuietFramesTest, NothingIsJumpedWhileAFadeOrASceneChangeIsDue) {
+    Director& director = Director::getInstance();
+    auto first = Scene::create();
+    director.runWithScene(first);
+    first->runAction(MoveBy::create(5.0f, Vec2(10, 0)));
+    env.step();
+    EXPECT_GT(director.skipQuietFrames(10), 0u);
+    director.replaceScene(Scene::create(), 1.0f);
+    EXPECT_EQ(director.skipQuietFrames(10), 0u);
+    env.step();
+    EXPECT_TRUE(director.isInTransition());
+    EXPECT_EQ(director.skipQuietFrames(10), 0u);
+}
+
+} // namespace
