@@ -276,7 +276,9 @@ def build(art):
     d, b = sky_background(512, 911, "#ffb8dc", "#fff4e0", [("#ffd0e8", 760, 30), ("#ffc0d8", 840, 24)], 5)
     art.jpeg("game/game_bj.jpg", 512, 911, d, b)
     art.file("game/game_empty.png", 512, 911, "", '<rect width="512" height="911" fill="#000" opacity="0.004"/>')
-    art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="60" fill="#fff"/>')
+    # The mascot's entrance rises from behind the goals panel's top edge: the whole picture is the
+    # stencil that hides it below that edge.
+    art.file("game/bear_clips.png", 200, 120, "", '<rect x="0" y="0" width="200" height="120" fill="#fff"/>')
     # the tap area over the goal dialog's gift box: see-through, with a small "Tap!" at its foot
     gd, gb = button(80, 34, "#ff9a1a", "Tap!")
     art.file("game/game_btn_lb.png", 160, 180, gd, '<rect width="160" height="180" fill="#fff" opacity="0.004"/>'
