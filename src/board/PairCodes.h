@@ -28,9 +28,9 @@ enum class PairPlay : uint8_t {
 
 // Indexed by the pair code less 100.
 constexpr PairPlay kPairPlays[12] = {
-    PairPlay::LineLine,       PairPlay::LineBomb, PairPlay::BombBomb, PairPlay::ClearerPlain,
+    PairPlay::LineLine,       PairPlay::LineBomb,       PairPlay::BombBomb,       PairPlay::ClearerPlain,
     PairPlay::ClearerSpecial, PairPlay::ClearerSpecial, PairPlay::ClearerClearer, PairPlay::WheelAny,
-    PairPlay::WheelAny,       PairPlay::WheelAny, PairPlay::WheelAny, PairPlay::WheelWheel,
+    PairPlay::WheelAny,       PairPlay::WheelAny,       PairPlay::WheelAny,       PairPlay::WheelWheel,
 };
 
 constexpr PairPlay pairPlay(int32_t sA, int32_t sB) {

@@ -286,29 +286,38 @@ struct SymbolLetter {
     bool bMonster;   // the level has the monster
 };
 constexpr SymbolLetter kNoLetter{SymbolMake::Nothing, -1, false, false};
-constexpr SymbolLetter piece(int32_t nKind) { return {SymbolMake::Piece, nKind, false, false}; }
+constexpr SymbolLetter piece(int32_t nKind) {
+    return {SymbolMake::Piece, nKind, false, false};
+}
 
 // Indexed by the letter, "A" to "Z".
 constexpr SymbolLetter kSymbolLetters[26] = {
-    piece(JEWEL_STONE_1),                                     // A
-    piece(JEWEL_STONE_2),                                     // B
-    piece(JEWEL_STONE_3),                                     // C
-    piece(JEWEL_STONE_4),                                     // D
-    piece(JEWEL_STONE_5),                                     // E
-    piece(JEWEL_STONE_OIL),                                   // F
+    piece(JEWEL_STONE_1),                                    // A
+    piece(JEWEL_STONE_2),                                    // B
+    piece(JEWEL_STONE_3),                                    // C
+    piece(JEWEL_STONE_4),                                    // D
+    piece(JEWEL_STONE_5),                                    // E
+    piece(JEWEL_STONE_OIL),                                  // F
     {SymbolMake::CakeFrame, JEWEL_CAKE_FRAME, false, false}, // G
     {SymbolMake::Piece, JEWEL_CHOCOLATE_1, true, false},     // H
     {SymbolMake::Piece, JEWEL_CHOCOLATE_2, true, false},     // I
-    piece(JEWEL_MOVE_STONE_1),                                // J
-    piece(JEWEL_MOVE_STONE_2),                                // K
-    kNoLetter,                                                // L
+    piece(JEWEL_MOVE_STONE_1),                               // J
+    piece(JEWEL_MOVE_STONE_2),                               // K
+    kNoLetter,                                               // L
     {SymbolMake::PieFrame, JEWEL_PIE_FRAME, false, false},   // M
     {SymbolMake::Piece, JEWEL_MONSTER, false, true},         // N
-    kNoLetter, kNoLetter, kNoLetter, kNoLetter, kNoLetter,    // O to S
-    kNoLetter, kNoLetter, kNoLetter, kNoLetter,               // T to W
-    piece(JEWEL_FRUIT_12),                                    // X
-    piece(JEWEL_FRUIT_13),                                    // Y
-    kNoLetter,                                                // Z
+    kNoLetter,                                               // O
+    kNoLetter,                                               // P
+    kNoLetter,                                               // Q
+    kNoLetter,                                               // R
+    kNoLetter,                                               // S
+    kNoLetter,                                               // T
+    kNoLetter,                                               // U
+    kNoLetter,                                               // V
+    kNoLetter,                                               // W
+    piece(JEWEL_FRUIT_12),                                   // X
+    piece(JEWEL_FRUIT_13),                                   // Y
+    kNoLetter,                                               // Z
 };
 static_assert(JEWEL_STONE_5 - JEWEL_STONE_1 == 4, "the stones A to E are consecutive kinds");
 
@@ -331,14 +340,14 @@ struct ToolCode {
     int32_t nForm; // the special form, for ToolMark::Special
 };
 constexpr ToolCode kToolCodes[] = {
-    {ToolMark::Nothing, SPECIAL_NONE},  // 0
-    {ToolMark::Special, SPECIAL_ROW},   // 1
-    {ToolMark::Special, SPECIAL_COL},   // 2
-    {ToolMark::Nothing, SPECIAL_NONE},  // 3
-    {ToolMark::Special, SPECIAL_BOMB},  // 4
-    {ToolMark::Special, SPECIAL_SAME},  // 5
-    {ToolMark::Nothing, SPECIAL_NONE},  // 6
-    {ToolMark::Special, SPECIAL_WHEEL}, // 7
+    {ToolMark::Nothing, SPECIAL_NONE},     // 0
+    {ToolMark::Special, SPECIAL_ROW},      // 1
+    {ToolMark::Special, SPECIAL_COL},      // 2
+    {ToolMark::Nothing, SPECIAL_NONE},     // 3
+    {ToolMark::Special, SPECIAL_BOMB},     // 4
+    {ToolMark::Special, SPECIAL_SAME},     // 5
+    {ToolMark::Nothing, SPECIAL_NONE},     // 6
+    {ToolMark::Special, SPECIAL_WHEEL},    // 7
     {ToolMark::FiveSeconds, SPECIAL_NONE}, // 8
     {ToolMark::FiveMoves, SPECIAL_NONE},   // 9
 };
