@@ -5,7 +5,8 @@
 #
 # Plays one scripted session of the desktop game on the software renderer under a virtual
 # display: the loading screen, the world map with the shop and the daily gift opened and closed,
-# then level 20 with its start dialog, a swap and the three boosters. It prints the peak resident
+# then level 20 with its start dialog, a swap and the three boosters, and back to the map through
+# the pause bar. It prints the peak resident
 # memory (and the part of it that is the GL stack, which the goal leaves out), the peak of the
 # texture bytes, the textures by picture, and the game thread's CPU per frame on each screen. With
 # --paced it also runs the map and the level in real time for that many seconds each and prints
@@ -61,8 +62,10 @@ taps=(
   1430:228,400:228,400
   1550:423,116:423,116  # the colour booster, then a cell
   1580:173,291:173,291
+  1750:50,121:50,121    # the pause button, then the pause bar's home button: back to the map
+  1850:343,106:343,106
 )
-frames=1900
+frames=2200
 
 run_game() {
   SDL_AUDIODRIVER=dummy xvfb-run -a "$game" --software --hidden --assets "$assets" "$@" >"$work/game.log" 2>&1

@@ -3,9 +3,10 @@
 
 ZEMBRILO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# zembrilo_install_packages [list file] (default: scripts/packages.txt)
 zembrilo_install_packages() {
-  local wanted missing=()
-  wanted=$(grep -vE '^[[:space:]]*(#|$)' "$ZEMBRILO_ROOT/scripts/packages.txt")
+  local wanted missing=() list=${1:-$ZEMBRILO_ROOT/scripts/packages.txt}
+  wanted=$(grep -vE '^[[:space:]]*(#|$)' "$list")
   for p in $wanted; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -25,7 +26,14 @@ zembrilo_install_packages() {
 zembrilo_build() {
   local dir=$1; shift
   local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
+  jobs=${ZEMBRILO_JOBS:-$(nproc 2>/dev/null || echo 2)}
   cmake -S "$ZEMBRILO_ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$jobs"
+}
+
+# npm for the browser test, from Debian, when the node in use brings none.
+zembrilo_install_npm() {
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm
 }

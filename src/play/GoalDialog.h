@@ -23,7 +23,7 @@ constexpr float kGoalPanelOutY = -911.0f;
 // Goal pictures stand this far apart; their counts this far below them.
 constexpr float kGoalSpacing = 110.0f, kGoalCountDrop = 52.8f;
 // The most a row of four goal pictures spans, centre to centre, as a share of the panel's width.
-constexpr float kGoalRowShare = 0.48f;
+constexpr float kGoalRowShare = 0.44f;
 // The gift box is offered from the seventh open level on.
 constexpr int32_t kLastLevelWithoutGift = 6;
 

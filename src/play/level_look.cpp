@@ -12,6 +12,7 @@
 #include "play/LevelHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -293,7 +294,12 @@ zb::Ptr<zb::Node> GameLayer::makeBoosterShade() {
     zb::Node& bar = *m_pHud->boosterBar;
     auto shade = zb::Node::create();
     shade->setName("booster_shade");
+    // Edges on whole points: pieces of shade that meet leave no seam between them.
     auto add = [&bar, &shade](float x0, float y0, float x1, float y1) {
+        x0 = std::round(x0);
+        y0 = std::round(y0);
+        x1 = std::round(x1);
+        y1 = std::round(y1);
         if (x1 <= x0 || y1 <= y0) return;
         auto rect = zb::LayerColor::create(zb::Color3B::BLACK, kShadeOpacity);
         rect->setContentSize(zb::Size(x1 - x0, y1 - y0));

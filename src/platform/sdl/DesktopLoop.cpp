@@ -8,6 +8,12 @@
 
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+// In a web page the loop gives the browser back its thread until the next animation frame
+// (apps/web/frame.js).
+extern "C" void zembrilo_wait_for_frame();
+#endif
+
 namespace zb {
 
 DesktopLoop::DesktopLoop(View& view, LoopClient& client) : m_view(view), m_client(client) {}
@@ -99,7 +105,11 @@ bool DesktopLoop::runOnce()
     SDL_Event event;
     // In the background the loop only waits for events; while the picture is still it waits a
     // while for input before the next frame.
+#ifdef __EMSCRIPTEN__
+    const bool poll = true; // a web page never waits inside a frame: the next animation frame is the wait
+#else
     const bool poll = fixed || (m_bAnimating && !m_bStill);
+#endif
     bool have = poll ? SDL_PollEvent(&event) != 0
                      : SDL_WaitEventTimeout(&event, m_bAnimating ? kStillWaitMs : 100) != 0;
     while (have) {
@@ -142,6 +152,7 @@ bool DesktopLoop::runOnce()
     }
     SDL_RenderPresent(renderer);
     m_bStill = !fixed && m_client.isStill();
+#ifndef __EMSCRIPTEN__ // in a web page the browser's animation frames pace the loop
     // A display that paces the frames lets the loop go on at once; one that only says so (the
     // frames come far faster than it shows them) is waited for like one without vsync.
     if (!fixed && !m_bStill && !(m_view.hasVsync() && m_pacer.vsyncHolds())) {
@@ -150,12 +161,16 @@ bool DesktopLoop::runOnce()
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
+#endif
     return true;
 }
 
 int DesktopLoop::run()
 {
     while (runOnce()) {
+#ifdef __EMSCRIPTEN__
+        zembrilo_wait_for_frame();
+#endif
     }
     return m_nExitCode;
 }

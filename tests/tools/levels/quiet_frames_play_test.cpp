@@ -1,8 +1,7 @@
 // The clock's jump over quiet frames changes nothing a play shows: the playtester plays shipped
 // levels of every kind once frame by frame and once jumping, and every dump, sound, request, host
 // message, score and the random generator's next draw come out the same.
-#include "made_assets.h"
-
+#include "LevelMaker.h"
 #include "PlayTester.h"
 #include "Simulator.h"
 
@@ -13,7 +12,21 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// The level files made for this run, in a folder of their own (kept to the end of the run).
+struct MadeLevels {
+    std::string root;
+    MadeLevels() {
+        root = (std::filesystem::temp_directory_path() / ("zembrilo-quiet-frames-" + std::to_string(::getpid())))
+                   .string();
+        std::filesystem::remove_all(root);
+        makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, root);
+    }
+    ~MadeLevels() { std::filesystem::remove_all(root); }
+};
 
 // The build's asset root when it holds the made levels (then the effects play with their real
 // layouts, particles and skeletons), else the levels made for this run.
@@ -22,7 +35,8 @@ std::string assetRoot() {
     if (std::filesystem::exists(built + "/screen/level_001_001") &&
         std::filesystem::exists(built + "/plist/tex_symbol.plist"))
         return built;
-    return madeAssets().root;
+    static MadeLevels s_made;
+    return s_made.root;
 }
 
 struct PlayCase {
