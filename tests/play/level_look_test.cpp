@@ -6,6 +6,7 @@
 #include "board/GameFlags.h"
 #include "platform/core/Director.h"
 #include "platform/core/DrawList.h"
+#include "platform/core/EventDispatcher.h"
 #include "platform/core/Scene.h"
 #include "play/GoalDialog.h"
 
@@ -297,8 +298,9 @@ TEST(LevelLook, ABonusShotWithoutAPlainPieceShowsZero) {
 // shade, and shades the holes and everything around the board.
 TEST(LevelLook, APickedBoosterShowsItsEffectOverTheShade) {
     // One hole at the top left.
-    auto env = PlayEnv::withGameAssetsText(level("<moves_total>5</moves_total>\n", "<target_s0>9</target_s0>\n",
-                                              "0111\n1111\n1111\n", "3,2,3,2\n2,3,2,3\n0,0,1,0\n"));
+    auto env =
+        PlayEnv::withGameAssetsText(level("<moves_total>5</moves_total>\n", "<target_s0>9</target_s0>\n",
+                                          "0111\n1111\n1111\n", "3,2,3,2\n2,3,2,3\n0,0,1,0\n"));
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     GameLayer& l = env->layer();
@@ -352,7 +354,16 @@ TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     GameLayer& l = env->layer();
-    l.OnPause();
+    // A tap on the pause button, through the screen's touches.
+    auto tapPause = [] {
+        const zb::DrawRecord* pause = named(drawn(), "hud_pause");
+        ASSERT_NE(pause, nullptr);
+        const zb::Vec2 at(pause->x + pause->w / 2, pause->y + pause->h / 2);
+        zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
+        input.dispatchTouchBegan(at);
+        input.dispatchTouchEnded(at);
+    };
+    tapPause();
     EXPECT_TRUE(env->dialogs().asked("pause_dialog"));
     EXPECT_EQ(named(drawn(), "hud_pause"), nullptr) << "hidden while the pause is open";
     l.setPauseButtonShown(true);
@@ -370,7 +381,7 @@ TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
     }
     ASSERT_NE(named(done, "bear_dance"), nullptr);
     EXPECT_EQ(named(done, "bear_rest"), nullptr);
-    l.OnPause();
+    tapPause();
     l.OnToolSelect(l.boosterButton(1), 1);
     EXPECT_FALSE(env->dialogs().asked("pause_dialog"));
     EXPECT_FALSE(l.isBoosterPicked(1));

@@ -244,7 +244,7 @@ void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) 
 }
 
 void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink) {
-    static const char* const keys[] = {"shape", "colours", "moves", "seconds", "mix"};
+    static const char* const keys[] = {"shape", "colours", "moves", "seconds", "mix", "demand", "extra"};
     for (const auto& [number, line] : contentLines(text, false)) {
         const std::vector<std::string> w = words(line);
         int level = 0;
@@ -267,7 +267,9 @@ void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink
             const bool isNumber = readInt(value, amount);
             if ((key == "colours" && (!isNumber || amount < 3 || amount > 6)) ||
                 (key == "moves" && (!isNumber || amount < 1 || amount > 99)) ||
-                (key == "seconds" && (!isNumber || amount < 10 || amount > 600))) {
+                (key == "seconds" && (!isNumber || amount < 10 || amount > 600)) ||
+                (key == "demand" && (!isNumber || amount < 10 || amount > 200)) ||
+                (key == "extra" && (!isNumber || amount < -15 || amount > 30))) {
                 sink.add(number, "hand change " + w[i] + " is out of range");
                 continue;
             }

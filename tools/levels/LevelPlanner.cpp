@@ -346,8 +346,8 @@ void setStars(LevelPlan& plan, int moves, int chapter) {
     plan.stars[0] = std::max(1000, roundTo(std::min(lastMove * 0.6, expected * 0.5), 500));
     // Later screens ask more of the second and third stars.
     const double later = chapter - 1;
-    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (0.95 + 0.01 * later), 500));
-    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * (1.3 + 0.015 * later), 500));
+    plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(expected * (1.1 + 0.01 * later), 500));
+    plan.stars[2] = std::max(plan.stars[1] + 1000, roundTo(expected * (1.55 + 0.015 * later), 500));
 }
 
 } // namespace
@@ -508,6 +508,9 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
         }
     }
 
+    // A hand-tuned level asks its goals at a share of the demand (percent).
+    demand *= handInt("demand", 100) / 100.0;
+
     // Goals that need no element on the board.
     LevelGoals& g = plan.goals;
     const int scaled = std::max(1, static_cast<int>(std::lround(moves * demand)));
@@ -566,6 +569,14 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     if (g.count() < 1 || g.count() > 4) {
         error = "level " + std::to_string(level) + " has " + std::to_string(g.count()) + " goals";
         return false;
+    }
+
+    // Hand-tuned slack: moves (or their seconds) beyond what the goals were sized for.
+    const int extra = handInt("extra", 0);
+    if (extra != 0) {
+        moves = std::max(timed ? 12 : 5, moves + extra);
+        plan.moves = timed ? 0 : moves;
+        plan.seconds = timed ? roundTo(moves * chapter.secondsPerMove, 5) : 0;
     }
 
     setStars(plan, moves, ch);

@@ -1,5 +1,6 @@
 // Reading the design sources: broken lines are reported with their file and line, not guessed at.
 #include "LevelDesign.h"
+#include "LevelPlanner.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,10 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
         {kShapes, goodChapters, kLessons, "\n5 moves=lots\n", "overrides.txt:2: hand change moves=lots"},
         {kShapes, goodChapters, kLessons, "5 colours=7\n", "colours=7 is out of range"},
         {kShapes, goodChapters, kLessons, "5 shape=moon\n", "shape=moon names an unknown shape"},
+        {kShapes, goodChapters, kLessons, "5 demand=5\n", "demand=5 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 demand=much\n", "demand=much is out of range"},
+        {kShapes, goodChapters, kLessons, "5 extra=31\n", "extra=31 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 extra=-16\n", "extra=-16 is out of range"},
     };
     for (const Case& c : cases) {
         LevelDesign design;
@@ -85,4 +90,49 @@ TEST(LevelDesign, MapScreensOfLevels) {
         EXPECT_EQ(placeOnScreen(c.level), c.place) << c.level;
     }
     EXPECT_EQ(levelMapScreen(433), 0);
+}
+
+TEST(LevelDesign, TunedDemandAndExtraMovesChangeOnlyTheirLevel) {
+    // Level 12 of the game's design is a plain made level with colour goals; the tuning keys
+    // change its goals or budget and leave level 13 exactly as it was.
+    LevelDesign plain;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(plain.load(ZEMBRILO_LEVEL_DESIGN, errors));
+    const int level = 12;
+    LevelPlan before, after, next, nextAfter;
+    std::string error;
+    plain.overrides.erase(level);
+    ASSERT_TRUE(makeLevelPlan(plain, level, before, error)) << error;
+    ASSERT_TRUE(makeLevelPlan(plain, level + 1, next, error)) << error;
+    auto colourNeed = [](const LevelPlan& p) {
+        int sum = 0;
+        for (int c : p.goals.colour)
+            sum += c;
+        return sum;
+    };
+    ASSERT_GT(colourNeed(before), 0);
+    struct Case {
+        const char* key;
+        const char* value;
+    } cases[] = {{"demand", "50"}, {"extra", "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        LevelDesign tuned = plain;
+        tuned.overrides[level][c.key] = c.value;
+        ASSERT_TRUE(makeLevelPlan(tuned, level, after, error)) << error;
+        ASSERT_TRUE(makeLevelPlan(tuned, level + 1, nextAfter, error)) << error;
+        if (std::string(c.key) == "demand") {
+            EXPECT_LT(colourNeed(after), colourNeed(before));
+            EXPECT_EQ(after.moves + after.seconds, before.moves + before.seconds);
+        } else {
+            EXPECT_EQ(colourNeed(after), colourNeed(before));
+            if (before.seconds > 0)
+                EXPECT_GT(after.seconds, before.seconds);
+            else
+                EXPECT_EQ(after.moves, before.moves + 4);
+        }
+        EXPECT_EQ(nextAfter.moves, next.moves);
+        EXPECT_EQ(nextAfter.goals.colour, next.goals.colour);
+        EXPECT_EQ(nextAfter.shapeName, next.shapeName);
+    }
 }

@@ -315,12 +315,12 @@ void writeTable(const std::string& path, const std::vector<LevelLine>& lines) {
         return;
     }
     std::fprintf(out, "level\tscreen\tmode\tplays\twon\tstuck\tmoves\tleft\tstars\tstar0\tstar1\tstar2\tstar3\t"
-                      "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\n");
+                      "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\trefused\n");
     for (const LevelLine& l : lines)
-        std::fprintf(out, "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%d\t%.3f\n",
+        std::fprintf(out, "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%d\t%.3f\t%d\n",
                      l.level, levelMapScreen(l.level), l.mode.empty() ? "-" : l.mode.c_str(), l.plays, l.won, l.stuck,
                      l.moves, l.left, l.stars, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.score,
-                     l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare);
+                     l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare, l.refused);
     std::fclose(out);
 }
 
