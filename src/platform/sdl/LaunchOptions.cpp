@@ -40,7 +40,8 @@ const char* launchUsage()
     return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
            "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
-           "                [--dump-board FILE] [--memory-report FILE] [--dump-draw FILE] [--script FILE]\n";
+           "                [--dump-board FILE] [--memory-report FILE] [--dump-draw FILE] [--script FILE]\n"
+           "                [--record FILE]\n";
 }
 
 bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error)
@@ -85,7 +86,8 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             }
             out.seed = n;
         } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
-                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script") {
+                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script" ||
+                   arg == "--record") {
             if (!needValue()) {
                 return false;
             }
@@ -96,6 +98,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
                                   : arg == "--memory-report" ? out.memoryReport
                                   : arg == "--dump-draw"     ? out.drawDump
                                   : arg == "--script"        ? out.script
+                                  : arg == "--record"        ? out.record
                                                           : out.levelFile;
             target = value;
         } else if (arg == "--size") {

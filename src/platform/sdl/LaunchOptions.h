@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::string memoryReport;     // --memory-report FILE: write the peak memory and every texture at the end
     std::string drawDump;         // --dump-draw FILE: write what the last frame drew, as a draw list
     std::string script;           // --script FILE: run the game's script language in the window
+    std::string record;           // --record FILE: where the session's recording goes (default: beside the store)
     bool help = false;
 
     // Fixed-step runs (screenshots, scripted input) never read the wall clock for frame times.
