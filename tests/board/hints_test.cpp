@@ -10,7 +10,7 @@
 
 namespace {
 
-int countSound(const RecordingHost& host, const std::string& name) {
+int countSound(const RecordingBoardHost& host, const std::string& name) {
     return static_cast<int>(std::count(host.m_vSounds.begin(), host.m_vSounds.end(), name));
 }
 

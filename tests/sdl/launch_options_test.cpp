@@ -1,4 +1,5 @@
 // The desktop game's command line and its frame pacing.
+#include "app/Progress.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/LaunchOptions.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool parse(std::vector<const char*> args, LaunchOptions& out, std::string& error)
 {
     args.insert(args.begin(), "zembrilo");
-    return zb::parseLaunchOptions(static_cast<int>(args.size()), args.data(), out, error);
+    return zb::parseLaunchOptions(static_cast<int>(args.size()), args.data(), kLevelCount, out, error);
 }
 
 } // namespace
