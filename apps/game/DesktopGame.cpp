@@ -2,7 +2,6 @@
 #include "DesktopGame.h"
 
 #include "AdvertOverlay.h"
-#include "BoardDump.h"
 #include "BoardPainter.h"
 #include "CrashNote.h"
 #include "DesktopPlatform.h"
@@ -34,6 +33,7 @@
 #include "play/GameLayer.h"
 #include "script/GameScript.h"
 #include "script/HostRelay.h"
+#include "script/LevelDump.h"
 #include "script/Recorder.h"
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
@@ -561,7 +561,7 @@ int DesktopGame::run()
     if (!m_options.boardDump.empty()) {
         GameLayer* level = GameLayer::getInstance();
         std::ofstream out(m_options.boardDump);
-        out << "{" << boardCellsJson(level ? level->board() : nullptr) << "}\n";
+        out << "{" << script::boardCellsJson(level ? level->board() : nullptr) << "}\n";
         if (!out) {
             zb::logError("cannot write " + m_options.boardDump);
             code = code != 0 ? code : 1;
