@@ -438,6 +438,8 @@ bool DesktopGame::start(std::string& error)
         script::HostRelay* relay = p.pRelay.get();
         p.pScript->setHostRequests([relay] { return relay->take(); });
         p.pScript->setRecorder(m_pRecorder.get());
+        DesktopHost* host = &p.host;
+        p.pScript->setHostQuieter([host] { host->setAnswering(false); });
         m_fnLevelSound = p.pScript->soundSink();
     }
     // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
