@@ -114,7 +114,7 @@ TEST_F(AppTest, TheBackgroundStopsFramesPausesMusicAndSaves) {
     auto app = launch();
     app->playBGM(BGM_MAIN, true);
     ASSERT_TRUE(m_pAudio->isBackgroundMusicPlaying());
-    g_nCoin = 10;
+    setCoins(10);
     m_platform.m_vCalls.clear();
     m_pAudio->clear();
 
