@@ -4,6 +4,7 @@
 #include "AdvertOverlay.h"
 #include "BoardDump.h"
 #include "BoardPainter.h"
+#include "CrashNote.h"
 #include "DesktopPlatform.h"
 #include "LoadedApp.h"
 #include "SessionReport.h"
@@ -33,6 +34,7 @@
 #include "play/GameLayer.h"
 #include "script/GameScript.h"
 #include "script/HostRelay.h"
+#include "script/Recorder.h"
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
@@ -187,15 +189,34 @@ public:
             break;
         }
     }
-    void onBackground() override { m_app.applicationDidEnterBackground(); }
-    void onForeground() override { m_app.applicationWillEnterForeground(); }
+    void onBackground() override
+    {
+        if (m_pRecorder) {
+            m_pRecorder->lifecycle(true);
+        }
+        m_app.applicationDidEnterBackground();
+    }
+    void onForeground() override
+    {
+        if (m_pRecorder) {
+            m_pRecorder->lifecycle(false);
+        }
+        m_app.applicationWillEnterForeground();
+    }
     void step(double dt) override
     {
         m_report.beginFrame();
+        if (m_pRecorder) {
+            m_pRecorder->frameStart();
+        }
         // The game's flow pumps the host's answers among the frame's timers.
         zb::Director::getInstance().step(dt);
         ++m_nFrames;
+        if (m_pRecorder) {
+            m_pRecorder->frameDone();
+        }
     }
+    void setRecorder(script::Recorder* pRecorder) { m_pRecorder = pRecorder; }
     void draw() override
     {
         // Level screens come and go with the game's flow: the board drawn with its tiles and frame
@@ -261,6 +282,7 @@ private:
     zb::DrawList m_draws;
     bool m_bRecording = false;
     long m_nFrames = 0;
+    script::Recorder* m_pRecorder = nullptr;
 };
 
 // The script's frames in the window: each is one pass of the window's loop (events, a step of
@@ -345,6 +367,11 @@ DesktopGame::DesktopGame(const zb::LaunchOptions& options, std::shared_ptr<zb::A
 
 DesktopGame::~DesktopGame()
 {
+    if (m_pRecorder) {
+        // The last checksum while the game still holds its state.
+        m_pRecorder->close();
+        installCrashNote(std::string());
+    }
     if (!m_pParts) {
         return;
     }
@@ -363,6 +390,7 @@ DesktopGame::~DesktopGame()
     // The application object saves the progress as it goes.
     m_pParts.reset();
     zb::setWallClockMillisSource(nullptr);
+    zb::setLocalDayOfMonthSource(nullptr);
 }
 
 bool DesktopGame::start(std::string& error)
@@ -384,12 +412,23 @@ bool DesktopGame::start(std::string& error)
         });
     }
 
+    std::string scriptText;
+    if (!readScript(scriptText, error)) {
+        return false;
+    }
+    // A recording's day of the month is in place before the game starts and reads it.
+    int day = 0;
+    if (script::leadingDay(scriptText, day)) {
+        zb::setLocalDayOfMonthSource([day] { return day; });
+    }
+    if (!openRecording(error)) {
+        return false;
+    }
+
     LoadedApp* loaded = LoadedApp::instance();
     m_pParts = std::make_unique<Parts>(m_options, loaded);
     Parts& p = *m_pParts;
-    if (!readScript(p.strScript, error)) {
-        return false;
-    }
+    p.strScript = std::move(scriptText);
     const bool scripted = !m_options.script.empty() || !m_options.drags.empty();
     if (scripted) {
         p.pRelay = std::make_unique<script::HostRelay>(p.host);
@@ -398,6 +437,7 @@ bool DesktopGame::start(std::string& error)
         p.pStage->setScript(p.pScript.get());
         script::HostRelay* relay = p.pRelay.get();
         p.pScript->setHostRequests([relay] { return relay->take(); });
+        p.pScript->setRecorder(m_pRecorder.get());
         m_fnLevelSound = p.pScript->soundSink();
     }
     // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
@@ -441,6 +481,7 @@ bool DesktopGame::start(std::string& error)
     p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
                                              *p.pTextures);
     p.pClient->setRecording(scripted || !m_options.drawDump.empty());
+    p.pClient->setRecorder(m_pRecorder.get());
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
     if (p.pStage) {
         p.pStage->attach(p.pLoop.get(), p.pClient.get());
@@ -460,6 +501,8 @@ bool DesktopGame::start(std::string& error)
     if (m_options.fixedClock()) {
         p.pLoop->setFixedFrames(m_options.frames);
     }
+    // A recorded session replays frame by frame: each of its frames is 1/60 s of the game.
+    p.pLoop->setSteadyStep(m_pRecorder != nullptr);
     p.pLoop->setScreenshot(m_options.screenshot);
     return true;
 }
@@ -492,6 +535,11 @@ int DesktopGame::run()
     if (!quit) {
         const int loopCode = p.pLoop->run();
         code = code != 0 ? code : loopCode;
+    }
+    // The session's frames are over: the recording ends with their state (the save on closing
+    // comes after, as it comes after the last frame in the simulator too).
+    if (m_pRecorder) {
+        m_pRecorder->close();
     }
     if (!m_options.drawDump.empty()) {
         std::ofstream out(m_options.drawDump);
@@ -544,6 +592,42 @@ void DesktopGame::input(const zb::InputEvent& event)
     if (m_pParts && m_pParts->pClient) {
         m_pParts->pClient->onInput(event);
     }
+}
+
+std::string DesktopGame::recordingPath() const
+{
+    return m_pRecorder ? m_pRecorder->path() : std::string();
+}
+
+bool DesktopGame::openRecording(std::string& error)
+{
+    // The recording of the last session lives beside the saved progress.
+    std::string path = m_options.record;
+    if (path.empty()) {
+        const std::string store =
+            zb::KeyValueStore::getInstance().isOpen() ? zb::KeyValueStore::getInstance().path()
+                                                      : zb::KeyValueStore::defaultPath();
+        const std::filesystem::path folder = std::filesystem::path(store).parent_path();
+        std::error_code failed;
+        if (!folder.empty()) {
+            std::filesystem::create_directories(folder, failed);
+        }
+        path = (folder / "last-session.zscript").string();
+    }
+    m_pRecorder = std::make_unique<script::Recorder>([this] { return frames(); });
+    std::string reason;
+    if (!m_pRecorder->open(path, reason)) {
+        m_pRecorder.reset();
+        if (!m_options.record.empty()) {
+            error = reason;
+            return false;
+        }
+        // The game plays on unrecorded when its data folder takes no file.
+        zb::logWarning(reason + "; this session is not recorded");
+        return true;
+    }
+    installCrashNote(path);
+    return true;
 }
 
 long DesktopGame::frames() const

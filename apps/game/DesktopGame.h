@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace script {
+class Recorder;
+} // namespace script
+
 namespace zb {
 class AudioEngine;
 class DesktopLoop;
@@ -36,16 +40,24 @@ public:
     void input(const zb::InputEvent& event);
     long frames() const;
     zb::DesktopLoop* loop() const;
+    // Where this session is recorded (--record, or "last-session.zscript" beside the saved
+    // progress); empty when it is not.
+    std::string recordingPath() const;
 
 private:
     struct Parts;
 
     // The script to run in the window (--script, or the --drag shorthand); false with the reason.
     bool readScript(std::string& text, std::string& error) const;
+    // Starts the session's recording; false (with the reason) only when --record names a file
+    // that cannot be written.
+    bool openRecording(std::string& error);
 
     zb::LaunchOptions m_options;
     std::shared_ptr<zb::AudioEngine> m_pAudio;
     // Told the name of each sound a level screen plays (a script lists them); empty: nobody listens.
     std::function<void(const std::string&)> m_fnLevelSound;
+    // Opened before the application object: the launch reads the wall clock.
+    std::unique_ptr<script::Recorder> m_pRecorder;
     std::unique_ptr<Parts> m_pParts;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
@@ -26,12 +27,16 @@ GameSession::GameSession(Options options)
     }
     zb::KeyValueStore::getInstance().open(store);
     zb::Director::getInstance().reset();
+    // Recorded from before the launch: the launch reads the day of the month.
+    if (!m_options.m_strRecord.empty() && !m_recorder.open(m_options.m_strRecord, m_strRecordError))
+        zb::logError(m_strRecordError);
     ServiceBridge::setTransport(&m_relay);
     SDKUtil::getInstance(); // the facade registers the game's answer handlers
     resetProgressGlobals();
     m_pApp = std::make_unique<GameApp>(m_platform);
     m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
     m_pScript->setHostRequests([this] { return m_relay.take(); });
+    m_pScript->setRecorder(&m_recorder);
     // The game's own way out (the back key on the map) ends the script, as it closes the window.
     m_host.setExitHandler([this] { m_pScript->stop(); });
     GameFlowOptions flow;
@@ -42,12 +47,14 @@ GameSession::GameSession(Options options)
 }
 
 GameSession::~GameSession() {
+    m_recorder.close(); // the state at the end, while the game still holds it
     zb::Director::getInstance().reset();
     removeGameFlow();
     m_pScript.reset();
     m_pApp.reset(); // saves the progress
     zb::KeyValueStore::getInstance().flush();
     zb::setWallClockMillisSource(nullptr);
+    zb::setLocalDayOfMonthSource(nullptr);
     if (ServiceBridge::transport() == &m_relay)
         ServiceBridge::setTransport(nullptr);
 }
@@ -57,8 +64,10 @@ int GameSession::run(std::istream& in, std::ostream& out, std::ostream& err) {
 }
 
 void GameSession::frame() {
+    m_recorder.frameStart();
     zb::Director::getInstance().stepTicks(zb::kTicksPerFrame);
     ++m_nFrames;
+    m_recorder.frameDone();
 }
 
 zb::DrawList GameSession::drawList() {

@@ -2,16 +2,20 @@
 #include "GameSession.h"
 #include "Simulator.h"
 
+#include "platform/core/WallClock.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zembrilo-sim [--game] [--assets DIR] [--store PATH] [--skip-quiet] [SCRIPT] | --check FILE...\n";
+    "usage: zembrilo-sim [--game [--record FILE]] [--assets DIR] [--store PATH] [--skip-quiet] [SCRIPT] |\n"
+    "                    --check FILE...\n";
 
 bool isFolder(const std::string& path) {
     std::error_code error;
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     Simulator::Options options;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string script;
+    std::string record;
     bool game = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -57,6 +62,8 @@ int main(int argc, char** argv) {
             options.m_bSkipQuietFrames = true;
         } else if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
             (a == "--assets" ? options.m_strAssets : options.m_strStore) = args[++i];
+        } else if (a == "--record" && i + 1 < args.size()) {
+            record = args[++i];
         } else if (a == "--game") {
             game = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -77,9 +84,35 @@ int main(int argc, char** argv) {
         std::cerr << "the script " << script << " is a folder, not a file\n";
         return Simulator::kBadScript;
     }
+    if (!record.empty() && !game) {
+        std::cerr << "--record records the whole game: give --game too\n";
+        return Simulator::kBadScript;
+    }
     if (game) {
-        GameSession session({options.m_strAssets, options.m_strStore});
-        return runScript(session, script);
+        std::string text;
+        if (!script.empty()) {
+            std::ifstream in(script);
+            std::ostringstream all;
+            all << in.rdbuf();
+            if (!in) {
+                std::cerr << "cannot read the script " << script << "\n";
+                return Simulator::kBadScript;
+            }
+            text = all.str();
+        }
+        // A recording's day of the month is in place before the game starts and reads it.
+        int day = 0;
+        if (script::leadingDay(text, day))
+            zb::setLocalDayOfMonthSource([day] { return day; });
+        GameSession session({options.m_strAssets, options.m_strStore, record});
+        if (!session.recordingError().empty()) {
+            std::cerr << session.recordingError() << "\n";
+            return Simulator::kBadScript;
+        }
+        if (script.empty())
+            return session.run(std::cin, std::cout, std::cerr);
+        std::istringstream in(text);
+        return session.run(in, std::cout, std::cerr);
     }
     Simulator sim(options);
     return runScript(sim, script);

@@ -68,7 +68,7 @@ zb::Ptr<zb::SkeletonAnimation> bearNode(const std::string& name) {
 
 void GameLayer::createBear() {
     HudView& v = *m_pHud;
-    // The entrance rises from behind the desk: the clip hides what is still below its edge.
+    // The entrance rises from behind the goals panel: the clip hides what is still below its edge.
     auto stencil = zb::Sprite::create("game/bear_clips.png");
     stencil->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
     stencil->setPosition(kBearX, kGoalPanelTop);
@@ -83,7 +83,7 @@ void GameLayer::createBear() {
     v.bearDance = bearNode("bear_dance");
     for (zb::SkeletonAnimation* bear : {v.bearRest.get(), v.bearJump.get(), v.bearDance.get()})
         addChild(zb::Ptr<zb::Node>(bear), kBearZ);
-    // A jump or a dance that has played goes back to rest, unless the level has been won.
+    // The entrance, a jump or a dance that has played goes back to rest, unless the level is won.
     auto backToRest = [this](zb::SkeletonAnimation* bear, zb::MovementEventType type, const std::string&) {
         if (type != zb::MovementEventType::COMPLETE || m_bBearCelebrating) return;
         bear->setVisible(false);

@@ -184,7 +184,8 @@ TEST(LevelLook, TheScoreBarMovesOverAThirdOfASecondAndReachedStarsTurnGold) {
     NEED_ART(env);
     ASSERT_TRUE(env->settle());
     auto barHeight = [] {
-        const zb::DrawRecord* bar = named(drawn(), "hud_bar");
+        const zb::DrawList list = drawn();
+        const zb::DrawRecord* bar = named(list, "hud_bar");
         return bar ? bar->h : 0.0f;
     };
     const float full = 136.0f;
@@ -240,7 +241,8 @@ TEST(LevelLook, TheWarningSignSlidesInAndOut) {
         }
         EXPECT_EQ(named(drawn(), "hud_sign"), nullptr) << c.picture << ": not yet";
         env->run(0.45f);
-        const zb::DrawRecord* sign = named(drawn(), "hud_sign");
+        const zb::DrawList shown = drawn();
+        const zb::DrawRecord* sign = named(shown, "hud_sign");
         ASSERT_NE(sign, nullptr) << c.picture;
         EXPECT_EQ(sign->picture, c.picture);
         EXPECT_NEAR(sign->x + sign->w, c.slide, 0.5f) << c.picture;
@@ -356,7 +358,8 @@ TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
     GameLayer& l = env->layer();
     // A tap on the pause button, through the screen's touches.
     auto tapPause = [] {
-        const zb::DrawRecord* pause = named(drawn(), "hud_pause");
+        const zb::DrawList list = drawn();
+        const zb::DrawRecord* pause = named(list, "hud_pause");
         ASSERT_NE(pause, nullptr);
         const zb::Vec2 at(pause->x + pause->w / 2, pause->y + pause->h / 2);
         zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
@@ -367,7 +370,7 @@ TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
     EXPECT_TRUE(env->dialogs().asked("pause_dialog"));
     EXPECT_EQ(named(drawn(), "hud_pause"), nullptr) << "hidden while the pause is open";
     l.setPauseButtonShown(true);
-    g_GamePause = false;
+    setGamePause(false);
     env->dialogs().m_vRequests.clear();
 
     l.m_nGoalDone[0] = l.m_nGoalNeed[0];

@@ -10,7 +10,9 @@
 #include "platform/core/Rand48.h"
 #include "platform/core/WallClock.h"
 #include "play/GoalDialog.h"
+#include "script/Recorder.h"
 #include "script/ScriptWords.h"
+#include "script/StateChecksum.h"
 #include "services/ServiceBridge.h"
 #include "script/Screens.h"
 #include "ui/UiCommon.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 namespace script {
 
@@ -79,7 +82,38 @@ bool isDialogWaiting(const GameLayer& layer) {
     return false;
 }
 
+bool leadingDay(const std::string& text, int& day) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> w = splitWords(line);
+        if (w.empty())
+            continue;
+        long n = 0;
+        if (w[0] != "day" || w.size() != 2 || !parseInt(w[1], n) || n < 1 || n > 31)
+            return false;
+        day = static_cast<int>(n);
+        return true;
+    }
+    return false;
+}
+
 GameScript::GameScript(ScriptStage& stage, GameApp& app) : m_stage(stage), m_app(app) {}
+
+int64_t GameScript::nextClock() {
+    if (!m_clockReadings.empty()) {
+        m_nLastClock = m_clockReadings.front();
+        m_clockReadings.pop_front();
+    } else if (m_nSeed >= 0) {
+        // The wall clock reads the seed plus the simulated time, so every draw seeded from it repeats.
+        m_nLastClock = static_cast<int64_t>(m_nSeed) + static_cast<int64_t>(m_stage.frames()) * 1000 / 60;
+    }
+    return m_nLastClock;
+}
+
+void GameScript::useScriptClock() {
+    zb::setWallClockMillisSource([this] { return nextClock(); });
+}
 
 GameLayer::SoundSink GameScript::soundSink() {
     return [this](const std::string& name) { m_lists.m_vSounds.push_back(name); };
@@ -108,6 +142,8 @@ bool GameScript::runLine(const std::string& line, std::ostream& out, Failure& fa
             failure = {kBadScript, "host needs an answer text"};
             return false;
         }
+        if (m_pRecorder)
+            m_pRecorder->hostAnswer(answer);
         ServiceBridge::CPPNativeCallHandler(answer);
         return true;
     }
@@ -222,6 +258,8 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     if (c == "background" || c == "foreground") {
         if (!argc(0))
             return bad(c + " takes no arguments");
+        if (m_pRecorder)
+            m_pRecorder->lifecycle(c == "background");
         if (c == "background")
             m_app.applicationDidEnterBackground();
         else
@@ -256,13 +294,47 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         long s = 0;
         if (!argc(1) || !parseInt(w[1], s))
             return bad("seed needs one integer");
-        // The wall clock reads the seed plus the simulated time, so every draw seeded from it repeats.
+        if (m_pRecorder)
+            m_pRecorder->seed(s);
         m_nSeed = s;
-        zb::setWallClockMillisSource(
-            [this, s] { return static_cast<int64_t>(s) + static_cast<int64_t>(m_stage.frames()) * 1000 / 60; });
+        useScriptClock();
         zb::zsrand48(s);
         return true;
     }
+    if (c == "clock") {
+        long ms = 0;
+        if (!argc(1) || !parseInt(w[1], ms) || ms < 0)
+            return bad("clock needs a reading of the wall clock in milliseconds");
+        m_clockReadings.push_back(static_cast<int64_t>(ms));
+        useScriptClock();
+        return true;
+    }
+    if (c == "day") {
+        long day = 0;
+        if (!argc(1) || !parseInt(w[1], day) || day < 1 || day > 31)
+            return bad("day needs a day of the month from 1 to 31");
+        zb::setLocalDayOfMonthSource([d = static_cast<int>(day)] { return d; });
+        return true;
+    }
+    if (c == "expect") {
+        if (!argc(1) || w[1].size() != 16)
+            return bad("expect needs a checksum of sixteen hexadecimal digits");
+        const std::string now = stateChecksum();
+        if (now != w[1]) {
+            failure = {kMismatch, "the state differs from the recording at frame " +
+                                      std::to_string(m_stage.frames()) + ": " + now + ", expected " + w[1]};
+            return false;
+        }
+        return true;
+    }
+    if (c == "checksum") {
+        if (!argc(0))
+            return bad("checksum takes no arguments");
+        out << "{\"frame\":" << m_stage.frames() << ",\"checksum\":\"" << stateChecksum() << "\"}\n";
+        return true;
+    }
+    if (c.rfind("finger-", 0) == 0)
+        return fingerCommand(w, failure);
     if (c == "step" || c == "run") {
         if (c == "step") {
             long n = 0;
@@ -280,7 +352,7 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     if (c == "level") {
         long n = 0;
         if (!argc(1) || !parseInt(w[1], n) || n < 1 || n > kLevelCount)
-            return bad("level needs a level number from 1 to 432");
+            return bad("level needs a level number from 1 to " + std::to_string(kLevelCount));
         return openLevel(n, failure);
     }
     if (c == "swap" || c == "touch" || c == "booster" || c == "settle" || c == "dump")
@@ -288,6 +360,36 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     if (c == "start" || c == "level-file")
         return bad(c + " is a command of the level mode; in the whole game use level N");
     return bad("unknown command " + c);
+}
+
+bool GameScript::fingerCommand(const std::vector<std::string>& w, Failure& failure) {
+    const std::string& c = w[0];
+    if (c == "finger-cancel") {
+        if (w.size() != 1) {
+            failure = {kBadScript, "finger-cancel takes no arguments"};
+            return false;
+        }
+        input().dispatchTouchCancelled();
+        return true;
+    }
+    float x = 0, y = 0;
+    long id = 0;
+    if ((c != "finger-down" && c != "finger-move" && c != "finger-up") || (w.size() != 3 && w.size() != 4) ||
+        !parseFloat(w[1], x) || !parseFloat(w[2], y) || (w.size() == 4 && (!parseInt(w[3], id) || id < 0))) {
+        failure = {kBadScript, c == "finger-down" || c == "finger-move" || c == "finger-up"
+                                   ? c + " needs a point in design points and, optionally, the finger's number"
+                                   : "unknown command " + c};
+        return false;
+    }
+    const zb::Vec2 at(x, y);
+    const int finger = static_cast<int>(id);
+    if (c == "finger-down")
+        input().dispatchTouchBegan(at, finger);
+    else if (c == "finger-move")
+        input().dispatchTouchMoved(at, finger);
+    else
+        input().dispatchTouchEnded(at, finger);
+    return true;
 }
 
 bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& out, Failure& failure) {

@@ -12,6 +12,8 @@
 #include "play/GameLayer.h"
 #include "script/LevelDump.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -20,6 +22,8 @@
 class GameApp;
 
 namespace script {
+
+class Recorder;
 
 // What runs the frames: the headless director on the simulated clock, or the window's loop.
 class ScriptStage {
@@ -35,7 +39,7 @@ public:
 
 class GameScript final {
 public:
-    enum ExitCode { kDone = 0, kBadScript = 2, kStuck = 3 };
+    enum ExitCode { kDone = 0, kBadScript = 2, kStuck = 3, kMismatch = 4 };
     struct Failure {
         int m_nCode = kDone;
         std::string m_strMessage;
@@ -53,6 +57,9 @@ public:
     // Runs one line (lineNo for messages); false when it failed (failure says how).
     bool runLine(const std::string& line, std::ostream& out, Failure& failure);
     bool quitRequested() const { return m_bQuit; }
+    // The recording of this session, told what the script sets that no tap hears (seeds, host
+    // answers, trips to the background); null: none.
+    void setRecorder(Recorder* pRecorder) { m_pRecorder = pRecorder; }
     // Stops the script after the line running now (the game asked to close).
     void stop() { m_bQuit = true; }
 
@@ -68,12 +75,20 @@ private:
     // A board point of the level screen in design points.
     static zb::Vec2 boardToWorld(const GameLayer& layer, float x, float y);
     void touch(const zb::Vec2& from, const zb::Vec2& to);
+    bool fingerCommand(const std::vector<std::string>& w, Failure& failure);
+    // The wall clock of a script: the readings `clock` gave, in order; past them the seed plus the
+    // frames run (`seed`), or the last reading again.
+    int64_t nextClock();
+    void useScriptClock();
 
     ScriptStage& m_stage;
     GameApp& m_app;
     DumpLists m_lists;
     std::function<std::vector<std::string>()> m_fnHostRequests;
     long m_nSeed = -1;
+    std::deque<int64_t> m_clockReadings;
+    int64_t m_nLastClock = 0;
+    Recorder* m_pRecorder = nullptr;
     bool m_bQuit = false;
 };
 
@@ -83,5 +98,9 @@ bool isReadyForMove(const GameLayer& layer);
 // the continue offer, the level end, the gift box); the goal display closes by itself and the help
 // overlay lets the board take moves, so neither counts.
 bool isDialogWaiting(const GameLayer& layer);
+
+// The day of a script's leading `day N` line (before any other command; comments and blank lines
+// may come first), which must be in place before the game starts; false when there is none.
+bool leadingDay(const std::string& text, int& day);
 
 } // namespace script

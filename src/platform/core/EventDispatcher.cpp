@@ -74,6 +74,8 @@ std::vector<Ptr<L>> EventDispatcher::listenersInOrder() const {
 }
 
 void EventDispatcher::dispatchTouchBegan(const Vec2& location, int id) {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::TouchBegan, location, id, KeyCode::Other});
     if (!m_bEnabled)
         return;
     if (m_bTouchDown)
@@ -98,6 +100,8 @@ void EventDispatcher::dispatchTouchBegan(const Vec2& location, int id) {
 }
 
 void EventDispatcher::dispatchTouchMoved(const Vec2& location, int id) {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::TouchMoved, location, id, KeyCode::Other});
     if (!m_bEnabled || !m_bTouchDown || id != m_touch.m_nId)
         return;
     m_touch.m_previous = m_touch.m_location;
@@ -135,17 +139,23 @@ void EventDispatcher::finishTouch(const Vec2& location, bool cancelled) {
 }
 
 void EventDispatcher::dispatchTouchEnded(const Vec2& location, int id) {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::TouchEnded, location, id, KeyCode::Other});
     if (!m_bEnabled || !m_bTouchDown || id != m_touch.m_nId)
         return;
     finishTouch(location, false);
 }
 
 void EventDispatcher::dispatchTouchCancelled() {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::TouchCancelled, Vec2(), 0, KeyCode::Other});
     if (m_bTouchDown)
         finishTouch(m_touch.m_location, true);
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::KeyPressed, Vec2(), 0, key});
     if (!m_bEnabled)
         return;
     Event event;
@@ -161,6 +171,8 @@ void EventDispatcher::dispatchKeyPressed(KeyCode key) {
 }
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    if (m_fnTap)
+        m_fnTap({InputNote::Kind::KeyReleased, Vec2(), 0, key});
     if (!m_bEnabled)
         return;
     Event event;
@@ -176,8 +188,9 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
 }
 
 void EventDispatcher::setEnabled(bool enabled) {
-    if (!enabled)
-        dispatchTouchCancelled();
+    // The game's own cancel, not input: the input tap does not hear it.
+    if (!enabled && m_bTouchDown)
+        finishTouch(m_touch.m_location, true);
     m_bEnabled = enabled;
 }
 

@@ -115,8 +115,19 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_bEnabled; }
     bool isTouchDown() const { return m_bTouchDown; }
-    // Forgets fixed listeners and the touch in progress.
+    // Forgets fixed listeners and the touch in progress (the input tap stays).
     void reset();
+
+    // Told every input fed to the dispatcher, before it is dispatched (a recording of the session
+    // listens here); null: nobody listens.
+    struct InputNote {
+        enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased };
+        Kind m_kind;
+        Vec2 m_location;
+        int m_nId = 0;
+        KeyCode m_key = KeyCode::Other;
+    };
+    void setInputTap(std::function<void(const InputNote&)> tap) { m_fnTap = std::move(tap); }
 
 private:
     template <class L>
@@ -128,6 +139,7 @@ private:
     Touch m_touch;
     bool m_bTouchDown = false;
     bool m_bEnabled = true;
+    std::function<void(const InputNote&)> m_fnTap;
 };
 
 } // namespace zb

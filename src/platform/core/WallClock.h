@@ -15,4 +15,8 @@ int localDayOfMonth();
 void setWallClockMillisSource(std::function<int64_t()> source);
 void setLocalDayOfMonthSource(std::function<int()> source);
 
+// Told every reading the game takes, with its value (a recording of the session listens here).
+enum class WallClockRead { Millis, DayOfMonth };
+void setWallClockTap(std::function<void(WallClockRead, int64_t)> tap);
+
 } // namespace zb

@@ -135,6 +135,9 @@ bool DesktopLoop::runOnce()
             m_bPacerStarted = true;
         }
         dt = m_pacer.beginFrame(now());
+        if (m_bSteadyStep) {
+            dt = FramePacer::kFrameInterval;
+        }
     }
     m_client.step(dt);
 

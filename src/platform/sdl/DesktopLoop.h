@@ -40,6 +40,9 @@ public:
     // Every frame is exactly 1/60 s and focus changes are not passed on, with no end of its own (a
     // script in the window: it decides how many frames run).
     void setFixedStep(bool on) { m_bFixedStep = on; }
+    // Paced as usual, but every frame advances the game by exactly 1/60 s (a recorded session
+    // replays frame by frame).
+    void setSteadyStep(bool on) { m_bSteadyStep = on; }
     // Scripted drags are played as left-button mouse events of the window on their frames.
     void setScript(ScriptedInput script) { m_script = std::move(script); }
     // After the last fixed frame, the picture is written here as PNG.
@@ -78,6 +81,7 @@ private:
     bool m_bQuit = false;
     bool m_bPacerStarted = false;
     bool m_bFixedStep = false;
+    bool m_bSteadyStep = false;
     bool m_bStill = false;
 };
 

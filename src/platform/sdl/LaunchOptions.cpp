@@ -40,10 +40,12 @@ const char* launchUsage()
     return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
            "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
-           "                [--dump-board FILE] [--memory-report FILE] [--dump-draw FILE] [--script FILE]\n";
+           "                [--dump-board FILE] [--memory-report FILE] [--dump-draw FILE] [--script FILE]\n"
+           "                [--record FILE]\n";
 }
 
-bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error)
+bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, LaunchOptions& out,
+                        std::string& error)
 {
     out = LaunchOptions();
     for (int i = 1; i < argc; ++i) {
@@ -67,8 +69,9 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--hidden") {
             out.hidden = true;
         } else if (arg == "--level") {
-            if (!needValue() || !toInt(value, 1, 432, n)) {
-                error = error.empty() ? "--level takes a level number from 1 to 432" : error;
+            if (!needValue() || !toInt(value, 1, levelCount, n)) {
+                error = error.empty() ? "--level takes a level number from 1 to " + std::to_string(levelCount)
+                                      : error;
                 return false;
             }
             out.level = static_cast<int>(n);
@@ -85,7 +88,8 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             }
             out.seed = n;
         } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
-                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script") {
+                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script" ||
+                   arg == "--record") {
             if (!needValue()) {
                 return false;
             }
@@ -96,6 +100,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
                                   : arg == "--memory-report" ? out.memoryReport
                                   : arg == "--dump-draw"     ? out.drawDump
                                   : arg == "--script"        ? out.script
+                                  : arg == "--record"        ? out.record
                                                           : out.levelFile;
             target = value;
         } else if (arg == "--size") {

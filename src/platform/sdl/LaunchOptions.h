@@ -30,14 +30,17 @@ struct LaunchOptions {
     std::string memoryReport;     // --memory-report FILE: write the peak memory and every texture at the end
     std::string drawDump;         // --dump-draw FILE: write what the last frame drew, as a draw list
     std::string script;           // --script FILE: run the game's script language in the window
+    std::string record;           // --record FILE: where the session's recording goes (default: beside the store)
     bool help = false;
 
     // Fixed-step runs (screenshots, scripted input) never read the wall clock for frame times.
     bool fixedClock() const { return frames > 0; }
 };
 
-// Parses argv; on a bad argument returns false with a message in error.
-bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+// Parses argv; on a bad argument returns false with a message in error. --level takes 1..levelCount
+// (the game's kLevelCount: the back end does not know the game's levels).
+bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, LaunchOptions& out,
+                        std::string& error);
 const char* launchUsage();
 
 } // namespace zb
