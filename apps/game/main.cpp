@@ -1,6 +1,7 @@
 // zembrilo, the desktop game: reads the command line and runs the game in a window.
 #include "DesktopGame.h"
 
+#include "app/Progress.h"
 #include "platform/core/Audio.h"
 #include "platform/sdl/LaunchOptions.h"
 #include "platform/sdl/SdlAudioEngine.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
 {
     zb::LaunchOptions options;
     std::string error;
-    if (!zb::parseLaunchOptions(argc, argv, options, error)) {
+    if (!zb::parseLaunchOptions(argc, argv, kLevelCount, options, error)) {
         std::cerr << "zembrilo: " << error << "\n" << zb::launchUsage();
         return 2;
     }

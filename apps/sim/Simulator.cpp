@@ -161,7 +161,7 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     if (c == "level") {
         long n = 0;
         if (!argc(1) || !parseInt(w[1], n) || n < 1 || n > kLevelCount) {
-            return bad("level needs a level number from 1 to 432");
+            return bad("level needs a level number from 1 to " + std::to_string(kLevelCount));
         }
         m_nLevel = static_cast<int32_t>(n);
         m_strLevelFile.clear();

@@ -1,8 +1,8 @@
 // The headless simulator: runs a script of level, swap, step and dump commands on the simulated clock.
 #pragma once
 
-#include "app/AppPlatform.h"
 #include "app/GameApp.h"
+#include "app/NullPlatform.h"
 #include "play/GameLayer.h"
 #include "play/PlayDialogs.h"
 #include "services/RecordingHost.h"
@@ -70,22 +70,8 @@ private:
     bool isReady() const;
     bool isDecided() const;
 
-    // No window: the application object only loads and saves the progress.
-    class NoWindow final : public AppPlatform {
-    public:
-        bool hasView() const override { return true; }
-        void createView(const std::string&, float, float, float, float, float) override {}
-        void setDesignResolution(float, float, ResolutionPolicy) override {}
-        void setDisplayStats(bool) override {}
-        void setAnimationInterval(double) override {}
-        void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
-        void runFirstScene() override {}
-        void stopAnimation() override {}
-        void startAnimation() override {}
-    };
-
     Options m_options;
-    NoWindow m_platform;
+    NullPlatform m_platform; // no window: the application object only loads and saves the progress
     std::unique_ptr<GameApp> m_pApp;
     std::unique_ptr<TempStore> m_pTempStore; // the store's folder, when no store was given
     zb::Ptr<GameLayer> m_pLayer;

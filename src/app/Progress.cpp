@@ -30,7 +30,10 @@ bool isBooster(int32_t booster) {
 
 } // namespace
 
-int32_t g_nCoin = 0;
+namespace {
+int32_t s_nCoin = 0; // changed only by the coin operations below
+} // namespace
+const int32_t& g_nCoin = s_nCoin;
 int32_t g_nAvailableLevelIndex = 1;
 int32_t g_nLevelStars[kLevelCount] = {};
 int32_t g_nBoosterCount[kBoosterKinds] = {1, 1, 1};
@@ -54,7 +57,7 @@ const bool g_DebugAll = false;
 #endif
 
 void resetProgressGlobals() {
-    g_nCoin = 0;
+    s_nCoin = 0;
     g_nAvailableLevelIndex = 1;
     std::fill(std::begin(g_nLevelStars), std::end(g_nLevelStars), 0);
     std::fill(std::begin(g_nBoosterCount), std::end(g_nBoosterCount), 1);
@@ -76,18 +79,18 @@ int32_t addCoins(int32_t amount) {
         zb::logWarning("coins: an addition of " + std::to_string(amount) + " is not a gain; nothing added");
         return g_nCoin;
     }
-    g_nCoin = saturatingAdd(g_nCoin < 0 ? 0 : g_nCoin, amount);
+    s_nCoin = saturatingAdd(s_nCoin < 0 ? 0 : s_nCoin, amount);
     return g_nCoin;
 }
 
 bool spendCoins(int32_t price) {
     if (price < 0 || g_nCoin < price) return false;
-    g_nCoin -= price;
+    s_nCoin -= price;
     return true;
 }
 
 void setCoins(int32_t value) {
-    g_nCoin = value < 0 ? 0 : value;
+    s_nCoin = value < 0 ? 0 : value;
 }
 
 void addBoosterStock(int32_t booster, int32_t count) {

@@ -13,7 +13,7 @@ constexpr int32_t kLevelStarCoins = 10;   // coins for improving a level's stars
 constexpr int32_t kFirstStartCoins = 300; // the balance when none was ever stored
 
 // Saved progress (GameApp::loadSetting / saveSetting move these to and from the store).
-extern int32_t g_nCoin;
+extern const int32_t& g_nCoin; // read-only: addCoins, spendCoins and setCoins change it
 extern int32_t g_nAvailableLevelIndex;
 extern int32_t g_nLevelStars[kLevelCount];
 extern int32_t g_nBoosterCount[kBoosterKinds];

@@ -1,8 +1,11 @@
-// The element kinds of the board and their one table: picture, colour group, immovable, never matched,
-// points.
+// The element kinds of the board and their tables: picture, colour group, immovable, never matched,
+// points; and what a hit does to the obstacles, masks and covers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // Every element of the board is one of these kinds; the value indexes vJewels.
 enum JEWEL_TYPE : int32_t {
@@ -217,6 +220,66 @@ constexpr bool isSymbolPieceKind(int32_t nKind) {
 }
 constexpr bool isCakeQuarter(int32_t nKind) {
     return nKind >= JEWEL_CAKE_LEFT_BOTTOM_3 && nKind <= JEWEL_CAKE_RIGHT_TOP_1;
+}
+
+// What a hit does to an obstacle, mask or jelly cover: the kind it leaves (stone 3 leaves stone 2, a
+// double lock a single one), the sound of a hit the player made, and the effect played on it (an
+// effect of play/EffectTable.h and its parameter, by the kind before the hit). Kinds not listed go
+// at their first hit, silently, with no obstacle effect.
+struct JewelClearing {
+    int32_t nKind;
+    int32_t nWeaker; // -1: the hit clears it
+    const char* strSound;
+    int32_t nEffect;
+    int32_t nEffectParam;
+};
+constexpr JewelClearing kJewelClearings[] = {
+    {JEWEL_STONE_OIL, -1, "EFFECT_CLEAR_PLATE", 114, 0},
+    {JEWEL_MOVE_STONE_1, -1, "EFFECT_CLEAR_COOKIE", 115, 0},
+    {JEWEL_MOVE_STONE_2, JEWEL_MOVE_STONE_1, "EFFECT_CLEAR_COOKIE", 115, 1},
+    {JEWEL_CHOCOLATE_1, -1, "EFFECT_CLEAR_CHOC", 116, 0},
+    {JEWEL_CHOCOLATE_2, JEWEL_CHOCOLATE_1, "EFFECT_CLEAR_CHOC", 116, 1},
+    {JEWEL_STONE_1, -1, "EFFECT_CLEAR_BOX", 117, 0},
+    {JEWEL_STONE_2, JEWEL_STONE_1, "EFFECT_CLEAR_BOX", 117, 1},
+    {JEWEL_STONE_3, JEWEL_STONE_2, "EFFECT_CLEAR_BOX", 117, 2},
+    {JEWEL_STONE_4, JEWEL_STONE_3, "EFFECT_CLEAR_BOX", 117, 3},
+    {JEWEL_STONE_5, JEWEL_STONE_4, "EFFECT_CLEAR_BOX", 117, 4},
+    {JEWEL_JELLY_1, -1, "EFFECT_CLEAR_LAND", 111, 0},
+    {JEWEL_JELLY_2, JEWEL_JELLY_1, "EFFECT_CLEAR_LAND", 111, 1},
+    {JEWEL_OIL_1, -1, "EFFECT_CLEAR_ICE", 112, 0},
+    {JEWEL_OIL_2, JEWEL_OIL_1, "EFFECT_CLEAR_ICE", 112, 1},
+    {JEWEL_LOCK_1, -1, "EFFECT_CLEAR_LOCK", 113, 0},
+    {JEWEL_LOCK_2, JEWEL_LOCK_1, "EFFECT_CLEAR_LOCK", 113, 0},
+};
+// Row of kJewelClearings by kind, -1 for the kinds not listed.
+constexpr std::array<int8_t, kJewelKinds> jewelClearingRows() {
+    std::array<int8_t, kJewelKinds> rows{};
+    for (int8_t& row : rows) {
+        row = -1;
+    }
+    for (size_t i = 0; i < std::size(kJewelClearings); ++i) {
+        rows[static_cast<size_t>(kJewelClearings[i].nKind)] = static_cast<int8_t>(i);
+    }
+    return rows;
+}
+constexpr std::array<int8_t, kJewelKinds> kJewelClearingRows = jewelClearingRows();
+constexpr const JewelClearing* jewelClearing(int32_t nKind) {
+    const int8_t row = isJewelKind(nKind) ? kJewelClearingRows[static_cast<size_t>(nKind)] : -1;
+    return row < 0 ? nullptr : &kJewelClearings[row];
+}
+// The kind one hit leaves, or -1 when the hit clears it.
+constexpr int32_t jewelWeaker(int32_t nKind) {
+    const JewelClearing* c = jewelClearing(nKind);
+    return c ? c->nWeaker : -1;
+}
+// The sound of a hit on the kind, or nullptr.
+constexpr const char* jewelClearSound(int32_t nKind) {
+    const JewelClearing* c = jewelClearing(nKind);
+    return c ? c->strSound : nullptr;
+}
+// Jelly covers and the oil and lock masks: layers over a cell rather than pieces.
+constexpr bool isCoverOrMask(int32_t nKind) {
+    return nKind >= JEWEL_JELLY_1 && nKind <= JEWEL_LOCK_2;
 }
 
 // Special forms (m_nSpecial).

@@ -2,6 +2,7 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "board/PairCodes.h"
 #include "platform/core/Actions.h"
 
 #include <cstdlib>
@@ -56,8 +57,11 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
     int32_t sA = a->m_nSpecial;
     int32_t sB = b->m_nSpecial;
 
+    switch (pairPlay(sA, sB)) {
+    case PairPlay::None:
+        break;
     // A colour clearer with a plain piece: every piece of that colour goes.
-    if ((sA == SPECIAL_SAME && sB == SPECIAL_NONE) || (sB == SPECIAL_SAME && sA == SPECIAL_NONE)) {
+    case PairPlay::ClearerPlain: {
         m_nCombineType = 103;
         CandyBlock* clearer = sA == SPECIAL_SAME ? a : b;
         CandyBlock* p = clearer == a ? b : a;
@@ -68,7 +72,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // Two line specials: a full row and a full column through the two cells.
-    if ((sA == SPECIAL_ROW || sA == SPECIAL_COL) && (sB == SPECIAL_ROW || sB == SPECIAL_COL)) {
+    case PairPlay::LineLine: {
         m_nCombineType = 100;
         if (sA == sB) {
             bool horizontal = std::abs(a->getIndex() - b->getIndex()) == 1;
@@ -97,8 +101,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // A line with a bomb: three rows and three columns, in the order of the swap.
-    if (((sA == SPECIAL_ROW || sA == SPECIAL_COL) && sB == SPECIAL_BOMB) ||
-        ((sB == SPECIAL_ROW || sB == SPECIAL_COL) && sA == SPECIAL_BOMB)) {
+    case PairPlay::LineBomb: {
         m_nCombineType = 101;
         a->m_nSpecial = SPECIAL_NONE;
         b->m_nSpecial = SPECIAL_NONE;
@@ -110,7 +113,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // Two bombs: one 7 x 7 blast each, no second blasts.
-    if (sA == SPECIAL_BOMB && sB == SPECIAL_BOMB) {
+    case PairPlay::BombBomb: {
         m_nCombineType = 102;
         a->setTag(kTagBombPair);
         b->setTag(kTagBombPair);
@@ -124,8 +127,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // A colour clearer with a line or a bomb: every piece of that colour turns into one and waits.
-    if ((sA == SPECIAL_SAME && sB >= SPECIAL_ROW && sB <= SPECIAL_BOMB) ||
-        (sB == SPECIAL_SAME && sA >= SPECIAL_ROW && sA <= SPECIAL_BOMB)) {
+    case PairPlay::ClearerSpecial: {
         CandyBlock* clearer = sA == SPECIAL_SAME ? a : b;
         CandyBlock* u = clearer == a ? b : a;
         bool withBomb = u->m_nSpecial == SPECIAL_BOMB;
@@ -138,7 +140,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // Two colour clearers: a wave over the whole board.
-    if (sA == SPECIAL_SAME && sB == SPECIAL_SAME) {
+    case PairPlay::ClearerClearer: {
         m_nCombineType = 106;
         m_bBuffCombineWheel = true;
         m_bBuffCombine = false;
@@ -159,7 +161,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // Two wheels: each runs its whole line, one each way along the swap.
-    if (sA == SPECIAL_WHEEL && sB == SPECIAL_WHEEL) {
+    case PairPlay::WheelWheel: {
         m_nCombineType = 111;
         int32_t dir = nDir >= 1 && nDir <= 4 ? nDir : 1;
         queueWheel(a, 108, dir);
@@ -168,7 +170,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         return;
     }
     // A wheel with a plain piece, a colour clearer, a line or a bomb.
-    if (sA == SPECIAL_WHEEL || sB == SPECIAL_WHEEL) {
+    case PairPlay::WheelAny: {
         CandyBlock* w = sA == SPECIAL_WHEEL ? a : b;
         CandyBlock* p = w == a ? b : a;
         int32_t other = p->m_nSpecial;
@@ -180,6 +182,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         deleteCandy(p, 0.0f);
         runAfter(kind == 107 ? 0.2f : 0.5f, [this]() { setBuffCombineFlag(); });
         return;
+    }
     }
     // Any other pair no longer forms a combination; the move still ends.
     setBuffCombineFlag();

@@ -275,6 +275,85 @@ void GameBoard::initCover() {
     m_levelInfo.jelly_count = m_nJellyCount;
 }
 
+namespace {
+
+// What a level's letter symbol places: a piece of the kind, a cake or pie frame, or nothing.
+enum class SymbolMake : uint8_t { Nothing, Piece, CakeFrame, PieFrame };
+struct SymbolLetter {
+    SymbolMake make;
+    int32_t nKind;
+    bool bChocolate; // the level has chocolate to grow
+    bool bMonster;   // the level has the monster
+};
+constexpr SymbolLetter kNoLetter{SymbolMake::Nothing, -1, false, false};
+constexpr SymbolLetter piece(int32_t nKind) {
+    return {SymbolMake::Piece, nKind, false, false};
+}
+
+// Indexed by the letter, "A" to "Z".
+constexpr SymbolLetter kSymbolLetters[26] = {
+    piece(JEWEL_STONE_1),                                    // A
+    piece(JEWEL_STONE_2),                                    // B
+    piece(JEWEL_STONE_3),                                    // C
+    piece(JEWEL_STONE_4),                                    // D
+    piece(JEWEL_STONE_5),                                    // E
+    piece(JEWEL_STONE_OIL),                                  // F
+    {SymbolMake::CakeFrame, JEWEL_CAKE_FRAME, false, false}, // G
+    {SymbolMake::Piece, JEWEL_CHOCOLATE_1, true, false},     // H
+    {SymbolMake::Piece, JEWEL_CHOCOLATE_2, true, false},     // I
+    piece(JEWEL_MOVE_STONE_1),                               // J
+    piece(JEWEL_MOVE_STONE_2),                               // K
+    kNoLetter,                                               // L
+    {SymbolMake::PieFrame, JEWEL_PIE_FRAME, false, false},   // M
+    {SymbolMake::Piece, JEWEL_MONSTER, false, true},         // N
+    kNoLetter,                                               // O
+    kNoLetter,                                               // P
+    kNoLetter,                                               // Q
+    kNoLetter,                                               // R
+    kNoLetter,                                               // S
+    kNoLetter,                                               // T
+    kNoLetter,                                               // U
+    kNoLetter,                                               // V
+    kNoLetter,                                               // W
+    piece(JEWEL_FRUIT_12),                                   // X
+    piece(JEWEL_FRUIT_13),                                   // Y
+    kNoLetter,                                               // Z
+};
+static_assert(JEWEL_STONE_5 - JEWEL_STONE_1 == 4, "the stones A to E are consecutive kinds");
+
+const SymbolLetter& symbolLetter(const std::string& s) {
+    if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'Z') {
+        return kSymbolLetters[s[0] - 'A'];
+    }
+    // A longer code that sorts between "A" and "E" has always read as its first letter's stone.
+    if (s > "A" && s < "E") {
+        return kSymbolLetters[s[0] - 'A'];
+    }
+    return kNoLetter;
+}
+
+// What a level's tool code puts on the piece of its cell, indexed by the code; codes 3, 6 and from
+// 10 on place nothing (kept for bonus pieces no level file places yet).
+enum class ToolMark : uint8_t { Nothing, Special, FiveSeconds, FiveMoves };
+struct ToolCode {
+    ToolMark mark;
+    int32_t nForm; // the special form, for ToolMark::Special
+};
+constexpr ToolCode kToolCodes[] = {
+    {ToolMark::Nothing, SPECIAL_NONE},     // 0
+    {ToolMark::Special, SPECIAL_ROW},      // 1
+    {ToolMark::Special, SPECIAL_COL},      // 2
+    {ToolMark::Nothing, SPECIAL_NONE},     // 3
+    {ToolMark::Special, SPECIAL_BOMB},     // 4
+    {ToolMark::Special, SPECIAL_SAME},     // 5
+    {ToolMark::Nothing, SPECIAL_NONE},     // 6
+    {ToolMark::Special, SPECIAL_WHEEL},    // 7
+    {ToolMark::FiveSeconds, SPECIAL_NONE}, // 8
+    {ToolMark::FiveMoves, SPECIAL_NONE},   // 9
+};
+
+} // namespace
+
 void GameBoard::initSymbol() {
     for (int32_t row = 0; row < real_row_cnt; ++row) {
         for (int32_t col = 0; col < real_col_cnt; ++col) {
@@ -284,7 +363,9 @@ void GameBoard::initSymbol() {
                 if (!getSpecailIFrame(cell)) {
                     createCandy(getCandyRandom(), cell, false);
                 }
-            } else if (isNumericSymbol(s)) {
+                continue;
+            }
+            if (isNumericSymbol(s)) {
                 const int32_t kind = levelAtoi(s);
                 if (!isSymbolPieceKind(kind)) {
                     zb::logWarning("level symbol \"" + s + "\" at column " + std::to_string(col) + ", row " +
@@ -292,27 +373,24 @@ void GameBoard::initSymbol() {
                 } else if (!getSpecailIFrame(cell)) {
                     createCandy(kind, cell, false);
                 }
-            } else if (s < "A" || s > "Z") {
-                // not a piece code
-            } else if (s <= "E") {
-                createCandy(JEWEL_STONE_1 + (s[0] - 'A'), cell, false);
-            } else if (s == "F") {
-                createCandy(JEWEL_STONE_OIL, cell, false);
-            } else if (s == "G") {
-                createSpecialG(JEWEL_CAKE_FRAME, cell);
-            } else if (s == "H" || s == "I") {
-                createCandy(s == "H" ? JEWEL_CHOCOLATE_1 : JEWEL_CHOCOLATE_2, cell, false);
-                m_bHasChocolate = true;
-            } else if (s == "J" || s == "K") {
-                createCandy(s == "J" ? JEWEL_MOVE_STONE_1 : JEWEL_MOVE_STONE_2, cell, false);
-            } else if (s == "M") {
-                createSpecialM(JEWEL_PIE_FRAME, cell);
-            } else if (s == "N") {
-                m_bHasMonster = true;
-                createCandy(JEWEL_MONSTER, cell, false);
-            } else if (s == "X" || s == "Y") {
-                createCandy(s == "X" ? JEWEL_FRUIT_12 : JEWEL_FRUIT_13, cell, false);
+                continue;
             }
+            const SymbolLetter& letter = symbolLetter(s);
+            switch (letter.make) {
+            case SymbolMake::Nothing:
+                break;
+            case SymbolMake::Piece:
+                createCandy(letter.nKind, cell, false);
+                break;
+            case SymbolMake::CakeFrame:
+                createSpecialG(letter.nKind, cell);
+                break;
+            case SymbolMake::PieFrame:
+                createSpecialM(letter.nKind, cell);
+                break;
+            }
+            m_bHasChocolate = m_bHasChocolate || letter.bChocolate;
+            m_bHasMonster = m_bHasMonster || letter.bMonster;
         }
     }
 }
@@ -325,33 +403,22 @@ void GameBoard::initTool() {
                 continue;
             }
             CandyBlock* piece = getCandy(col, row);
-            if (!piece) {
+            if (!piece || t < 0 || t >= static_cast<int32_t>(std::size(kToolCodes))) {
                 continue;
             }
-            switch (t) {
-            case 1:
-                piece->runCandyAction(SPECIAL_ROW);
+            const ToolCode& code = kToolCodes[t];
+            switch (code.mark) {
+            case ToolMark::Nothing:
                 break;
-            case 2:
-                piece->runCandyAction(SPECIAL_COL);
+            case ToolMark::Special:
+                piece->runCandyAction(code.nForm);
                 break;
-            case 4:
-                piece->runCandyAction(SPECIAL_BOMB);
-                break;
-            case 5:
-                piece->runCandyAction(SPECIAL_SAME);
-                break;
-            case 7:
-                piece->runCandyAction(SPECIAL_WHEEL);
-                break;
-            case 8:
+            case ToolMark::FiveSeconds:
                 piece->addFiveSecond();
                 break;
-            case 9:
+            case ToolMark::FiveMoves:
                 piece->addFiveMove();
                 break;
-            default:
-                break; // 8 and 11 are kept for bonus pieces not yet placed by level files
             }
         }
     }

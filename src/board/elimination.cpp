@@ -7,33 +7,15 @@
 
 namespace {
 
-// The effect of an obstacle, mask or jelly cover that loses a layer or goes, by its kind before
-// the hit; each is followed by the common hit flash.
-struct ObstacleEffect {
-    int32_t nKind;
-    int32_t nId;
-    int32_t nParam;
-};
-constexpr ObstacleEffect kObstacleEffects[] = {
-    {JEWEL_STONE_OIL, 114, 0},   {JEWEL_MOVE_STONE_1, 115, 0}, {JEWEL_MOVE_STONE_2, 115, 1},
-    {JEWEL_CHOCOLATE_1, 116, 0}, {JEWEL_CHOCOLATE_2, 116, 1},  {JEWEL_STONE_1, 117, 0},
-    {JEWEL_STONE_2, 117, 1},     {JEWEL_STONE_3, 117, 2},      {JEWEL_STONE_4, 117, 3},
-    {JEWEL_STONE_5, 117, 4},     {JEWEL_JELLY_1, 111, 0},      {JEWEL_JELLY_2, 111, 1},
-    {JEWEL_OIL_1, 112, 0},       {JEWEL_OIL_2, 112, 1},        {JEWEL_LOCK_1, 113, 0},
-    {JEWEL_LOCK_2, 113, 0},
-};
 constexpr int32_t kHitFlash = 118;
 // Plain pieces burst in their colour: effect 100 + colour.
 constexpr int32_t kPieceBurst = 100;
 
 // Plays the element's obstacle effect and the hit flash; kinds without one play nothing.
 void playObstacleEffect(GameBoard& board, const CandyBlock* pCandy) {
-    for (const ObstacleEffect& e : kObstacleEffects) {
-        if (e.nKind == pCandy->m_nType) {
-            board.playEffectOn(e.nId, pCandy, e.nParam);
-            board.playEffectOn(kHitFlash, pCandy, 0);
-            return;
-        }
+    if (const JewelClearing* c = jewelClearing(pCandy->m_nType)) {
+        board.playEffectOn(c->nEffect, pCandy, c->nEffectParam);
+        board.playEffectOn(kHitFlash, pCandy, 0);
     }
 }
 
@@ -119,6 +101,11 @@ void CandyBlock::destroy() {
     int32_t cell = m_nIndex;
     CandyBlock* mask = board->getMask(cell);
     bool isMask = m_nType >= JEWEL_OIL_1 && m_nType <= JEWEL_LOCK_2;
+    auto playClearSound = [host](int32_t nKind) {
+        if (const char* sound = jewelClearSound(nKind)) {
+            host->playEffect(sound);
+        }
+    };
     if ((m_nType == JEWEL_FRUIT_12 || m_nType == JEWEL_FRUIT_13) && !mask) {
         if (!board->isOnExit(this)) {
             board->addCandyBack(this);
@@ -131,10 +118,10 @@ void CandyBlock::destroy() {
         CandyPtr holdMask(mask);
         board->addCandyBack(this);
         bool hit = m_bMatchHit;
-        if (mask->m_nType == JEWEL_OIL_2 || mask->m_nType == JEWEL_LOCK_2) {
+        if (const int32_t weaker = jewelWeaker(mask->m_nType); weaker >= 0) {
             // Thinning a mask scores nothing; only its last layer does, when it goes.
             playObstacleEffect(*board, mask);
-            mask->initWithIndex(mask->m_nType - 1, cell);
+            mask->initWithIndex(weaker, cell);
         } else {
             if (mask->m_nType == JEWEL_OIL_1) {
                 g_pMasks_Ice->erase(mask);
@@ -144,12 +131,11 @@ void CandyBlock::destroy() {
             mask->destroy();
         }
         if (host && hit) {
-            host->playEffect(mask->m_nType >= JEWEL_LOCK_1 ? "EFFECT_CLEAR_LOCK" : "EFFECT_CLEAR_ICE");
+            playClearSound(mask->m_nType);
         }
         return;
     }
-    if (m_nType == JEWEL_MOVE_STONE_2 || m_nType == JEWEL_CHOCOLATE_2 ||
-        (m_nType >= JEWEL_STONE_2 && m_nType <= JEWEL_STONE_5)) {
+    if (const int32_t weaker = jewelWeaker(m_nType); weaker >= 0 && !isCoverOrMask(m_nType)) {
         m_nMark = getMarkForType();
         if (m_nType == JEWEL_CHOCOLATE_2) {
             board->m_bChocolateHit = true;
@@ -159,11 +145,9 @@ void CandyBlock::destroy() {
         }
         playObstacleEffect(*board, this);
         if (host && m_bMatchHit) {
-            host->playEffect(m_nType == JEWEL_MOVE_STONE_2  ? "EFFECT_CLEAR_COOKIE"
-                             : m_nType == JEWEL_CHOCOLATE_2 ? "EFFECT_CLEAR_CHOC"
-                                                            : "EFFECT_CLEAR_BOX");
+            playClearSound(m_nType);
         }
-        initWithIndex(m_nType - 1, cell);
+        initWithIndex(weaker, cell);
         board->addCandyBack(this);
         return;
     }
@@ -180,40 +164,16 @@ void CandyBlock::destroy() {
         board->m_bChocolateHit = true;
     }
     playObstacleEffect(*board, this);
-    if (host && m_bMatchHit) {
-        switch (m_nType) {
-        case JEWEL_OIL_1:
-            host->playEffect("EFFECT_CLEAR_ICE");
-            break;
-        case JEWEL_LOCK_1:
-            host->playEffect("EFFECT_CLEAR_LOCK");
-            break;
-        case JEWEL_STONE_OIL:
-            host->playEffect("EFFECT_CLEAR_PLATE");
-            break;
-        case JEWEL_MOVE_STONE_1:
-            host->playEffect("EFFECT_CLEAR_COOKIE");
-            break;
-        case JEWEL_CHOCOLATE_1:
-            host->playEffect("EFFECT_CLEAR_CHOC");
-            break;
-        case JEWEL_STONE_1:
-            host->playEffect("EFFECT_CLEAR_BOX");
-            break;
-        case JEWEL_JELLY_1:
-            host->playEffect("EFFECT_CLEAR_LAND");
-            break;
-        default:
-            break;
-        }
+    if (host && m_bMatchHit && jewelWeaker(m_nType) < 0) {
+        playClearSound(m_nType); // the last hit on a kind that takes several
     }
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5) {
         if (CandyBlock* cover = board->getCover(cell)) {
-            if (cover->m_nType == JEWEL_JELLY_2) {
+            if (const int32_t weaker = jewelWeaker(cover->m_nType); weaker >= 0) {
                 playObstacleEffect(*board, cover);
-                cover->initWithIndex(JEWEL_JELLY_1, cell);
+                cover->initWithIndex(weaker, cell);
                 if (host && m_bMatchHit) {
-                    host->playEffect("EFFECT_CLEAR_LAND");
+                    playClearSound(weaker);
                 }
             } else {
                 g_pCovers->erase(cover);

@@ -2,19 +2,13 @@
 #include "board/GameBoard.h"
 
 #include "board/GameFlags.h"
+#include "board/PairCodes.h"
 #include "platform/core/Actions.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-// Combination code of a pair of special forms, rows sA and columns sB; 0 means "test for a line",
-// -103 and -107 mean 103 or 107 when the other piece is a plain colour.
-constexpr int32_t kPairCodes[6][6] = {
-    {0, 0, 0, 0, -103, -107},     {0, 100, 100, 101, 104, 108},    {0, 100, 100, 101, 104, 108},
-    {0, 101, 101, 102, 105, 109}, {-103, 104, 104, 105, 106, 110}, {-107, 108, 108, 109, 110, 111},
-};
 
 // Drags longer than this many board units make a move.
 constexpr int32_t kDragThreshold = 5;

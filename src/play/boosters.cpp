@@ -53,7 +53,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
     }
     if (!acting && g_nBoosterCount[nIndex] < 1 && pButton) {
         play("EFFECT_BUTTON_CLICK");
-        g_GamePause = true;
+        setGamePause(true);
         if (m_pDialogs) {
             m_pDialogs->showBuyBooster(*this, nIndex);
         }
@@ -235,7 +235,7 @@ void GameLayer::updateBooster() {
 }
 
 void GameLayer::onBuyBoosterClosed() {
-    g_GamePause = false;
+    setGamePause(false);
     updateBooster();
 }
 

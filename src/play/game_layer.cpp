@@ -119,7 +119,7 @@ bool GameLayer::build() {
     m_bGoalsComplete = m_bScoreRolling = m_bFailPending = m_bBonusPhase = m_bFiveMovesWarned = false;
     count_sum = 0;
     m_bHelpVisible = false;
-    g_GamePause = true;
+    setGamePause(true);
     initInfo();
     addGameBoard();
     collectEleInfo();
@@ -252,7 +252,7 @@ void GameLayer::onResume() {
 }
 
 void GameLayer::showHelp() {
-    g_GamePause = false;
+    setGamePause(false);
     if (m_levelInfo.has_help_screen && !m_bHelpVisible && g_nLevelIndex == g_nAvailableLevelIndex &&
         m_pDialogs) {
         m_bHelpVisible = m_pDialogs->showHelpOverlay(*this);
@@ -264,7 +264,7 @@ void GameLayer::OnPause() {
         return;
     }
     play("EFFECT_BUTTON_CLICK");
-    g_GamePause = true;
+    setGamePause(true);
     setPauseButtonShown(false);
     if (m_pDialogs) {
         m_pDialogs->showPause(*this);

@@ -239,7 +239,7 @@ void GameLayer::ShowWin() {
         explodeRowCols();
         return;
     }
-    g_GamePause = true;
+    setGamePause(true);
     m_pBoard->setOver();
     recordResult();
     m_bLevelDecided = true;

@@ -133,6 +133,6 @@ void BuyBooster::onClose(zb::Node*) {
     m_pClose->setEnabled(false);
     uiEffect(EFFECT_BUTTON_CLOSE);
     if (isLevelScreenRunning())
-        g_GamePause = false;
+        setGamePause(false);
     dropPanelByAndRemove(m_pPanel, this, zb::Vec2(0.0f, -455.5f));
 }

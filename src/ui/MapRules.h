@@ -62,7 +62,7 @@ struct MapScreenInfo {
     bool bHasPassUp = false, bHasPassDown = false;
     MapPoint passUp, passDown; // offsets applied
 };
-// Reads the "level" objects "1", "2", ... (stopping at the first missing one, and after "432")
+// Reads the "level" objects "1", "2", ... (stopping at the first missing one, and after kLevelCount)
 // and the optional "pass_up" and "pass_down" of the "pass" group. Missing groups or properties
 // leave fewer nodes; nothing is reported.
 MapScreenInfo readMapScreen(const zb::TmxMap& map);

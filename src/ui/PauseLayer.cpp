@@ -136,7 +136,7 @@ void PauseLayer::onClose(zb::Node*) {
 void PauseLayer::closeDlg() {
     zb::Ptr<zb::Node> keep(this);
     hideChatDelay();
-    g_GamePause = false;
+    setGamePause(false);
     if (levelScreenHooks().setPauseButtonShown)
         levelScreenHooks().setPauseButtonShown(true);
     if (m_bMusicTurnedOn)

@@ -199,7 +199,7 @@ TEST_F(ProgressTest, SignInDaysAndTheGiftPackStayInsideTheirTables) {
 TEST_F(ProgressTest, SavingWritesEveryValueAndTheStarsOfTheOpenLevels) {
     storeValues({{"AvailableLevelIndex", 40}, {"LevelStarsOf_1", 2}, {"LevelStarsOf_45", 3}});
     auto app = launch();
-    g_nCoin = 4321;
+    setCoins(4321);
     g_nAvailableLevelIndex = 33;
     g_nLevelStars[0] = 3;
     g_nBoosterCount[0] = 0;
@@ -289,7 +289,7 @@ TEST_F(ProgressTest, CoinsAndBoosterStockStayInRangeWhenLoadedAndWhenAdded) {
         {100, 10, 110},               {100, -50, 100},
     };
     for (const Added& c : added) {
-        g_nCoin = c.balance;
+        setCoins(c.balance);
         EXPECT_EQ(addCoins(c.amount), c.after) << c.balance << " + " << c.amount;
         g_nBoosterCount[0] = c.balance;
         addBoosterStock(0, c.amount);
@@ -303,7 +303,7 @@ TEST_F(ProgressTest, CoinsAndBoosterStockStayInRangeWhenLoadedAndWhenAdded) {
     };
     const Spent spent[] = {{200, 200, true, 0}, {199, 200, false, 199}, {0, 0, true, 0}, {50, -10, false, 50}};
     for (const Spent& c : spent) {
-        g_nCoin = c.balance;
+        setCoins(c.balance);
         EXPECT_EQ(spendCoins(c.price), c.spent) << c.balance << " - " << c.price;
         EXPECT_EQ(g_nCoin, c.after);
     }
@@ -331,7 +331,7 @@ TEST_F(ProgressTest, AWonLevelOpensTheNextAndABetterStarCountEarnsTenCoins) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.stars) + " stars");
         resetProgressGlobals();
-        g_nCoin = 100;
+        setCoins(100);
         g_nAvailableLevelIndex = c.open;
         if (c.level >= 1) g_nLevelStars[c.level - 1] = c.recorded;
         EXPECT_EQ(recordLevelResult(c.level, c.stars), c.improved);
@@ -356,7 +356,7 @@ TEST_F(ProgressTest, NothingIsSavedBeforeTheProgressIsLoaded) {
 
 TEST_F(ProgressTest, DestroyingTheApplicationSavesAndARestartReadsItBack) {
     auto app = launch();
-    g_nCoin = 777;
+    setCoins(777);
     g_nBoosterCount[2] = 4;
     app->setEffEnable(false);
     app.reset();
@@ -387,7 +387,7 @@ TEST_F(ProgressTest, ADamagedStoreStartsTheGameAsAFirstStartAndKeepsTheDamagedCo
 // Regression (issue 17): a damaged store used to reset all progress, and the next save made it final.
 TEST_F(ProgressTest, ADamagedStoreIsRecoveredFromThePreviousSaveNotReplacedByAFirstStart) {
     auto app = launch();
-    g_nCoin = 2500;
+    setCoins(2500);
     g_nAvailableLevelIndex = 12;
     g_nLevelStars[10] = 3;
     saveProgress();

@@ -1,6 +1,7 @@
 // Tests of the application start, going to the background and coming back.
 #include "app_test_env.h"
 
+#include "app/NullPlatform.h"
 #include "app/Progress.h"
 #include "platform/core/FileUtils.h"
 
@@ -51,22 +52,14 @@ TEST_F(AppTest, TheFirstSceneFindsTheProgressLoadedAndTheApplicationReachable) {
         int coins = -1;
         size_t searchPaths = 0;
     } seen;
-    class SceneWatcher final : public AppPlatform {
+    class SceneWatcher final : public NullPlatform {
     public:
         explicit SceneWatcher(Seen& s) : m_seen(s) {}
-        bool hasView() const override { return true; }
-        void createView(const std::string&, float, float, float, float, float) override {}
-        void setDesignResolution(float, float, ResolutionPolicy) override {}
-        void setDisplayStats(bool) override {}
-        void setAnimationInterval(double) override {}
-        void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
         void runFirstScene() override {
             m_seen.app = g_App;
             m_seen.coins = g_nCoin;
             m_seen.searchPaths = zb::FileUtils::getInstance().searchPaths().size();
         }
-        void stopAnimation() override {}
-        void startAnimation() override {}
 
     private:
         Seen& m_seen;
@@ -121,7 +114,7 @@ TEST_F(AppTest, TheBackgroundStopsFramesPausesMusicAndSaves) {
     auto app = launch();
     app->playBGM(BGM_MAIN, true);
     ASSERT_TRUE(m_pAudio->isBackgroundMusicPlaying());
-    g_nCoin = 10;
+    setCoins(10);
     m_platform.m_vCalls.clear();
     m_pAudio->clear();
 

@@ -13,17 +13,17 @@
 
 #include <algorithm>
 
-void RecordingHost::setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) {
+void RecordingBoardHost::setTargetCandyFly(int32_t cell, int32_t kind, int32_t slot) {
     m_vFlights.push_back(std::to_string(cell) + " " + std::to_string(kind) + " " + std::to_string(slot));
     ++m_vGoals[slot].done;
 }
 
-void RecordingHost::setGameOverTimeBombAndMonster(float fDelay) {
+void RecordingBoardHost::setGameOverTimeBombAndMonster(float fDelay) {
     g_GameOver = true;
     m_vInstantLosses.push_back(fDelay);
 }
 
-bool RecordingHost::played(const std::string& name) const {
+bool RecordingBoardHost::played(const std::string& name) const {
     return std::find(m_vSounds.begin(), m_vSounds.end(), name) != m_vSounds.end();
 }
 

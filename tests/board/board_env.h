@@ -10,7 +10,7 @@
 #include <vector>
 
 // Records what the board asks of the level screen; goals are set by the test.
-class RecordingHost final : public BoardHost {
+class RecordingBoardHost final : public BoardHost {
 public:
     struct Goal {
         int32_t kind, done, need;
@@ -80,7 +80,7 @@ public:
     ~BoardEnv();
 
     GameBoard& board() { return *m_pBoard; }
-    RecordingHost& host() { return m_host; }
+    RecordingBoardHost& host() { return m_host; }
 
     void step(int frames = 1);
     void run(float seconds);
@@ -97,7 +97,7 @@ public:
 
 private:
     zbtest::TestEnv m_env; // first: resets the engine before the board is built
-    RecordingHost m_host;
+    RecordingBoardHost m_host;
     zb::Ptr<GameBoard> m_pBoard;
     int m_nFrames = 0;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-int countSound(const RecordingHost& host, const std::string& name) {
+int countSound(const RecordingBoardHost& host, const std::string& name) {
     return static_cast<int>(std::count(host.m_vSounds.begin(), host.m_vSounds.end(), name));
 }
 
@@ -101,7 +101,7 @@ TEST_P(NoHint, NoHintWhileTheGameCannotBePlayed) {
     BoardEnv env("obstacles/hint_tie.xml");
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    g_GamePause = c.paused;
+    setGamePause(c.paused);
     g_GameOver = c.over;
     g_GameWin = c.won;
     env.host().m_bAllGoalsDone = c.goalsDone;

@@ -169,9 +169,9 @@ TEST(SwapInput, TouchesAreRefusedWhileTheBoardIsNotReady) {
     env.host().m_nBooster = 0;
     EXPECT_FALSE(env.board().onTouchBegan({0.5f * kCellSize, 2.5f * kCellSize}));
     env.host().m_nBooster = -1;
-    g_GamePause = true;
+    setGamePause(true);
     EXPECT_FALSE(env.board().onTouchBegan({0.5f * kCellSize, 2.5f * kCellSize}));
-    g_GamePause = false;
+    setGamePause(false);
     EXPECT_TRUE(env.board().onTouchBegan({0.5f * kCellSize, 2.5f * kCellSize}));
 }
 

@@ -71,7 +71,7 @@ PlayerState stateInStore(const zb::KeyValueStore& store) {
 }
 
 void setMemory(const PlayerState& s) {
-    g_nCoin = s.nCoin;
+    setCoins(s.nCoin);
     g_nAvailableLevelIndex = s.nOpen;
     for (int i = 0; i < kBoosterKinds; ++i)
         g_nBoosterCount[i] = s.nBoosters[i];

@@ -2,8 +2,8 @@
 // without an effect.
 #include "play/AnimationManager.h"
 
-#include "app/AppPlatform.h"
 #include "app/GameApp.h"
+#include "app/NullPlatform.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Layout.h"
 #include "platform/core/Log.h"
@@ -26,20 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The application object without any scene of its own: the test puts its scenes up itself.
-class SilentPlatform final : public AppPlatform {
-public:
-    bool hasView() const override { return true; }
-    void createView(const std::string&, float, float, float, float, float) override {}
-    void setDesignResolution(float, float, ResolutionPolicy) override {}
-    void setDisplayStats(bool) override {}
-    void setAnimationInterval(double) override {}
-    void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
-    void runFirstScene() override {}
-    void stopAnimation() override {}
-    void startAnimation() override {}
-};
 
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -146,7 +132,7 @@ protected:
     }
     std::vector<std::string> effectSounds() { return env.audio().paths("playEffect"); }
 
-    SilentPlatform m_platform;
+    NullPlatform m_platform;
     std::unique_ptr<GameApp> m_pApp;
     zb::Ptr<AnimationManager> m_pManager;
 };
@@ -439,7 +425,7 @@ TEST(AnimationManagerBonus, BeamsAreQuieterOnceEveryGoalIsComplete) {
     PlayEnv play("blank_3x3.xml");
     auto* audio = dynamic_cast<zb::RecordingAudioEngine*>(&zb::AudioEngine::getInstance());
     ASSERT_NE(audio, nullptr);
-    SilentPlatform platform;
+    NullPlatform platform;
     GameApp app(platform);
     app.applicationDidFinishLaunching();
     zb::Ptr<AnimationManager> manager = AnimationManager::create();
@@ -521,7 +507,7 @@ TEST(EffectAssets, EveryEffectPlaysFromTheBuiltAssets) {
     zb::FileUtils::getInstance().setAssetRoot(root.string());
     // The loading screen has put the effects' atlas frames in the cache by the time a level plays.
     zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("effect.plist", "effect.png");
-    SilentPlatform platform;
+    NullPlatform platform;
     GameApp app(platform);
     app.applicationDidFinishLaunching();
     zb::Ptr<AnimationManager> manager = AnimationManager::create();

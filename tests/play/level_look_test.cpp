@@ -370,7 +370,7 @@ TEST(LevelLook, MetGoalsDisableTheButtonsAndTheMascotCelebrates) {
     EXPECT_TRUE(env->dialogs().asked("pause_dialog"));
     EXPECT_EQ(named(drawn(), "hud_pause"), nullptr) << "hidden while the pause is open";
     l.setPauseButtonShown(true);
-    g_GamePause = false;
+    setGamePause(false);
     env->dialogs().m_vRequests.clear();
 
     l.m_nGoalDone[0] = l.m_nGoalNeed[0];

@@ -172,7 +172,7 @@ TEST(BonusPhase, TimedBonusShotsTakeTenSecondsEach) {
     for (const TimeCase& c : cases) {
         PlayEnv env("timed_lose.xml");
         ASSERT_TRUE(env.settle());
-        g_GamePause = false;
+        setGamePause(false);
         env.layer().m_nTimeLeft = c.timeLeft;
         env.layer().ShowLevelComplete();
         EXPECT_EQ(env.layer().m_nBonusCount, c.shots) << c.timeLeft;

@@ -1,4 +1,5 @@
 // The desktop game's command line and its frame pacing.
+#include "app/Progress.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/LaunchOptions.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool parse(std::vector<const char*> args, LaunchOptions& out, std::string& error)
 {
     args.insert(args.begin(), "zembrilo");
-    return zb::parseLaunchOptions(static_cast<int>(args.size()), args.data(), out, error);
+    return zb::parseLaunchOptions(static_cast<int>(args.size()), args.data(), kLevelCount, out, error);
 }
 
 } // namespace
@@ -53,8 +54,10 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_EQ(o.store, "s.dat");
     EXPECT_EQ(o.levelFile, "l.xml");
 
-    ASSERT_TRUE(parse({"--script", "play.txt", "--dump-draw", "draws.json"}, o, error)) << error;
+    ASSERT_TRUE(parse({"--script", "play.txt", "--dump-draw", "draws.json", "--record", "r.zscript"}, o, error))
+        << error;
     EXPECT_EQ(o.script, "play.txt");
+    EXPECT_EQ(o.record, "r.zscript");
     EXPECT_EQ(o.drawDump, "draws.json");
     EXPECT_FALSE(o.fixedClock());
 }
@@ -65,7 +68,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
         {"--level"}, {"--level", "0"}, {"--level", "433"}, {"--level", "12x"}, {"--frames", "-1"},
         {"--frames", "0"}, {"--size", "512"}, {"--size", "5x5"}, {"--size", "512x911x"}, {"--drag", "1:2,3:4"},
         {"--drag", "-1:1,2:3,4"}, {"--drag", "1:1,2:3,4junk"}, {"--seed", "-3"}, {"--screenshot"}, {"--fullscreen"}, {"--level", "3", "--level-file", "x.xml"},
-        {"--script"}, {"--dump-draw"}, {"--script", "s.txt", "--drag", "1:1,2:3,4"},
+        {"--script"}, {"--dump-draw"}, {"--script", "s.txt", "--drag", "1:1,2:3,4"}, {"--record"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;

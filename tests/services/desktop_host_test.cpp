@@ -110,7 +110,7 @@ TEST_F(DesktopHostTest, PurchasesAreTestPurchasesThatCanBeMadeToFail) {
         {true, false, {}, 100},
     };
     for (const Case& c : cases) {
-        g_nCoin = 100;
+        setCoins(100);
         m_pUtil->clearRegistrations();
         m_desktop.settings().bPurchasesFail = c.fail;
         Screen shop;
@@ -156,7 +156,7 @@ TEST_F(DesktopHostTest, TheExitRequestEndsTheGameAndClosingTheWindowAsksForTheSa
     m_pUtil->exitGame();
     EXPECT_FALSE(running);
     EXPECT_EQ(saves, 0) << "the save comes with the window's end";
-    g_nCoin = 777;
+    setCoins(777);
     m_desktop.sendSaveRequest();
     EXPECT_EQ(saves, 1);
     reopenStore();

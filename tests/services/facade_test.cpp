@@ -110,7 +110,7 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.product) + " -> " + std::to_string(c.sku));
-        g_nCoin = 0;
+        setCoins(0);
         zb::KeyValueStore::getInstance().clear();
         shop.m_vBuy.clear();
         m_util->clearRegistrations();
@@ -159,7 +159,7 @@ TEST_F(FacadeTest, APurchaseNobodyWaitsForCreditsMemoryAndStoreOnce) {
     for (const Case& c : cases) {
         zb::KeyValueStore::getInstance().clear();
         if (c.stored) zb::KeyValueStore::getInstance().setIntegerForKey("coin", c.storedCoin);
-        g_nCoin = c.coin;
+        setCoins(c.coin);
         buyAnswer(1, 1004);
         EXPECT_EQ(g_nCoin, c.expectedCoin);
         EXPECT_EQ(storedCoin(), c.expectedStored);
@@ -175,7 +175,7 @@ TEST_F(FacadeTest, APurchaseNobodyWaitsForCreditsMemoryAndStoreOnce) {
 
 TEST_F(FacadeTest, MalformedBuyAnswersNeverChangeTheProgress) {
     WaitingScreen shop;
-    g_nCoin = 77;
+    setCoins(77);
     const std::string payloads[] = {
         R"({"resultCode":1,"sku":"1002"})",
         R"({"resultCode":"1","sku":1002})",
@@ -200,7 +200,7 @@ TEST_F(FacadeTest, MalformedBuyAnswersNeverChangeTheProgress) {
 // Regression (issue 9): an answer that arrives after its screen closed used to call into the
 // destroyed screen.
 TEST_F(FacadeTest, AnAnswerAfterTheScreenClosedFindsNoReceiver) {
-    g_nCoin = 40;
+    setCoins(40);
     {
         auto dialog = std::make_unique<WaitingScreen>();
         m_util->playVideo(dialog.get(), &WaitingScreen::videoResult, Video_Back);

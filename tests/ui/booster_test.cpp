@@ -26,7 +26,7 @@ protected:
 
 TEST_F(BoosterTest, TooFewCoinsOpenTheShop) {
     m_host.m_bNetwork = false;
-    g_nCoin = 199;
+    setCoins(199);
     auto dialog = BuyBooster::create(0);
     show(dialog.get());
     EXPECT_TRUE(dialog->layout()->missingWidgets().empty());
@@ -52,7 +52,7 @@ TEST_F(BoosterTest, BuyingWithCoinsRollsTheBalanceDown) {
     const Case cases[] = {{0, 200, 0, 3, "pay_booster 1"}, {1, 150, 0, 2, "pay_booster 2"}, {2, 1000, 800, 2, "pay_booster 3"}};
     for (const Case& c : cases) {
         resetProgressGlobals();
-        g_nCoin = c.coins;
+        setCoins(c.coins);
         auto dialog = BuyBooster::create(c.booster);
         show(dialog.get());
         takeSounds();
@@ -72,7 +72,7 @@ TEST_F(BoosterTest, BuyingWithCoinsRollsTheBalanceDown) {
 }
 
 TEST_F(BoosterTest, VideoAvailabilityIsAskedUntilKnownAndAVideoEarnsCoins) {
-    g_nCoin = 50;
+    setCoins(50);
     auto dialog = BuyBooster::create(1);
     show(dialog.get());
     EXPECT_FALSE(dialog->adButton()->isEnabled());
@@ -114,7 +114,7 @@ TEST_F(BoosterTest, AFailedVideoLeavesTheButtonOff) {
 }
 
 TEST_F(BoosterTest, TheShopsPurchaseRollsTheShownBalance) {
-    g_nCoin = 100;
+    setCoins(100);
     auto dialog = BuyBooster::create(0);
     show(dialog.get());
     dialog->onAddCoin(nullptr);

@@ -33,7 +33,7 @@ protected:
 TEST_F(ContinueTest, CoinsContinueAMovesLevelWithFiveMoves) {
     GameLayer& level = openLevelScreen(false);
     runOut(level, 0);
-    g_nCoin = 700;
+    setCoins(700);
     auto dialog = FailureLayer::create(0);
     show(dialog.get(), 1001);
     EXPECT_TRUE(dialog->layout()->missingWidgets().empty());
@@ -58,7 +58,7 @@ TEST_F(ContinueTest, CoinsContinueAMovesLevelWithFiveMoves) {
 TEST_F(ContinueTest, CoinsContinueATimedLevelWithTwentyOneSecondsAdded) {
     GameLayer& level = openLevelScreen(true);
     runOut(level, 1);
-    g_nCoin = 300;
+    setCoins(300);
     auto dialog = FailureLayer::create(1);
     show(dialog.get(), 1001);
     zb::LayoutNode* layout = dialog->layout();
@@ -75,7 +75,7 @@ TEST_F(ContinueTest, CoinsContinueATimedLevelWithTwentyOneSecondsAdded) {
 TEST_F(ContinueTest, TooFewCoinsOpenTheShopAndItsPurchaseRefreshesTheBalance) {
     GameLayer& level = openLevelScreen(false);
     runOut(level, 0);
-    g_nCoin = 299;
+    setCoins(299);
     auto dialog = FailureLayer::create(0);
     show(dialog.get(), 1001);
     tapOn(dialog->coinButton());
@@ -98,7 +98,7 @@ TEST_F(ContinueTest, TooFewCoinsOpenTheShopAndItsPurchaseRefreshesTheBalance) {
 TEST_F(ContinueTest, AWatchedVideoContinues) {
     GameLayer& level = openLevelScreen(false);
     runOut(level, 0);
-    g_nCoin = 0;
+    setCoins(0);
     auto dialog = FailureLayer::create(0);
     show(dialog.get(), 1001);
     EXPECT_FALSE(dialog->adButton()->isTouchEnabled());

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(DialogNumbersTest, EachCoinRowPaysTheCoinsItShows) {
     for (int32_t i = 0; i < kCoinPackCount; ++i) {
-        g_nCoin = 100;
+        setCoins(100);
         auto shop = ShopLayer::create(SHOP_FROM_MAP);
         show(shop.get());
         const zb::DrawList list = zb::collectDrawList(*shop);
@@ -95,7 +95,7 @@ TEST_F(DialogNumbersTest, OnlyTheGiftPackOnOfferIsShownAndItPaysWhatItShows) {
     shop_lb_index = 0;
     for (int32_t bought = 0; bought <= kGiftPackCount; ++bought) {
         const int32_t offered = offeredGiftPack();
-        g_nCoin = 0;
+        setCoins(0);
         for (int32_t& stock : g_nBoosterCount)
             stock = 0;
         auto shop = ShopLayer::create(SHOP_FROM_MAP);
@@ -154,7 +154,7 @@ TEST_F(DialogNumbersTest, EachSignInCardShowsTheCoinsItsClaimPays) {
     for (int32_t day = 0; day < kSignDays; ++day) {
         sign_index = day;
         sign_flag = false;
-        g_nCoin = 0;
+        setCoins(0);
         auto dialog = SignLayer::create();
         show(dialog.get());
         const zb::DrawList list = zb::collectDrawList(*dialog);
@@ -177,7 +177,7 @@ TEST_F(DialogNumbersTest, EachSignInCardShowsTheCoinsItsClaimPays) {
 }
 
 TEST_F(DialogNumbersTest, TheRateDialogNamesTheCoinsItsTapPays) {
-    g_nCoin = 40;
+    setCoins(40);
     init_rate = false;
     auto dialog = RateLayer::create();
     show(dialog.get());
@@ -192,7 +192,7 @@ TEST_F(DialogNumbersTest, TheRateDialogNamesTheCoinsItsTapPays) {
 TEST_F(DialogNumbersTest, TheBoosterPurchaseShowsWhatTheVideoAndABuyGive) {
     for (int32_t k = 0; k < kBoosterKinds; ++k) {
         const std::string at = "booster " + std::to_string(k);
-        g_nCoin = 1000;
+        setCoins(1000);
         g_nBoosterCount[k] = 0;
         openLevelScreen();
         auto dialog = BuyBooster::create(k);
@@ -229,12 +229,12 @@ TEST_F(DialogNumbersTest, TheBoosterPurchaseShowsWhatTheVideoAndABuyGive) {
 TEST_F(DialogNumbersTest, TheContinueOfferShowsItsGainAndAGreyVideoUntilOneCanPlay) {
     for (int32_t type : {0, 1}) {
         const std::string at = type == 0 ? "out of moves" : "out of time";
-        g_nCoin = 1000;
+        setCoins(1000);
         GameLayer& level = openLevelScreen(type == 1);
         // The level as it stands when it ran out, its clock running.
         env.scene()->addChild(m_pLevel.get());
         level.startTimer();
-        g_GamePause = false; // the goals were shown, play had begun
+        setGamePause(false); // the goals were shown, play had begun
         if (type == 1)
             level.m_nTimeLeft = 0;
         else

@@ -20,7 +20,7 @@ protected:
 TEST_F(DialogRulesTest, CoinPacksAddTheirCoins) {
     const int32_t expected[kCoinPackCount] = {200, 400, 1200, 5000};
     for (int item = 0; item < kCoinPackCount; ++item) {
-        g_nCoin = 7;
+        setCoins(7);
         shop_lb_index = 1;
         ASSERT_TRUE(applyShopPurchase(item));
         EXPECT_EQ(g_nCoin, 7 + expected[item]) << item;
@@ -36,7 +36,7 @@ TEST_F(DialogRulesTest, GiftPacksAddBoostersAndCoinsAndMoveTheOfferOn) {
     const Case cases[] = {{0, 4, 1, 50, 1}, {1, 5, 2, 400, 2}, {2, 6, 4, 1500, 3}, {3, 7, 6, 2500, 3}};
     for (const Case& c : cases) {
         resetProgressGlobals();
-        g_nCoin = 100;
+        setCoins(100);
         shop_lb_index = c.before;
         EXPECT_EQ(offeredGiftPack(), c.before);
         ASSERT_TRUE(applyShopPurchase(c.item));
@@ -49,7 +49,7 @@ TEST_F(DialogRulesTest, GiftPacksAddBoostersAndCoinsAndMoveTheOfferOn) {
 }
 
 TEST_F(DialogRulesTest, ShopRefusesUnknownItemsAndMendsADamagedOffer) {
-    g_nCoin = 10;
+    setCoins(10);
     EXPECT_FALSE(applyShopPurchase(-1));
     EXPECT_FALSE(applyShopPurchase(8));
     EXPECT_EQ(g_nCoin, 10);
@@ -74,7 +74,7 @@ TEST_F(DialogRulesTest, BoosterPurchaseWithCoins) {
     };
     for (const Case& c : cases) {
         resetProgressGlobals();
-        g_nCoin = c.coins;
+        setCoins(c.coins);
         EXPECT_EQ(buyBoosterWithCoins(c.booster), c.result) << c.booster << " with " << c.coins;
         EXPECT_EQ(g_nCoin, c.coinsAfter);
         EXPECT_EQ(g_nBoosterCount[c.booster], c.stockAfter);
@@ -83,7 +83,7 @@ TEST_F(DialogRulesTest, BoosterPurchaseWithCoins) {
 }
 
 TEST_F(DialogRulesTest, SevenClaimsOnSevenDaysThenTheStripStartsAgain) {
-    g_nCoin = 0;
+    setCoins(0);
     const int32_t rewards[] = {300, 400, 500, 600, 700, 800, 1200};
     for (int day = 0; day < kSignDays; ++day) {
         sign_flag = false; // a new calendar day
@@ -190,7 +190,7 @@ TEST_F(DialogRulesTest, RateMilestones) {
         EXPECT_EQ(isRateLevel(), c.expected) << c.why;
     }
     init_rate = false;
-    g_nCoin = 20;
+    setCoins(20);
     rewardRating();
     EXPECT_EQ(g_nCoin, 320);
     EXPECT_TRUE(init_rate);

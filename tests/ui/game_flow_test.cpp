@@ -275,7 +275,7 @@ TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedE
     for (int i = 0; i < 2; ++i)
         g_nLevelStars[i] = 2;
     zb::KeyValueStore::getInstance().setIntegerForKey("coin", 300);
-    g_nCoin = 777;
+    setCoins(777);
     ServiceBridge::postAnswer(R"({"to_group":"Data_Group","calling_method_name":"saveData",)"
                               R"("calling_method_params":{"saveData":"1"}})");
     EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", 0), 300) << "answers wait for the frame";
@@ -376,7 +376,7 @@ TEST_F(GameFlowTest, TheDesktopHostIsUpdatedEveryFrame) {
 
 TEST_F(GameFlowTest, ASaveRequestBeforeTheStartLeavesTheStoredProgressAlone) {
     zb::KeyValueStore::getInstance().setIntegerForKey("coin", 1234);
-    g_nCoin = 5;
+    setCoins(5);
     env.scene();
     ServiceBridge::postAnswer(R"({"to_group":"Data_Group","calling_method_name":"saveData",)"
                               R"("calling_method_params":{"saveData":"1"}})");

@@ -82,7 +82,7 @@ TEST_F(LevelEndTest, NoStarsShowsNoStar) {
 TEST_F(LevelEndTest, TheMilestoneWinOffersTheRateDialogAndARatingPays) {
     wonNewest(19);
     m_host.m_sNativeReady.insert("win");
-    g_nCoin = 50;
+    setCoins(50);
     auto dialog = CompleteLayer::create(2);
     show(dialog.get(), 1001);
     EXPECT_FALSE(dialog->isNativeForm()) << "a rate level keeps the usual form";

@@ -23,7 +23,7 @@ protected:
         zb::KeyValueStore::getInstance().setIntegerForKey("AvailableLevelIndex", 20);
     }
     zb::Ptr<PauseLayer> open() {
-        g_GamePause = true;
+        setGamePause(true);
         auto dialog = PauseLayer::create();
         show(dialog.get(), 1000);
         return dialog;
@@ -51,7 +51,7 @@ TEST_F(PauseTest, OpensWithTheSwitchesShownAndReportsThePanel) {
 
 TEST_F(PauseTest, EverySecondPauseRequestsAnInterstitialHalfASecondLater) {
     for (int pause = 1; pause <= 3; ++pause) {
-        g_GamePause = true;
+        setGamePause(true);
         auto dialog = PauseLayer::create();
         env.scene()->addChild(dialog, 1000);
         env.run(0.45);

@@ -107,7 +107,7 @@ TEST_F(ShippedLayoutTest, TheCompleteDialogLightsTheStarsWonAndCountsTheScore) {
 
 TEST_F(ShippedLayoutTest, TheContinueOfferSaysWhatRanOutAndWhatItCosts) {
     for (int32_t type : {0, 1}) {
-        g_nCoin = 777;
+        setCoins(777);
         openLevelScreen(type == 1);
         auto dialog = FailureLayer::create(type);
         show(dialog.get());
@@ -132,7 +132,7 @@ TEST_F(ShippedLayoutTest, TheContinueOfferSaysWhatRanOutAndWhatItCosts) {
 
 TEST_F(ShippedLayoutTest, TheBoosterPurchaseShowsItsBoosterItsAmountAndItsPrice) {
     for (int32_t k = 0; k < kBoosterKinds; ++k) {
-        g_nCoin = 555;
+        setCoins(555);
         openLevelScreen();
         auto dialog = BuyBooster::create(k);
         show(dialog.get());

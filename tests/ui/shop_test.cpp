@@ -21,7 +21,7 @@ TEST_F(ShopTest, OffersExactlyOneGiftPack) {
 }
 
 TEST_F(ShopTest, BuyingACoinPackThroughTheStore) {
-    g_nCoin = 100;
+    setCoins(100);
     auto shop = ShopLayer::create(SHOP_FROM_MAP);
     show(shop.get());
     takeSounds();
@@ -67,7 +67,7 @@ TEST_F(ShopTest, GiftPacksMoveTheOfferOnAndTheLastStays) {
 }
 
 TEST_F(ShopTest, FailedOrOfflinePurchaseLeavesOnlyClose) {
-    g_nCoin = 10;
+    setCoins(10);
     auto shop = ShopLayer::create(SHOP_FROM_MAP);
     show(shop.get());
     tapOn(shop->packButton(1));

@@ -8,7 +8,7 @@ namespace {
 class SignTest : public UiTest {};
 
 TEST_F(SignTest, FirstClaimGivesDayOneAndShowsComeBackTomorrow) {
-    g_nCoin = 300;
+    setCoins(300);
     auto dialog = SignLayer::create();
     show(dialog.get());
     EXPECT_TRUE(dialog->layout()->missingWidgets().empty());
@@ -37,7 +37,7 @@ TEST_F(SignTest, FirstClaimGivesDayOneAndShowsComeBackTomorrow) {
 TEST_F(SignTest, ReopenedTheSameDayShowsTheTickedDayAndRefusesAClaim) {
     sign_index = 2;
     sign_flag = true;
-    g_nCoin = 0;
+    setCoins(0);
     auto dialog = SignLayer::create();
     show(dialog.get());
     EXPECT_FALSE(dialog->signButton()->isVisible());
@@ -59,7 +59,7 @@ TEST_F(SignTest, ReopenedTheSameDayShowsTheTickedDayAndRefusesAClaim) {
 TEST_F(SignTest, AfterTheSeventhDayTheStripStartsAgain) {
     sign_index = 7;
     sign_flag = false;
-    g_nCoin = 0;
+    setCoins(0);
     auto dialog = SignLayer::create();
     show(dialog.get());
     EXPECT_EQ(sign_index, 0);

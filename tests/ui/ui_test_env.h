@@ -1,8 +1,8 @@
 // The dialogs' test fixture: the simulated clock, the fixture layouts and maps, a recording host, sounds.
 #pragma once
 
-#include "app/AppPlatform.h"
 #include "app/GameApp.h"
+#include "app/NullPlatform.h"
 #include "play/GameLayer.h"
 #include "platform/core/Geometry.h"
 #include "services/RecordingHost.h"
@@ -17,20 +17,6 @@
 namespace zb {
 class Node;
 }
-
-// An engine that has its window already and records nothing.
-class QuietPlatform final : public AppPlatform {
-public:
-    bool hasView() const override { return true; }
-    void createView(const std::string&, float, float, float, float, float) override {}
-    void setDesignResolution(float, float, ResolutionPolicy) override {}
-    void setDisplayStats(bool) override {}
-    void setAnimationInterval(double) override {}
-    void setTextureArchiveKey(const std::array<uint32_t, 4>&) override {}
-    void runFirstScene() override {}
-    void stopAnimation() override {}
-    void startAnimation() override {}
-};
 
 class UiTest : public ::testing::Test {
 protected:
@@ -60,7 +46,7 @@ protected:
     zb::Ptr<GameLayer> m_pLevel;
     std::vector<std::string> m_vLevelSounds;
     RecordingHost m_host;
-    QuietPlatform m_platform;
+    NullPlatform m_platform;
     std::unique_ptr<GameApp> m_pApp;
     std::vector<std::string> m_vSeenRequests;
 };

@@ -264,7 +264,7 @@ TEST_F(WorldMapTest, AfterThePlayedLevelsScreenTheNewestScreenWhenItLiesBelowThe
 
 TEST_F(WorldMapTest, ShopAndSignInFromTheTopBar) {
     init_flag = false;
-    g_nCoin = 120;
+    setCoins(120);
     LevelLayer* map = enterMap();
     EXPECT_EQ(labelText(map->coinLabel()), "120");
     tapOn(map->shopButton());

@@ -352,7 +352,7 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     if (c == "level") {
         long n = 0;
         if (!argc(1) || !parseInt(w[1], n) || n < 1 || n > kLevelCount)
-            return bad("level needs a level number from 1 to 432");
+            return bad("level needs a level number from 1 to " + std::to_string(kLevelCount));
         return openLevel(n, failure);
     }
     if (c == "swap" || c == "touch" || c == "booster" || c == "settle" || c == "dump")

@@ -44,7 +44,8 @@ const char* launchUsage()
            "                [--record FILE]\n";
 }
 
-bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error)
+bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, LaunchOptions& out,
+                        std::string& error)
 {
     out = LaunchOptions();
     for (int i = 1; i < argc; ++i) {
@@ -68,8 +69,9 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--hidden") {
             out.hidden = true;
         } else if (arg == "--level") {
-            if (!needValue() || !toInt(value, 1, 432, n)) {
-                error = error.empty() ? "--level takes a level number from 1 to 432" : error;
+            if (!needValue() || !toInt(value, 1, levelCount, n)) {
+                error = error.empty() ? "--level takes a level number from 1 to " + std::to_string(levelCount)
+                                      : error;
                 return false;
             }
             out.level = static_cast<int>(n);

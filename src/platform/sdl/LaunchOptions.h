@@ -37,8 +37,10 @@ struct LaunchOptions {
     bool fixedClock() const { return frames > 0; }
 };
 
-// Parses argv; on a bad argument returns false with a message in error.
-bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+// Parses argv; on a bad argument returns false with a message in error. --level takes 1..levelCount
+// (the game's kLevelCount: the back end does not know the game's levels).
+bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, LaunchOptions& out,
+                        std::string& error);
 const char* launchUsage();
 
 } // namespace zb

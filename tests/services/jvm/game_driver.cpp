@@ -66,7 +66,7 @@ std::string runCommand(const std::string& line) {
     if (command == "open-store") {
         zb::KeyValueStore::getInstance().open(argument);
         resetProgressGlobals();
-        g_nCoin = 300;
+        setCoins(300);
         setProgressLoaded(true); // as after the game's start
         return "ok";
     }
