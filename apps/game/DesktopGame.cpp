@@ -2,7 +2,6 @@
 #include "DesktopGame.h"
 
 #include "AdvertOverlay.h"
-#include "BoardDump.h"
 #include "BoardPainter.h"
 #include "CrashNote.h"
 #include "DesktopPlatform.h"
@@ -34,6 +33,7 @@
 #include "play/GameLayer.h"
 #include "script/GameScript.h"
 #include "script/HostRelay.h"
+#include "script/LevelDump.h"
 #include "script/Recorder.h"
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
@@ -438,6 +438,8 @@ bool DesktopGame::start(std::string& error)
         script::HostRelay* relay = p.pRelay.get();
         p.pScript->setHostRequests([relay] { return relay->take(); });
         p.pScript->setRecorder(m_pRecorder.get());
+        DesktopHost* host = &p.host;
+        p.pScript->setHostQuieter([host] { host->setAnswering(false); });
         m_fnLevelSound = p.pScript->soundSink();
     }
     // Otherwise the desktop stands in for the phone's services: test purchases, short pretend adverts.
@@ -559,7 +561,7 @@ int DesktopGame::run()
     if (!m_options.boardDump.empty()) {
         GameLayer* level = GameLayer::getInstance();
         std::ofstream out(m_options.boardDump);
-        out << "{" << boardCellsJson(level ? level->board() : nullptr) << "}\n";
+        out << "{" << script::boardCellsJson(level ? level->board() : nullptr) << "}\n";
         if (!out) {
             zb::logError("cannot write " + m_options.boardDump);
             code = code != 0 ? code : 1;

@@ -37,6 +37,7 @@ GameSession::GameSession(Options options)
     m_pScript = std::make_unique<script::GameScript>(*this, *m_pApp);
     m_pScript->setHostRequests([this] { return m_relay.take(); });
     m_pScript->setRecorder(&m_recorder);
+    m_pScript->setHostQuieter([this] { m_host.setAnswering(false); });
     // The game's own way out (the back key on the map) ends the script, as it closes the window.
     m_host.setExitHandler([this] { m_pScript->stop(); });
     GameFlowOptions flow;

@@ -125,6 +125,10 @@ void DesktopHost::handleAdAction(const std::string& type, const std::string& eve
 }
 
 void DesktopHost::schedule(float delay, bool video, const std::string& text) {
+    if (!m_bAnswering) {
+        zb::logInfo("desktop host: the recording answers " + text);
+        return;
+    }
     m_vScheduled.push_back(Scheduled{delay, video, text});
 }
 
@@ -142,7 +146,7 @@ int DesktopHost::update(float dt) {
     m_vScheduled.swap(later);
     for (const std::string& text : due) {
         zb::logInfo("desktop host: answer " + text);
-        ServiceBridge::CPPNativeCallHandler(text);
+        ServiceBridge::routeHostAnswer(text);
     }
     return static_cast<int>(due.size());
 }

@@ -42,6 +42,8 @@ public:
     DesktopHostSettings& settings() { return m_settings; }
     // Run when the game asks to quit ("EXIT"); by default nothing happens.
     void setExitHandler(std::function<void()> onExit) { m_onExit = std::move(onExit); }
+    // Off while a recording is replayed: its `host-post` lines give the answers this host gave.
+    void setAnswering(bool on) { m_bAnswering = on; }
     // The save request a phone's host sends when the app leaves the screen, delivered at once: the
     // desktop sends it when the window closes.
     void sendSaveRequest();
@@ -58,6 +60,7 @@ private:
 
     DesktopHostSettings m_settings;
     std::vector<Scheduled> m_vScheduled;
+    bool m_bAnswering = true;
     std::function<void()> m_onExit;
 };
 

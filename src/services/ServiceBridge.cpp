@@ -131,9 +131,21 @@ size_t ServiceBridge::pumpAnswers() {
         waiting.swap(s_dPosted);
     }
     for (const std::string& text : waiting)
-        CPPNativeCallHandler(text);
+        routeHostAnswer(text);
     return waiting.size();
 }
+
+namespace {
+std::function<void(const std::string&)> s_answerTap;
+} // namespace
+
+void ServiceBridge::routeHostAnswer(const std::string& text) {
+    if (s_answerTap)
+        s_answerTap(text);
+    CPPNativeCallHandler(text);
+}
+
+void ServiceBridge::setAnswerTap(std::function<void(const std::string&)> tap) { s_answerTap = std::move(tap); }
 
 std::string ServiceBridge::requestText(const std::string& methodName, const BridgeValue* params) {
     if (methodName.empty()) return std::string();

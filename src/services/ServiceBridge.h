@@ -48,6 +48,11 @@ public:
     // pumpAnswers() (once per frame), which routes every waiting answer in arrival order.
     static void postAnswer(const std::string& text);
     static size_t pumpAnswers();
+    // Routes one answer of the host that arrived in a frame (the pump's, the desktop host's timed
+    // ones), telling the answer tap first.
+    static void routeHostAnswer(const std::string& text);
+    // Told every answer routeHostAnswer routes (a recording of the session listens); null: nobody.
+    static void setAnswerTap(std::function<void(const std::string&)> tap);
 
     // One request: {"calling_method_name": methodName, "calling_method_params": params}, compact and
     // ASCII-escaped. An empty method name sends nothing; params may be left out (nullptr).

@@ -70,8 +70,9 @@ TEST_F(RecordedWholeGame, ReplaysHeadlessToTheSameStateAtEveryRecordedFrame) {
     EXPECT_TRUE(std::equal(flushed.begin(), flushed.end(), recorded.begin()))
         << "every line was on disk while the game ran";
 
-    long expects = 0, touches = 0, clocks = 0;
+    long expects = 0, touches = 0, clocks = 0, answers = 0;
     for (const std::string& l : recorded) {
+        answers += l.rfind("host-post ", 0) == 0;
         expects += l.rfind("expect ", 0) == 0;
         touches += l.rfind("finger-down ", 0) == 0;
         clocks += l.rfind("clock ", 0) == 0 || l.rfind("day ", 0) == 0;
@@ -79,6 +80,8 @@ TEST_F(RecordedWholeGame, ReplaysHeadlessToTheSameStateAtEveryRecordedFrame) {
     EXPECT_GT(touches, 10) << "the taps and swaps of the game";
     EXPECT_GT(expects, touches) << "a checksum before every touch and at the end";
     EXPECT_GT(clocks, 1) << "the day of the sign-in and the level seeds";
+    EXPECT_GE(answers, 1) << "the host's answer to the continue offer's video query";
+    EXPECT_EQ(recorded[1], "recorded-host") << "the replay's host leaves the answers to the recording";
     EXPECT_EQ(recorded.back().rfind("expect ", 0), 0u);
 
     // The replay checks every expect and records itself: the same file.

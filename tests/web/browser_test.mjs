@@ -70,7 +70,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profile,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=document-user-activation-required'],
 });
 const page = await browser.newPage();
 await page.setViewport({ width: DESIGN_W, height: DESIGN_H });
@@ -81,9 +81,15 @@ page.on('console', (m) => { if (/warning|error/.test(m.text())) console.log('pag
 await page.evaluateOnNewDocument(() => {
   (function watch() {
     const M = window.Module;
+    const audio = M && M.SDL2 && M.SDL2.audioContext;
+    if (audio && window.zembriloAudioAtStart === undefined) window.zembriloAudioAtStart = audio.state;
     if (M && M.calledRun && M._zembrilo_screen) {
       const shown = JSON.parse(M.UTF8ToString(M._zembrilo_screen(M.frames)));
-      if (shown.scene === 'LevelLayer') { window.zembriloMapAt = performance.now(); return; }
+      if (shown.scene === 'LevelLayer') {
+        window.zembriloMapAt = performance.now();
+        console.log('zembrilo: the map is on show');
+        return;
+      }
     }
     requestAnimationFrame(watch);
   })();
@@ -179,14 +185,20 @@ async function shoot(name) {
 }
 
 try {
+  // Nothing is run in the page from outside until the map shows: the test driver's calls count as
+  // the player's activation, which would let the audio start by itself.
+  const mapShown = new Promise((resolve) => page.on('console', (m) => {
+    if (m.text() === 'zembrilo: the map is on show') resolve();
+  }));
   await page.goto(`${url}?clock=${levelSeed}`);
-  await waitFor('the map', () => page.evaluate(() => window.zembriloMapAt));
+  await Promise.race([mapShown, sleep(60000).then(() => { throw new Error('the map never showed'); })]);
   const mapAt = await page.evaluate(() => window.zembriloMapAt);
   const progress = await page.evaluate(() => [Module.loadedBytes, Module.totalBytes]);
   const dataSize = fs.statSync(path.join(site, 'zembrilo.data')).size;
   check(progress[0] === dataSize && progress[1] === dataSize, 'the progress bar followed the assets to their end',
     `shown ${progress[0]} of ${progress[1]} bytes, the data file has ${dataSize}`);
-  const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  // Read in the page as the audio appeared, before anything from outside ran in the page.
+  const audioBefore = await page.evaluate(() => window.zembriloAudioAtStart || 'none');
 
   let dump = 0;
   let firstTap = true;
@@ -202,7 +214,9 @@ try {
         const audio = await waitFor('audio', () => page.evaluate(() =>
           Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running' ? 'running' : ''), 5)
           .catch(() => 'not running');
-        check(audio === 'running', `the sound runs after the first tap (before it: ${audioBefore})`);
+        // The browser holds the page's audio until the player first touches it; the tap starts it.
+        check(audioBefore === 'suspended' && audio === 'running', 'the sound starts at the first tap',
+          `before the tap: ${audioBefore}, after it: ${audio}`);
       }
     } else if (command === 'seed') {
       // The page's clock already stands at the headless level screen's seed.

@@ -89,6 +89,8 @@ bool leadingDay(const std::string& text, int& day) {
         const std::vector<std::string> w = splitWords(line);
         if (w.empty())
             continue;
+        if (w[0] == "recorded-host" && w.size() == 1)
+            continue;
         long n = 0;
         if (w[0] != "day" || w.size() != 2 || !parseInt(w[1], n) || n < 1 || n > 31)
             return false;
@@ -145,6 +147,14 @@ bool GameScript::runLine(const std::string& line, std::ostream& out, Failure& fa
         if (m_pRecorder)
             m_pRecorder->hostAnswer(answer);
         ServiceBridge::CPPNativeCallHandler(answer);
+        return true;
+    }
+    if (textLine(line, "host-post", answer)) {
+        if (answer.empty()) {
+            failure = {kBadScript, "host-post needs an answer text"};
+            return false;
+        }
+        ServiceBridge::postAnswer(answer);
         return true;
     }
     const std::vector<std::string> words = splitWords(line);
@@ -299,6 +309,13 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         m_nSeed = s;
         useScriptClock();
         zb::zsrand48(s);
+        return true;
+    }
+    if (c == "recorded-host") {
+        if (!argc(0))
+            return bad("recorded-host takes no arguments");
+        if (m_fnQuietHost)
+            m_fnQuietHost();
         return true;
     }
     if (c == "clock") {

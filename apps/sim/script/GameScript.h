@@ -51,6 +51,8 @@ public:
     GameLayer::SoundSink soundSink();
     // Where `dump` finds the host requests made since the last dump (the caller's relay).
     void setHostRequests(std::function<std::vector<std::string>()> take) { m_fnHostRequests = std::move(take); }
+    // Turns the host's own answers off (`recorded-host`: a recording's `host-post` lines give them).
+    void setHostQuieter(std::function<void()> quiet) { m_fnQuietHost = std::move(quiet); }
 
     // Runs a whole script: messages on err ("line N: ..."), JSON lines on out. The exit code.
     int run(std::istream& in, std::ostream& out, std::ostream& err);
@@ -85,6 +87,7 @@ private:
     GameApp& m_app;
     DumpLists m_lists;
     std::function<std::vector<std::string>()> m_fnHostRequests;
+    std::function<void()> m_fnQuietHost;
     long m_nSeed = -1;
     std::deque<int64_t> m_clockReadings;
     int64_t m_nLastClock = 0;

@@ -2,6 +2,8 @@
 #include "script/LevelDump.h"
 
 #include "app/Progress.h"
+#include "board/CandyBlock.h"
+#include "board/GameBoard.h"
 #include "board/GameFlags.h"
 #include "play/GameLayer.h"
 #include "platform/core/DrawList.h"
@@ -21,8 +23,51 @@ void list(std::ostringstream& o, const std::vector<std::string>& items) {
 
 } // namespace
 
+std::string boardCellsJson(const GameBoard* b) {
+    std::ostringstream o;
+    o << "\"cells\":[";
+    if (b) {
+        bool firstCell = true;
+        for (int32_t r = 0; r < real_row_cnt; ++r) {
+            for (int32_t c = 0; c < real_col_cnt; ++c) {
+                o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r
+                  << ",\"hole\":" << (b->isPlayable(c, r) ? 0 : 1);
+                firstCell = false;
+                if (CandyBlock* p = b->getCandy(c, r)) {
+                    o << ",\"piece\":" << p->m_nType;
+                    if (p->m_nSpecial != 0) {
+                        o << ",\"special\":" << p->m_nSpecial;
+                    }
+                    if (p->m_bTimeBomb) {
+                        o << ",\"time\":" << p->m_nTimeCount;
+                    }
+                    if (p->m_bAddMoves) {
+                        o << ",\"bonus\":\"moves\"";
+                    } else if (p->m_bAddSeconds) {
+                        o << ",\"bonus\":\"seconds\"";
+                    }
+                }
+                if (CandyBlock* cover = b->getCover(c, r)) {
+                    o << ",\"cover\":" << cover->m_nType;
+                }
+                if (CandyBlock* lock = b->getMaskLock(c, r)) {
+                    o << ",\"lock\":" << lock->m_nType;
+                }
+                if (CandyBlock* oil = b->getMaskIce(c, r)) {
+                    o << ",\"oil\":" << oil->m_nType;
+                }
+                if (CandyBlock* frame = b->getSpecailIFrame(c, r)) {
+                    o << ",\"frame\":" << frame->m_nType;
+                }
+                o << "}";
+            }
+        }
+    }
+    o << "]";
+    return o.str();
+}
+
 std::string levelDumpJson(GameLayer& l, int32_t nLevel, long nFrame, long nSeed, const DumpLists& lists) {
-    GameBoard& b = *l.board();
     std::ostringstream o;
     o << "{\"level\":" << nLevel << ",\"frame\":" << nFrame << ",\"seed\":" << nSeed << ",\"mode\":\""
       << (l.m_nMode == 2 ? "time" : "moves") << "\",\"moves_left\":" << l.m_nMovesLeft
@@ -36,36 +81,8 @@ std::string levelDumpJson(GameLayer& l, int32_t nLevel, long nFrame, long nSeed,
         o << (s ? "," : "") << "{\"kind\":" << l.m_nGoalKind[s] << ",\"done\":" << l.m_nGoalDone[s]
           << ",\"need\":" << l.m_nGoalNeed[s] << "}";
     }
-    o << "],\"rows\":" << real_row_cnt << ",\"cols\":" << real_col_cnt << ",\"cells\":[";
-    bool firstCell = true;
-    for (int32_t r = 0; r < real_row_cnt; ++r) {
-        for (int32_t c = 0; c < real_col_cnt; ++c) {
-            o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r
-              << ",\"hole\":" << (b.isPlayable(c, r) ? 0 : 1);
-            firstCell = false;
-            if (CandyBlock* p = b.getCandy(c, r)) {
-                o << ",\"piece\":" << p->m_nType;
-                if (p->m_nSpecial != 0)
-                    o << ",\"special\":" << p->m_nSpecial;
-                if (p->m_bTimeBomb)
-                    o << ",\"time\":" << p->m_nTimeCount;
-                if (p->m_bAddMoves)
-                    o << ",\"bonus\":\"moves\"";
-                else if (p->m_bAddSeconds)
-                    o << ",\"bonus\":\"seconds\"";
-            }
-            if (CandyBlock* cover = b.getCover(c, r))
-                o << ",\"cover\":" << cover->m_nType;
-            if (CandyBlock* lock = b.getMaskLock(c, r))
-                o << ",\"lock\":" << lock->m_nType;
-            if (CandyBlock* oil = b.getMaskIce(c, r))
-                o << ",\"oil\":" << oil->m_nType;
-            if (CandyBlock* frame = b.getSpecailIFrame(c, r))
-                o << ",\"frame\":" << frame->m_nType;
-            o << "}";
-        }
-    }
-    o << "],\"sounds\":";
+    o << "],\"rows\":" << real_row_cnt << ",\"cols\":" << real_col_cnt << "," << boardCellsJson(l.board());
+    o << ",\"sounds\":";
     list(o, lists.m_vSounds);
     o << ",\"requests\":";
     list(o, lists.m_vRequests);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class GameBoard;
 class GameLayer;
 
 namespace script {
@@ -19,6 +20,10 @@ struct DumpLists {
         m_vHost.clear();
     }
 };
+
+// The board's cells: "cells":[{"c":0,"r":0,"hole":0,"piece":2},...]; an empty list without a board.
+// The dump and the desktop game's --dump-board both write them.
+std::string boardCellsJson(const GameBoard* pBoard);
 
 // nLevel: the level number (0 for a level file); nFrame: the frame count to print.
 std::string levelDumpJson(GameLayer& layer, int32_t nLevel, long nFrame, long nSeed, const DumpLists& lists);

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/WallClock.h"
 #include "script/StateChecksum.h"
+#include "services/ServiceBridge.h"
 
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,7 @@ bool Recorder::open(const std::string& path, std::string& error) {
     m_nWritten = m_fnFrames();
     m_nChecked = -1;
     line("# A recorded session of zembrilo: replay it with zembrilo-sim --game FILE or zembrilo --script FILE.");
+    line("recorded-host");
     // A reading goes before the input that made the game take it (the line waiting), so that the
     // replay has it at hand when that input comes.
     zb::setWallClockTap([this](zb::WallClockRead read, int64_t value) {
@@ -49,6 +51,12 @@ bool Recorder::open(const std::string& path, std::string& error) {
     });
     zb::Director::getInstance().getEventDispatcher().setInputTap(
         [this](const zb::EventDispatcher::InputNote& note) { input(note); });
+    // Answers arrive inside a frame: posted before the next frame, the replay's pump routes them
+    // at the same point of it.
+    ServiceBridge::setAnswerTap([this](const std::string& text) {
+        toNow();
+        line("host-post " + text);
+    });
     return true;
 }
 
@@ -57,6 +65,7 @@ void Recorder::close() {
         return;
     zb::setWallClockTap(nullptr);
     zb::Director::getInstance().getEventDispatcher().setInputTap(nullptr);
+    ServiceBridge::setAnswerTap(nullptr);
     flushPending();
     toNow();
     m_nChecked = -1; // the last line checks the state at the end, whatever came before at this frame

@@ -49,13 +49,16 @@ bool parseSeconds(const std::string& s, float& out) {
     return true;
 }
 
-bool hostLine(const std::string& line, std::string& text) {
+bool hostLine(const std::string& line, std::string& text) { return textLine(line, "host", text); }
+
+bool textLine(const std::string& line, const std::string& word, std::string& text) {
     // An answer text is taken whole: JSON may hold '#' and runs of spaces.
+    const size_t n = word.size();
     const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line.compare(first, 4, "host") != 0 ||
-        (line.size() != first + 4 && line[first + 4] != ' ' && line[first + 4] != '\t'))
+    if (first == std::string::npos || line.compare(first, n, word) != 0 ||
+        (line.size() != first + n && line[first + n] != ' ' && line[first + n] != '\t'))
         return false;
-    const size_t start = line.find_first_not_of(" \t", first + 4);
+    const size_t start = line.find_first_not_of(" \t", first + n);
     text = start == std::string::npos ? std::string() : line.substr(start);
     return true;
 }

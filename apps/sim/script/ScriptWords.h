@@ -17,5 +17,7 @@ bool parseSeconds(const std::string& s, float& out);
 // The answer text of a "host" line (the rest of the line, taken whole), or false when the line is
 // no host line. An empty answer text is returned as true with an empty text.
 bool hostLine(const std::string& line, std::string& text);
+// The same for a line of any word that takes the rest of its line whole (`host-post`).
+bool textLine(const std::string& line, const std::string& word, std::string& text);
 
 } // namespace script
