@@ -82,9 +82,14 @@ TEST_F(KeptPlays, ThePlanningPlayerOffersOnlySwapsTheBoardTakesAndItsPlayReplays
     // Locks, oil, bars, a road, a split board and two late mixed levels: every swap it sends is
     // taken (a move level's moves change), and its recorded play replays to the same end.
     const std::string& root = s_root;
-    for (int level : {13, 34, 48, 52, 56, 302, 420}) {
+    // Level 291 with seed 3 waits for a reshuffle, whose board refuses touches until it is done.
+    const struct {
+        int level;
+        uint32_t seed;
+    } cases[] = {{13, 2}, {34, 2}, {48, 2}, {52, 2}, {56, 2}, {291, 3}, {302, 2}, {420, 2}};
+    for (const auto& [level, seed] : cases) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const PlayResult play = playLevel(root, level, 2, atSkill(1));
+        const PlayResult play = playLevel(root, level, seed, atSkill(1));
         EXPECT_FALSE(play.bStuck);
         EXPECT_EQ(play.refused, 0);
         EXPECT_GE(play.movesUsed, 1);

@@ -414,8 +414,13 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
                 result.bStuck = true;
                 break;
             }
-            run(sim, "run 2\n", code);
-            result.strScript += "run 2\n";
+            // Then until the board takes touches again: a reshuffle under way refuses them.
+            run(sim, "run 2\nsettle\n", code);
+            result.strScript += "run 2\nsettle\n";
+            if (code == Simulator::kStuck) {
+                result.bStuck = true;
+                break;
+            }
             continue;
         }
         idle = 0;
@@ -427,8 +432,11 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
             // A taken swap costs a move (or wins five with the extra-moves piece).
             BotBoard after;
             if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft && !after.bWon &&
-                !after.bOver)
+                !after.bOver) {
                 ++result.refused;
+                if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
+                    std::fprintf(stderr, "level %d seed %u: the board did not take %s", level, seed, swap.c_str());
+            }
         }
         if (code == Simulator::kStuck) {
             result.bStuck = true;
