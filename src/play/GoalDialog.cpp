@@ -116,11 +116,13 @@ void GameTagert::buildGoals() {
 
 void GameTagert::buildOffer() {
     const zb::Size size = m_pGiftPanel->getContentSize();
-    auto level = zb::Label::createWithBMFont("game/play_num.fnt", "L" + std::to_string(g_nLevelIndex),
-                                             zb::TextHAlignment::CENTER);
-    level->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
-    level->setPosition(0.5f * size.width, 0.72f * size.height);
-    m_pGiftPanel->addChild(level);
+    if (g_nLevelIndex >= 1) { // a level opened from a file has no number to show
+        auto level = zb::Label::createWithBMFont("game/play_num.fnt", "L" + std::to_string(g_nLevelIndex),
+                                                 zb::TextHAlignment::CENTER);
+        level->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
+        level->setPosition(0.5f * size.width, 0.72f * size.height);
+        m_pGiftPanel->addChild(level);
+    }
 
     m_pGiftBox = zb::SkeletonAnimation::create("Spree_dh");
     m_pGiftBox->setName("Spree_dh");

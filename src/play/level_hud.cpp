@@ -164,8 +164,11 @@ std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
     sign->setVisible(false);
     h.addChild(sign, 8);
     view->sign = sign;
-    hudLabel(h, "game/level_num.fnt", "hud_level", mx, my + 0.15f * back.height)
-        ->setString("L" + std::to_string(g_nLevelIndex));
+    // A level opened from a file is no level of the map: it has no number to show ("L0").
+    if (g_nLevelIndex >= 1) {
+        hudLabel(h, "game/level_num.fnt", "hud_level", mx, my + 0.15f * back.height)
+            ->setString("L" + std::to_string(g_nLevelIndex));
+    }
 
     for (int32_t s = 0; s < layer.goalCount(); ++s) {
         const int32_t kind = layer.goalKind(s);

@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/SkeletonAnimation.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,11 @@ struct ExitCase {
     const char* picture;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ExitTable : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ExitTable, OneCallTakesOutEveryDropItemOnAnExit) {
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Once the level is won drop items stay where they are.
         ExitCase{"won", "obstacles/drop_two.xml", true, 0, 2, 1, "123\nX0Y\n"},
         // A count already at 0 stays at 0.
-        ExitCase{"nothing owed", "obstacles/drop_zero.xml", false, 1, 0, 0, "123\n.0.\n"}));
+        ExitCase{"nothing owed", "obstacles/drop_zero.xml", false, 1, 0, 0, "123\n.0.\n"}),
+    namedAfter(&ExitCase::what));
 
 struct BarCase {
     int col, row;

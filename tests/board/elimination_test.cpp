@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@ struct HitCase {
     int32_t coverAfter; // kind of the cover left on (0,0), 0 for none
     const char* sound;  // a sound the hit must play
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
 
 class HitTable : public ::testing::TestWithParam<HitCase> {};
 
@@ -55,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "EFFECT_CLEAR_LAND"},
         // A two-layer stone in the inner corner of an L touches two of its pieces: both layers go.
         HitCase{"l_stone.xml", 1, 0, "up", "....\n32.2\n2b33\n3023\n", 5 * 20 + 100 + 100, 0, 0,
-                "EFFECT_CLEAR_BOX"}));
+                "EFFECT_CLEAR_BOX"}),
+    namedAfter(&HitCase::fixture));
 
 TEST(Elimination, FiveMovesBonusAddsFiveMovesNet) {
     BoardEnv env("bonus_moves_line.xml");

@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,11 @@ struct RouteCase {
     const char* after;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
+
 class RouteTable : public ::testing::TestWithParam<RouteCase> {};
 
 TEST_P(RouteTable, BoardSettlesTo) {
@@ -63,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         // With an empty cell below it, it falls straight down instead, and the cell under the stone waits.
         RouteCase{"diagonal_wait.xml", "A.\n.1\n"},
         // A pass channel takes the piece from its upper end past the holes to its lower end.
-        RouteCase{"channel.xml", ".1\n#2\n#3\n31\n"}));
+        RouteCase{"channel.xml", ".1\n#2\n#3\n31\n"}),
+    namedAfter(&RouteCase::fixture));
 
 TEST(Gravity, ChannelRouteAndNeighbours) {
     BoardEnv env("channel.xml", 7, false);

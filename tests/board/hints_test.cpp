@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "platform/core/Actions.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ struct HintCase {
     int col1, row1; // the piece that moves
     int col2, row2; // its neighbour
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class HintChoice : public ::testing::TestWithParam<HintCase> {};
 
@@ -45,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         // code 2 in array order wins; the later one with the same score does not replace it.
         HintCase{"plain", "obstacles/hint_tie.xml", 1, 0, 0, 0},
         // A pair of specials anywhere wins over plain moves found before it.
-        HintCase{"combination", "obstacles/hint_combo.xml", 5, 1, 5, 2}));
+        HintCase{"combination", "obstacles/hint_combo.xml", 5, 1, 5, 2}),
+    namedAfter(&HintCase::what));
 
 TEST(Hint, WobbleEndsAfterItsTimeAndRepeatsAfterTheNextQuietSpell) {
     BoardEnv env("obstacles/hint_tie.xml");
@@ -94,6 +101,11 @@ struct NoHintCase {
     bool paused, over, won, goalsDone, booster, moving;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const NoHintCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class NoHint : public ::testing::TestWithParam<NoHintCase> {};
 
 TEST_P(NoHint, NoHintWhileTheGameCannotBePlayed) {
@@ -118,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Board, NoHint,
                                            NoHintCase{"won", false, false, true, false, false, false},
                                            NoHintCase{"goals done", false, false, false, true, false, false},
                                            NoHintCase{"booster", false, false, false, false, true, false},
-                                           NoHintCase{"a piece moves", false, false, false, false, false, true}));
+                                           NoHintCase{"a piece moves", false, false, false, false, false, true}),
+    namedAfter(&NoHintCase::what));
 
 TEST(Hint, BouncingPieceDoesNotBlockTheHint) {
     BoardEnv env("obstacles/hint_tie.xml");

@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "platform/core/Rand48.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,11 @@ struct MatchCase {
     int32_t specialKind;
     int32_t specialForm;
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
 
 class MatchTable : public ::testing::TestWithParam<MatchCase> {};
 
@@ -58,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"t_swap.xml", 2, 3, "down", "23132\n11011\n32123\n23132\n", ".....\n23.32\n32023\n23s32\n",
                   2, 0, JEWEL_SAME, SPECIAL_SAME},
         // A plain line of three: nothing is made.
-        MatchCase{"swap_line.xml", 2, 0, "right", "3232\n2323\n0010\n", "...2\n3233\n2321\n", -1, 0, 0, 0}));
+        MatchCase{"swap_line.xml", 2, 0, "right", "3232\n2323\n0010\n", "...2\n3233\n2321\n", -1, 0, 0, 0}),
+    namedAfter(&MatchCase::fixture));
 
 TEST(Matching, CascadeGroupPlaysTheFirstComboSound) {
     BoardEnv env("line4_cascade.xml");

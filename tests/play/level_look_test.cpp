@@ -477,4 +477,25 @@ TEST(LevelLook, FourGoalsFitOnTheScreenAndOnTheGoalDialog) {
     }
 }
 
+// The moves box names the level ("L48"); a level opened from a file has no number and shows none
+// rather than "L0".
+TEST(LevelLook, TheMovesBoxNamesMapLevelsOnly) {
+    struct Case {
+        int level;
+        const char* text; // nullptr: no level label
+    };
+    for (const Case& c : {Case{48, "L48"}, Case{1, "L1"}, Case{0, nullptr}}) {
+        auto env = PlayEnv::withGameAssets("swap_line.xml", 42, c.level);
+        NEED_ART(env);
+        env->step();
+        const zb::DrawRecord* label = named(drawn(), "hud_level");
+        if (c.text == nullptr) {
+            EXPECT_EQ(label, nullptr) << "level " << c.level << " shows " << label->text;
+            continue;
+        }
+        ASSERT_NE(label, nullptr) << c.level;
+        EXPECT_EQ(label->text, c.text);
+    }
+}
+
 } // namespace

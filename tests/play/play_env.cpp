@@ -69,14 +69,14 @@ bool PlayEnv::gameAssetsBuilt() {
     return zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/plist/tex_symbol.plist", probe);
 }
 
-std::unique_ptr<PlayEnv> PlayEnv::withGameAssets(const std::string& fixture, long seed) {
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssets(const std::string& fixture, long seed, int level) {
     std::string text;
     const std::string path = std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture;
     EXPECT_TRUE(zb::FileUtils::readWholeFile(path, text)) << path;
-    return withGameAssetsText(text, seed);
+    return withGameAssetsText(text, seed, level);
 }
 
-std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed) {
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed, int level) {
     if (!gameAssetsBuilt()) {
         return nullptr;
     }
@@ -92,6 +92,7 @@ std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, lo
         zb::SkeletonDataCache::getInstance().addFile(animation);
     }
     env->m_bGameAssets = true;
+    env->m_nLevel = level;
     env->open(text, seed);
     return env;
 }
@@ -101,7 +102,7 @@ void PlayEnv::open(const std::string& text, long seed) {
     if (!m_bGameAssets) {
         zb::SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/jewels.plist");
     }
-    g_nLevelIndex = 1;
+    g_nLevelIndex = m_nLevel;
     m_nSeed = seed;
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });
     m_pLayer = GameLayer::create(&m_dialogs, [this](const std::string& s) { m_vSounds.push_back(s); });

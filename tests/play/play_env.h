@@ -41,9 +41,10 @@ public:
     static std::unique_ptr<PlayEnv> fromText(const std::string& text, long seed = 42);
     // The same on the fixture tests/fixtures/board/<fixture>, with the built assets of the game
     // (its atlases, animations, fonts, node files and particles) as the game preloads them; null
-    // when the assets have not been built.
-    static std::unique_ptr<PlayEnv> withGameAssets(const std::string& fixture, long seed = 42);
-    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42);
+    // when the assets have not been built. The level plays as level number `level` (0: a level
+    // opened from a file, as `--level-file` opens it).
+    static std::unique_ptr<PlayEnv> withGameAssets(const std::string& fixture, long seed = 42, int level = 1);
+    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42, int level = 1);
     // Whether the game's assets have been built (the tests on them skip otherwise).
     static bool gameAssetsBuilt();
     ~PlayEnv();
@@ -70,5 +71,6 @@ private:
     zb::Ptr<GameLayer> m_pLayer;
     long m_nFrames = 0;
     long m_nSeed = 0;
+    int m_nLevel = 1;
     bool m_bGameAssets = false;
 };

@@ -32,6 +32,9 @@ protected:
     }
     void TearDown() override {
         m_util.reset();
+        // The process-wide facade a test made goes too: its answer handlers go with the selectors
+        // below, so a later test must get a fresh one.
+        delete SDKUtil::SDKUtilGloal;
         ServicesTest::TearDown();
     }
     void answer(const std::string& method, const std::string& payload) {

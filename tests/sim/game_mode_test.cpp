@@ -182,8 +182,10 @@ TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
     }
 }
 
-int runSim(const std::string& args, std::string& err) {
-    const std::string errFile = std::filesystem::temp_directory_path() / "zembrilo-sim-args.err";
+// Its error output goes to a file in the caller's own folder: a fixed name in the shared temporary
+// folder is written and removed by every other run of these tests on the machine at the same time.
+int runSim(const std::string& args, const std::string& dir, std::string& err) {
+    const std::string errFile = dir + "/sim-args.err";
     const std::string cmd = std::string(ZEMBRILO_SIM_EXE) + " " + args + " </dev/null >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
@@ -193,8 +195,10 @@ int runSim(const std::string& args, std::string& err) {
 }
 
 TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    const std::string script = (std::filesystem::temp_directory_path() / "zembrilo-folder.script").string();
+    TempStore own;
+    const std::string folder = std::filesystem::path(own.path()).parent_path().string();
+    ASSERT_FALSE(folder.empty()) << "no temporary folder could be made";
+    const std::string script = folder + "/folder.script";
     {
         std::ofstream(script) << "level-file " << folder << "\nstart\n";
     }
@@ -209,10 +213,9 @@ TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
     };
     for (const Case& c : cases) {
         std::string err;
-        EXPECT_EQ(runSim(c.args, err), Simulator::kBadScript) << c.args;
+        EXPECT_EQ(runSim(c.args, folder, err), Simulator::kBadScript) << c.args;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.args << "\n" << err;
     }
-    std::remove(script.c_str());
 }
 
 } // namespace

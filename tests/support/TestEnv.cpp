@@ -6,6 +6,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/LayoutFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/ParticleSystem.h"
@@ -82,6 +83,9 @@ void TestEnv::reset() {
     zb::BitmapFontCache::getInstance().clear();
     zb::ParticleSystem::clearCache();
     zb::SkeletonDataCache::getInstance().clear();
+    // Node files are kept by their name alone: one read under the game's assets would otherwise
+    // stand in for the fixture of the same name in every later test of the process.
+    zb::clearLayoutCache();
 
     m_vErrors.clear();
     zb::setLogSink([this](zb::LogLevel level, const std::string& text) {

@@ -193,7 +193,7 @@ def build(art):
     f(UI + "ui_icon_moves.png", 88, 88, *moves_icon())
     f(UI + "ui_icon_time.png", 88, 88, *time_icon())
     f(UI + "ui_des_moves.png", 400, 40, *word("Keep playing with more moves", 18, "#6a2a00", "#ffffff", 400, 40))
-    f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with more seconds", 18, "#6a2a00", "#ffffff", 400, 40))
+    f(UI + "ui_des_time.png", 400, 40, *word("Keep playing with more time", 18, "#6a2a00", "#ffffff", 400, 40))
     f(UI + "ui_lose_face.png", 120, 120, *pieces.piece(4))
     f(UI + "ui_rate_text.png", 360, 44, "", text(180, 32, "Enjoying the sweets?", 26, "#ff5a9a", "#fff", 4))
     f(UI + "ui_rate_get.png", 300, 30, *word("Rate us and get", 20, "#6a2a00", "#ffffff", 300, 30))
