@@ -4,6 +4,7 @@
 #include "SdlTestEnv.h"
 
 #include "WholeGamePlay.h"
+#include "../support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ TEST_F(RecordedGameInTheWindow, ReplaysToTheSameStateAtEveryRecordedFrame)
     // A small window: the state does not depend on the pixels, and the software renderer draws the
     // game's thousands of frames in seconds. Under the sanitizers, the leaks of the X and D-Bus
     // libraries behind the window are not the game's.
-    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+    const std::string command = zbtest::virtualDisplayCommand() +
+                                "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
                                 "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
                                 "'" ZEMBRILO_GAME_EXE "' --software --hidden --size 64x114 --frames 100000 --store '" +
                                 m_dir.file("window.store") + "' --script '" + m_dir.file("replay.zscript") +

@@ -4,6 +4,8 @@
 // errors end the game.
 #include "SdlTestEnv.h"
 
+#include "../support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -52,7 +54,8 @@ bool haveXvfb()
 int runGame(const std::string& args, const zbtest::TempDir& dir, const std::string& output = std::string())
 {
     // Under the sanitizers, the leaks of the X and D-Bus libraries behind the window are not the game's.
-    const std::string command = "xvfb-run -a -s '-screen 0 800x1000x24' env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+    const std::string command = zbtest::virtualDisplayCommand() +
+                                "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
                                 "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
                                 "'" ZEMBRILO_GAME_EXE "' --software --store '" + dir.file("store.dat") + "' " + args +
                                 (output.empty() ? " > '" + dir.file("game.log") + "' 2>&1"
