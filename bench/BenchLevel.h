@@ -29,18 +29,15 @@ inline bool useBuiltAssets(const char* program) {
     GameApp::addAssetSearchPaths();
     std::string missing;
     for (const char* atlas : reloadPlists) {
-        if (!files.isFileExist(std::string(atlas) + "plist"))
-            missing += " " + std::string(atlas) + "plist";
+        if (!files.isFileExist(std::string(atlas) + "plist")) missing += " " + std::string(atlas) + "plist";
     }
     for (const char* animation : kPreloadAnimations) {
-        if (!files.isFileExist(animation))
-            missing += std::string(" ") + animation;
+        if (!files.isFileExist(animation)) missing += std::string(" ") + animation;
     }
     if (!missing.empty()) {
-        if (missing.size() > 200)
-            missing = missing.substr(0, 200) + " ...";
-        std::fprintf(stderr, "%s: the asset root %s is not built (it lacks%s); build the assets first\n", program,
-                     ZEMBRILO_ASSET_ROOT, missing.c_str());
+        if (missing.size() > 200) missing = missing.substr(0, 200) + " ...";
+        std::fprintf(stderr, "%s: the asset root %s is not built (it lacks%s); build the assets first\n",
+                     program, ZEMBRILO_ASSET_ROOT, missing.c_str());
         return false;
     }
     for (const char* atlas : reloadPlists)
@@ -52,11 +49,9 @@ inline bool useBuiltAssets(const char* program) {
 
 // The main of a board benchmark: the built assets, then the benchmarks.
 inline int runBenchmarks(int argc, char** argv, const char* program) {
-    if (!useBuiltAssets(program))
-        return 1;
+    if (!useBuiltAssets(program)) return 1;
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -18,7 +18,7 @@ struct Level {
     SilentDialogs dialogs;
     zb::Ptr<GameLayer> layer;
     long frames = 0;
-    long stepped = 0; // frames run one by one
+    long stepped = 0;       // frames run one by one
     bool skipQuiet = false; // jump the clock over quiet frames, as the simulator does
 
     explicit Level(long seed, bool skip = false) : skipQuiet(skip) {
@@ -43,8 +43,8 @@ struct Level {
                 return;
             }
             if (skipQuiet) {
-                const long jumped = static_cast<long>(zb::Director::getInstance().skipQuietFrames(
-                    static_cast<uint64_t>(600 * 60 - i)));
+                const long jumped = static_cast<long>(
+                    zb::Director::getInstance().skipQuietFrames(static_cast<uint64_t>(600 * 60 - i)));
                 frames += jumped;
                 i += jumped;
                 if (jumped > 0 && (ready() || layer->m_bLevelDecided)) {
@@ -124,8 +124,7 @@ void BM_CompleteTurn(benchmark::State& state) {
 int registerCompleteTurn() {
     benchmark::internal::Benchmark* b =
         benchmark::RegisterBenchmark("BM_CompleteTurn", BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
-    if (const char* turns = std::getenv("ZEMBRILO_BENCH_TURNS"))
-        b->Iterations(std::max(1, std::atoi(turns)));
+    if (const char* turns = std::getenv("ZEMBRILO_BENCH_TURNS")) b->Iterations(std::max(1, std::atoi(turns)));
     return 0;
 }
 const int s_nCompleteTurn = registerCompleteTurn();

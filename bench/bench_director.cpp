@@ -21,8 +21,7 @@ void runFrames(benchmark::State& state, int every) {
         node->setContentSize({88, 88});
         node->setPosition(static_cast<float>(i % 9) * 88.0f, static_cast<float>(i / 9 % 9) * 88.0f);
         scene->addChild(node, i % 3);
-        if (i % every != 0)
-            continue;
+        if (i % every != 0) continue;
         node->runAction(zb::RepeatForever::create(zb::Sequence::create(
             zb::MoveBy::create(0.3f, zb::Vec2(88, 0)), zb::ScaleTo::create(0.2f, 1.2f),
             zb::Spawn::create(zb::MoveBy::create(0.25f, zb::Vec2(-88, 0)), zb::ScaleTo::create(0.25f, 1.0f)),
@@ -35,9 +34,13 @@ void runFrames(benchmark::State& state, int every) {
     director.reset();
 }
 
-void BM_DirectorFrame2000Nodes(benchmark::State& state) { runFrames(state, 1); }
+void BM_DirectorFrame2000Nodes(benchmark::State& state) {
+    runFrames(state, 1);
+}
 
-void BM_DirectorFrame2000NodesFewMoving(benchmark::State& state) { runFrames(state, 40); }
+void BM_DirectorFrame2000NodesFewMoving(benchmark::State& state) {
+    runFrames(state, 40);
+}
 
 } // namespace
 

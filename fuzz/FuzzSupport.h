@@ -22,8 +22,7 @@ inline void silenceLog() {
 // A promise of the reader that the input broke: the message and an abort, so the fuzzer keeps the
 // input and the regression test fails on it.
 inline void check(bool ok, const char* what) {
-    if (ok)
-        return;
+    if (ok) return;
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::abort();
 }

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using fuzzsupport::check;
 
     std::string error;
-    zb::Ptr<zb::BitmapFont> font = zb::BitmapFont::parse(fuzzsupport::text(data, size), "fonts/fuzz.fnt", error);
+    zb::Ptr<zb::BitmapFont> font =
+        zb::BitmapFont::parse(fuzzsupport::text(data, size), "fonts/fuzz.fnt", error);
     if (!font) {
         check(!error.empty(), "a refused font says why");
         return 0;

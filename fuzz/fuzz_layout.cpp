@@ -23,8 +23,7 @@ namespace {
 // nothing under an empty asset root, and never a path outside it.
 void keepNamesInside(std::string& name) {
     for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_')
-            c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') c = '_';
 }
 
 void keepFilesInside(zb::WidgetDesc& widget, int depth) {
@@ -44,10 +43,15 @@ void checkTracks(const zb::LayoutDesc& layout) {
             bSane = bSane && std::fabs(key.value) < 1e6f;
         for (size_t i = 1; i < track.keys.size(); ++i)
             check(track.keys[i - 1].frame <= track.keys[i].frame, "a track's keys are sorted by frame");
-        const float frames[] = {-1.0f, 0.0f, 0.5f, 1.0f, 7.25f, static_cast<float>(layout.timeline.duration),
-                                static_cast<float>(layout.timeline.duration) + 1.0f, 1e9f};
-        if (!bSane)
-            continue;
+        const float frames[] = {-1.0f,
+                                0.0f,
+                                0.5f,
+                                1.0f,
+                                7.25f,
+                                static_cast<float>(layout.timeline.duration),
+                                static_cast<float>(layout.timeline.duration) + 1.0f,
+                                1e9f};
+        if (!bSane) continue;
         for (float frame : frames)
             check(std::isfinite(zb::sampleTrack(track, frame)), "a track gives a number at every frame");
         for (const zb::TimelineKey& key : track.keys)
@@ -73,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool s_bReady = [] {
         fuzzsupport::silenceLog();
         std::error_code error;
-        const fs::path root = fs::temp_directory_path() / ("zembrilo-fuzz-layout-" + std::to_string(::getpid()));
+        const fs::path root =
+            fs::temp_directory_path() / ("zembrilo-fuzz-layout-" + std::to_string(::getpid()));
         fs::create_directories(root, error);
         zb::FileUtils::getInstance().setAssetRoot(root.string());
         return true;
@@ -81,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)s_bReady;
 
     auto layout = std::make_shared<zb::LayoutDesc>();
-    if (!zb::parseLayout(fuzzsupport::text(data, size), "fuzz.csb", *layout))
-        return 0;
+    if (!zb::parseLayout(fuzzsupport::text(data, size), "fuzz.csb", *layout)) return 0;
     checkTracks(*layout);
     keepFilesInside(layout->root, 0);
 

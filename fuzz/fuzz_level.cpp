@@ -23,23 +23,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (report.ok()) {
         // A file that passes is one the board can be built from.
         check(info->row_count >= 1 && info->row_count <= kLevelGridSize, "a good file has 1 to 9 rows");
-        check(info->column_count >= 1 && info->column_count <= kLevelGridSize, "a good file has 1 to 9 columns");
-        check(info->color_count >= 2 && info->color_count <= kLevelGoalColours, "a good file has 2 to 6 colours");
+        check(info->column_count >= 1 && info->column_count <= kLevelGridSize,
+              "a good file has 1 to 9 columns");
+        check(info->color_count >= 2 && info->color_count <= kLevelGoalColours,
+              "a good file has 2 to 6 colours");
         check(info->target_score_star[2] > 0.0f, "a good file has a third star above 0");
     } else {
         // A refused file leaves a new record behind.
         check(info->row_count == 0 && info->column_count == 0 && info->color_count == 0,
               "a refused file leaves the board size cleared");
-        check(info->screen.new_points.empty() && info->screen.from_pairs.empty() && info->screen.bars.empty() &&
-                  info->screen.roads.empty() && info->screen.exit_points.empty(),
+        check(info->screen.new_points.empty() && info->screen.from_pairs.empty() &&
+                  info->screen.bars.empty() && info->screen.roads.empty() && info->screen.exit_points.empty(),
               "a refused file leaves no lists behind");
-        check(!info->has_new && !info->has_from && !info->has_road && !info->has_jelly && !info->has_help_screen,
+        check(!info->has_new && !info->has_from && !info->has_road && !info->has_jelly &&
+                  !info->has_help_screen,
               "a refused file leaves no presence flags");
     }
 
     // The checker is the same walk: it must find exactly the same issues.
     const LevelReport checked = checkLevelText(text, "fuzz.xml");
-    check(checked.m_vIssues.size() == report.m_vIssues.size(), "reader and checker find the same number of issues");
+    check(checked.m_vIssues.size() == report.m_vIssues.size(),
+          "reader and checker find the same number of issues");
     for (size_t i = 0; i < checked.m_vIssues.size(); ++i)
         check(checked.m_vIssues[i].m_eLimit == report.m_vIssues[i].m_eLimit &&
                   checked.m_vIssues[i].m_nLine == report.m_vIssues[i].m_nLine,

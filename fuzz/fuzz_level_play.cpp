@@ -5,13 +5,13 @@
 #include "app/Progress.h"
 #include "board/GameBoard.h"
 #include "board/GameFlags.h"
-#include "play/GameLayer.h"
-#include "play/PlayDialogs.h"
 #include "platform/core/Director.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/Scene.h"
 #include "platform/core/WallClock.h"
+#include "play/GameLayer.h"
+#include "play/PlayDialogs.h"
 
 #include <cstdio>
 #include <string>
@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const auto& m = moves[static_cast<size_t>(zb::zlrand48() % static_cast<long>(moves.size()))];
                 swap(board, m.first, m.second);
             } else {
-                swap(board, static_cast<int32_t>(zb::zlrand48() % cells), static_cast<int32_t>(zb::zlrand48() % 4) + 1);
+                swap(board, static_cast<int32_t>(zb::zlrand48() % cells),
+                     static_cast<int32_t>(zb::zlrand48() % 4) + 1);
             }
             check(settle(*layer), "the board settles after every move");
         }

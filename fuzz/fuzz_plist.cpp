@@ -20,8 +20,7 @@ void walk(const zb::PlistValue& value, int depth) {
     (void)zb::parsePointString(text, point);
     (void)zb::parseSizeString(text, size);
     (void)zb::parseRectString(text, rect);
-    if (depth > 200)
-        return;
+    if (depth > 200) return;
     for (const zb::PlistValue& item : value.array())
         walk(item, depth + 1);
     for (const auto& [key, member] : value.dict()) {
@@ -38,14 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     zb::PlistValue root;
     std::string error;
-    if (!zb::parsePlist(fuzzsupport::text(data, size), root, error))
-        return 0;
+    if (!zb::parsePlist(fuzzsupport::text(data, size), root, error)) return 0;
     walk(root, 0);
 
     // A particle file is a property list; the effect is played for a few frames.
     zb::ParticleConfig config;
-    if (!zb::ParticleConfig::fromPlist(root, "fuzz.plist", config, error))
-        return 0;
+    if (!zb::ParticleConfig::fromPlist(root, "fuzz.plist", config, error)) return 0;
     auto effect = zb::ParticleSystem::createWithConfig(config);
     for (int frame = 0; frame < 4; ++frame)
         effect->update(1.0f / 60.0f);

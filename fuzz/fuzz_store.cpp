@@ -16,13 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<int> s_nErrors {0};
+std::atomic<int> s_nErrors{0};
 
 // A folder of its own for the store file; in memory when the system has one, since every flush syncs.
 const fs::path& storeFolder() {
     static const fs::path s_folder = [] {
         std::error_code error;
-        fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path base =
+            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path folder = base / ("zembrilo-fuzz-store-" + std::to_string(::getpid()));
         fs::create_directories(folder, error);
         return folder;
@@ -38,8 +39,7 @@ void emptyFolder() {
 
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && ok;
 }
@@ -50,8 +50,7 @@ std::vector<std::pair<std::string, std::string>> pairsOf(const std::string& text
     size_t start = 0;
     while (start <= text.size() && lines.size() < 64) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
@@ -66,8 +65,7 @@ std::vector<std::pair<std::string, std::string>> pairsOf(const std::string& text
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool s_bReady = [] {
         zb::setLogSink([](zb::LogLevel level, const std::string&) {
-            if (level == zb::LogLevel::Error)
-                ++s_nErrors;
+            if (level == zb::LogLevel::Error) ++s_nErrors;
         });
         return true;
     }();
@@ -84,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s_nErrors > 0) {
         // Damaged: the store starts empty and the file is kept beside it, byte for byte.
         std::string kept;
-        check(zb::FileUtils::readWholeFile(path + ".damaged-1", kept), "a damaged store file is kept beside it");
+        check(zb::FileUtils::readWholeFile(path + ".damaged-1", kept),
+              "a damaged store file is kept beside it");
         check(kept == input, "the kept copy of a damaged store file is the file as it was");
         check(!store.hasKey("coin"), "a damaged store starts empty");
     } else {
@@ -120,9 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(s_nErrors == 0, "a store the store wrote itself is never damaged");
     nNumber = 0;
     for (const auto& [key, value] : pairs) {
-        check(read.getStringForKey(key + "#i") == written.getStringForKey(key + "#i"), "integers survive a flush");
-        check(read.getIntegerForKey(key + "#i") == written.getIntegerForKey(key + "#i"), "integers survive a flush");
-        check(read.getBoolForKey(key + "#b") == written.getBoolForKey(key + "#b"), "booleans survive a flush");
+        check(read.getStringForKey(key + "#i") == written.getStringForKey(key + "#i"),
+              "integers survive a flush");
+        check(read.getIntegerForKey(key + "#i") == written.getIntegerForKey(key + "#i"),
+              "integers survive a flush");
+        check(read.getBoolForKey(key + "#b") == written.getBoolForKey(key + "#b"),
+              "booleans survive a flush");
         check(read.getStringForKey(key) == written.getStringForKey(key), "strings survive a flush");
         ++nNumber;
     }

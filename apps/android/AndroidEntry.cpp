@@ -25,8 +25,7 @@ constexpr const char* kBridgeClass = "com/tovu/zembrilo/GameBridge";
 
 #ifdef __ANDROID__
 // The error stream goes nowhere on a phone: log lines go to the system log.
-void logToSystem(zb::LogLevel level, const std::string& text)
-{
+void logToSystem(zb::LogLevel level, const std::string& text) {
     const int priority = level == zb::LogLevel::Error     ? ANDROID_LOG_ERROR
                          : level == zb::LogLevel::Warning ? ANDROID_LOG_WARN
                          : level == zb::LogLevel::Info    ? ANDROID_LOG_INFO
@@ -37,8 +36,7 @@ void logToSystem(zb::LogLevel level, const std::string& text)
 
 } // namespace
 
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
-{
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 #ifdef __ANDROID__
     zb::setLogSink(logToSystem);
 #endif
@@ -58,15 +56,14 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     return version;
 }
 
-extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*)
-{
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     JniHost::uninstall();
 }
 
 // The start for a host without SDL's activity (SDL's activity calls SDL_main itself): runs the game
 // on the calling thread with these arguments (the desktop game's command line) until it ends.
-extern "C" JNIEXPORT jint JNICALL Java_com_tovu_zembrilo_GameMain_run(JNIEnv* env, jclass, jobjectArray arguments)
-{
+extern "C" JNIEXPORT jint JNICALL Java_com_tovu_zembrilo_GameMain_run(JNIEnv* env, jclass,
+                                                                      jobjectArray arguments) {
     std::vector<std::string> texts{"zembrilo"};
     const jsize count = arguments ? env->GetArrayLength(arguments) : 0;
     for (jsize i = 0; i < count; ++i) {
@@ -82,7 +79,8 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tovu_zembrilo_GameMain_run(JNIEnv* en
         env->DeleteLocalRef(text);
     }
     std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
+    for (std::string& text : texts)
+        argv.push_back(text.data());
     argv.push_back(nullptr);
     return SDL_main(static_cast<int>(texts.size()), argv.data());
 }

@@ -34,12 +34,12 @@ void say(const std::string& text) {
 
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
-    if (!(seconds > 0.0) || seconds > 3600.0)
-        seconds = 4.0;
+    if (!(seconds > 0.0) || seconds > 3600.0) seconds = 4.0;
 
     zb::zsrand48(2024);
     zb::Director& director = zb::Director::getInstance();
-    zb::SpriteFrameCache::getInstance().addSpriteFramesWithContent(piecesFrameList(), "demo_pieces.png", "demo");
+    zb::SpriteFrameCache::getInstance().addSpriteFramesWithContent(piecesFrameList(), "demo_pieces.png",
+                                                                   "demo");
 
     auto scene = zb::Scene::create();
     director.runWithScene(scene);
@@ -56,13 +56,12 @@ int main(int argc, char** argv) {
             piece->setPosition((col + 0.5f) * 88.0f, (row + 0.5f) * 88.0f + 600.0f);
             board->addChild(piece);
             pieces.push_back(piece.get());
-            piece->runAction(zb::Sequence::create(
-                zb::DelayTime::create(0.1f * static_cast<float>(col)),
-                zb::EaseBounceOut::create(zb::MoveBy::create(0.5f, zb::Vec2(0, -600))),
-                zb::CallFunc::create([col, row] {
-                    if (row == 4)
-                        say("column " + std::to_string(col) + " has landed");
-                })));
+            piece->runAction(
+                zb::Sequence::create(zb::DelayTime::create(0.1f * static_cast<float>(col)),
+                                     zb::EaseBounceOut::create(zb::MoveBy::create(0.5f, zb::Vec2(0, -600))),
+                                     zb::CallFunc::create([col, row] {
+                                         if (row == 4) say("column " + std::to_string(col) + " has landed");
+                                     })));
         }
     }
 
@@ -74,14 +73,14 @@ int main(int argc, char** argv) {
             say("swap " + a->getSpriteFrameName() + " and " + b->getSpriteFrameName());
             zb::Vec2 pa = a->getPosition(), pb = b->getPosition();
             a->runAction(zb::MoveTo::create(0.2f, pb));
-            b->runAction(zb::Sequence::create(zb::MoveTo::create(0.2f, pa), zb::CallFunc::create([a, b] {
-                                                  say("swap done; the pair pops");
-                                                  for (zb::Sprite* s : {a, b})
-                                                      s->runAction(zb::Sequence::create(
-                                                          zb::Spawn::create(zb::ScaleTo::create(0.25f, 0.0f),
-                                                                            zb::FadeOut::create(0.25f)),
-                                                          zb::RemoveSelf::create()));
-                                              })));
+            b->runAction(zb::Sequence::create(
+                zb::MoveTo::create(0.2f, pa), zb::CallFunc::create([a, b] {
+                    say("swap done; the pair pops");
+                    for (zb::Sprite* s : {a, b})
+                        s->runAction(zb::Sequence::create(
+                            zb::Spawn::create(zb::ScaleTo::create(0.25f, 0.0f), zb::FadeOut::create(0.25f)),
+                            zb::RemoveSelf::create()));
+                })));
         },
         1.5f, "swap");
 
@@ -92,8 +91,8 @@ int main(int argc, char** argv) {
     while (director.getTotalTicks() < total)
         director.stepTicks(zb::kTicksPerFrame);
 
-    say("ran " + std::to_string(director.getFrameNumber()) + " frames; " + std::to_string(board->getChildrenCount()) +
-        " pieces left on the board");
+    say("ran " + std::to_string(director.getFrameNumber()) + " frames; " +
+        std::to_string(board->getChildrenCount()) + " pieces left on the board");
     director.reset();
     return 0;
 }

@@ -10,8 +10,8 @@
 #include <string>
 
 AdvertOverlay::AdvertOverlay()
-    : m_pShade(zb::LayerColor::create(zb::Color3B{0, 0, 0}, 190)), m_pSeconds(zb::Text::create("", "", 40.0f))
-{
+    : m_pShade(zb::LayerColor::create(zb::Color3B{0, 0, 0}, 190)),
+      m_pSeconds(zb::Text::create("", "", 40.0f)) {
     const float w = zb::DesignFit::kDesignWidth;
     const float h = zb::DesignFit::kDesignHeight;
     m_pShade->setContentSize(zb::Size(w, h));
@@ -24,8 +24,7 @@ AdvertOverlay::AdvertOverlay()
 
 AdvertOverlay::~AdvertOverlay() = default;
 
-zb::Node* AdvertOverlay::update(const DesktopHost& host)
-{
+zb::Node* AdvertOverlay::update(const DesktopHost& host) {
     const float left = host.videoSecondsLeft();
     if (left <= 0.0f) {
         m_nShown = -1;

@@ -5,12 +5,12 @@ namespace {
 
 constexpr float kCell = 88.0f;
 
-constexpr const char* kOuter[4] = {"map/map_bar_outer_0.png", "map/map_bar_outer_1.png", "map/map_bar_outer_2.png",
-                                   "map/map_bar_outer_3.png"};
-constexpr const char* kLine[4] = {"map/map_bar_line_0.png", "map/map_bar_line_1.png", "map/map_bar_line_2.png",
-                                  "map/map_bar_line_3.png"};
-constexpr const char* kInner[4] = {"map/map_bar_inner_0.png", "map/map_bar_inner_1.png", "map/map_bar_inner_2.png",
-                                   "map/map_bar_inner_3.png"};
+constexpr const char* kOuter[4] = {"map/map_bar_outer_0.png", "map/map_bar_outer_1.png",
+                                   "map/map_bar_outer_2.png", "map/map_bar_outer_3.png"};
+constexpr const char* kLine[4] = {"map/map_bar_line_0.png", "map/map_bar_line_1.png",
+                                  "map/map_bar_line_2.png", "map/map_bar_line_3.png"};
+constexpr const char* kInner[4] = {"map/map_bar_inner_0.png", "map/map_bar_inner_1.png",
+                                   "map/map_bar_inner_2.png", "map/map_bar_inner_3.png"};
 
 // Corners 0 upper left, 1 upper right, 2 lower right, 3 lower left: their direction.
 constexpr int kCornerDx[4] = {-1, 1, 1, -1};
@@ -21,8 +21,7 @@ constexpr int kSideDy[4] = {0, 1, 0, -1};
 
 } // namespace
 
-std::vector<BorderPiece> boardBorder(int cols, int rows, const std::function<int(int, int)>& mapValue)
-{
+std::vector<BorderPiece> boardBorder(int cols, int rows, const std::function<int(int, int)>& mapValue) {
     auto value = [&](int c, int r) { return c < 0 || r < 0 || c >= cols || r >= rows ? 0 : mapValue(c, r); };
     auto hole = [&](int c, int r) { return value(c, r) == 0; };
     auto partner = [&](int c, int r) { return value(c, r) == 1; };
@@ -99,8 +98,7 @@ std::vector<BorderPiece> boardBorder(int cols, int rows, const std::function<int
     return pieces;
 }
 
-const char* borderPicture(const BorderPiece& piece)
-{
+const char* borderPicture(const BorderPiece& piece) {
     const int n = piece.number & 3;
     switch (piece.kind) {
     case BorderPiece::OuterCorner:

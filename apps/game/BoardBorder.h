@@ -9,7 +9,8 @@
 struct BorderPiece {
     enum Kind { OuterCorner, Edge, InnerCorner };
     Kind kind = OuterCorner;
-    int number = 0;   // the picture number: corner 0 upper left .. 3 lower left; side 0 left, 1 top, 2 right, 3 bottom
+    int number =
+        0; // the picture number: corner 0 upper left .. 3 lower left; side 0 left, 1 top, 2 right, 3 bottom
     int col = 0, row = 0;
     // Where the picture goes, in board units (cells of 88, row 0 at the bottom), and which point of
     // the picture sits there (a fraction of its size, 0,0 the lower left).

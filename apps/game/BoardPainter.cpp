@@ -16,8 +16,7 @@ constexpr const char* kTilePictures[2] = {"block_01.png", "block_02.png"};
 constexpr float kTileScale = 1.01f;
 constexpr zb::QuadColor kTileStandIn[2] = {{0.32f, 0.36f, 0.62f, 0.9f}, {0.40f, 0.45f, 0.74f, 0.9f}};
 
-zb::QuadTransform combine(const zb::QuadTransform& parent, const zb::QuadTransform& child)
-{
+zb::QuadTransform combine(const zb::QuadTransform& parent, const zb::QuadTransform& child) {
     zb::QuadTransform m;
     m.a = parent.a * child.a + parent.c * child.b;
     m.b = parent.b * child.a + parent.d * child.b;
@@ -30,8 +29,7 @@ zb::QuadTransform combine(const zb::QuadTransform& parent, const zb::QuadTransfo
 
 // A node placed at (x, y) with its centre there, turned clockwise by degrees and scaled, whose
 // content is w x h.
-zb::QuadTransform centred(float x, float y, float degrees, float sx, float sy, float w, float h)
-{
+zb::QuadTransform centred(float x, float y, float degrees, float sx, float sy, float w, float h) {
     const float rad = -degrees * 3.14159265358979f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
     zb::QuadTransform m;
@@ -44,13 +42,12 @@ zb::QuadTransform centred(float x, float y, float degrees, float sx, float sy, f
     return m;
 }
 
-zb::QuadColor colourOf(const StandInLook& look, float opacity)
-{
+zb::QuadColor colourOf(const StandInLook& look, float opacity) {
     return zb::QuadColor{look.r / 255.0f, look.g / 255.0f, look.b / 255.0f, look.a / 255.0f * opacity};
 }
 
-void standIn(zb::Painter& painter, const zb::QuadTransform& m, int32_t kind, float w, float h, float opacity)
-{
+void standIn(zb::Painter& painter, const zb::QuadTransform& m, int32_t kind, float w, float h,
+             float opacity) {
     const StandInLook& look = standInLook(kind);
     if (look.a == 0 || look.size <= 0.0f) {
         return;
@@ -96,18 +93,17 @@ void standIn(zb::Painter& painter, const zb::QuadTransform& m, int32_t kind, flo
 
 } // namespace
 
-void BoardPainter::setBoard(GameBoard* board)
-{
+void BoardPainter::setBoard(GameBoard* board) {
     m_pBoard = board;
     m_vBorder.clear();
     if (board) {
-        m_vBorder = boardBorder(real_col_cnt, real_row_cnt, [board](int c, int r) { return board->mapValue(c, r); });
+        m_vBorder =
+            boardBorder(real_col_cnt, real_row_cnt, [board](int c, int r) { return board->mapValue(c, r); });
     }
 }
 
-bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node, const zb::AffineTransform& toWorld,
-                               float opacity)
-{
+bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node,
+                               const zb::AffineTransform& toWorld, float opacity) {
     if (!m_pBoard) {
         return false;
     }
@@ -125,8 +121,7 @@ bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node, cons
     return false;
 }
 
-void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld)
-{
+void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld) {
     const float size = kCellSize * kTileScale;
     for (int32_t row = 0; row < real_row_cnt; ++row) {
         for (int32_t col = 0; col < real_col_cnt; ++col) {
@@ -141,14 +136,14 @@ void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWo
                 const zb::QuadTransform m = combine(toWorld, centred(x, y, 0, kTileScale, kTileScale, w, h));
                 painter.drawFrame(picture.texture, picture.frame, m, zb::QuadColor{});
             } else {
-                painter.drawRect(toWorld, x - size / 2, y - size / 2, x + size / 2, y + size / 2, kTileStandIn[tile]);
+                painter.drawRect(toWorld, x - size / 2, y - size / 2, x + size / 2, y + size / 2,
+                                 kTileStandIn[tile]);
             }
         }
     }
 }
 
-void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toWorld)
-{
+void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toWorld) {
     constexpr float kThin = 5.0f; // stand-in lines, outside the cells
     const zb::QuadColor line{0.85f, 0.82f, 1.0f, 1.0f};
     for (const BorderPiece& p : m_vBorder) {
@@ -169,10 +164,18 @@ void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toW
             const float a = (p.half == 0 ? x0 : mx) - 1, b = (p.half == 0 ? mx : x1) + 1;
             const float c = (p.half == 0 ? y0 : my) - 1, d = (p.half == 0 ? my : y1) + 1;
             switch (p.number) {
-            case 0: painter.drawRect(toWorld, x0 - kThin, c, x0, d, line); break;
-            case 1: painter.drawRect(toWorld, a, y1, b, y1 + kThin, line); break;
-            case 2: painter.drawRect(toWorld, x1, c, x1 + kThin, d, line); break;
-            default: painter.drawRect(toWorld, a, y0 - kThin, b, y0, line); break;
+            case 0:
+                painter.drawRect(toWorld, x0 - kThin, c, x0, d, line);
+                break;
+            case 1:
+                painter.drawRect(toWorld, a, y1, b, y1 + kThin, line);
+                break;
+            case 2:
+                painter.drawRect(toWorld, x1, c, x1 + kThin, d, line);
+                break;
+            default:
+                painter.drawRect(toWorld, a, y0 - kThin, b, y0, line);
+                break;
             }
         } else if (p.kind == BorderPiece::OuterCorner) {
             // The two outer sides of that quarter, with the corner square between them.
@@ -209,8 +212,7 @@ void BoardPainter::drawBorder(zb::Painter& painter, const zb::QuadTransform& toW
 }
 
 void BoardPainter::drawElement(zb::SceneRenderer& renderer, CandyBlock& e, const zb::AffineTransform& toWorld,
-                               float opacity)
-{
+                               float opacity) {
     const zb::Size& size = e.getContentSize();
     zb::QuadTransform m = zb::SceneRenderer::toQuad(toWorld);
     float w = size.width, h = size.height;
@@ -218,7 +220,8 @@ void BoardPainter::drawElement(zb::SceneRenderer& renderer, CandyBlock& e, const
         // No picture: a stand-in of the kind's colour on the element's box (88 units, or the whole
         // 2 x 2 square for pie and cake frames, around the anchor when the frame has no size).
         if (w <= 0.0f || h <= 0.0f) {
-            const float side = e.m_nType == JEWEL_PIE_FRAME || e.m_nType == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
+            const float side =
+                e.m_nType == JEWEL_PIE_FRAME || e.m_nType == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
             m.tx -= m.a * side * 0.5f + m.c * side * 0.5f;
             m.ty -= m.b * side * 0.5f + m.d * side * 0.5f;
             w = h = side;

@@ -28,7 +28,8 @@ public:
 private:
     void drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld);
     void drawBorder(zb::Painter& painter, const zb::QuadTransform& toWorld);
-    void drawElement(zb::SceneRenderer& renderer, CandyBlock& element, const zb::AffineTransform& toWorld, float opacity);
+    void drawElement(zb::SceneRenderer& renderer, CandyBlock& element, const zb::AffineTransform& toWorld,
+                     float opacity);
 
     zb::PictureBook& m_pictures;
     GameBoard* m_pBoard = nullptr;

@@ -1,8 +1,8 @@
 // The fatal-signal handler: only write(2), sigaction and raise run inside it (async-signal-safe).
 #include "CrashNote.h"
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -17,8 +17,7 @@ size_t s_nTail = 0;
 void writeAll(const char* text, size_t n) {
     while (n > 0) {
         const ssize_t done = write(STDERR_FILENO, text, n);
-        if (done <= 0)
-            return;
+        if (done <= 0) return;
         text += done;
         n -= static_cast<size_t>(done);
     }

@@ -52,8 +52,7 @@
 namespace {
 
 // The atlases the loading screen warms, loaded before any scene so the first one finds its frames.
-void loadAtlasLists()
-{
+void loadAtlasLists() {
     zb::FileUtils& files = zb::FileUtils::getInstance();
     for (const char* atlas : reloadPlists) {
         const std::string list = std::string(atlas) + "plist";
@@ -66,16 +65,14 @@ void loadAtlasLists()
 }
 
 // Sounds are preloaded by full path, as the loading screen does; a missing file stays silent.
-std::string soundPath(const char* file)
-{
+std::string soundPath(const char* file) {
     const std::string path = zb::FileUtils::getInstance().fullPathForFilename(file);
     return path.empty() ? std::string(file) : path;
 }
 
 // What the loading screen warms besides the atlases: a level opened without it needs the same
 // skeletons (the board's effects play them) and sounds.
-void warmLikeTheLoadingScreen(zb::AudioEngine& audio)
-{
+void warmLikeTheLoadingScreen(zb::AudioEngine& audio) {
     zb::FileUtils& files = zb::FileUtils::getInstance();
     for (const char* animation : kPreloadAnimations) {
         if (files.isFileExist(animation)) {
@@ -93,8 +90,7 @@ void warmLikeTheLoadingScreen(zb::AudioEngine& audio)
 // The first scene: the loading screen, or the level named on the command line.
 // A level opens with the game flow's own level scene, as the map's maker builds it.
 zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer::SoundSink& fnSound,
-                              std::string& error)
-{
+                              std::string& error) {
     if (!options.levelFile.empty()) {
         std::string text;
         if (!zb::FileUtils::readWholeFile(options.levelFile, text)) {
@@ -120,8 +116,7 @@ zb::Ptr<zb::Scene> firstScene(const zb::LaunchOptions& options, const GameLayer:
 
 // --drag is a shorthand of the script language: each drag, in the order of its frames, is a
 // `step` to its frame and a `drag` over six frames.
-std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags)
-{
+std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags) {
     std::stable_sort(drags.begin(), drags.end(),
                      [](const zb::ScriptedDrag& a, const zb::ScriptedDrag& b) { return a.frame < b.frame; });
     std::ostringstream out;
@@ -131,15 +126,14 @@ std::string scriptOfDrags(std::vector<zb::ScriptedDrag> drags)
             out << "step " << d.frame - frame << "\n";
             frame = d.frame;
         }
-        out << "drag " << d.x0 << " " << d.y0 << " " << d.x1 << " " << d.y1 << " " << zb::ScriptedInput::kDragFrames
-            << "\n";
+        out << "drag " << d.x0 << " " << d.y0 << " " << d.x1 << " " << d.y1 << " "
+            << zb::ScriptedInput::kDragFrames << "\n";
         frame += zb::ScriptedInput::kDragFrames + 1;
     }
     return out.str();
 }
 
-bool isStillTree(const zb::Node* node)
-{
+bool isStillTree(const zb::Node* node) {
     if (!node) {
         return true;
     }
@@ -158,14 +152,11 @@ bool isStillTree(const zb::Node* node)
 // (dialogs on top take them first); each frame steps the director and draws its scene.
 class GameClient final : public zb::LoopClient {
 public:
-    GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view, DesktopHost& host,
-               BoardPainter& boardPainter, zb::TextureCache& textures)
+    GameClient(GameApp& app, zb::Painter& painter, zb::SceneRenderer& renderer, zb::View& view,
+               DesktopHost& host, BoardPainter& boardPainter, zb::TextureCache& textures)
         : m_app(app), m_painter(painter), m_renderer(renderer), m_view(view), m_host(host),
-          m_boardPainter(boardPainter), m_screenTextures(textures)
-    {
-    }
-    void onInput(const zb::InputEvent& event) override
-    {
+          m_boardPainter(boardPainter), m_screenTextures(textures) {}
+    void onInput(const zb::InputEvent& event) override {
         zb::EventDispatcher& input = zb::Director::getInstance().getEventDispatcher();
         const zb::Vec2 at(event.x, event.y);
         switch (event.kind) {
@@ -189,22 +180,19 @@ public:
             break;
         }
     }
-    void onBackground() override
-    {
+    void onBackground() override {
         if (m_pRecorder) {
             m_pRecorder->lifecycle(true);
         }
         m_app.applicationDidEnterBackground();
     }
-    void onForeground() override
-    {
+    void onForeground() override {
         if (m_pRecorder) {
             m_pRecorder->lifecycle(false);
         }
         m_app.applicationWillEnterForeground();
     }
-    void step(double dt) override
-    {
+    void step(double dt) override {
         m_report.beginFrame();
         if (m_pRecorder) {
             m_pRecorder->frameStart();
@@ -217,8 +205,7 @@ public:
         }
     }
     void setRecorder(script::Recorder* pRecorder) { m_pRecorder = pRecorder; }
-    void draw() override
-    {
+    void draw() override {
         // Level screens come and go with the game's flow: the board drawn with its tiles and frame
         // is the one of the level screen on show.
         GameLayer* level = GameLayer::getInstance();
@@ -234,8 +221,8 @@ public:
         }
         m_painter.begin(m_view.pixelFit());
         // The backdrop where no picture covers the design area.
-        m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth, zb::DesignFit::kDesignHeight,
-                           zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
+        m_painter.drawRect(zb::QuadTransform(), 0, 0, zb::DesignFit::kDesignWidth,
+                           zb::DesignFit::kDesignHeight, zb::QuadColor{0.10f, 0.12f, 0.22f, 1.0f});
         m_renderer.drawDirector(zb::Director::getInstance());
         zb::Node* overlay = m_advert.update(m_host);
         m_bAdvertShown = overlay != nullptr;
@@ -253,16 +240,15 @@ public:
     const zb::DrawList& lastDraws() const { return m_draws; }
     // Nothing on show moves or waits on time: no node of the scene has actions, timers or an
     // update (animations and effects have one), no scene change is on its way, no advert shows.
-    bool isStill() const override
-    {
+    bool isStill() const override {
         zb::Director& director = zb::Director::getInstance();
-        return !director.hasPendingSceneChange() && !m_bAdvertShown && isStillTree(director.getRunningScene());
+        return !director.hasPendingSceneChange() && !m_bAdvertShown &&
+               isStillTree(director.getRunningScene());
     }
     long frames() const { return m_nFrames; }
     const SessionReport& report() const { return m_report; }
     GameBoard* board() const { return m_pDecoratedBoard; }
-    void forgetBoard()
-    {
+    void forgetBoard() {
         m_pDecoratedBoard = nullptr;
         m_boardPainter.setBoard(nullptr);
     }
@@ -290,13 +276,11 @@ private:
 class WindowStage final : public script::ScriptStage {
 public:
     explicit WindowStage(bool bPaced) : m_bPaced(bPaced) {}
-    void attach(zb::DesktopLoop* loop, GameClient* client)
-    {
+    void attach(zb::DesktopLoop* loop, GameClient* client) {
         m_pLoop = loop;
         m_pClient = client;
     }
-    void frame() override
-    {
+    void frame() override {
         if (!m_pLoop || m_bEnded) {
             return;
         }
@@ -336,9 +320,7 @@ struct DesktopGame::Parts {
     // the phone's services already; the run lends it this window's platform.
     Parts(const zb::LaunchOptions& options, LoadedApp* pLoaded)
         : host(DesktopHostSettings::fromEnvironment()), platform(options), pLoaded(pLoaded),
-          app(pLoaded ? pLoaded->app() : ownApp.emplace(platform)), loadedRun(pLoaded, platform)
-    {
-    }
+          app(pLoaded ? pLoaded->app() : ownApp.emplace(platform)), loadedRun(pLoaded, platform) {}
     DesktopHost host;
     DesktopPlatform platform;
     LoadedApp* pLoaded;
@@ -361,12 +343,9 @@ struct DesktopGame::Parts {
 };
 
 DesktopGame::DesktopGame(const zb::LaunchOptions& options, std::shared_ptr<zb::AudioEngine> audio)
-    : m_options(options), m_pAudio(std::move(audio))
-{
-}
+    : m_options(options), m_pAudio(std::move(audio)) {}
 
-DesktopGame::~DesktopGame()
-{
+DesktopGame::~DesktopGame() {
     if (m_pRecorder) {
         // The last checksum while the game still holds its state.
         m_pRecorder->close();
@@ -393,8 +372,7 @@ DesktopGame::~DesktopGame()
     zb::setLocalDayOfMonthSource(nullptr);
 }
 
-bool DesktopGame::start(std::string& error)
-{
+bool DesktopGame::start(std::string& error) {
     // An installed game finds its assets beside itself; the build tree's game in the build's asset root.
     const std::string assetRoot = zb::chooseAssetRoot(
         {m_options.assetRoot, zb::executableFolder(), ZEMBRILO_INSTALLED_ASSETS, ZEMBRILO_ASSET_ROOT});
@@ -407,9 +385,8 @@ bool DesktopGame::start(std::string& error)
 
     // A given seed makes the run repeatable: the clock reads the seed plus the frames played.
     if (m_options.seed >= 0) {
-        zb::setWallClockMillisSource([this, seed = m_options.seed]() {
-            return static_cast<int64_t>(seed) + frames() * 1000 / 60;
-        });
+        zb::setWallClockMillisSource(
+            [this, seed = m_options.seed]() { return static_cast<int64_t>(seed) + frames() * 1000 / 60; });
     }
 
     std::string scriptText;
@@ -480,8 +457,8 @@ bool DesktopGame::start(std::string& error)
     }
     zb::Director::getInstance().runWithScene(scene);
 
-    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host, *p.pBoardPainter,
-                                             *p.pTextures);
+    p.pClient = std::make_unique<GameClient>(p.app, *p.pPainter, *p.pRenderer, *view, p.host,
+                                             *p.pBoardPainter, *p.pTextures);
     p.pClient->setRecording(scripted || !m_options.drawDump.empty());
     p.pClient->setRecorder(m_pRecorder.get());
     p.pLoop = std::make_unique<zb::DesktopLoop>(*view, *p.pClient);
@@ -509,13 +486,11 @@ bool DesktopGame::start(std::string& error)
     return true;
 }
 
-bool DesktopGame::runOnce()
-{
+bool DesktopGame::runOnce() {
     return m_pParts && m_pParts->pLoop && m_pParts->pLoop->runOnce();
 }
 
-int DesktopGame::run()
-{
+int DesktopGame::run() {
     if (!m_pParts || !m_pParts->pLoop) {
         return 1;
     }
@@ -570,8 +545,7 @@ int DesktopGame::run()
     return code;
 }
 
-bool DesktopGame::readScript(std::string& text, std::string& error) const
-{
+bool DesktopGame::readScript(std::string& text, std::string& error) const {
     if (!m_options.drags.empty()) {
         text = scriptOfDrags(m_options.drags);
         return true;
@@ -589,26 +563,23 @@ bool DesktopGame::readScript(std::string& text, std::string& error) const
     return true;
 }
 
-void DesktopGame::input(const zb::InputEvent& event)
-{
+void DesktopGame::input(const zb::InputEvent& event) {
     if (m_pParts && m_pParts->pClient) {
         m_pParts->pClient->onInput(event);
     }
 }
 
-std::string DesktopGame::recordingPath() const
-{
+std::string DesktopGame::recordingPath() const {
     return m_pRecorder ? m_pRecorder->path() : std::string();
 }
 
-bool DesktopGame::openRecording(std::string& error)
-{
+bool DesktopGame::openRecording(std::string& error) {
     // The recording of the last session lives beside the saved progress.
     std::string path = m_options.record;
     if (path.empty()) {
-        const std::string store =
-            zb::KeyValueStore::getInstance().isOpen() ? zb::KeyValueStore::getInstance().path()
-                                                      : zb::KeyValueStore::defaultPath();
+        const std::string store = zb::KeyValueStore::getInstance().isOpen()
+                                      ? zb::KeyValueStore::getInstance().path()
+                                      : zb::KeyValueStore::defaultPath();
         const std::filesystem::path folder = std::filesystem::path(store).parent_path();
         std::error_code failed;
         if (!folder.empty()) {
@@ -632,12 +603,10 @@ bool DesktopGame::openRecording(std::string& error)
     return true;
 }
 
-long DesktopGame::frames() const
-{
+long DesktopGame::frames() const {
     return m_pParts && m_pParts->pClient ? m_pParts->pClient->frames() : 0;
 }
 
-zb::DesktopLoop* DesktopGame::loop() const
-{
+zb::DesktopLoop* DesktopGame::loop() const {
     return m_pParts ? m_pParts->pLoop.get() : nullptr;
 }

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
-void DesktopPlatform::createView(const std::string& title, float, float, float width, float height, float zoom)
-{
+void DesktopPlatform::createView(const std::string& title, float, float, float width, float height,
+                                 float zoom) {
     zb::ViewOptions view;
     view.title = title;
     // The command line may ask for another window size; the design area is stretched to it.
@@ -26,8 +26,7 @@ void DesktopPlatform::createView(const std::string& title, float, float, float w
     m_pView = zb::View::createWindow(view);
 }
 
-void DesktopPlatform::setDesignResolution(float width, float height, ResolutionPolicy)
-{
+void DesktopPlatform::setDesignResolution(float width, float height, ResolutionPolicy) {
     // The design area is fixed at 512 x 911 in the drawing and input mapping.
     if (width != zb::DesignFit::kDesignWidth || height != zb::DesignFit::kDesignHeight) {
         zb::logWarning("the desktop view draws a 512 x 911 design area, not the one asked for");
@@ -37,27 +36,23 @@ void DesktopPlatform::setDesignResolution(float width, float height, ResolutionP
     }
 }
 
-void DesktopPlatform::setDisplayStats(bool on)
-{
+void DesktopPlatform::setDisplayStats(bool on) {
     if (on) {
         zb::logInfo("the desktop view has no frame-statistics display");
     }
 }
 
-void DesktopPlatform::setAnimationInterval(double seconds)
-{
+void DesktopPlatform::setAnimationInterval(double seconds) {
     if (std::fabs(seconds - zb::FramePacer::kFrameInterval) > 1e-6) {
         zb::logWarning("the desktop loop runs at 60 frames per second");
     }
 }
 
-void DesktopPlatform::setTextureArchiveKey(const std::array<uint32_t, 4>& key)
-{
+void DesktopPlatform::setTextureArchiveKey(const std::array<uint32_t, 4>& key) {
     zb::TextureArchive::setKey(key);
 }
 
-void DesktopPlatform::stopAnimation()
-{
+void DesktopPlatform::stopAnimation() {
     // The director stops too: a script in the window goes on counting frames in the background,
     // and the game's time stands still in them, as on a phone.
     zb::Director::getInstance().pause();
@@ -66,8 +61,7 @@ void DesktopPlatform::stopAnimation()
     }
 }
 
-void DesktopPlatform::startAnimation()
-{
+void DesktopPlatform::startAnimation() {
     zb::Director::getInstance().resume();
     if (m_pLoop) {
         m_pLoop->startAnimation();

@@ -17,7 +17,8 @@ public:
     explicit DesktopPlatform(const zb::LaunchOptions& options) : m_options(options) {}
 
     bool hasView() const override { return m_pView != nullptr; }
-    void createView(const std::string& title, float x, float y, float width, float height, float zoom) override;
+    void createView(const std::string& title, float x, float y, float width, float height,
+                    float zoom) override;
     void setDesignResolution(float width, float height, ResolutionPolicy policy) override;
     void setDisplayStats(bool on) override;
     void setAnimationInterval(double seconds) override;

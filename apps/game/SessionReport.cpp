@@ -14,8 +14,7 @@
 
 namespace {
 
-double threadCpuSeconds()
-{
+double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
@@ -27,8 +26,7 @@ struct Resident {
     long gl = 0, files = 0, anonymous = 0;
 };
 
-Resident residentNow()
-{
+Resident residentNow() {
     std::ifstream maps("/proc/self/smaps");
     std::string line;
     enum { Anonymous, File, Gl } kind = Anonymous;
@@ -42,10 +40,11 @@ Resident residentNow()
                 kind = Anonymous;
             } else {
                 const std::string file = line.substr(path + 1);
-                const bool gl = file.find("libGL") != std::string::npos || file.find("libEGL") != std::string::npos ||
-                                file.find("libLLVM") != std::string::npos || file.find("/dri/") != std::string::npos ||
-                                file.find("libgallium") != std::string::npos ||
-                                file.find("libglapi") != std::string::npos;
+                const bool gl =
+                    file.find("libGL") != std::string::npos || file.find("libEGL") != std::string::npos ||
+                    file.find("libLLVM") != std::string::npos || file.find("/dri/") != std::string::npos ||
+                    file.find("libgallium") != std::string::npos ||
+                    file.find("libglapi") != std::string::npos;
                 kind = gl ? Gl : File;
             }
         } else if (line.compare(0, 4, "Rss:") == 0) {
@@ -56,8 +55,7 @@ Resident residentNow()
     return r;
 }
 
-double wallSeconds()
-{
+double wallSeconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
@@ -67,21 +65,18 @@ constexpr const char* kScreenNames[] = {"loading", "map", "level"};
 
 } // namespace
 
-SessionReport::Screen SessionReport::currentScreen()
-{
+SessionReport::Screen SessionReport::currentScreen() {
     if (GameLayer::getInstance()) {
         return Screen::Level;
     }
     return LevelLayer::g_levellayer ? Screen::Map : Screen::Loading;
 }
 
-void SessionReport::beginFrame()
-{
+void SessionReport::beginFrame() {
     m_dFrameStart = threadCpuSeconds();
 }
 
-void SessionReport::endFrame(Screen screen)
-{
+void SessionReport::endFrame(Screen screen) {
     const double cpu = threadCpuSeconds(), wall = wallSeconds();
     Tally& t = m_tally[static_cast<int>(screen)];
     t.frameCpu += cpu - m_dFrameStart;
@@ -94,8 +89,7 @@ void SessionReport::endFrame(Screen screen)
     m_dLastWall = wall;
 }
 
-bool SessionReport::write(const std::string& path, const zb::TextureCache& textures) const
-{
+bool SessionReport::write(const std::string& path, const zb::TextureCache& textures) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::ostringstream out;
@@ -110,13 +104,14 @@ bool SessionReport::write(const std::string& path, const zb::TextureCache& textu
     for (int i = 0; i < static_cast<int>(Screen::Count); ++i) {
         const Tally& t = m_tally[i];
         const double frames = t.frames > 0 ? static_cast<double>(t.frames) : 1.0;
-        out << "screen " << kScreenNames[i] << " frames " << t.frames << " frame_cpu_ms " << 1000.0 * t.frameCpu / frames
-            << " wall_s " << t.wall << " loop_cpu_percent " << (t.wall > 0.0 ? 100.0 * t.loopCpu / t.wall : 0.0)
-            << "\n";
+        out << "screen " << kScreenNames[i] << " frames " << t.frames << " frame_cpu_ms "
+            << 1000.0 * t.frameCpu / frames << " wall_s " << t.wall << " loop_cpu_percent "
+            << (t.wall > 0.0 ? 100.0 * t.loopCpu / t.wall : 0.0) << "\n";
     }
     for (const auto& [name, use] : textures.usage()) {
-        out << "picture " << name << " " << use.width << "x" << use.height << " bpp " << use.bytesPerPixel << " bytes "
-            << use.bytes << " loads " << use.loads << (use.bLoaded ? " held" : " dropped") << "\n";
+        out << "picture " << name << " " << use.width << "x" << use.height << " bpp " << use.bytesPerPixel
+            << " bytes " << use.bytes << " loads " << use.loads << (use.bLoaded ? " held" : " dropped")
+            << "\n";
     }
     std::ofstream file(path);
     file << out.str();

@@ -13,13 +13,11 @@ constexpr uint8_t kColours[6][3] = {
     {230, 60, 60}, {250, 150, 40}, {245, 220, 50}, {70, 190, 80}, {60, 130, 235}, {170, 80, 210},
 };
 
-constexpr StandInLook piece(int colour, StandInShape shape, float size = 70.0f)
-{
+constexpr StandInLook piece(int colour, StandInShape shape, float size = 70.0f) {
     return StandInLook{kColours[colour][0], kColours[colour][1], kColours[colour][2], 255, shape, size};
 }
 
-constexpr StandInLook flat(uint8_t r, uint8_t g, uint8_t b, uint8_t a, StandInShape shape, float size)
-{
+constexpr StandInLook flat(uint8_t r, uint8_t g, uint8_t b, uint8_t a, StandInShape shape, float size) {
     return StandInLook{r, g, b, a, shape, size};
 }
 
@@ -58,33 +56,31 @@ constexpr StandInLook kLooks[kJewelKinds] = {
     flat(250, 210, 220, 255, StandInShape::Square, 86), flat(245, 190, 205, 255, StandInShape::Square, 86),
     flat(240, 170, 190, 255, StandInShape::Square, 86), flat(250, 210, 220, 255, StandInShape::Square, 86),
     flat(245, 190, 205, 255, StandInShape::Square, 86), flat(240, 170, 190, 255, StandInShape::Square, 86),
-    flat(90, 200, 120, 255, StandInShape::Diamond, 80),  // 58 monster
-    flat(120, 210, 255, 110, StandInShape::Square, 86),  // 59 jelly, 1 layer
-    flat(80, 170, 255, 150, StandInShape::Square, 86),   // 60 jelly, 2 layers
-    flat(30, 30, 30, 110, StandInShape::Square, 86),     // 61 oil
-    flat(20, 20, 20, 160, StandInShape::Square, 86),     // 62 oil
-    flat(200, 200, 220, 160, StandInShape::Ring, 84),    // 63 lock
-    flat(170, 170, 200, 200, StandInShape::Ring, 84),    // 64 lock
+    flat(90, 200, 120, 255, StandInShape::Diamond, 80), // 58 monster
+    flat(120, 210, 255, 110, StandInShape::Square, 86), // 59 jelly, 1 layer
+    flat(80, 170, 255, 150, StandInShape::Square, 86),  // 60 jelly, 2 layers
+    flat(30, 30, 30, 110, StandInShape::Square, 86),    // 61 oil
+    flat(20, 20, 20, 160, StandInShape::Square, 86),    // 62 oil
+    flat(200, 200, 220, 160, StandInShape::Ring, 84),   // 63 lock
+    flat(170, 170, 200, 200, StandInShape::Ring, 84),   // 64 lock
     flat(128, 128, 128, 255, StandInShape::Square, 60), flat(128, 128, 128, 255, StandInShape::Square, 60),
     flat(128, 128, 128, 255, StandInShape::Square, 60), flat(128, 128, 128, 255, StandInShape::Square, 60),
     flat(128, 128, 128, 255, StandInShape::Square, 60), flat(128, 128, 128, 255, StandInShape::Square, 60),
     flat(128, 128, 128, 255, StandInShape::Square, 60), flat(128, 128, 128, 255, StandInShape::Square, 60),
     flat(128, 128, 128, 255, StandInShape::Square, 60), flat(128, 128, 128, 255, StandInShape::Square, 60),
-    flat(128, 128, 128, 255, StandInShape::Square, 60),  // goal icons 65-75
-    flat(0, 0, 0, 0, StandInShape::Square, 0),           // 76 empty placeholder: invisible
+    flat(128, 128, 128, 255, StandInShape::Square, 60), // goal icons 65-75
+    flat(0, 0, 0, 0, StandInShape::Square, 0),          // 76 empty placeholder: invisible
 };
 
 constexpr StandInLook kUnknown = flat(128, 128, 128, 255, StandInShape::Square, 60);
 
 } // namespace
 
-const StandInLook& standInLook(int32_t nKind)
-{
+const StandInLook& standInLook(int32_t nKind) {
     return isJewelKind(nKind) ? kLooks[nKind] : kUnknown;
 }
 
-void addStandInPieceFrames()
-{
+void addStandInPieceFrames() {
     zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
     for (int32_t kind = 0; kind < kJewelKinds; ++kind) {
         const std::string name = jewelPicture(kind);
@@ -92,7 +88,7 @@ void addStandInPieceFrames()
             continue;
         }
         const float side = kind == JEWEL_PIE_FRAME || kind == JEWEL_CAKE_FRAME ? 2 * kCellSize : kCellSize;
-        frames.addSpriteFrame(zb::make<zb::SpriteFrame>(name, std::string(), zb::Rect(0, 0, side, side), false,
-                                                        zb::Vec2(0, 0), zb::Size(side, side), 1.0f));
+        frames.addSpriteFrame(zb::make<zb::SpriteFrame>(name, std::string(), zb::Rect(0, 0, side, side),
+                                                        false, zb::Vec2(0, 0), zb::Size(side, side), 1.0f));
     }
 }

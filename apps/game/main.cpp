@@ -13,8 +13,7 @@
 
 namespace {
 
-int run(const zb::LaunchOptions& options)
-{
+int run(const zb::LaunchOptions& options) {
     DesktopGame game(options, std::make_shared<zb::SdlAudioEngine>());
     std::string error;
     if (!game.start(error)) {
@@ -26,8 +25,7 @@ int run(const zb::LaunchOptions& options)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     zb::LaunchOptions options;
     std::string error;
     if (!zb::parseLaunchOptions(argc, argv, kLevelCount, options, error)) {

@@ -56,8 +56,7 @@ GameSession::~GameSession() {
     zb::KeyValueStore::getInstance().flush();
     zb::setWallClockMillisSource(nullptr);
     zb::setLocalDayOfMonthSource(nullptr);
-    if (ServiceBridge::transport() == &m_relay)
-        ServiceBridge::setTransport(nullptr);
+    if (ServiceBridge::transport() == &m_relay) ServiceBridge::setTransport(nullptr);
 }
 
 int GameSession::run(std::istream& in, std::ostream& out, std::ostream& err) {

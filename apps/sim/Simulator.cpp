@@ -14,8 +14,8 @@
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "script/LevelDump.h"
-#include "script/ScriptWords.h"
 #include "script/Screens.h"
+#include "script/ScriptWords.h"
 #include "services/SDKApi.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
@@ -242,7 +242,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
     }
     if (c == "booster") {
         long k = 0, col = 0, row = 0;
-        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) || !parseInt(w[3], row)) {
+        if (!argc(3) || !parseInt(w[1], k) || k < 0 || k > 2 || !parseInt(w[2], col) ||
+            !parseInt(w[3], row)) {
             return bad("booster needs a booster 0 to 2, a column and a row");
         }
         GameLayer& layer = *m_pLayer;
@@ -250,8 +251,10 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         layer.OnToolSelect(layer.boosterButton(index), index);
         if (layer.selectedBooster() == index) {
             // The tap on the cell centre, in screen units.
-            float x = board->getPositionX() + (static_cast<float>(col) + 0.5f) * kCellSize * board->getScaleX();
-            float y = board->getPositionY() + (static_cast<float>(row) + 0.5f) * kCellSize * board->getScaleY();
+            float x =
+                board->getPositionX() + (static_cast<float>(col) + 0.5f) * kCellSize * board->getScaleX();
+            float y =
+                board->getPositionY() + (static_cast<float>(row) + 0.5f) * kCellSize * board->getScaleY();
             if (layer.onBoosterTouchBegan(zb::Vec2(x, y))) {
                 layer.onBoosterTouchEnded(zb::Vec2(x, y));
             }
@@ -286,7 +289,8 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         input.dispatchTouchBegan(from);
         for (long i = 1; i <= steps; ++i) {
             frame();
-            input.dispatchTouchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            input.dispatchTouchMoved(from +
+                                     (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         }
         frame();
         input.dispatchTouchEnded(to);
@@ -400,7 +404,8 @@ long Simulator::skipQuiet(long most) {
     if (!m_options.m_bSkipQuietFrames || !m_pLayer || most <= 0) {
         return 0;
     }
-    const long jumped = static_cast<long>(zb::Director::getInstance().skipQuietFrames(static_cast<uint64_t>(most)));
+    const long jumped =
+        static_cast<long>(zb::Director::getInstance().skipQuietFrames(static_cast<uint64_t>(most)));
     m_nFrames += jumped;
     return jumped;
 }
@@ -412,7 +417,8 @@ bool Simulator::isDecided() const {
 bool Simulator::isReady() const {
     const GameBoard* board = m_pLayer->board();
     return board->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-           !g_GameWin && m_pLayer->selectedBooster() < 0 && !m_pLayer->m_bBoosterInUse && !m_pLayer->hasFlyingGoals();
+           !g_GameWin && m_pLayer->selectedBooster() < 0 && !m_pLayer->m_bBoosterInUse &&
+           !m_pLayer->hasFlyingGoals();
 }
 
 bool Simulator::settle() {

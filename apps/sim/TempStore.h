@@ -11,13 +11,11 @@ class TempStore final {
 public:
     TempStore() {
         char name[] = "/tmp/zembrilo-sim-XXXXXX";
-        if (mkdtemp(name))
-            m_strFolder = name;
+        if (mkdtemp(name)) m_strFolder = name;
     }
     ~TempStore() {
         std::error_code error;
-        if (!m_strFolder.empty())
-            std::filesystem::remove_all(m_strFolder, error);
+        if (!m_strFolder.empty()) std::filesystem::remove_all(m_strFolder, error);
     }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;

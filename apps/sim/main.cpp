@@ -102,15 +102,13 @@ int main(int argc, char** argv) {
         }
         // A recording's day of the month is in place before the game starts and reads it.
         int day = 0;
-        if (script::leadingDay(text, day))
-            zb::setLocalDayOfMonthSource([day] { return day; });
+        if (script::leadingDay(text, day)) zb::setLocalDayOfMonthSource([day] { return day; });
         GameSession session({options.m_strAssets, options.m_strStore, record});
         if (!session.recordingError().empty()) {
             std::cerr << session.recordingError() << "\n";
             return Simulator::kBadScript;
         }
-        if (script.empty())
-            return session.run(std::cin, std::cout, std::cerr);
+        if (script.empty()) return session.run(std::cin, std::cout, std::cerr);
         std::istringstream in(text);
         return session.run(in, std::cout, std::cerr);
     }

@@ -7,8 +7,8 @@ namespace zb {
 class KeyValueStore;
 }
 
-constexpr int kLevelCount = 432; // levels are numbered 1..kLevelCount
-constexpr int kBoosterKinds = 3; // hammer, bomb, same
+constexpr int kLevelCount = 432;          // levels are numbered 1..kLevelCount
+constexpr int kBoosterKinds = 3;          // hammer, bomb, same
 constexpr int32_t kLevelStarCoins = 10;   // coins for improving a level's stars
 constexpr int32_t kFirstStartCoins = 300; // the balance when none was ever stored
 

@@ -18,7 +18,9 @@ constexpr float kWaitBombsOrChocolate = 0.2f;
 constexpr float kMonsterEscape = 0.2f;
 constexpr float kMonsterJump = 0.5f;
 
-bool isPlainColour(int32_t nKind) { return nKind >= JEWEL_COLOR_0 && nKind <= JEWEL_COLOR_5; }
+bool isPlainColour(int32_t nKind) {
+    return nKind >= JEWEL_COLOR_0 && nKind <= JEWEL_COLOR_5;
+}
 
 } // namespace
 
@@ -187,7 +189,8 @@ void GameBoard::makeMonsterMove() {
         if (row + 1 == real_row_cnt || !rowAboveOpen) {
             int32_t above = cellIndex(col, row + 1);
             monster->stopAllActions();
-            monster->runAction(zb::MoveTo::create(kMonsterEscape, zb::Vec2(cellCentreX(above), cellCentreY(above))));
+            monster->runAction(
+                zb::MoveTo::create(kMonsterEscape, zb::Vec2(cellCentreX(above), cellCentreY(above))));
             m_vMonsters.push_back(CandyPtr(monster));
             g_pCandys->erase(monster);
             setOver();
@@ -217,9 +220,8 @@ void CandyBlock::monsterJumpStarted() {
     idle->setVisible(false);
     jump->setSpeedScale(2.0f);
     jump->playWithIndex(0);
-    runAction(zb::Sequence::create(zb::DelayTime::create(kMonsterJump), zb::CallFunc::create([this]() {
-                                       monsterJumpEnded();
-                                   })));
+    runAction(zb::Sequence::create(zb::DelayTime::create(kMonsterJump),
+                                   zb::CallFunc::create([this]() { monsterJumpEnded(); })));
 }
 
 void CandyBlock::monsterJumpEnded() {

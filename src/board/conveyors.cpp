@@ -18,7 +18,9 @@ struct RoadCell {
     int32_t row;
 };
 
-RoadCell roadCell(const LevelPoint& p) { return {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)}; }
+RoadCell roadCell(const LevelPoint& p) {
+    return {static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)};
+}
 
 // Corner angles by the next point's side of the previous one; the first column is for the corner
 // at (next column, previous row) and is mirrored, the second for (previous column, next row).
@@ -28,7 +30,7 @@ struct CornerTurn {
 };
 constexpr CornerTurn kCornerTurns[2][2] = {
     // [right][above]
-    {{90, 0}, {0, -90}},    // left and below, left and above
+    {{90, 0}, {0, -90}},     // left and below, left and above
     {{180, 90}, {-90, 180}}, // right and below, right and above
 };
 
@@ -73,7 +75,8 @@ void GameBoard::initBelts() {
             }
             BeltPicture pic;
             pic.m_nCell = cell;
-            pic.m_strPicture = !items.empty() && std::atoi(items[0].c_str()) == 1 ? "map_road_angle.png" : "map_road_bar.png";
+            pic.m_strPicture = !items.empty() && std::atoi(items[0].c_str()) == 1 ? "map_road_angle.png"
+                                                                                  : "map_road_bar.png";
             pic.m_nAngle = items.size() > 1 ? std::atoi(items[1].c_str()) : 0;
             pic.m_bMirrored = items.size() > 2 && items[2].find("true") != std::string::npos;
             m_vBeltPictures.push_back(pic);
@@ -183,7 +186,8 @@ void GameBoard::makeBeltMove() {
             piece->runAction(zb::Sequence::create(
                 zb::MoveTo::create(kBeltMove, zb::Vec2(cellCentreX(target), cellCentreY(target))),
                 zb::CallFunc::create([this, hold, target]() { goBeltMove(hold.get(), target); })));
-            piece->runAction(zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.2f), zb::ScaleTo::create(0.1f, 1.0f)));
+            piece->runAction(
+                zb::Sequence::create(zb::ScaleTo::create(0.3f, 1.2f), zb::ScaleTo::create(0.1f, 1.0f)));
         }
     }
 }
@@ -204,8 +208,9 @@ void GameBoard::setOutHideToBelt(CandyBlock* pCandy, int32_t nCell) {
     layer(LAYER_PIECES)->addChild(copy);
     copy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 1.0f), zb::RemoveSelf::create()));
     CandyPtr hold(pCandy);
-    pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(kBeltMove, 0.0f),
-                                           zb::CallFunc::create([this, hold, nCell]() { setMappotToBelt(hold.get(), nCell); })));
+    pCandy->runAction(zb::Sequence::create(
+        zb::ScaleTo::create(kBeltMove, 0.0f),
+        zb::CallFunc::create([this, hold, nCell]() { setMappotToBelt(hold.get(), nCell); })));
 }
 
 void GameBoard::setMappotToBelt(CandyBlock* pCandy, int32_t nCell) {

@@ -50,7 +50,8 @@ bool GameBoard::checkCakeSuccess(const CandyBlock* pCandy) const {
 }
 
 bool GameBoard::isDropLeaving(const CandyBlock* pCandy) const {
-    return (pCandy->m_nType == JEWEL_FRUIT_12 || pCandy->m_nType == JEWEL_FRUIT_13) && checkCakeSuccess(pCandy);
+    return (pCandy->m_nType == JEWEL_FRUIT_12 || pCandy->m_nType == JEWEL_FRUIT_13) &&
+           checkCakeSuccess(pCandy);
 }
 
 int32_t GameBoard::makeDropDelete() {

@@ -24,7 +24,8 @@ void playHint(CandyBlock* pCandy, std::function<void()> fnEnd) {
     pCandy->runAction(zb::Sequence::create(std::move(turn)));
     pCandy->runAction(zb::Sequence::create(zb::ScaleTo::create(0.6f, 1.1f), zb::DelayTime::create(0.6f),
                                            zb::ScaleTo::create(0.6f, 1.0f)));
-    pCandy->runAction(zb::Sequence::create(zb::MoveBy::create(0.6f, zb::Vec2(0.0f, 10.0f)), zb::DelayTime::create(0.6f),
+    pCandy->runAction(zb::Sequence::create(zb::MoveBy::create(0.6f, zb::Vec2(0.0f, 10.0f)),
+                                           zb::DelayTime::create(0.6f),
                                            zb::MoveBy::create(0.6f, zb::Vec2(0.0f, -10.0f))));
 }
 

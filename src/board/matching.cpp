@@ -167,10 +167,15 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
 namespace {
 
 // The parts of a cell's line input (lineInputs).
-constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16, kLineIce = 32;
+constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16,
+                   kLineIce = 32;
 
-int32_t lineKind(uint64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(key >> 32)); }
-bool lineMasked(uint64_t key) { return (key & (kLineLock | kLineIce)) != 0; }
+int32_t lineKind(uint64_t key) {
+    return static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
+}
+bool lineMasked(uint64_t key) {
+    return (key & (kLineLock | kLineIce)) != 0;
+}
 bool lineMovable(uint64_t key) {
     return (key & (kLineFrame | kLineLock | kLineIce)) == 0 && !jewelImmovable(lineKind(key));
 }
@@ -184,9 +189,10 @@ void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
         const CandyBlock* p = getCandy(i);
         uint64_t key = 0;
         if (p) {
-            key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) | (p->m_bCanSecondBomb ? kLineCanBlast : 0) |
-                  (getSpecailIFrame(i) ? kLineFrame : 0) | (getMaskLock(i) ? kLineLock : 0) |
-                  (getMaskIce(i) ? kLineIce : 0) | static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
+            key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) |
+                  (p->m_bCanSecondBomb ? kLineCanBlast : 0) | (getSpecailIFrame(i) ? kLineFrame : 0) |
+                  (getMaskLock(i) ? kLineLock : 0) | (getMaskIce(i) ? kLineIce : 0) |
+                  static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
         }
         vOut[static_cast<size_t>(i)] = key;
     }
@@ -201,8 +207,8 @@ int32_t GameBoard::bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, 
     nScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
         const uint64_t centre = vCells[static_cast<size_t>(i)];
-        if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) || !isPlayable(i) ||
-            jewelNeverMatched(lineKind(centre))) {
+        if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) ||
+            !isPlayable(i) || jewelNeverMatched(lineKind(centre))) {
             continue;
         }
         const int32_t colour = jewelColour(lineKind(centre));

@@ -87,8 +87,8 @@ void CandyBlock::createChannelPass(int32_t nCell, float fDelay) {
     pass->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
     pass->setPosition(cellCentreX(nCell), cellCentreY(nCell) + kCellSize);
     board->layer(LAYER_PIECES)->addChild(pass, 5);
-    pass->runAction(zb::Sequence::create(zb::DelayTime::create(fDelay),
-                                         zb::MoveTo::create(kChannelPassSeconds,
-                                                            zb::Vec2(cellCentreX(nCell), cellCentreY(nCell))),
-                                         zb::RemoveSelf::create()));
+    pass->runAction(zb::Sequence::create(
+        zb::DelayTime::create(fDelay),
+        zb::MoveTo::create(kChannelPassSeconds, zb::Vec2(cellCentreX(nCell), cellCentreY(nCell))),
+        zb::RemoveSelf::create()));
 }

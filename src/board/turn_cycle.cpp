@@ -28,8 +28,8 @@ void GameBoard::delayToRun(float fSeconds) {
             m_bCountingDown = true;
             schedule([this](float dt) { delayCountdown(dt); }, 0.0f, "delay");
             setQuietFrames("delay", {[this](uint64_t most, float dt) { return quietDelayFrames(most, dt); },
-                                     [this](uint64_t frames, float dt) { skipDelayFrames(frames, dt); }, nullptr,
-                                     nullptr});
+                                     [this](uint64_t frames, float dt) { skipDelayFrames(frames, dt); },
+                                     nullptr, nullptr});
         }
     }
 }

@@ -67,7 +67,7 @@ struct LevelInfo {
     int32_t target_same_bomb = 0;
     int32_t target_same_same = 0;
     int32_t target_lock = 0;
-    int32_t jelly_count = 0; // written by the board: the jelly covers it placed
+    int32_t jelly_count = 0;      // written by the board: the jelly covers it placed
     int32_t target_stone[4] = {}; // stones, oil stones, cakes, pies
     int32_t target_movestone = 0;
     float target_score_star[3] = {};

@@ -23,7 +23,9 @@ constexpr int32_t kPointHigh = 2 * kGridSize - 1;
 // ends of int32.
 constexpr int32_t kBudgetLimit = 9999;
 
-bool budgetInRange(int32_t value) { return value >= -kBudgetLimit && value <= kBudgetLimit; }
+bool budgetInRange(int32_t value) {
+    return value >= -kBudgetLimit && value <= kBudgetLimit;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Key tables. Exact names are tried before the prefixed keys, so "target_s12" never reaches the
@@ -82,16 +84,16 @@ struct CharGrid {
 
 constexpr CharGrid kCharGrids[] = {
     {"map", '1', [](LevelInfo& info) -> LevelGrid& { return info.screen.map; }, nullptr, false},
-    {"jelly", '2', [](LevelInfo& info) -> LevelGrid& { return info.screen.jelly; },
-     &LevelInfo::has_jelly, false},
+    {"jelly", '2', [](LevelInfo& info) -> LevelGrid& { return info.screen.jelly; }, &LevelInfo::has_jelly,
+     false},
     {"lock", '2', [](LevelInfo& info) -> LevelGrid& { return info.lock; }, &LevelInfo::has_lock, false},
     {"oil", '2', [](LevelInfo& info) -> LevelGrid& { return info.oil; }, &LevelInfo::has_oil, false},
 };
 
 // The help overlay's mask; its presence flag follows its lines, not its values.
-constexpr CharGrid kHelpScreenGrid = {
-    "help_screen", '1', [](LevelInfo& info) -> LevelGrid& { return info.help_screen; },
-    &LevelInfo::has_help_screen, true};
+constexpr CharGrid kHelpScreenGrid = {"help_screen", '1',
+                                      [](LevelInfo& info) -> LevelGrid& { return info.help_screen; },
+                                      &LevelInfo::has_help_screen, true};
 
 // Grids of comma-separated integers.
 struct NumberGrid {
@@ -121,7 +123,9 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -148,8 +152,8 @@ private:
     void readHelp(const tinyxml2::XMLElement& section);
     void checkRecord();
 
-    static bool readIntKey(const IntKey* begin, const IntKey* end, std::string_view name,
-                           const char* text, LevelInfo& info);
+    static bool readIntKey(const IntKey* begin, const IntKey* end, std::string_view name, const char* text,
+                           LevelInfo& info);
     static std::vector<Line> linesOf(const tinyxml2::XMLElement& key);
 
     // Grid lines: line i fills row row_count - 1 - i; false when that row is outside the grid.
@@ -185,9 +189,9 @@ void LevelXmlReader::issue(LevelLimit limit, int nLine, std::string strDetail) {
 
 void LevelXmlReader::resetRecord() {
     LevelInfo& info = m_info;
-    for (bool* flag : {&info.has_new, &info.has_from, &info.has_exit, &info.has_road, &info.has_bar,
-                       &info.has_jelly, &info.has_tool, &info.has_timer, &info.has_lock,
-                       &info.has_oil, &info.has_help_screen}) {
+    for (bool* flag :
+         {&info.has_new, &info.has_from, &info.has_exit, &info.has_road, &info.has_bar, &info.has_jelly,
+          &info.has_tool, &info.has_timer, &info.has_lock, &info.has_oil, &info.has_help_screen}) {
         *flag = false;
     }
     for (const IntKey& key : kConfigKeys) {
@@ -390,8 +394,8 @@ bool LevelXmlReader::gridRow(std::string_view name, const std::vector<Line>& lin
     const bool rowsValid = rows >= 1 && rows <= kGridSize;
     if (rowsValid && static_cast<int>(i) == rows) {
         issue(LevelLimit::GridLineCount, lines[i].m_nLine,
-              quoted(name) + " has " + std::to_string(lines.size()) + " lines for " +
-                  std::to_string(rows) + " rows");
+              quoted(name) + " has " + std::to_string(lines.size()) + " lines for " + std::to_string(rows) +
+                  " rows");
     }
     return row >= 0 && row < kGridSize;
 }
@@ -540,7 +544,8 @@ void LevelXmlReader::readBars(const std::vector<Line>& lines) {
             continue; // the game adds no bar for such a line
         }
         auto at = [&items](size_t k) { return levelAtoi(items[k]); };
-        if (!pointInRange("bar", at(0), at(1), line.m_nLine) || !pointInRange("bar", at(2), at(3), line.m_nLine)) {
+        if (!pointInRange("bar", at(0), at(1), line.m_nLine) ||
+            !pointInRange("bar", at(2), at(3), line.m_nLine)) {
             continue;
         }
         auto f = [&at](size_t k) { return static_cast<float>(at(k)); };
@@ -646,7 +651,8 @@ void LevelXmlReader::checkRecord() {
         issue(LevelLimit::ColourCount, m_nColorCountLine,
               "color_count is " + std::to_string(m_info.color_count));
     } else if (m_info.color_count < 3) {
-        issue(LevelLimit::FewColours, m_nColorCountLine, "color_count is " + std::to_string(m_info.color_count));
+        issue(LevelLimit::FewColours, m_nColorCountLine,
+              "color_count is " + std::to_string(m_info.color_count));
     }
     checkChannelLoops();
     if (!(m_info.target_score_star[2] > 0.0f)) {
@@ -695,8 +701,8 @@ void LevelXmlReader::checkChannelLoops() {
         if (used && c.first.y > c.second.y) {
             leadsUp = true;
             issue(LevelLimit::ChannelLoop, m_vChannelLines[k],
-                  "the channel leads up from row " + std::to_string(static_cast<int>(c.second.y)) + " to row " +
-                      std::to_string(static_cast<int>(c.first.y)));
+                  "the channel leads up from row " + std::to_string(static_cast<int>(c.second.y)) +
+                      " to row " + std::to_string(static_cast<int>(c.first.y)));
         }
     }
     if (leadsUp) {
@@ -710,8 +716,9 @@ void LevelXmlReader::checkChannelLoops() {
             int32_t col = startCol;
             int32_t row = startRow;
             auto seenAt = [&path](int32_t cell) {
-                return std::find_if(path.begin(), path.end(),
-                                    [cell](const std::pair<int32_t, int>& step) { return step.first == cell; });
+                return std::find_if(path.begin(), path.end(), [cell](const std::pair<int32_t, int>& step) {
+                    return step.first == cell;
+                });
             };
             while (playable(col, row) && seenAt(row * kGridSize + col) == path.end()) {
                 const int k = channelDown(col, row);
@@ -750,8 +757,8 @@ std::string levelFileName(int32_t nLevel) {
     return name;
 }
 
-LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName,
-                                 LevelInfo& info, LevelChecks checks) {
+LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName, LevelInfo& info,
+                                 LevelChecks checks) {
     LevelReport report;
     report.m_strFile = strFileName;
     LevelXmlReader(info, report).read(strText);

@@ -22,5 +22,5 @@ enum class LevelChecks { Play, RecordOnly };
 // The same from the text of a level file; strFileName only names the file in the report. Reading
 // clears the presence flags, the size and budget, the spawn switches, the goals and the help
 // points first, and relies on info being new for the rest (lists are appended to).
-LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName,
-                                 LevelInfo& info, LevelChecks checks = LevelChecks::Play);
+LevelReport ParseXmlForLevelInfo(const std::string& strText, const std::string& strFileName, LevelInfo& info,
+                                 LevelChecks checks = LevelChecks::Play);

@@ -36,7 +36,8 @@ constexpr LimitText kLimitTexts[] = {
     {LevelLimit::BudgetRange, "budget-range",
      "moves_total, time_total and time-bomb countdowns lie between -9999 and 9999"},
     {LevelLimit::FewColours, "few-colours",
-     "color_count must be at least 3: with fewer colours new pieces keep making lines and the board never settles"},
+     "color_count must be at least 3: with fewer colours new pieces keep making lines and the board never "
+     "settles"},
     {LevelLimit::ChannelLoop, "channel-loop",
      "a pass channel leads down (its lower end is not above its upper end) and channels never lead a falling "
      "piece back to where it started"},
@@ -55,13 +56,19 @@ constexpr bool limitTextsInOrder() {
 }
 static_assert(limitTextsInOrder(), "limit texts follow the enumeration");
 
-const LimitText& textOf(LevelLimit limit) { return kLimitTexts[static_cast<size_t>(limit)]; }
+const LimitText& textOf(LevelLimit limit) {
+    return kLimitTexts[static_cast<size_t>(limit)];
+}
 
 } // namespace
 
-const char* levelLimitName(LevelLimit limit) { return textOf(limit).m_pName; }
+const char* levelLimitName(LevelLimit limit) {
+    return textOf(limit).m_pName;
+}
 
-const char* levelLimitRule(LevelLimit limit) { return textOf(limit).m_pRule; }
+const char* levelLimitRule(LevelLimit limit) {
+    return textOf(limit).m_pRule;
+}
 
 bool LevelReport::breaks(LevelLimit limit) const {
     return std::any_of(m_vIssues.begin(), m_vIssues.end(),

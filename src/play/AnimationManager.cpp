@@ -86,9 +86,11 @@ void AnimationManager::addParticle(int32_t nId, const EffectParticleDesc& desc, 
     zb::Ptr<zb::ParticleSystem> particle;
     if (desc.m_strTexture || desc.m_bRateByParam) {
         const std::string texture =
-            desc.m_strTexture ? effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam)) : "";
+            desc.m_strTexture ? effectFileName(desc.m_strTexture, effectArgValue(desc.m_arg, nId, nParam))
+                              : "";
         // Harder stones give fewer pieces; a rate below nothing is none.
-        const float rate = desc.m_bRateByParam ? std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam)) : -1.0f;
+        const float rate =
+            desc.m_bRateByParam ? std::max(0.0f, 60.0f - 10.0f * static_cast<float>(nParam)) : -1.0f;
         if (auto variant = zb::ParticleSystem::loadVariant(desc.m_strFile, texture, rate)) {
             particle = zb::ParticleSystem::createWithConfig(std::move(variant));
         }

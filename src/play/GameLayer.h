@@ -5,10 +5,10 @@
 #include "board/GameBoard.h"
 #include "level/LevelInfo.h"
 #include "level/LevelReport.h"
-#include "play/AnimationManager.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
+#include "play/AnimationManager.h"
 #include "play/PlayDialogs.h"
 
 #include <cstdint>
@@ -166,8 +166,8 @@ public:
     void markStarReached(int32_t s) override { m_bStarReached[s] = true; }
     void setStarAni(int32_t nStar) override;
     void startUpdate() override;
-    void showMsg(int32_t nLevel) override;                               // praise.cpp
-    void showFlyingStar(int32_t nStar, float fX, float fY) override;     // praise.cpp
+    void showMsg(int32_t nLevel) override;                           // praise.cpp
+    void showFlyingStar(int32_t nStar, float fX, float fY) override; // praise.cpp
     void playEffect(const char* strEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }

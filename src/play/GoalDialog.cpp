@@ -36,16 +36,17 @@ zb::Ptr<GameTagert> GameTagert::create(GameLayer& level) {
 }
 
 bool GameTagert::isOfferWanted() {
-    if (g_nAvailableLevelIndex <= kLastLevelWithoutGift)
-        return false;
+    if (g_nAvailableLevelIndex <= kLastLevelWithoutGift) return false;
     SDKUtil* sdk = SDKUtil::getInstance();
     return sdk->isNETWork() && sdk->isLoadingInterAd();
 }
 
 zb::Vec2 GameTagert::goalPicturePlace(int32_t i, int32_t n, float w, float h) {
     // Up to three goals stand 110 apart; four stand closer, so the last stays on the panel.
-    const float gap = n > 3 ? std::min(kGoalSpacing, kGoalRowShare * w / static_cast<float>(n - 1)) : kGoalSpacing;
-    return zb::Vec2(0.68f * w - static_cast<float>(n - 1) * gap * 0.5f + static_cast<float>(i) * gap, 0.38f * h);
+    const float gap =
+        n > 3 ? std::min(kGoalSpacing, kGoalRowShare * w / static_cast<float>(n - 1)) : kGoalSpacing;
+    return zb::Vec2(0.68f * w - static_cast<float>(n - 1) * gap * 0.5f + static_cast<float>(i) * gap,
+                    0.38f * h);
 }
 
 zb::Node* GameTagert::shownPanel() const {
@@ -93,7 +94,8 @@ void GameTagert::buildGoals() {
     const int32_t n = m_level.goalCount();
     for (int32_t i = 0; i < n; ++i) {
         const int32_t kind = m_level.goalKind(i);
-        auto picture = zb::Sprite::createWithSpriteFrameName(isJewelKind(kind) ? vJewels[kind].m_strPicture : "");
+        auto picture =
+            zb::Sprite::createWithSpriteFrameName(isJewelKind(kind) ? vJewels[kind].m_strPicture : "");
         picture->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
         picture->setScale(kGoalScale);
         const zb::Vec2 at = goalPicturePlace(i, n, size.width, size.height);
@@ -110,7 +112,8 @@ void GameTagert::buildGoals() {
     // The panel drops in, rests a second, and the dialog closes by itself.
     m_pGoalPanel->setPositionY(kGoalPanelEnterY);
     m_pGoalPanel->runAction(zb::Sequence::create(
-        zb::DelayTime::create(0.3f), zb::EaseBackOut::create(zb::MoveTo::create(0.5f, zb::Vec2(kGoalPanelX, kGoalPanelY))),
+        zb::DelayTime::create(0.3f),
+        zb::EaseBackOut::create(zb::MoveTo::create(0.5f, zb::Vec2(kGoalPanelX, kGoalPanelY))),
         zb::DelayTime::create(1.0f), zb::CallFunc::create([this] { deleyToOut(); })));
 }
 
@@ -148,8 +151,7 @@ void GameTagert::buildOffer() {
 
 void GameTagert::getBooster() {
     // Only the first tap opens the box; closing first means no gift.
-    if (m_bOpened || m_bClosing || !m_bOfferMode)
-        return;
+    if (m_bOpened || m_bClosing || !m_bOfferMode) return;
     m_bOpened = true;
     sound("EFFECT_BUTTON_CLICK");
     m_pGetButton->setEnabled(false);
@@ -157,11 +159,11 @@ void GameTagert::getBooster() {
 
     m_pGiftBox->setSpeedScale(kBoxSpeed);
     m_pGiftBox->playWithIndex(1);
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this] { showItemOut(); })));
+    runAction(
+        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this] { showItemOut(); })));
 
     SDKUtil* sdk = SDKUtil::getInstance();
-    if (sdk->isNETWork())
-        sdk->addInterstitialEvent(Inters_Lb);
+    if (sdk->isNETWork()) sdk->addInterstitialEvent(Inters_Lb);
 
     m_pPlayButton->setEnabled(false);
     m_pPlayButton->setVisible(true);
@@ -191,9 +193,9 @@ void GameTagert::showItemOut() {
 }
 
 void GameTagert::onPlay() {
-    if (m_bClosing)
-        return;
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.1f), zb::CallFunc::create([this] { deleyToClose(); })));
+    if (m_bClosing) return;
+    runAction(
+        zb::Sequence::create(zb::DelayTime::create(0.1f), zb::CallFunc::create([this] { deleyToClose(); })));
 }
 
 void GameTagert::deleyToOut() {
@@ -206,8 +208,7 @@ void GameTagert::deleyToClose() {
 
 void GameTagert::onClose() {
     // The panel leaves once: a second tap while it falls does nothing.
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     runAction(zb::Sequence::create(zb::DelayTime::create(0.1f),
                                    zb::CallFunc::create([this] { sound("EFFECT_TARGET_BACK"); })));

@@ -14,8 +14,8 @@
 class GameLayer;
 
 // The pictures of gifts 0..4 (row, column, bomb, colour clearer, wheel); the two line gifts look alike.
-constexpr const char* items_names[5] = {"target_line.png", "target_line.png", "target_bomb.png", "target_same.png",
-                                        "wheel.png"};
+constexpr const char* items_names[5] = {"target_line.png", "target_line.png", "target_bomb.png",
+                                        "target_same.png", "wheel.png"};
 
 // Where the goal panel rests, where it enters from, where a closing panel falls to.
 constexpr float kGoalPanelX = 256.0f, kGoalPanelY = 473.72f, kGoalPanelEnterY = 1031.0f;

@@ -2,9 +2,9 @@
 #include "play/HelpLayer.h"
 
 #include "board/BoardModel.h"
-#include <algorithm>
 #include "platform/core/Actions.h"
 #include "play/GameLayer.h"
+#include <algorithm>
 
 namespace {
 constexpr int kHelpPictureTag = 1;
@@ -20,8 +20,7 @@ zb::Ptr<HelpLayer> HelpLayer::create(GameLayer& level) {
 }
 
 zb::LayerColor* HelpLayer::cellCover(int32_t nCol, int32_t nRow) const {
-    if (nCol < 0 || nCol >= kLevelGridSize || nRow < 0 || nRow >= kLevelGridSize)
-        return nullptr;
+    if (nCol < 0 || nCol >= kLevelGridSize || nRow < 0 || nRow >= kLevelGridSize) return nullptr;
     return m_pCovers[nCol][nRow].get();
 }
 
@@ -42,8 +41,10 @@ void HelpLayer::build() {
     const float sx = m_boardScale.x, sy = m_boardScale.y;
     for (int32_t c = 0; c < real_col_cnt; ++c) {
         for (int32_t r = 0; r < real_row_cnt; ++r) {
-            auto cover = zb::make<zb::LayerColor>(kDark, kHelpCoverAlpha, zb::Size(kCellSize * sx, kCellSize * sy));
-            cover->setPosition(bx + kCellSize * static_cast<float>(c) * sx, by + kCellSize * static_cast<float>(r) * sy);
+            auto cover =
+                zb::make<zb::LayerColor>(kDark, kHelpCoverAlpha, zb::Size(kCellSize * sx, kCellSize * sy));
+            cover->setPosition(bx + kCellSize * static_cast<float>(c) * sx,
+                               by + kCellSize * static_cast<float>(r) * sy);
             addChild(cover);
             m_pCovers[c][r] = cover;
         }
@@ -75,8 +76,7 @@ void HelpLayer::build() {
 }
 
 void HelpLayer::configure_layers() {
-    if (!m_level.board())
-        return;
+    if (!m_level.board()) return;
     for (int32_t c = 0; c < real_col_cnt; ++c)
         for (int32_t r = 0; r < real_row_cnt; ++r)
             m_pCovers[c][r]->setVisible(help_screen[c][r] <= 0);
@@ -100,9 +100,9 @@ void HelpLayer::configure_layers() {
         const zb::Vec2 to = handEnd();
         m_pHand->setPosition(from);
         m_pHand->setVisible(true);
-        m_pHand->runAction(zb::RepeatForever::create(
-            zb::Sequence::create(zb::DelayTime::create(0.5f), zb::Place::create(from), zb::FadeIn::create(0.1f),
-                                 zb::MoveTo::create(1.0f, to), zb::FadeOut::create(0.1f))));
+        m_pHand->runAction(zb::RepeatForever::create(zb::Sequence::create(
+            zb::DelayTime::create(0.5f), zb::Place::create(from), zb::FadeIn::create(0.1f),
+            zb::MoveTo::create(1.0f, to), zb::FadeOut::create(0.1f))));
     }
 
     setVisible(true);
@@ -112,6 +112,5 @@ void HelpLayer::configure_layers() {
 
 void HelpLayer::update(float) {
     // The board hides the help through the level screen when the taught move is made.
-    if (isVisible() && !m_level.isHelpVisible())
-        setVisible(false);
+    if (isVisible() && !m_level.isHelpVisible()) setVisible(false);
 }

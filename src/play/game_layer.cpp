@@ -9,8 +9,8 @@
 #include "platform/core/Label.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/ProgressBar.h"
-#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Rand48.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
 #include "platform/core/WallClock.h"
 #include "play/LevelHud.h"
@@ -143,8 +143,8 @@ bool GameLayer::build() {
     showHud();
     schedule([this](float) { showHud(); }, 0.0f, "hud");
     // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
-    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); }, nullptr,
-                           nullptr});
+    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); },
+                           nullptr, nullptr});
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -171,7 +171,8 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
-        m_pAnimManager->setSoundOut([this](const std::string& strName, float fGain) { play(strName, fGain); });
+        m_pAnimManager->setSoundOut(
+            [this](const std::string& strName, float fGain) { play(strName, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }
     m_pBoard = GameBoard::create(this);
@@ -440,8 +441,9 @@ void GameLayer::setStarAni(int32_t nStar) {
 
 zb::Vec2 GameLayer::goalIconPos(int32_t nSlot) const {
     // 110 apart; four goals stand closer, so the row stays between the score bar and the moves box.
-    const float gap = m_nGoalCount > 1 ? std::min(kGoalIconGap, kGoalRowWidth / static_cast<float>(m_nGoalCount - 1))
-                                       : kGoalIconGap;
+    const float gap = m_nGoalCount > 1
+                          ? std::min(kGoalIconGap, kGoalRowWidth / static_cast<float>(m_nGoalCount - 1))
+                          : kGoalIconGap;
     float x = 256.0f - static_cast<float>(m_nGoalCount - 1) * 0.5f * gap + gap * static_cast<float>(nSlot);
     bool pie = nSlot >= 0 && nSlot < m_nGoalCount && m_nGoalKind[nSlot] == JEWEL_TARGET_STONE_20;
     return zb::Vec2(x, pie ? kPieGoalIconY : kGoalIconY);
@@ -468,4 +470,3 @@ void GameLayer::startUpdate() {
                                 [this](uint64_t rolls) { replayScoreRolls(rolls); }});
     }
 }
-

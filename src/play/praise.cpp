@@ -14,8 +14,8 @@ struct Praise {
     const char* strNode;
 };
 constexpr Praise kPraise[5] = {
-    {"EFFECT_SOUND_GOOD", "good_Node.csb"},           {"EFFECT_SOUND_GREAT", "great_Node.csb"},
-    {"EFFECT_SOUND_COOL", "cool_Node.csb"},           {"EFFECT_SOUND_EXCELLENT", "excellent_Node.csb"},
+    {"EFFECT_SOUND_GOOD", "good_Node.csb"},       {"EFFECT_SOUND_GREAT", "great_Node.csb"},
+    {"EFFECT_SOUND_COOL", "cool_Node.csb"},       {"EFFECT_SOUND_EXCELLENT", "excellent_Node.csb"},
     {"EFFECT_SOUND_PERFECT", "perfect_Node.csb"},
 };
 // The word stands on the board's centre, in front of it, for 1.7 s.

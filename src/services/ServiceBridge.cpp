@@ -140,12 +140,13 @@ std::function<void(const std::string&)> s_answerTap;
 } // namespace
 
 void ServiceBridge::routeHostAnswer(const std::string& text) {
-    if (s_answerTap)
-        s_answerTap(text);
+    if (s_answerTap) s_answerTap(text);
     CPPNativeCallHandler(text);
 }
 
-void ServiceBridge::setAnswerTap(std::function<void(const std::string&)> tap) { s_answerTap = std::move(tap); }
+void ServiceBridge::setAnswerTap(std::function<void(const std::string&)> tap) {
+    s_answerTap = std::move(tap);
+}
 
 std::string ServiceBridge::requestText(const std::string& methodName, const BridgeValue* params) {
     if (methodName.empty()) return std::string();

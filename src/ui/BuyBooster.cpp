@@ -20,7 +20,8 @@ zb::Ptr<BuyBooster> BuyBooster::create(int32_t nBooster) {
 }
 
 BuyBooster::BuyBooster(int32_t nBooster)
-    : m_nBooster(nBooster < 0 || nBooster >= kBoosterKinds ? 0 : nBooster), m_roll(static_cast<float>(g_nCoin)) {
+    : m_nBooster(nBooster < 0 || nBooster >= kBoosterKinds ? 0 : nBooster),
+      m_roll(static_cast<float>(g_nCoin)) {
     m_nAmount = bt_cnt[m_nBooster];
     m_nPrice = by_price[m_nBooster];
 }
@@ -50,8 +51,7 @@ void BuyBooster::init() {
 }
 
 bool BuyBooster::hasAdReturn(int32_t code) {
-    if (code != 1)
-        return false;
+    if (code != 1) return false;
     m_pAd->setEnabled(true);
     unschedule(kAdPoll);
     return true;
@@ -62,10 +62,8 @@ void BuyBooster::onGetBooster(zb::Node* sender) {
         onAddCoin(sender);
         return;
     }
-    if (buyBoosterWithCoins(m_nBooster) != BoosterBuy::Bought)
-        return;
-    if (isLevelScreenRunning() && levelScreenHooks().refreshBoosters)
-        levelScreenHooks().refreshBoosters();
+    if (buyBoosterWithCoins(m_nBooster) != BoosterBuy::Bought) return;
+    if (isLevelScreenRunning() && levelScreenHooks().refreshBoosters) levelScreenHooks().refreshBoosters();
     uiEffect(EFFECT_GET_PROPS);
     auto effect = zb::LayoutNode::create("effect_magic/csbeffect_magic_buy_above.csb");
     effect->setPosition(m_pTool->getPosition());
@@ -90,20 +88,20 @@ void BuyBooster::showAd(zb::Node*) {
 }
 
 void BuyBooster::showadResult(int32_t code) {
-    if (code != 1)
-        return;
+    if (code != 1) return;
     addCoins(kBoosterVideoCoins);
     saveProgress();
     startCoinRoll();
     sdk().setAdForTool();
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] {
-        uiEffect(EFFECT_GET_COINS);
-        for (const char* file : {"particle/coin_dh.plist", "particle/coin_dh_0_1.plist"}) {
-            auto particles = makeParticles(file);
-            particles->setPosition(m_pCoin->getPosition());
-            m_pPanel->addChild(particles, 10);
-        }
-    })));
+    runAction(zb::Sequence::create(
+        zb::DelayTime::create(0.2f), zb::CallFunc::create([this] {
+            uiEffect(EFFECT_GET_COINS);
+            for (const char* file : {"particle/coin_dh.plist", "particle/coin_dh_0_1.plist"}) {
+                auto particles = makeParticles(file);
+                particles->setPosition(m_pCoin->getPosition());
+                m_pPanel->addChild(particles, 10);
+            }
+        })));
 }
 
 void BuyBooster::setCoinCnt() {
@@ -120,19 +118,16 @@ void BuyBooster::startCoinRoll() {
         [this](float) {
             bool more = m_roll.tick();
             setLabelText(m_pCoinLabel, numberText(m_roll.shownInt()));
-            if (!more)
-                unschedule(kCoinRoll);
+            if (!more) unschedule(kCoinRoll);
         },
         0.05f, kCoinRoll);
 }
 
 void BuyBooster::onClose(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     m_pClose->setEnabled(false);
     uiEffect(EFFECT_BUTTON_CLOSE);
-    if (isLevelScreenRunning())
-        setGamePause(false);
+    if (isLevelScreenRunning()) setGamePause(false);
     dropPanelByAndRemove(m_pPanel, this, zb::Vec2(0.0f, -455.5f));
 }

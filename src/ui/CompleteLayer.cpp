@@ -71,14 +71,15 @@ void CompleteLayer::init() {
     addChild(m_pFireworks, 5);
     m_pPanel->runAction(zb::Sequence::create(
         zb::DelayTime::create(0.5f),
-        zb::Repeat::create(
-            zb::Sequence::create(zb::CallFunc::create([this] { playSoundComp(); }), zb::DelayTime::create(1.0f)), 2)));
+        zb::Repeat::create(zb::Sequence::create(zb::CallFunc::create([this] { playSoundComp(); }),
+                                                zb::DelayTime::create(1.0f)),
+                           2)));
     runAction(zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this] { starProc(); }),
-                                   zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { showOther(); })));
+                                   zb::DelayTime::create(0.2f),
+                                   zb::CallFunc::create([this] { showOther(); })));
 
     sdk().hideBannerEvent();
-    if (g_nAvailableLevelIndex > 6 && m_bNativeForm)
-        runAction(later(0.1f, [this] { showChatDelay(); }));
+    if (g_nAvailableLevelIndex > 6 && m_bNativeForm) runAction(later(0.1f, [this] { showChatDelay(); }));
     sdk().levelWon(g_nLevelIndex);
 }
 
@@ -87,15 +88,15 @@ void CompleteLayer::playSoundComp() {
 }
 
 void CompleteLayer::starProc() {
-    if (m_nStarsShown >= m_nStars)
-        return;
+    if (m_nStarsShown >= m_nStars) return;
     runAction(later(0.5f, [this] { starProc(); }));
     zb::Node* place = m_pStarPlaces[m_nStarsShown];
     auto star = makeSkeleton("win_dh", 0, false);
     star->setPosition(place->getPosition());
     star->setRotation(place->getRotation());
     place->getParent() ? place->getParent()->addChild(star, 5) : m_pPanel->addChild(star, 5);
-    m_pPanel->runAction(zb::Sequence::create(zb::DelayTime::create(0.3f), ShakeAction::create(0.5f, 5.0f, 5.0f)));
+    m_pPanel->runAction(
+        zb::Sequence::create(zb::DelayTime::create(0.3f), ShakeAction::create(0.5f, 5.0f, 5.0f)));
     ++m_nStarsShown;
     uiEffect(winStarEffect(m_nStarsShown));
 }
@@ -116,20 +117,17 @@ void CompleteLayer::showOther() {
 void CompleteLayer::startUpdate() {
     m_score = ValueRoll(0.0f);
     m_score.rollTo(g_nScore);
-    if (m_score.isRolling())
-        schedule([this](float dt) { updateInfos(dt); }, 0.1f, kScoreRoll);
+    if (m_score.isRolling()) schedule([this](float dt) { updateInfos(dt); }, 0.1f, kScoreRoll);
 }
 
 void CompleteLayer::updateInfos(float) {
     bool more = m_score.tick();
     setLabelText(m_pScore, numberText(m_score.shownInt()));
-    if (!more)
-        unschedule(kScoreRoll);
+    if (!more) unschedule(kScoreRoll);
 }
 
 void CompleteLayer::showRate() {
-    if (isRateLevel())
-        addChild(RateLayer::create(), 10);
+    if (isRateLevel()) addChild(RateLayer::create(), 10);
 }
 
 void CompleteLayer::setEnableTouch() {
@@ -159,23 +157,20 @@ void CompleteLayer::leave(bool bClose) {
 }
 
 void CompleteLayer::onNext(zb::Node*) {
-    if (m_bLeaving)
-        return;
+    if (m_bLeaving) return;
     leave(false);
     g_nLevelIndex = nextLevelIndex(g_nLevelIndex);
     zb::Director::getInstance().replaceScene(Loading::scene(), 0.5f);
 }
 
 void CompleteLayer::onReplay(zb::Node*) {
-    if (m_bLeaving)
-        return;
+    if (m_bLeaving) return;
     leave(false);
     zb::Director::getInstance().replaceScene(Loading::scene(), 0.5f);
 }
 
 void CompleteLayer::onHome(zb::Node*) {
-    if (m_bLeaving)
-        return;
+    if (m_bLeaving) return;
     leave(true);
     zb::Director::getInstance().replaceScene(LevelLayer::scene(), 0.3f);
 }

@@ -16,7 +16,8 @@ void DialogLayer::loadLayout(const std::string& file) {
     addChild(m_pLayout);
 }
 
-zb::Button* DialogLayer::bindButton(zb::Node* from, const std::string& name, std::function<void(zb::Node*)> handler) {
+zb::Button* DialogLayer::bindButton(zb::Node* from, const std::string& name,
+                                    std::function<void(zb::Node*)> handler) {
     zb::Button* button = m_pLayout->need<zb::Button>(from, name);
     button->addClickEventListener(std::move(handler));
     return button;

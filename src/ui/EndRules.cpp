@@ -2,13 +2,10 @@
 #include "ui/EndRules.h"
 
 bool isRateLevel() {
-    if (init_rate)
-        return false;
-    if (g_nAvailableLevelIndex != g_nLevelIndex + 1)
-        return false;
+    if (init_rate) return false;
+    if (g_nAvailableLevelIndex != g_nLevelIndex + 1) return false;
     for (int32_t level : rate)
-        if (g_nAvailableLevelIndex == level)
-            return true;
+        if (g_nAvailableLevelIndex == level) return true;
     return false;
 }
 

@@ -15,8 +15,7 @@ bool isRateLevel();
 // Whether the level-complete dialog makes room for the host's native panel; nativeLoaded is asked
 // only when the rules leave it open.
 template <class Query> bool completeUsesNativeForm(Query nativeLoaded) {
-    if (g_nAvailableLevelIndex <= 6 || isRateLevel())
-        return false;
+    if (g_nAvailableLevelIndex <= 6 || isRateLevel()) return false;
     return nativeLoaded();
 }
 // The level "next" starts: the following one, or the last level again.

@@ -44,8 +44,7 @@ void FailureLayer::init() {
             pair[1]->setVisible(true);
         }
     }
-    if (sdk().isNETWork())
-        schedule([this](float dt) { UpdateAd(dt); }, 0.3f, kAdPoll);
+    if (sdk().isNETWork()) schedule([this](float dt) { UpdateAd(dt); }, 0.3f, kAdPoll);
     m_pLayout->playTimeline(1.0f);
     m_bVideoKnown = false;
     uiEffect(EFFECT_LEVEL_FAIL);
@@ -56,8 +55,7 @@ void FailureLayer::UpdateAd(float) {
 }
 
 bool FailureLayer::hasAdReturn(int32_t available) {
-    if (available != 1 || m_bVideoKnown)
-        return false;
+    if (available != 1 || m_bVideoKnown) return false;
     m_pAd->setTouchEnabled(true);
     m_pAd->setEnabled(true);
     stopPolling();
@@ -87,8 +85,7 @@ void FailureLayer::continueLevel() {
 }
 
 void FailureLayer::GameContineByCoin(zb::Node*) {
-    if (m_bDone)
-        return;
+    if (m_bDone) return;
     if (m_nFailType == 1)
         no_times_flag = false;
     else
@@ -115,13 +112,11 @@ void FailureLayer::OnShowAd(zb::Node*) {
 }
 
 void FailureLayer::showadResult(int32_t watched) {
-    if (watched == 1)
-        GameContineByAD();
+    if (watched == 1) GameContineByAD();
 }
 
 void FailureLayer::GameContineByAD() {
-    if (m_bDone)
-        return;
+    if (m_bDone) return;
     zb::Ptr<zb::Node> keep(this);
     m_bDone = true;
     continueLevel();
@@ -140,8 +135,7 @@ void FailureLayer::setCoinCnt() {
 }
 
 void FailureLayer::showFaildLayer(zb::Node*) {
-    if (m_bDone)
-        return;
+    if (m_bDone) return;
     m_bDone = true;
     uiEffect(EFFECT_BUTTON_CLOSE);
     unschedule(kAdPoll);

@@ -31,8 +31,7 @@ void FlowDialogs::showGoalDialog(GameLayer& layer) {
 
 bool FlowDialogs::showHelpOverlay(GameLayer& layer) {
     // One overlay per level screen: once it has gone, the lesson is over.
-    if (m_pHelp || !layer.board())
-        return false;
+    if (m_pHelp || !layer.board()) return false;
     m_pHelp = HelpLayer::create(layer);
     layer.addChild(m_pHelp, kHelpDepth);
     m_pHelp->configure_layers();
@@ -90,13 +89,13 @@ zb::Ptr<GameScene> GameScene::createForLevel(GameLayer::SoundSink fnSound) {
 zb::Ptr<GameScene> GameScene::createForLevelText(const std::string& strText, const std::string& strName,
                                                  GameLayer::SoundSink fnSound) {
     g_nLevelIndex = 0;
-    return createWith(std::move(fnSound), strName,
-                      [&strText, &strName](GameLayer& layer) { return layer.createFromText(strText, strName); });
+    return createWith(std::move(fnSound), strName, [&strText, &strName](GameLayer& layer) {
+        return layer.createFromText(strText, strName);
+    });
 }
 
 void GameScene::update(float) {
-    if (m_pLayer)
-        m_dialogs.watch(*m_pLayer);
+    if (m_pLayer) m_dialogs.watch(*m_pLayer);
 }
 
 void installGameFlow(GameApp& app, GameFlowOptions options) {
@@ -110,20 +109,17 @@ void installGameFlow(GameApp& app, GameFlowOptions options) {
     LoadScene::setHooks(std::move(hooks));
 
     setLevelSceneMaker([fnSound = options.fnLevelSound]() -> zb::Ptr<zb::Scene> {
-        if (auto scene = GameScene::createForLevel(fnSound))
-            return scene;
+        if (auto scene = GameScene::createForLevel(fnSound)) return scene;
         // A level that cannot be played sends the player back to the map rather than to a blank screen.
         return LevelLayer::scene();
     });
 
     LevelScreenHooks& screen = levelScreenHooks();
     screen.refreshBoosters = [] {
-        if (GameLayer* level = GameLayer::getInstance())
-            level->updateBooster();
+        if (GameLayer* level = GameLayer::getInstance()) level->updateBooster();
     };
     screen.setPauseButtonShown = [](bool bShown) {
-        if (GameLayer* level = GameLayer::getInstance())
-            level->setPauseButtonShown(bShown);
+        if (GameLayer* level = GameLayer::getInstance()) level->setPauseButtonShown(bShown);
     };
 
     // A save asked for before the progress was loaded would overwrite it with the defaults.
@@ -138,8 +134,7 @@ void installGameFlow(GameApp& app, GameFlowOptions options) {
     DesktopHost* pHost = options.pDesktopHost;
     zb::Director::getInstance().getScheduler().schedule(
         [pHost](float dt) {
-            if (pHost)
-                pHost->update(dt);
+            if (pHost) pHost->update(dt);
             ServiceBridge::pumpAnswers();
         },
         &s_nFlowOwner, 0.0f, false, kFlowTimer);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/LoadScene.h"
-#include "play/GameLayer.h"
 #include "platform/core/Scene.h"
+#include "play/GameLayer.h"
 #include "ui/LevelDialogs.h"
 
 #include <cstdint>

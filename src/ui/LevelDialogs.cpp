@@ -15,25 +15,20 @@ constexpr int kPauseDepth = 1000;
 } // namespace
 
 void LevelDialogs::showContinueOffer(GameLayer&, int32_t nFailType) {
-    if (m_pHost)
-        m_pHost->addChild(FailureLayer::create(nFailType), kEndDialogDepth);
+    if (m_pHost) m_pHost->addChild(FailureLayer::create(nFailType), kEndDialogDepth);
 }
 
 void LevelDialogs::showLevelLost(GameLayer&) {
-    if (m_pHost)
-        m_pHost->addChild(LoseLayer::create(), kEndDialogDepth);
+    if (m_pHost) m_pHost->addChild(LoseLayer::create(), kEndDialogDepth);
 }
 
 void LevelDialogs::showLevelComplete(GameLayer&, int32_t nStars) {
-    if (m_pHost)
-        m_pHost->addChild(CompleteLayer::create(nStars), kEndDialogDepth);
+    if (m_pHost) m_pHost->addChild(CompleteLayer::create(nStars), kEndDialogDepth);
 }
 
 void LevelDialogs::showPause(GameLayer&) {
-    if (!m_pHost)
-        return;
-    if (levelScreenHooks().setPauseButtonShown)
-        levelScreenHooks().setPauseButtonShown(false);
+    if (!m_pHost) return;
+    if (levelScreenHooks().setPauseButtonShown) levelScreenHooks().setPauseButtonShown(false);
     m_pHost->addChild(PauseLayer::create(), kPauseDepth);
 }
 

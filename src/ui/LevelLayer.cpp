@@ -48,9 +48,9 @@ constexpr TemplateDecoration kDecorations[kMapTemplateCount + 1] = {
 
 constexpr int kCloudRounds = 30;
 // What the player reads when a map file is missing or damaged.
-constexpr const char* kMapMessageLines[3] = {"This part of the map cannot be read.",
-                                             "The game's files are damaged or incomplete:",
-                                             "please reinstall the game."};
+constexpr const char* kMapMessageLines[3] = {
+    "This part of the map cannot be read.",
+    "The game's files are damaged or incomplete:", "please reinstall the game."};
 constexpr int kPassAboveCloudDepth = 11; // the cloud cover is at 10
 
 std::string starName(int32_t L, int j) {
@@ -73,8 +73,7 @@ zb::Ptr<LevelLayer> LevelLayer::create() {
 }
 
 LevelLayer::~LevelLayer() {
-    if (g_levellayer == this)
-        g_levellayer = nullptr;
+    if (g_levellayer == this) g_levellayer = nullptr;
 }
 
 int32_t LevelLayer::getMapIndex() {
@@ -104,8 +103,7 @@ void LevelLayer::init() {
 
     auto keys = zb::EventListenerKeyboard::create();
     keys->onKeyPressed = [this](zb::KeyCode key, zb::Event*) {
-        if (key == zb::KeyCode::Back)
-            onBack();
+        if (key == zb::KeyCode::Back) onBack();
     };
     addEventListener(keys);
 }
@@ -135,13 +133,11 @@ void LevelLayer::loadMapInfo(int32_t m) {
     m_vLevelNodes.clear();
     zb::TmxMap map;
     MapScreenInfo info;
-    if (map.loadFromFile(mapFileName(m)))
-        info = readMapScreen(map);
+    if (map.loadFromFile(mapFileName(m))) info = readMapScreen(map);
     m_vLevelNodes = info.levels;
     showMapMessage(m_vLevelNodes.empty() ? mapFileName(m) : std::string());
 
-    if (info.bHasPassUp && load_map_index <= kMapScreenCount - 1)
-        addPass(info.passUp, 1, m <= getMapIndex());
+    if (info.bHasPassUp && load_map_index <= kMapScreenCount - 1) addPass(info.passUp, 1, m <= getMapIndex());
     if (info.bHasPassDown && m != 1) {
         addPass(info.passDown, 0, true);
     } else {
@@ -157,8 +153,7 @@ void LevelLayer::showMapMessage(const std::string& brokenFile) {
         m_pMessage->removeFromParent();
         m_pMessage = nullptr;
     }
-    if (brokenFile.empty())
-        return;
+    if (brokenFile.empty()) return;
     // A missing or damaged map file would show a screen without a single level to choose.
     zb::logError("world map: \"" + brokenFile + "\" is missing or damaged; the player is told");
     auto panel = zb::LayerColor::create(zb::Color3B{20, 24, 48}, 235);
@@ -296,7 +291,8 @@ void LevelLayer::loadMap(int32_t m) {
                 container->addChild(star, 3);
             }
         }
-        auto number = zb::Label::createWithBMFont("map/main_num.fnt", numberText(L), zb::TextHAlignment::CENTER);
+        auto number =
+            zb::Label::createWithBMFont("map/main_num.fnt", numberText(L), zb::TextHAlignment::CENTER);
         number->setName("number");
         number->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
         number->setPosition(size.width / 2.0f, size.height / 2.0f);
@@ -319,8 +315,7 @@ std::vector<zb::Node*> LevelLayer::levelStars(int32_t L) const {
     std::vector<zb::Node*> stars;
     if (zb::Node* container = content())
         for (int j = 0; j < 3; ++j)
-            if (zb::Node* star = container->getChildByName(starName(L, j)))
-                stars.push_back(star);
+            if (zb::Node* star = container->getChildByName(starName(L, j))) stars.push_back(star);
     return stars;
 }
 
@@ -338,7 +333,8 @@ void LevelLayer::addTopBar() {
     coinBack->setAnchorPoint(zb::Vec2(0.0f, 1.0f));
     coinBack->setPosition(12.8f - (256.0f - 0.5f * size.width), 901.89f - (kMapViewHeight - size.height));
     top->addChild(coinBack, 1);
-    auto coins = zb::Label::createWithBMFont("map/coin_num.fnt", numberText(g_nCoin), zb::TextHAlignment::CENTER);
+    auto coins =
+        zb::Label::createWithBMFont("map/coin_num.fnt", numberText(g_nCoin), zb::TextHAlignment::CENTER);
     coins->setAnchorPoint(zb::Vec2(0.5f, 0.5f));
     coins->setPosition(0.27f * size.width, 0.953f * size.height);
     m_pCoinLabel = coins.get();
@@ -395,8 +391,7 @@ void LevelLayer::addCloud() {
 }
 
 void LevelLayer::OnLoadLevel(zb::Node* sender) {
-    if (m_bBusy || !sender)
-        return;
+    if (m_bBusy || !sender) return;
     m_bBusy = true;
     uiEffect(EFFECT_BUTTON_CLICK);
     g_nLevelIndex = sender->getTag() + 1;
@@ -406,8 +401,7 @@ void LevelLayer::OnLoadLevel(zb::Node* sender) {
 void LevelLayer::OnLoadMap(zb::Node*, int32_t nDirection) {
     uiEffect(EFFECT_BUTTON_CLICK);
     const int32_t next = load_map_index + (nDirection > 0 ? 1 : -1);
-    if (next < 1 || next > kMapScreenCount)
-        return;
+    if (next < 1 || next > kMapScreenCount) return;
     load_map_index = next;
     g_nLevelLayerPos = 0;
     loadMapInfo(load_map_index);
@@ -415,15 +409,13 @@ void LevelLayer::OnLoadMap(zb::Node*, int32_t nDirection) {
 }
 
 void LevelLayer::onAddCoin(zb::Node*) {
-    if (m_bBusy)
-        return;
+    if (m_bBusy) return;
     uiEffect(EFFECT_BUTTON_CLICK);
     addChild(ShopLayer::create(SHOP_FROM_MAP), 1000);
 }
 
 void LevelLayer::onSign(zb::Node*) {
-    if (m_bBusy)
-        return;
+    if (m_bBusy) return;
     uiEffect(EFFECT_BUTTON_CLICK);
     addChild(SignLayer::create(), 1000);
 }
@@ -435,17 +427,14 @@ void LevelLayer::onBack() {
 void LevelLayer::onEnter() {
     zb::Layer::onEnter();
     if (init_flag) {
-        if (!sign_flag)
-            scheduleOnce([this](float) { onSign(nullptr); }, 0.5f, "first_sign");
+        if (!sign_flag) scheduleOnce([this](float) { onSign(nullptr); }, 0.5f, "first_sign");
         init_flag = false;
     }
 }
 
 void LevelLayer::onExit() {
-    if (m_pScrollView)
-        g_nLevelLayerPos = static_cast<int32_t>(-m_pScrollView->getContentOffset().y);
-    if (g_levellayer == this)
-        g_levellayer = nullptr;
+    if (m_pScrollView) g_nLevelLayerPos = static_cast<int32_t>(-m_pScrollView->getContentOffset().y);
+    if (g_levellayer == this) g_levellayer = nullptr;
     zb::Layer::onExit();
     removeAllChildren();
     m_pScrollView.reset();

@@ -27,7 +27,8 @@ void Loading::init() {
     m_pLayout->playTimeline(1.0f);
     m_pPanel->runAction(
         zb::Sequence::create(zb::DelayTime::create(kSeconds), zb::CallFunc::create([this] { onClose(); })));
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.3f), zb::CallFunc::create([this] { showChatDelay(); })));
+    runAction(
+        zb::Sequence::create(zb::DelayTime::create(0.3f), zb::CallFunc::create([this] { showChatDelay(); })));
 }
 
 void Loading::showChatDelay() {
@@ -35,8 +36,7 @@ void Loading::showChatDelay() {
 }
 
 void Loading::onClose() {
-    if (m_bClosed)
-        return;
+    if (m_bClosed) return;
     m_bClosed = true;
     SDKApi::addUserEvent("loading", "gone");
     zb::Director::getInstance().replaceScene(newLevelScene(), 0.3f);

@@ -31,7 +31,8 @@ void LoseLayer::init() {
     m_pReplay = bindButton(m_pPanel, "Button_replay", [this](zb::Node* s) { onReplay(s); });
     m_pLayout->playTimeline(1.0f);
 
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this] { showPartical(); })));
+    runAction(
+        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this] { showPartical(); })));
     uiMusic(BGM_LOSE, false);
     sdk().hideBannerEvent();
     m_pPanel->runAction(

@@ -22,8 +22,7 @@ int32_t mapScreenOfLevel(int32_t level) {
     int32_t sum = 0;
     for (int32_t m = 0; m <= kMapScreenCount; ++m) {
         sum += map_size[m];
-        if (sum >= level)
-            return m;
+        if (sum >= level) return m;
     }
     return 0;
 }
@@ -34,26 +33,23 @@ std::string mapFileName(int32_t m) {
     return name;
 }
 
-int32_t chooseMapScreen(bool bInitFlag, int32_t nLevelIndex, int32_t nAvailableLevelIndex, int32_t nLoadMapIndex) {
+int32_t chooseMapScreen(bool bInitFlag, int32_t nLevelIndex, int32_t nAvailableLevelIndex,
+                        int32_t nLoadMapIndex) {
     int32_t newest = mapScreenOfLevel(nAvailableLevelIndex);
     int32_t played = mapScreenOfLevel(nLevelIndex);
-    if (bInitFlag || nLevelIndex >= nAvailableLevelIndex || played < nLoadMapIndex)
-        return newest;
+    if (bInitFlag || nLevelIndex >= nAvailableLevelIndex || played < nLoadMapIndex) return newest;
     return played;
 }
 
 MapView mapViewOf(int32_t m, int32_t nNewestScreen) {
-    if (m == nNewestScreen)
-        return MapView::Newest;
+    if (m == nNewestScreen) return MapView::Newest;
     return m > nNewestScreen ? MapView::Beyond : MapView::Below;
 }
 
 float centredOffset(float fNodeY) {
     const float half = kMapViewHeight / 2.0f;
-    if (fNodeY - half < 0.0f)
-        return 0.0f;
-    if (fNodeY + half > kMapContentHeight)
-        return kMapTopOffset;
+    if (fNodeY - half < 0.0f) return 0.0f;
+    if (fNodeY + half > kMapContentHeight) return kMapTopOffset;
     return -(fNodeY - half);
 }
 
@@ -65,21 +61,18 @@ namespace {
 
 // A property read as a number; false when it is absent or not a number.
 bool numberProperty(const zb::TmxObject& object, const char* key, float& value) {
-    if (!object.hasProperty(key))
-        return false;
+    if (!object.hasProperty(key)) return false;
     std::string text = object.property(key);
     char* end = nullptr;
     float parsed = std::strtof(text.c_str(), &end);
-    if (end == text.c_str())
-        return false;
+    if (end == text.c_str()) return false;
     value = parsed;
     return true;
 }
 
 bool pointOf(const zb::TmxObject* object, float dx, float dy, MapPoint& point) {
     float x = 0.0f, y = 0.0f;
-    if (!object || !numberProperty(*object, "x", x) || !numberProperty(*object, "y", y))
-        return false;
+    if (!object || !numberProperty(*object, "x", x) || !numberProperty(*object, "y", y)) return false;
     point = {x + dx, y + dy};
     return true;
 }
@@ -97,7 +90,8 @@ MapScreenInfo readMapScreen(const zb::TmxMap& map) {
         }
     }
     if (const zb::TmxObjectGroup* group = map.objectGroup("pass")) {
-        info.bHasPassUp = pointOf(group->findObject("pass_up"), kPassNodeOffsetX, kPassNodeOffsetY, info.passUp);
+        info.bHasPassUp =
+            pointOf(group->findObject("pass_up"), kPassNodeOffsetX, kPassNodeOffsetY, info.passUp);
         info.bHasPassDown =
             pointOf(group->findObject("pass_down"), kPassNodeOffsetX, kPassNodeOffsetY, info.passDown);
     }
@@ -105,8 +99,7 @@ MapScreenInfo readMapScreen(const zb::TmxMap& map) {
 }
 
 LevelButtonPictures levelButtonPictures(int32_t L, int32_t nAvailableLevelIndex) {
-    if (L == nAvailableLevelIndex)
-        return {"map/level_03.png", "map/level_03.png", "map/level_01.png"};
+    if (L == nAvailableLevelIndex) return {"map/level_03.png", "map/level_03.png", "map/level_01.png"};
     return {"map/level_02.png", "map/level_02.png", "map/level_01.png"};
 }
 

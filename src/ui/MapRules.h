@@ -42,7 +42,8 @@ std::string mapFileName(int32_t m);
 // The screen a new map shows: the newest open level's screen on the first map of a process, after
 // playing the newest level, or when the level played lies below the screen shown last; otherwise
 // the screen of the level just played.
-int32_t chooseMapScreen(bool bInitFlag, int32_t nLevelIndex, int32_t nAvailableLevelIndex, int32_t nLoadMapIndex);
+int32_t chooseMapScreen(bool bInitFlag, int32_t nLevelIndex, int32_t nAvailableLevelIndex,
+                        int32_t nLoadMapIndex);
 
 // How a screen is first shown.
 enum class MapView { Newest, Beyond, Below };
@@ -74,13 +75,17 @@ struct LevelButtonPictures {
     const char* disabled;
 };
 LevelButtonPictures levelButtonPictures(int32_t L, int32_t nAvailableLevelIndex);
-inline bool isLevelOpen(int32_t L, int32_t nAvailableLevelIndex) { return L <= nAvailableLevelIndex; }
+inline bool isLevelOpen(int32_t L, int32_t nAvailableLevelIndex) {
+    return L <= nAvailableLevelIndex;
+}
 // Star j (0..2) of a level with nStars stars: filled or empty.
 const char* levelStarPicture(int32_t j, int32_t nStars);
 // Where star j stands, from the button's centre and size.
 MapPoint levelStarPosition(MapPoint button, float fButtonWidth, float fButtonHeight, int32_t j);
 // The player's marker above a node.
-inline MapPoint markerPosition(MapPoint node) { return {node.x - 2.0f, node.y + 100.0f}; }
+inline MapPoint markerPosition(MapPoint node) {
+    return {node.x - 2.0f, node.y + 100.0f};
+}
 
 // Forgets in memory the stars of levels not yet open.
 void forgetStarsOfClosedLevels();

@@ -93,8 +93,7 @@ void PauseLayer::onMusic(zb::Node* sender) {
     if (sender && g_App) {
         uiEffect(EFFECT_BUTTON_CLICK);
         g_App->setBGMEnable(!g_App->getBGMEnable());
-        if (g_App->getBGMEnable())
-            m_bMusicTurnedOn = true;
+        if (g_App->getBGMEnable()) m_bMusicTurnedOn = true;
     }
     bool on = g_App ? g_App->getBGMEnable() : true;
     m_pMusicOn->setVisible(on);
@@ -116,11 +115,11 @@ void PauseLayer::onSound(zb::Node* sender) {
 }
 
 void PauseLayer::onClose(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     uiEffect(EFFECT_BUTTON_CLOSE);
-    for (zb::Button* button : {m_pMusicOn, m_pMusicOff, m_pSoundOn, m_pSoundOff, m_pHome, m_pReplay, m_pClose})
+    for (zb::Button* button :
+         {m_pMusicOn, m_pMusicOff, m_pSoundOn, m_pSoundOff, m_pHome, m_pReplay, m_pClose})
         button->setEnabled(false);
     m_pOutside->setEnabled(false);
     for (zb::Button* button : {m_pMusicOn, m_pMusicOff})
@@ -137,10 +136,8 @@ void PauseLayer::closeDlg() {
     zb::Ptr<zb::Node> keep(this);
     hideChatDelay();
     setGamePause(false);
-    if (levelScreenHooks().setPauseButtonShown)
-        levelScreenHooks().setPauseButtonShown(true);
-    if (m_bMusicTurnedOn)
-        uiMusic(BGM_MAIN, true);
+    if (levelScreenHooks().setPauseButtonShown) levelScreenHooks().setPauseButtonShown(true);
+    if (m_bMusicTurnedOn) uiMusic(BGM_MAIN, true);
     sdk().addBannerEvent();
     removeFromParent();
 }
@@ -155,15 +152,13 @@ void PauseLayer::leave() {
 }
 
 void PauseLayer::onReplay(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     leave();
     zb::Director::getInstance().replaceScene(Loading::scene(), 0.5f);
 }
 
 void PauseLayer::onHome(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     leave();
     zb::Director::getInstance().replaceScene(LevelLayer::scene(), 0.3f);
 }

@@ -28,19 +28,18 @@ void RateLayer::init() {
 }
 
 void RateLayer::onRate(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     uiEffect(EFFECT_BUTTON_CLICK);
     sdk().goodTalkVect(0);
     m_pRate->setEnabled(false);
     // Paid on the tap, whether or not the player rates.
     rewardRating();
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { onClose(nullptr); })));
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f),
+                                   zb::CallFunc::create([this] { onClose(nullptr); })));
 }
 
 void RateLayer::onClose(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     m_pRate->setEnabled(false);
     m_pClose->setEnabled(false);

@@ -14,8 +14,7 @@ void ShakeAction::startWithTarget(zb::Node* target) {
 }
 
 void ShakeAction::update(double t) {
-    if (!m_pTarget)
-        return;
+    if (!m_pTarget) return;
     if (t >= 1.0) {
         m_pTarget->setPosition(m_origin);
         return;
@@ -26,8 +25,7 @@ void ShakeAction::update(double t) {
 }
 
 void ShakeAction::stop() {
-    if (m_pTarget)
-        m_pTarget->setPosition(m_origin);
+    if (m_pTarget) m_pTarget->setPosition(m_origin);
     FiniteTimeAction::stop();
 }
 

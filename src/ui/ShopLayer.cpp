@@ -66,34 +66,30 @@ void ShopLayer::disablePacks() {
 
 void ShopLayer::onBuy(zb::Node*, int32_t item) {
     // Only the gift pack on offer is for sale: the others are not even shown.
-    if (!isItemOffered(item))
-        return;
+    if (!isItemOffered(item)) return;
     uiEffect(EFFECT_BUTTON_CLICK);
-    if (sdk().isNETWork())
-        sdk().buyCoin(this, &ShopLayer::BuyProductResult, shopProductOf(item));
+    if (sdk().isNETWork()) sdk().buyCoin(this, &ShopLayer::BuyProductResult, shopProductOf(item));
     // A refused purchase or a missing network leaves only the close button usable.
     disablePacks();
 }
 
 bool ShopLayer::BuyProductResult(int32_t item, int32_t ok) {
-    if (ok != 1 || !applyShopPurchase(item))
-        return false;
+    if (ok != 1 || !applyShopPurchase(item)) return false;
     uiEffect(EFFECT_BUY_ITEM);
     m_pClose->setEnabled(false);
     disablePacks();
-    if (isLevelScreenRunning() && levelScreenHooks().refreshBoosters)
-        levelScreenHooks().refreshBoosters();
+    if (isLevelScreenRunning() && levelScreenHooks().refreshBoosters) levelScreenHooks().refreshBoosters();
     if (LevelLayer::g_levellayer) {
         LevelLayer::g_levellayer->setCoinValue();
     }
     sdk().setBuyShopCoin(shopProductOf(item));
-    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f), zb::CallFunc::create([this] { onClose(nullptr); })));
+    runAction(zb::Sequence::create(zb::DelayTime::create(0.2f),
+                                   zb::CallFunc::create([this] { onClose(nullptr); })));
     return true;
 }
 
 void ShopLayer::onClose(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     m_pClose->setEnabled(false);
     uiEffect(EFFECT_BUTTON_CLOSE);

@@ -8,20 +8,17 @@ int32_t shopProductOf(int32_t item) {
 }
 
 int32_t offeredGiftPack() {
-    if (shop_lb_index < 0)
-        return 0;
+    if (shop_lb_index < 0) return 0;
     return shop_lb_index >= kGiftPackCount ? kGiftPackCount - 1 : shop_lb_index;
 }
 
 bool isItemOffered(int32_t item) {
-    if (item < 0 || item >= kShopItemCount)
-        return false;
+    if (item < 0 || item >= kShopItemCount) return false;
     return !isGiftPack(item) || item - kCoinPackCount == offeredGiftPack();
 }
 
 bool applyShopPurchase(int32_t item) {
-    if (item < 0 || item >= kShopItemCount)
-        return false;
+    if (item < 0 || item >= kShopItemCount) return false;
     if (!isGiftPack(item)) {
         addCoins(coin_cnt[item]);
         saveProgress();
@@ -32,8 +29,7 @@ bool applyShopPurchase(int32_t item) {
         addBoosterStock(i, pack[i]);
     addCoins(pack[kBoosterKinds]);
     shop_lb_index = offeredGiftPack() + 1;
-    if (shop_lb_index > kGiftPackCount - 1)
-        shop_lb_index = kGiftPackCount - 1;
+    if (shop_lb_index > kGiftPackCount - 1) shop_lb_index = kGiftPackCount - 1;
     // Paid for: the coins, the boosters and the next offer reach the disk together.
     saveProgress();
     return true;

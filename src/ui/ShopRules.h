@@ -18,7 +18,9 @@ constexpr int32_t lb_info[kGiftPackCount][kBoosterKinds + 1] = {
 // Who opened the shop; a dialog inside a level is told to refresh its coins when the shop closes.
 enum ShopOpener : int32_t { SHOP_FROM_MAP = 0, SHOP_FROM_BOOSTER = 10, SHOP_FROM_CONTINUE = 20 };
 
-inline bool isGiftPack(int32_t item) { return item >= kCoinPackCount && item < kShopItemCount; }
+inline bool isGiftPack(int32_t item) {
+    return item >= kCoinPackCount && item < kShopItemCount;
+}
 // The product number the store knows the item by.
 int32_t shopProductOf(int32_t item);
 // The gift pack on offer, 0..3 (a damaged value is taken as the nearest pack).

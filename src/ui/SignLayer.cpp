@@ -32,37 +32,31 @@ void SignLayer::init() {
         setLabelText(m_pLayout->find(day, "Bfl_coin"), numberText(sign_coin[i]));
         if (!look.picture.empty()) {
             day->setVisible(true);
-            if (auto* picture = dynamic_cast<zb::ImageView*>(day))
-                picture->loadTexture(look.picture);
+            if (auto* picture = dynamic_cast<zb::ImageView*>(day)) picture->loadTexture(look.picture);
         }
-        if (look.bShowYes)
-            m_pLayout->need(day, "Yes")->setVisible(true);
-        if (look.bShowLight)
-            m_pLayout->need(day, "Light")->setVisible(true);
-        if (look.bHideIcon)
-            m_pLayout->need(day, "Icon")->setVisible(false);
+        if (look.bShowYes) m_pLayout->need(day, "Yes")->setVisible(true);
+        if (look.bShowLight) m_pLayout->need(day, "Light")->setVisible(true);
+        if (look.bHideIcon) m_pLayout->need(day, "Icon")->setVisible(false);
         if (!look.dayPicture.empty())
             if (auto* picture = m_pLayout->need<zb::ImageView>(day, "Day"))
                 picture->loadTexture(look.dayPicture);
-        if (look.bToFront && day->getParent())
-            day->getParent()->reorderChild(day, 1000);
+        if (look.bToFront && day->getParent()) day->getParent()->reorderChild(day, 1000);
     }
     m_pLayout->playTimeline(1.0f);
 }
 
 void SignLayer::onGet(zb::Node*) {
-    if (sign_flag || m_bClosing)
-        return;
+    if (sign_flag || m_bClosing) return;
     int32_t claimed = claimableSignDay();
-    if (!claimSign())
-        return;
+    if (!claimSign()) return;
     uiEffect(EFFECT_BUTTON_CLICK);
     m_pSign->setVisible(false);
     m_pTomorrow->setVisible(true);
     zb::Node* day = m_pDays[claimed];
     zb::Node* yes = m_pLayout->need(day, "Yes");
     yes->setVisible(true);
-    yes->runAction(zb::Sequence::create(zb::ScaleTo::create(0.5f, 3.0f), zb::CallFunc::create([this] { onClose(nullptr); }),
+    yes->runAction(zb::Sequence::create(zb::ScaleTo::create(0.5f, 3.0f),
+                                        zb::CallFunc::create([this] { onClose(nullptr); }),
                                         zb::ScaleTo::create(0.1f, 1.0f)));
     zb::Vec2 centre = m_pPanel->convertToNodeSpace(day->convertToWorldSpaceAR(zb::Vec2()));
     for (const char* file : {"particle/xialuoguang.plist", "particle/daily.plist"}) {
@@ -75,14 +69,12 @@ void SignLayer::onGet(zb::Node*) {
 }
 
 void SignLayer::onClose(zb::Node*) {
-    if (m_bClosing)
-        return;
+    if (m_bClosing) return;
     m_bClosing = true;
     m_pClose->setEnabled(false);
     m_pTomorrow->setEnabled(false);
     uiEffect(EFFECT_BUTTON_CLOSE);
     dropPanelAndRemove(m_pPanel, this, zb::Vec2(kDropX, kDropY), [] {
-        if (LevelLayer::g_levellayer)
-            LevelLayer::g_levellayer->setCoinValue();
+        if (LevelLayer::g_levellayer) LevelLayer::g_levellayer->setCoinValue();
     });
 }

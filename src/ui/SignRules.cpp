@@ -1,7 +1,6 @@
 // The daily sign-in strip.
 #include "ui/SignRules.h"
 
-
 SignButtons prepareSignStrip() {
     SignButtons buttons;
     if (sign_flag || sign_index < 0) {
@@ -9,8 +8,7 @@ SignButtons prepareSignStrip() {
         return buttons;
     }
     buttons.bShowSign = true;
-    if (sign_index == kSignDays)
-        sign_index = 0;
+    if (sign_index == kSignDays) sign_index = 0;
     return buttons;
 }
 
@@ -19,8 +17,7 @@ std::array<SignDayLook, kSignDays> signDayLooks() {
     for (int32_t i = 0; i < kSignDays; ++i) {
         SignDayLook& look = looks[i];
         if (sign_flag && i == sign_index - 1) {
-            if (sign_index != kSignDays)
-                look.picture = "dr_b10.png";
+            if (sign_index != kSignDays) look.picture = "dr_b10.png";
             look.bShowYes = true;
             look.bShowLight = true;
         } else if (i < sign_index) {
@@ -30,8 +27,7 @@ std::array<SignDayLook, kSignDays> signDayLooks() {
         }
         if (!sign_flag && i == sign_index) {
             look.bToFront = true;
-            if (sign_index != kSignDays - 1)
-                look.picture = "dr_b10.png";
+            if (sign_index != kSignDays - 1) look.picture = "dr_b10.png";
             look.bShowLight = true;
         }
     }
@@ -39,8 +35,7 @@ std::array<SignDayLook, kSignDays> signDayLooks() {
 }
 
 bool claimSign() {
-    if (sign_flag || sign_index < 0 || sign_index >= kSignDays)
-        return false;
+    if (sign_flag || sign_index < 0 || sign_index >= kSignDays) return false;
     addCoins(sign_coin[sign_index]);
     ++sign_index;
     sign_flag = true;

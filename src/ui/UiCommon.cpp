@@ -13,13 +13,11 @@
 #include <cstdio>
 
 void uiEffect(_EFFECT_ID id) {
-    if (g_App)
-        g_App->playEffect(id, false, 1.0f, 0.0f, 1.0f, 0.0f);
+    if (g_App) g_App->playEffect(id, false, 1.0f, 0.0f, 1.0f, 0.0f);
 }
 
 void uiMusic(_BGM_ID id, bool loop) {
-    if (g_App)
-        g_App->playBGM(id, loop, 1.0f);
+    if (g_App) g_App->playBGM(id, loop, 1.0f);
 }
 
 SDKUtil& sdk() {
@@ -37,8 +35,7 @@ std::string numberText(int value) {
 }
 
 void setLabelText(zb::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<zb::Label*>(node))
-        label->setString(text);
+    if (auto* label = dynamic_cast<zb::Label*>(node)) label->setString(text);
 }
 
 const std::string& labelText(zb::Node* node) {
@@ -48,12 +45,12 @@ const std::string& labelText(zb::Node* node) {
 }
 
 namespace {
-void dropAndRemove(zb::Node* panel, zb::Node* dialog, zb::Ptr<zb::FiniteTimeAction> move, std::function<void()> then) {
+void dropAndRemove(zb::Node* panel, zb::Node* dialog, zb::Ptr<zb::FiniteTimeAction> move,
+                   std::function<void()> then) {
     zb::Ptr<zb::Node> keep(dialog);
     auto finish = zb::CallFunc::create([keep, then] {
         keep->removeFromParent();
-        if (then)
-            then();
+        if (then) then();
     });
     if (!panel) {
         dialog->runAction(finish);
@@ -83,8 +80,7 @@ void setLevelSceneMaker(SceneMaker maker) {
 }
 
 zb::Ptr<zb::Scene> newLevelScene() {
-    if (sceneMaker())
-        return sceneMaker()();
+    if (sceneMaker()) return sceneMaker()();
     zb::logWarning("no level screen is built in: an empty scene stands in");
     auto scene = zb::Scene::create();
     scene->setName("GameScene");

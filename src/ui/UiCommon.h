@@ -1,4 +1,5 @@
-// What the map and the dialogs share: sounds, number texts, the closing drop, scene makers, level-screen hooks.
+// What the map and the dialogs share: sounds, number texts, the closing drop, scene makers, level-screen
+// hooks.
 #pragma once
 
 #include "app/SoundIds.h"
@@ -35,9 +36,11 @@ const std::string& labelText(zb::Node* node);
 constexpr float kDropX = 256.0f, kDropY = -911.0f;
 // Closing: the panel falls to `to` in 0.5 s with an elastic ease-in (period 1.0), then the dialog is
 // removed and then() runs.
-void dropPanelAndRemove(zb::Node* panel, zb::Node* dialog, const zb::Vec2& to, std::function<void()> then = {});
+void dropPanelAndRemove(zb::Node* panel, zb::Node* dialog, const zb::Vec2& to,
+                        std::function<void()> then = {});
 // The same falling by an offset.
-void dropPanelByAndRemove(zb::Node* panel, zb::Node* dialog, const zb::Vec2& by, std::function<void()> then = {});
+void dropPanelByAndRemove(zb::Node* panel, zb::Node* dialog, const zb::Vec2& by,
+                          std::function<void()> then = {});
 
 // The level screen's scene, made by the level screen's own code (set once at start); without a
 // maker an empty scene stands in, with a logged warning.
@@ -47,7 +50,7 @@ zb::Ptr<zb::Scene> newLevelScene();
 
 // What the dialogs ask of a running level screen beyond GameLayer's own operations.
 struct LevelScreenHooks {
-    std::function<void()> refreshBoosters;        // booster stock changed
+    std::function<void()> refreshBoosters;         // booster stock changed
     std::function<void(bool)> setPauseButtonShown; // the pause button hides while paused
 };
 LevelScreenHooks& levelScreenHooks();

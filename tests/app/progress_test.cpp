@@ -216,8 +216,8 @@ TEST_F(ProgressTest, SavingWritesEveryValueAndTheStarsOfTheOpenLevels) {
     reopenStore();
 
     const std::pair<const char*, int> integers[] = {
-        {"coin", 4321},       {"AvailableLevelIndex", 33}, {"day_recode", 17},    {"sign_index", 6},
-        {"shop_lb_index", 3}, {"BoosterCount_0", 0},       {"BoosterCount_1", 5}, {"BoosterCount_2", 9},
+        {"coin", 4321},        {"AvailableLevelIndex", 33}, {"day_recode", 17},    {"sign_index", 6},
+        {"shop_lb_index", 3},  {"BoosterCount_0", 0},       {"BoosterCount_1", 5}, {"BoosterCount_2", 9},
         {"LevelStarsOf_0", 3}, {"LevelStarsOf_1", 2},
     };
     for (const auto& [key, value] : integers) {
@@ -285,8 +285,11 @@ TEST_F(ProgressTest, CoinsAndBoosterStockStayInRangeWhenLoadedAndWhenAdded) {
         int32_t balance, amount, after;
     };
     const Added added[] = {
-        {2147483640, 10, 2147483647}, {2147483647, 500, 2147483647}, {0, 2147483647, 2147483647},
-        {100, 10, 110},               {100, -50, 100},
+        {2147483640, 10, 2147483647},
+        {2147483647, 500, 2147483647},
+        {0, 2147483647, 2147483647},
+        {100, 10, 110},
+        {100, -50, 100},
     };
     for (const Added& c : added) {
         setCoins(c.balance);
@@ -301,7 +304,8 @@ TEST_F(ProgressTest, CoinsAndBoosterStockStayInRangeWhenLoadedAndWhenAdded) {
         bool spent;
         int32_t after;
     };
-    const Spent spent[] = {{200, 200, true, 0}, {199, 200, false, 199}, {0, 0, true, 0}, {50, -10, false, 50}};
+    const Spent spent[] = {
+        {200, 200, true, 0}, {199, 200, false, 199}, {0, 0, true, 0}, {50, -10, false, 50}};
     for (const Spent& c : spent) {
         setCoins(c.balance);
         EXPECT_EQ(spendCoins(c.price), c.spent) << c.balance << " - " << c.price;
@@ -321,12 +325,12 @@ TEST_F(ProgressTest, AWonLevelOpensTheNextAndABetterStarCountEarnsTenCoins) {
         int32_t openAfter, starsAfter, coinsAfter;
     };
     const Case cases[] = {
-        {5, 5, 0, 2, true, 6, 2, 110},     // the newest level
-        {5, 3, 2, 3, true, 5, 3, 110},     // an old level, better
-        {5, 3, 3, 3, false, 5, 3, 100},    // an old level, no better
-        {5, 5, 0, 0, false, 6, 0, 100},    // no star: the next level opens all the same
+        {5, 5, 0, 2, true, 6, 2, 110},       // the newest level
+        {5, 3, 2, 3, true, 5, 3, 110},       // an old level, better
+        {5, 3, 3, 3, false, 5, 3, 100},      // an old level, no better
+        {5, 5, 0, 0, false, 6, 0, 100},      // no star: the next level opens all the same
         {432, 432, 1, 2, true, 432, 2, 110}, // the last level opens nothing beyond
-        {5, 0, 0, 3, false, 5, 0, 100},    // no such level
+        {5, 0, 0, 3, false, 5, 0, 100},      // no such level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.stars) + " stars");
@@ -405,7 +409,8 @@ TEST_F(ProgressTest, ADamagedStoreIsRecoveredFromThePreviousSaveNotReplacedByAFi
     EXPECT_NE(m_vWarnings[0].find("recovered the previous save"), std::string::npos) << m_vWarnings[0];
     restarted.reset();
     reopenStore();
-    EXPECT_EQ(store().getIntegerForKey("coin"), 2500) << "the recovered progress is what the next save writes";
+    EXPECT_EQ(store().getIntegerForKey("coin"), 2500)
+        << "the recovered progress is what the next save writes";
 }
 
 // Without a start the object holds only initial values; saving them would wipe the player's coins.

@@ -9,15 +9,13 @@
 
 namespace assettest {
 
-std::string assetRoot()
-{
+std::string assetRoot() {
     const std::string root = ZEMBRILO_ASSET_ROOT;
     std::ifstream probe(root + "/art-manifest.txt");
     return probe ? root : std::string();
 }
 
-void useAssetRoot()
-{
+void useAssetRoot() {
     zb::FileUtils& files = zb::FileUtils::getInstance();
     files.setAssetRoot(ZEMBRILO_ASSET_ROOT);
     // The game adds these after the root so layouts and their pictures are found by bare name.
@@ -25,19 +23,16 @@ void useAssetRoot()
     files.addSearchPath("csb_ui");
 }
 
-std::vector<std::string> manifest()
-{
+std::vector<std::string> manifest() {
     std::vector<std::string> out;
     std::ifstream in(std::string(ZEMBRILO_ASSET_ROOT) + "/art-manifest.txt");
     std::string line;
     while (std::getline(in, line))
-        if (!line.empty())
-            out.push_back(line);
+        if (!line.empty()) out.push_back(line);
     return out;
 }
 
-std::vector<std::string> expand(const std::string& pattern, int first, int last)
-{
+std::vector<std::string> expand(const std::string& pattern, int first, int last) {
     std::vector<std::string> out;
     for (int i = first; i <= last; ++i) {
         char buf[256];
@@ -47,8 +42,7 @@ std::vector<std::string> expand(const std::string& pattern, int first, int last)
     return out;
 }
 
-std::string readAsset(const std::string& relativePath)
-{
+std::string readAsset(const std::string& relativePath) {
     std::string text;
     zb::FileUtils::getInstance().getStringFromFile(relativePath, text);
     return text;

@@ -32,14 +32,12 @@ struct Mask {
     int minX = 0, minY = 0, maxX = -1, maxY = -1;
     int count = 0;
 
-    bool at(int x, int y) const
-    {
+    bool at(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height && solid[static_cast<size_t>(y) * width + x];
     }
 };
 
-Mask maskOf(const zb::SpriteFrame& frame, const zbart::Image& page)
-{
+Mask maskOf(const zb::SpriteFrame& frame, const zbart::Image& page) {
     Mask m;
     m.width = static_cast<int>(frame.getRect().size.width + 0.5f);
     m.height = static_cast<int>(frame.getRect().size.height + 0.5f);
@@ -66,24 +64,21 @@ Mask maskOf(const zb::SpriteFrame& frame, const zbart::Image& page)
 }
 
 // Common part over covered part of two masks laid with the centres of their solid bounds together.
-double overlap(const Mask& a, const Mask& b)
-{
+double overlap(const Mask& a, const Mask& b) {
     // b's pixel (x, y) lands on a's (x + dx, y + dy); twice the centres keeps the shift whole
     const int dx = ((a.minX + a.maxX) - (b.minX + b.maxX)) / 2;
     const int dy = ((a.minY + a.maxY) - (b.minY + b.maxY)) / 2;
     int common = 0;
     for (int y = b.minY; y <= b.maxY; ++y)
         for (int x = b.minX; x <= b.maxX; ++x)
-            if (b.at(x, y) && a.at(x + dx, y + dy))
-                ++common;
+            if (b.at(x, y) && a.at(x + dx, y + dy)) ++common;
     const int covered = a.count + b.count - common;
     return covered > 0 ? static_cast<double>(common) / covered : 1.0;
 }
 
 class BuiltPieceShapes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (assettest::assetRoot().empty())
             GTEST_SKIP() << "the assets are not built (ZEMBRILO_BUILD_ASSETS is off)";
         assettest::useAssetRoot();
@@ -94,21 +89,18 @@ protected:
     void TearDown() override { zb::SpriteFrameCache::getInstance().removeSpriteFrames(); }
 
     // The mask of a frame of the symbol atlas; pages are read once.
-    Mask mask(const std::string& name)
-    {
+    Mask mask(const std::string& name) {
         const zb::SpriteFrame* frame = zb::SpriteFrameCache::getInstance().getSpriteFrameByName(name);
         if (frame == nullptr) {
             ADD_FAILURE() << name << " is not in " << kSymbolAtlas;
             return Mask();
         }
         const std::string path = zb::FileUtils::getInstance().fullPathForFilename(frame->getTextureFile());
-        if (m_pages.count(path) == 0)
-            m_pages[path] = zbart::readPng(path);
+        if (m_pages.count(path) == 0) m_pages[path] = zbart::readPng(path);
         return maskOf(*frame, m_pages[path]);
     }
 
-    static std::string frameName(const char* form, int colour)
-    {
+    static std::string frameName(const char* form, int colour) {
         return form + std::to_string(colour) + ".png";
     }
 
@@ -116,8 +108,7 @@ private:
     std::map<std::string, zbart::Image> m_pages;
 };
 
-TEST_F(BuiltPieceShapes, NoTwoPlainPiecesShareAnOutline)
-{
+TEST_F(BuiltPieceShapes, NoTwoPlainPiecesShareAnOutline) {
     std::vector<Mask> plain;
     for (int c = 0; c < 6; ++c) {
         plain.push_back(mask(frameName("f", c)));
@@ -136,12 +127,10 @@ TEST_F(BuiltPieceShapes, NoTwoPlainPiecesShareAnOutline)
             EXPECT_LE(o, kMostOverlap) << "the " << kColourNames[a] << " and " << kColourNames[b]
                                        << " pieces are too alike in outline: " << line;
         }
-    if (HasFailure())
-        ADD_FAILURE() << "overlaps: " << table;
+    if (HasFailure()) ADD_FAILURE() << "overlaps: " << table;
 }
 
-TEST_F(BuiltPieceShapes, BlastersKeepTheirColoursOutline)
-{
+TEST_F(BuiltPieceShapes, BlastersKeepTheirColoursOutline) {
     std::vector<Mask> plain;
     for (int c = 0; c < 6; ++c)
         plain.push_back(mask(frameName("f", c)));

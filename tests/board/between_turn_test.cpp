@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return "obstacles/" + name + ".xml"; }
+std::string fixture(const std::string& name) {
+    return "obstacles/" + name + ".xml";
+}
 
 size_t countOf(const std::string& picture, char code) {
     return static_cast<size_t>(std::count(picture.begin(), picture.end(), code));
@@ -82,7 +84,7 @@ TEST(Chocolate, NeighboursUnderAMaskOrMovingAreLeftAlone) {
 
 struct BombCase {
     const char* fixture;
-    int skipCol; // a bomb that entered this turn and skips its first step, -1 for none
+    int skipCol;               // a bomb that entered this turn and skips its first step, -1 for none
     int countLeft, countRight; // countdowns on (0,0) and (4,0) after the move
     size_t losses;
 };
@@ -107,7 +109,8 @@ TEST_P(TimeBombTable, EachMoveCountsDownAndZeroLosesTheLevel) {
     if (c.losses > 0) {
         EXPECT_FLOAT_EQ(env.host().m_vInstantLosses[0], 1.0f);
         // One of the two bombs at zero went off: it is drawn above the others.
-        int exploded = (b.getCandy(0, 0)->getLocalZOrder() == 10) + (b.getCandy(4, 0)->getLocalZOrder() == 10);
+        int exploded =
+            (b.getCandy(0, 0)->getLocalZOrder() == 10) + (b.getCandy(4, 0)->getLocalZOrder() == 10);
         EXPECT_EQ(exploded, 1);
         // The explosion plays on the bomb that went off.
         int col = b.getCandy(0, 0)->getLocalZOrder() == 10 ? 0 : 4;
@@ -120,15 +123,14 @@ TEST_P(TimeBombTable, EachMoveCountsDownAndZeroLosesTheLevel) {
     EXPECT_FALSE(b.getCandy(0, 0)->m_bSkipTimeCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, TimeBombTable,
-    ::testing::Values(
-        // Bombs of 2 and 3: one step each.
-        BombCase{"tb_one", -1, 1, 2, 0},
-        // A bomb that just entered does not count at its first step.
-        BombCase{"tb_one", 0, 2, 2, 0},
-        // Two bombs reach zero together: one explodes, the level is lost once.
-        BombCase{"tb_two", -1, 0, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Board, TimeBombTable,
+                         ::testing::Values(
+                             // Bombs of 2 and 3: one step each.
+                             BombCase{"tb_one", -1, 1, 2, 0},
+                             // A bomb that just entered does not count at its first step.
+                             BombCase{"tb_one", 0, 2, 2, 0},
+                             // Two bombs reach zero together: one explodes, the level is lost once.
+                             BombCase{"tb_two", -1, 0, 0, 1}));
 
 TEST(TimeBomb, TwoBombsAtZeroExplodeOneChosenAtRandom) {
     // Over several seeds each of the two bombs is the one that goes off.
@@ -205,10 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Monster on (6, 1); its candidates in order: up, up-left, up-right, left, right.
         MonsterCase{"m_up", 2, 1, 6, 2},
         // Under a stone with free pieces up-left and up-right: up-left.
-        MonsterCase{"m_upleft", 2, 1, 5, 2},
-        MonsterCase{"m_upright", 2, 1, 7, 2},
-        MonsterCase{"m_left", 2, 1, 5, 1},
-        MonsterCase{"m_right", 2, 1, 7, 1},
+        MonsterCase{"m_upleft", 2, 1, 5, 2}, MonsterCase{"m_upright", 2, 1, 7, 2},
+        MonsterCase{"m_left", 2, 1, 5, 1}, MonsterCase{"m_right", 2, 1, 7, 1},
         // Walled in: it stays.
         MonsterCase{"m_none", 2, 1, 6, 1},
         // In the top row it escapes at once.

@@ -63,9 +63,9 @@ public:
     // Effects of the effect player: "id col row param sound".
     std::vector<std::string> m_vEffects;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override {
-        m_vEffects.push_back(std::to_string(nId) + " " + std::to_string(static_cast<int>(fX / kCellSize)) + " " +
-                             std::to_string(static_cast<int>(fY / kCellSize)) + " " + std::to_string(nParam) + " " +
-                             (bSound ? "1" : "0"));
+        m_vEffects.push_back(std::to_string(nId) + " " + std::to_string(static_cast<int>(fX / kCellSize)) +
+                             " " + std::to_string(static_cast<int>(fY / kCellSize)) + " " +
+                             std::to_string(nParam) + " " + (bSound ? "1" : "0"));
     }
     bool played(const std::string& name) const;
 };

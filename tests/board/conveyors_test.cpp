@@ -213,10 +213,8 @@ TEST(Conveyor, RoadPicturesReadTheirTextBack) {
         bool mirrored;
     };
     const Want wants[] = {
-        {0, 1, 1, "map_road_angle.png", 90, false},
-        {1, 2, 1, "map_road_bar.png", 180, false},
-        {2, 3, 1, "map_road_angle.png", -90, true},
-        {12, 0, 4, "map_road_angle.png", 0, true},
+        {0, 1, 1, "map_road_angle.png", 90, false}, {1, 2, 1, "map_road_bar.png", 180, false},
+        {2, 3, 1, "map_road_angle.png", -90, true}, {12, 0, 4, "map_road_angle.png", 0, true},
         {16, 0, 0, "map_road_bar.png", 180, false},
     };
     // Each point is drawn in the roads layer, turned and mirrored as its text says (under the

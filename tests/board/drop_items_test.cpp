@@ -84,16 +84,16 @@ TEST_P(ExitTable, OneCallTakesOutEveryDropItemOnAnExit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, ExitTable,
-    ::testing::Values(
-        // Two drop items on two exits: both leave in one call.
-        ExitCase{"two exits", "obstacles/drop_two.xml", false, 1, 1, 0, "123\n.0.\n"},
-        // Once the level is won drop items stay where they are.
-        ExitCase{"won", "obstacles/drop_two.xml", true, 0, 2, 1, "123\nX0Y\n"},
-        // A count already at 0 stays at 0.
-        ExitCase{"nothing owed", "obstacles/drop_zero.xml", false, 1, 0, 0, "123\n.0.\n"}),
-    namedAfter(&ExitCase::what));
+INSTANTIATE_TEST_SUITE_P(Board, ExitTable,
+                         ::testing::Values(
+                             // Two drop items on two exits: both leave in one call.
+                             ExitCase{"two exits", "obstacles/drop_two.xml", false, 1, 1, 0, "123\n.0.\n"},
+                             // Once the level is won drop items stay where they are.
+                             ExitCase{"won", "obstacles/drop_two.xml", true, 0, 2, 1, "123\nX0Y\n"},
+                             // A count already at 0 stays at 0.
+                             ExitCase{"nothing owed", "obstacles/drop_zero.xml", false, 1, 0, 0,
+                                      "123\n.0.\n"}),
+                         namedAfter(&ExitCase::what));
 
 struct BarCase {
     int col, row;
@@ -111,17 +111,17 @@ TEST_P(BarTable, SwapAcrossABarIsRefusedEvenWithALine) {
         << c.col << "," << c.row << " dir " << c.dir;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, BarTable,
-    ::testing::Values(
-        // The bar between (0,0) and (1,0), side by side: refused from both sides.
-        BarCase{0, 0, 4, -1}, BarCase{1, 0, 3, -1},
-        // The bar between (1,1) and (1,2), one above the other.
-        BarCase{1, 1, 1, -1}, BarCase{1, 2, 2, -1},
-        // The same cells with their other neighbours swap as usual.
-        BarCase{1, 0, 1, 0}, BarCase{0, 0, 1, 0}, BarCase{1, 1, 4, 0}, BarCase{1, 2, 4, 0},
-        // A line elsewhere is not affected.
-        BarCase{2, 1, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Board, BarTable,
+                         ::testing::Values(
+                             // The bar between (0,0) and (1,0), side by side: refused from both sides.
+                             BarCase{0, 0, 4, -1}, BarCase{1, 0, 3, -1},
+                             // The bar between (1,1) and (1,2), one above the other.
+                             BarCase{1, 1, 1, -1}, BarCase{1, 2, 2, -1},
+                             // The same cells with their other neighbours swap as usual.
+                             BarCase{1, 0, 1, 0}, BarCase{0, 0, 1, 0}, BarCase{1, 1, 4, 0},
+                             BarCase{1, 2, 4, 0},
+                             // A line elsewhere is not affected.
+                             BarCase{2, 1, 1, 1}));
 
 TEST(Bar, LightningAcrossSideBySideCellsAndAlongStackedOnes) {
     BoardEnv env("obstacles/bars.xml", 7, false);

@@ -130,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Board, NoHint,
                                            NoHintCase{"won", false, false, true, false, false, false},
                                            NoHintCase{"goals done", false, false, false, true, false, false},
                                            NoHintCase{"booster", false, false, false, false, true, false},
-                                           NoHintCase{"a piece moves", false, false, false, false, false, true}),
-    namedAfter(&NoHintCase::what));
+                                           NoHintCase{"a piece moves", false, false, false, false, false,
+                                                      true}),
+                         namedAfter(&NoHintCase::what));
 
 TEST(Hint, BouncingPieceDoesNotBlockTheHint) {
     BoardEnv env("obstacles/hint_tie.xml");

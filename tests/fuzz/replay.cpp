@@ -24,8 +24,7 @@ std::vector<std::string> inputFiles() {
     while (std::getline(folders, folder, ':')) {
         const fs::path root = fs::path(ZEMBRILO_SOURCE_DIR) / folder;
         std::error_code error;
-        if (!fs::is_directory(root, error))
-            continue;
+        if (!fs::is_directory(root, error)) continue;
         for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::end(it);
              it.increment(error)) {
             if (it->is_regular_file() && it->path().filename().string()[0] != '.')
@@ -39,8 +38,7 @@ std::vector<std::string> inputFiles() {
 std::string testName(const testing::TestParamInfo<std::string>& info) {
     std::string name = info.param;
     for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 }
 

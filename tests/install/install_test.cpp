@@ -1,8 +1,8 @@
 // The installed game: `cmake --install` into a temporary prefix puts the game, its assets, the desktop
 // entry, the icons and the metadata where a Linux desktop looks for them, their validators accept
 // them, and the installed game started from another folder shows the build tree's map screen.
-#include "Image.h"
 #include "../support/VirtualDisplay.h"
+#include "Image.h"
 
 #include <gtest/gtest.h>
 
@@ -210,8 +210,9 @@ TEST_F(Installed, InstalledGameShowsTheBuildsMapScreenFromAnotherFolder) {
     }
     // Under the sanitizers, the leaks of the X and D-Bus libraries behind the window are not the game's.
     const std::string command =
-        zbtest::virtualDisplayCommand() + "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 HOME=" +
-        shellQuoted(elsewhere) + " XDG_DATA_HOME=" + shellQuoted(elsewhere + "/data") +
+        zbtest::virtualDisplayCommand() +
+        "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 HOME=" + shellQuoted(elsewhere) +
+        " XDG_DATA_HOME=" + shellQuoted(elsewhere + "/data") +
         " LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
         "sh " +
         shellQuoted(script);

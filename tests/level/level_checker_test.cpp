@@ -68,7 +68,8 @@ const BrokenCase kBrokenCases[] = {
 
 TEST(LevelChecker, NamesEachBrokenLimitWithItsLine) {
     for (const BrokenCase& c : kBrokenCases) {
-        const LevelReport report = checkLevelText(levelFixture(std::string("broken/") + c.m_pFile), c.m_pFile);
+        const LevelReport report =
+            checkLevelText(levelFixture(std::string("broken/") + c.m_pFile), c.m_pFile);
         EXPECT_EQ(foundIn(report), c.m_vWant) << c.m_pFile << ":\n" << report.fullText();
     }
 }
@@ -86,9 +87,8 @@ TEST(LevelChecker, MessagesNameFileLineAndRule) {
 
 TEST(LevelChecker, SummaryCountsTheOtherIssues) {
     const LevelReport report = checkLevelText(levelFixture("broken/many.xml"), "many");
-    EXPECT_EQ(report.summary(),
-              "many:2: the config section must come before screen and help (config-order): "
-              "\"screen\" comes before any \"config\" section (and 5 more)");
+    EXPECT_EQ(report.summary(), "many:2: the config section must come before screen and help (config-order): "
+                                "\"screen\" comes before any \"config\" section (and 5 more)");
     const std::string text = report.fullText();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
 }

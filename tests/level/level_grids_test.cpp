@@ -11,13 +11,20 @@ enum class Grid { Map, Jelly, Lock, Oil, Tool, Timer, HelpScreen };
 
 int32_t cellOf(const LevelInfo& info, Grid grid, int col, int row) {
     switch (grid) {
-    case Grid::Map: return info.screen.map[col][row];
-    case Grid::Jelly: return info.screen.jelly[col][row];
-    case Grid::Lock: return info.lock[col][row];
-    case Grid::Oil: return info.oil[col][row];
-    case Grid::Tool: return info.tool[col][row];
-    case Grid::Timer: return info.timer[col][row];
-    case Grid::HelpScreen: return info.help_screen[col][row];
+    case Grid::Map:
+        return info.screen.map[col][row];
+    case Grid::Jelly:
+        return info.screen.jelly[col][row];
+    case Grid::Lock:
+        return info.lock[col][row];
+    case Grid::Oil:
+        return info.oil[col][row];
+    case Grid::Tool:
+        return info.tool[col][row];
+    case Grid::Timer:
+        return info.timer[col][row];
+    case Grid::HelpScreen:
+        return info.help_screen[col][row];
     }
     return -1;
 }
@@ -46,8 +53,8 @@ const CellCase kCellCases[] = {
      screenKey("map", "111111111\n110111111\n111111111\n111111111\n111111111\n111111111\n"
                       "111111111\n111111111\n111111111\n"),
      Grid::Map, 2, 7, 0},
-    {"the cell left of that hole still exists", 9,
-     screenKey("map", "111111111\n110111111\n111111111\n"), Grid::Map, 1, 7, 1},
+    {"the cell left of that hole still exists", 9, screenKey("map", "111111111\n110111111\n111111111\n"),
+     Grid::Map, 1, 7, 1},
     {"a space is a hole that takes its column (left)", 1, screenKey("map", "1 1\n"), Grid::Map, 0, 0, 1},
     {"a space is a hole that takes its column (middle)", 1, screenKey("map", "1 1\n"), Grid::Map, 1, 0, 0},
     {"a space is a hole that takes its column (right)", 1, screenKey("map", "1 1\n"), Grid::Map, 2, 0, 1},
@@ -60,10 +67,10 @@ const CellCase kCellCases[] = {
     {"a dot stores nothing", 1, screenKey("lock", ".1\n"), Grid::Lock, 0, 0, 0},
     {"the character after a dot keeps its column", 1, screenKey("lock", ".1\n"), Grid::Lock, 1, 0, 1},
     {"oil 2 is stored", 2, screenKey("oil", "00\n20\n"), Grid::Oil, 0, 0, 2},
-    {"a help mask 1 is stored", 1, "<help>\n<help_screen>\n01\n</help_screen>\n</help>", Grid::HelpScreen,
-     1, 0, 1},
-    {"a help mask 2 stores nothing", 1, "<help>\n<help_screen>\n2\n</help_screen>\n</help>",
-     Grid::HelpScreen, 0, 0, 0},
+    {"a help mask 1 is stored", 1, "<help>\n<help_screen>\n01\n</help_screen>\n</help>", Grid::HelpScreen, 1,
+     0, 1},
+    {"a help mask 2 stores nothing", 1, "<help>\n<help_screen>\n2\n</help_screen>\n</help>", Grid::HelpScreen,
+     0, 0, 0},
     {"a tool item is an integer", 1, screenKey("tool", "0,3,0\n"), Grid::Tool, 1, 0, 3},
     {"two commas in a row leave no empty tool item", 1, screenKey("tool", "1,,4\n"), Grid::Tool, 1, 0, 4},
     {"a timer of minus two is stored", 1, screenKey("timer", "0,-2\n"), Grid::Timer, 1, 0, -2},
@@ -72,8 +79,8 @@ const CellCase kCellCases[] = {
      "<screen>\n<tool>\n1,2\n</tool>\n<tool>\n5\n</tool>\n</screen>", Grid::Tool, 0, 0, 5},
     {"a repeated grid key keeps the cells it does not name", 1,
      "<screen>\n<tool>\n1,2\n</tool>\n<tool>\n5\n</tool>\n</screen>", Grid::Tool, 1, 0, 2},
-    {"a key without text changes nothing", 1, "<screen>\n<map>\n1\n</map>\n<map></map>\n</screen>",
-     Grid::Map, 0, 0, 1},
+    {"a key without text changes nothing", 1, "<screen>\n<map>\n1\n</map>\n<map></map>\n</screen>", Grid::Map,
+     0, 0, 1},
 };
 
 TEST(LevelGrids, CellsLandWhereTheTextShowsThem) {

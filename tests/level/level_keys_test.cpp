@@ -17,15 +17,20 @@ struct KeyCase {
     double m_dWant;
 };
 
-std::string radio(const std::string& keys) { return "<radio>\n" + keys + "\n</radio>"; }
-std::string target(const std::string& keys) { return "<target>\n" + keys + "\n</target>"; }
+std::string radio(const std::string& keys) {
+    return "<radio>\n" + keys + "\n</radio>";
+}
+std::string target(const std::string& keys) {
+    return "<target>\n" + keys + "\n</target>";
+}
 
 const KeyCase kKeyCases[] = {
     {"moves_total", "<config><moves_total>25</moves_total></config>",
      [](const LevelInfo& i) -> double { return i.moves_total; }, 25},
     {"time_total", "<config><time_total>90</time_total></config>",
      [](const LevelInfo& i) -> double { return i.time_total; }, 90},
-    {"a second config key overwrites", "<config><moves_total>25</moves_total><moves_total>30</moves_total></config>",
+    {"a second config key overwrites",
+     "<config><moves_total>25</moves_total><moves_total>30</moves_total></config>",
      [](const LevelInfo& i) -> double { return i.moves_total; }, 30},
     {"a malformed number reads as atoi", "<config><moves_total>2x5</moves_total></config>",
      [](const LevelInfo& i) -> double { return i.moves_total; }, 2},
@@ -48,7 +53,8 @@ const KeyCase kKeyCases[] = {
     {"a later bomb timer replaces the countdown",
      radio("<radio_bomb_timer_12>30</radio_bomb_timer_12><radio_bomb_timer_5>10</radio_bomb_timer_5>"),
      [](const LevelInfo& i) -> double { return i.bomb_timer_moves; }, 5},
-    {"and the ratio", radio("<radio_bomb_timer_12>30</radio_bomb_timer_12><radio_bomb_timer_5>10</radio_bomb_timer_5>"),
+    {"and the ratio",
+     radio("<radio_bomb_timer_12>30</radio_bomb_timer_12><radio_bomb_timer_5>10</radio_bomb_timer_5>"),
      [](const LevelInfo& i) -> double { return i.radio_bomb_timer; }, 10},
     {"radio_tool_1 is entry 0", radio("<radio_tool_1>9</radio_tool_1>"),
      [](const LevelInfo& i) -> double { return i.radio_tool[0]; }, 9},
@@ -96,7 +102,8 @@ const KeyCase kKeyCases[] = {
      [](const LevelInfo& i) -> double { return i.target_stone[3]; }, 17},
     {"target_score_star1 is entry 0", target("<target_score_star1>1000</target_score_star1>"),
      [](const LevelInfo& i) -> double { return i.target_score_star[0]; }, 1000},
-    {"target_score_star2 is entry 1, read as a decimal", target("<target_score_star2>2500.5</target_score_star2>"),
+    {"target_score_star2 is entry 1, read as a decimal",
+     target("<target_score_star2>2500.5</target_score_star2>"),
      [](const LevelInfo& i) -> double { return i.target_score_star[1]; }, 2500.5},
     {"target_score_star3 is entry 2", target("<target_score_star3>4000</target_score_star3>"),
      [](const LevelInfo& i) -> double { return i.target_score_star[2]; }, 4000},
@@ -165,7 +172,8 @@ TEST(LevelKeys, ReadingClearsSizeBudgetSwitchesGoalsFlagsAndHelpPoints) {
     ASSERT_TRUE(report.ok()) << report.fullText();
     EXPECT_EQ(info.moves_total, 0);
     EXPECT_EQ(info.time_total, 0);
-    EXPECT_EQ(info.radio_move_stone_1 + info.radio_move_stone_2 + info.radio_fruit_12 + info.radio_fruit_13, 0);
+    EXPECT_EQ(info.radio_move_stone_1 + info.radio_move_stone_2 + info.radio_fruit_12 + info.radio_fruit_13,
+              0);
     EXPECT_EQ(info.radio_tool[11], 0);
     EXPECT_EQ(info.target_s[5], 0);
     EXPECT_EQ(info.target_s12, 0);

@@ -12,8 +12,7 @@ void expectSamePoint(const LevelPoint& want, const LevelPoint& got, const std::s
     EXPECT_EQ(want.y, got.y) << what << ".y";
 }
 
-template <typename List>
-void expectSameList(const List& want, const List& got, const std::string& what) {
+template <typename List> void expectSameList(const List& want, const List& got, const std::string& what) {
     ASSERT_EQ(want.size(), got.size()) << what;
     for (size_t i = 0; i < want.size(); ++i) {
         if constexpr (std::is_same_v<typename List::value_type, LevelPoint>) {
@@ -33,8 +32,7 @@ void expectSameGrid(const LevelGrid& want, const LevelGrid& got, const std::stri
     }
 }
 
-template <typename T>
-void expectField(const T& want, const T& got, const char* what) {
+template <typename T> void expectField(const T& want, const T& got, const char* what) {
     EXPECT_EQ(want, got) << what;
 }
 
@@ -175,10 +173,9 @@ LevelInfo fullFixtureRecord() {
     r.screen.jelly[1][2] = 1;
     r.screen.jelly[2][2] = 2;
     const char* symbols[][3] = {
-        {"2", "4", "0"}, {"5", "4", "0"}, {"0", "2", "A"}, {"1", "2", "E"}, {"2", "2", "F"},
-        {"3", "2", "G"}, {"5", "2", "M"}, {"7", "2", "H"}, {"0", "1", "J"}, {"1", "1", "K"},
-        {"3", "1", "N"}, {"4", "1", "X"}, {"5", "1", "Y"}, {"6", "1", "1"}, {"0", "0", "0"},
-        {"7", "0", "0"},
+        {"2", "4", "0"}, {"5", "4", "0"}, {"0", "2", "A"}, {"1", "2", "E"}, {"2", "2", "F"}, {"3", "2", "G"},
+        {"5", "2", "M"}, {"7", "2", "H"}, {"0", "1", "J"}, {"1", "1", "K"}, {"3", "1", "N"}, {"4", "1", "X"},
+        {"5", "1", "Y"}, {"6", "1", "1"}, {"0", "0", "0"}, {"7", "0", "0"},
     };
     for (const auto& s : symbols) {
         r.screen.symbol[std::stoi(s[0])][std::stoi(s[1])] = s[2];

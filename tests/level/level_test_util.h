@@ -21,4 +21,6 @@ ReadLevel readLevelText(const std::string& text);
 std::string levelFixture(const std::string& name);
 
 // Lets test failures name a limit instead of printing its bytes.
-inline void PrintTo(LevelLimit limit, std::ostream* out) { *out << levelLimitName(limit); }
+inline void PrintTo(LevelLimit limit, std::ostream* out) {
+    *out << levelLimitName(limit);
+}

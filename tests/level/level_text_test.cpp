@@ -17,10 +17,10 @@ struct SplitCase {
 
 const SplitCase kSplitCases[] = {
     {"\n111\n101\n", '\n', {"111", "101"}},
-    {"a\n\n\nb", '\n', {"a", "b"}},              // empty lines are dropped
-    {"a\n  \n\tb\n", '\n', {"a", "  ", "\tb"}},  // blank lines of spaces still count
+    {"a\n\n\nb", '\n', {"a", "b"}},             // empty lines are dropped
+    {"a\n  \n\tb\n", '\n', {"a", "  ", "\tb"}}, // blank lines of spaces still count
     {"", '\n', {}},
-    {"1,2,,3", ',', {"1", "2", "3"}},            // two commas leave no empty item
+    {"1,2,,3", ',', {"1", "2", "3"}}, // two commas leave no empty item
     {",1,2,", ',', {"1", "2"}},
     {"5,2:3,2", ':', {"5,2", "3,2"}},
     {"1, 2", ',', {"1", " 2"}},
@@ -49,8 +49,17 @@ struct NumberCase {
 };
 
 const NumberCase kAtoiCases[] = {
-    {"42", 42},   {"-2", -2},  {"+7", 7},   {"  13", 13}, {"\t\n5", 5}, {"12abc", 12},
-    {"abc", 0},   {"", 0},     {"- 3", 0},  {"3 4", 3},   {"0010", 10},
+    {"42", 42},
+    {"-2", -2},
+    {"+7", 7},
+    {"  13", 13},
+    {"\t\n5", 5},
+    {"12abc", 12},
+    {"abc", 0},
+    {"", 0},
+    {"- 3", 0},
+    {"3 4", 3},
+    {"0010", 10},
     {"99999999999", std::numeric_limits<int32_t>::max()},
     {"-99999999999", std::numeric_limits<int32_t>::min()},
 };

@@ -55,8 +55,9 @@ TEST_F(ActionTest, ACallStepWaitsForEverySideBySideStepBeforeIt) {
     std::vector<std::string> log;
     Vec2 atCall;
     node->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.3f, Vec2(30, 0)), DelayTime::create(0.5f),
-                      CallFunc::create([&] { log.push_back("with the move at " + std::to_string(frame())); })),
+        Spawn::create(MoveBy::create(0.3f, Vec2(30, 0)), DelayTime::create(0.5f), CallFunc::create([&] {
+                          log.push_back("with the move at " + std::to_string(frame()));
+                      })),
         CallFunc::create([&] {
             log.push_back("after at " + std::to_string(frame()));
             atCall = node->getPosition();
@@ -91,9 +92,10 @@ TEST_F(ActionTest, AnActionStartedDuringAFrameGetsItsFirstTimeInTheNext) {
     Node* node = addNode();
     uint64_t endedAt = 0;
     node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
-        node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(50, 0)),
-                                         CallFunc::create([&] { endedAt = frame(); })));
-    })));
+                                         node->runAction(
+                                             Sequence::create(MoveBy::create(0.5f, Vec2(50, 0)),
+                                                              CallFunc::create([&] { endedAt = frame(); })));
+                                     })));
     env.step(6);
     EXPECT_EQ(node->getPositionX(), 0.0f);
     env.step(30);
@@ -104,7 +106,8 @@ TEST_F(ActionTest, AnActionStartedDuringAFrameGetsItsFirstTimeInTheNext) {
 TEST_F(ActionTest, StoppingMidWayLeavesTheNodeWhereItWasAndSkipsLaterSteps) {
     Node* node = addNode();
     bool called = false;
-    node->runAction(Sequence::create(MoveBy::create(1.0f, Vec2(60, 0)), CallFunc::create([&] { called = true; })));
+    node->runAction(
+        Sequence::create(MoveBy::create(1.0f, Vec2(60, 0)), CallFunc::create([&] { called = true; })));
     Action* spin = node->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
     spin->setTag(7);
     env.step(30);
@@ -122,7 +125,8 @@ TEST_F(ActionTest, StoppingMidWayLeavesTheNodeWhereItWasAndSkipsLaterSteps) {
 TEST_F(ActionTest, ACallMayStopOrRemoveItsOwnNode) {
     Node* node = addNode();
     int laterSteps = 0;
-    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { node->stopAllActions(); }),
+    node->runAction(Sequence::create(DelayTime::create(0.1f),
+                                     CallFunc::create([&] { node->stopAllActions(); }),
                                      CallFunc::create([&] { ++laterSteps; })));
     env.step(10);
     EXPECT_EQ(laterSteps, 0);
@@ -143,8 +147,10 @@ TEST_F(ActionTest, ACallMayStopOrRemoveItsOwnNode) {
 TEST_F(ActionTest, RepeatsRunTheirCountAndForeverRunsOn) {
     Node* node = addNode();
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })), 3));
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.25f), ScaleBy::create(0.25f, 2.0f))));
+    node->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), CallFunc::create([&] { ++calls; })), 3));
+    node->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.25f), ScaleBy::create(0.25f, 2.0f))));
     env.run(1.0);
     EXPECT_EQ(calls, 3);
     EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3f);
@@ -155,7 +161,8 @@ TEST_F(ActionTest, RepeatsRunTheirCountAndForeverRunsOn) {
 TEST_F(ActionTest, ReversedActionsRetraceTheirSteps) {
     Node* node = addNode();
     node->setPosition(10, 10);
-    auto out = Sequence::create(MoveBy::create(0.2f, Vec2(40, 0)), EaseElasticOut::create(MoveBy::create(0.5f, Vec2(0, 30)), 0.3f),
+    auto out = Sequence::create(MoveBy::create(0.2f, Vec2(40, 0)),
+                                EaseElasticOut::create(MoveBy::create(0.5f, Vec2(0, 30)), 0.3f),
                                 JumpBy::create(0.3f, Vec2(-5, 0), 20.0f, 2), ScaleBy::create(0.2f, 2.0f),
                                 RotateBy::create(0.1f, 45.0f), FadeOut::create(0.1f));
     node->runAction(Sequence::create(out, Reverse::create(out)));
@@ -180,18 +187,25 @@ TEST_F(ActionTest, EachActionEndsOnItsTarget) {
     };
     const Case cases[] = {
         {"jump lands and peaks", [] { return JumpBy::create(0.5f, Vec2(20, 0), 30.0f, 1); },
-         [](Node& n) { EXPECT_NEAR(n.getPositionX(), 20.0f, 1e-3f); EXPECT_NEAR(n.getPositionY(), 0.0f, 1e-3f); }},
+         [](Node& n) {
+             EXPECT_NEAR(n.getPositionX(), 20.0f, 1e-3f);
+             EXPECT_NEAR(n.getPositionY(), 0.0f, 1e-3f);
+         }},
         {"jump to", [] { return JumpTo::create(0.5f, Vec2(7, 9), 30.0f, 3); },
          [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(7, 9)); }},
         {"rotate the short way", [] { return RotateTo::create(0.5f, 10.0f); },
          [](Node& n) { EXPECT_NEAR(n.getRotation(), 10.0f + 360.0f, 1e-3f); }},
         {"scale to x and y", [] { return ScaleTo::create(0.5f, 0.5f, 2.0f); },
-         [](Node& n) { EXPECT_EQ(n.getScaleX(), 0.5f); EXPECT_EQ(n.getScaleY(), 2.0f); }},
+         [](Node& n) {
+             EXPECT_EQ(n.getScaleX(), 0.5f);
+             EXPECT_EQ(n.getScaleY(), 2.0f);
+         }},
         {"fade in", [] { return FadeIn::create(0.5f); }, [](Node& n) { EXPECT_EQ(n.getOpacity(), 255); }},
         {"tint", [] { return TintTo::create(0.5f, Color3B(10, 20, 30)); },
          [](Node& n) { EXPECT_EQ(n.getColor(), Color3B(10, 20, 30)); }},
         {"hide", [] { return Hide::create(); }, [](Node& n) { EXPECT_FALSE(n.isVisible()); }},
-        {"place", [] { return Place::create(Vec2(3, 4)); }, [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(3, 4)); }},
+        {"place", [] { return Place::create(Vec2(3, 4)); },
+         [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(3, 4)); }},
         {"bounce", [] { return EaseBounceOut::create(MoveTo::create(0.5f, Vec2(0, -100))); },
          [](Node& n) { EXPECT_NEAR(n.getPositionY(), -100.0f, 1e-3f); }},
     };
@@ -229,22 +243,14 @@ TEST_F(ActionTest, EaseCurvesKeepTheirEndsAndShapes) {
         double param;
         double at, expected;
     } cases[] = {
-        {EaseKind::In, 2.0, 0.5, 0.25},
-        {EaseKind::Out, 2.0, 0.25, 0.5},
-        {EaseKind::InOut, 2.0, 0.25, 0.125},
-        {EaseKind::SineOut, 0, 0.5, 0.70710678},
-        {EaseKind::SineIn, 0, 0.5, 0.29289322},
-        {EaseKind::SineInOut, 0, 0.25, 0.14644661},
-        {EaseKind::ExponentialOut, 0, 0.1, 0.5},
-        {EaseKind::ExponentialIn, 0, 0.9, 0.5},
-        {EaseKind::BounceOut, 0, 0.5, 0.765625},
-        {EaseKind::BounceIn, 0, 0.5, 0.234375},
-        {EaseKind::BackOut, 0, 0.5, 1.0876975},
-        {EaseKind::BackIn, 0, 0.5, -0.0876975},
-        {EaseKind::ElasticOut, 0.3, 0.1, 1.25},
-        {EaseKind::ElasticIn, 1.0, 0.5, -0.0312500},
-        {EaseKind::ElasticInOut, 0.3, 0.5, 0.5},
-        {EaseKind::ElasticInOut, 0.3, 0.6, 1.0625},
+        {EaseKind::In, 2.0, 0.5, 0.25},          {EaseKind::Out, 2.0, 0.25, 0.5},
+        {EaseKind::InOut, 2.0, 0.25, 0.125},     {EaseKind::SineOut, 0, 0.5, 0.70710678},
+        {EaseKind::SineIn, 0, 0.5, 0.29289322},  {EaseKind::SineInOut, 0, 0.25, 0.14644661},
+        {EaseKind::ExponentialOut, 0, 0.1, 0.5}, {EaseKind::ExponentialIn, 0, 0.9, 0.5},
+        {EaseKind::BounceOut, 0, 0.5, 0.765625}, {EaseKind::BounceIn, 0, 0.5, 0.234375},
+        {EaseKind::BackOut, 0, 0.5, 1.0876975},  {EaseKind::BackIn, 0, 0.5, -0.0876975},
+        {EaseKind::ElasticOut, 0.3, 0.1, 1.25},  {EaseKind::ElasticIn, 1.0, 0.5, -0.0312500},
+        {EaseKind::ElasticInOut, 0.3, 0.5, 0.5}, {EaseKind::ElasticInOut, 0.3, 0.6, 1.0625},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(easeValue(c.kind, c.at, c.param), c.expected, 1e-6) << int(c.kind) << " at " << c.at;

@@ -21,10 +21,10 @@ using namespace zb;
 // Writes "name!" into the log on update and "name" from its timer (when given one).
 class LoggedNode final : public Node {
 public:
-    LoggedNode(std::string name, std::string* log, int* freed) : m_strName(std::move(name)), m_pLog(log), m_pFreed(freed) {}
+    LoggedNode(std::string name, std::string* log, int* freed)
+        : m_strName(std::move(name)), m_pLog(log), m_pFreed(freed) {}
     ~LoggedNode() override {
-        if (m_pFreed)
-            ++*m_pFreed;
+        if (m_pFreed) ++*m_pFreed;
     }
     void update(float) override { *m_pLog += m_strName + "! "; }
     void startTicking() {
@@ -95,15 +95,16 @@ TEST_F(ActiveNodesTest, ChangesInTheMiddleOfAFrame) {
          "a b ", "a b "},
         {"remove a node already seen", nullptr, [](ActiveNodesTest& t) { t.at("a")->removeFromParent(); },
          "a b c ", "b c "},
-        {"pause a node still to come", nullptr, [](ActiveNodesTest& t) { t.at("c")->pause(); }, "a b ", "a b "},
+        {"pause a node still to come", nullptr, [](ActiveNodesTest& t) { t.at("c")->pause(); }, "a b ",
+         "a b "},
         {"resume a node still to come", [](ActiveNodesTest& t) { t.at("c")->pause(); },
          [](ActiveNodesTest& t) { t.at("c")->resume(); }, "a b c ", "a b c "},
-        {"update for a ticking node still to come", nullptr, [](ActiveNodesTest& t) { t.at("c")->scheduleUpdate(); },
-         "a b c! c ", "a b c! c "},
-        {"update for an idle node still to come", nullptr, [](ActiveNodesTest& t) { t.at("d")->scheduleUpdate(); },
-         "a b c d! ", "a b c d! "},
-        {"update for an idle node already passed", nullptr, [](ActiveNodesTest& t) { t.at("p")->scheduleUpdate(); },
-         "a b c ", "p! a b c "},
+        {"update for a ticking node still to come", nullptr,
+         [](ActiveNodesTest& t) { t.at("c")->scheduleUpdate(); }, "a b c! c ", "a b c! c "},
+        {"update for an idle node still to come", nullptr,
+         [](ActiveNodesTest& t) { t.at("d")->scheduleUpdate(); }, "a b c d! ", "a b c d! "},
+        {"update for an idle node already passed", nullptr,
+         [](ActiveNodesTest& t) { t.at("p")->scheduleUpdate(); }, "a b c ", "p! a b c "},
         {"update for a node already seen", nullptr, [](ActiveNodesTest& t) { t.at("a")->scheduleUpdate(); },
          "a b c ", "a! a b c "},
         {"update for an idle node that left and came back", nullptr,
@@ -131,8 +132,8 @@ TEST_F(ActiveNodesTest, ChangesInTheMiddleOfAFrame) {
              t.at("a")->addChild(keep, -1);
          },
          "a b c ", "c a b "},
-        {"reorder a node already seen", nullptr, [](ActiveNodesTest& t) { t.at("a")->setLocalZOrder(5); }, "a b c ",
-         "b c a "},
+        {"reorder a node already seen", nullptr, [](ActiveNodesTest& t) { t.at("a")->setLocalZOrder(5); },
+         "a b c ", "b c a "},
         {"add a ticking node in front", nullptr,
          [](ActiveNodesTest& t) {
              auto e = t.node("e");
@@ -153,8 +154,7 @@ TEST_F(ActiveNodesTest, ChangesInTheMiddleOfAFrame) {
         Director::getInstance().reset();
         m_mNodes.clear();
         buildRow(c.change);
-        if (c.before)
-            c.before(*this);
+        if (c.before) c.before(*this);
         EXPECT_EQ(frame(), c.firstFrame);
         EXPECT_EQ(frame(), c.secondFrame);
     }

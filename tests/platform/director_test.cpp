@@ -100,7 +100,10 @@ TEST_F(DirectorTest, AFadeSwapsHalfWayAndBlocksInputUntilItEnds) {
     director().runWithScene(first);
     int touches = 0;
     auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
     director().getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
 
     director().replaceScene(second, 1.0f);
@@ -174,8 +177,8 @@ TEST_F(SettleTest, SettleWaitsForWhatEndsAndIgnoresWhatRunsForEver) {
     spinner->schedule([](float) {}, 1.0f, "clock"); // repeats for ever
     bool done = false;
     spinner->runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([&] {
-        spinner->scheduleOnce([&](float) { done = true; }, 1.5f, "later");
-    })));
+                                            spinner->scheduleOnce([&](float) { done = true; }, 1.5f, "later");
+                                        })));
     EXPECT_TRUE(env.settle());
     EXPECT_TRUE(done);
     EXPECT_NEAR(env.now(), 3.5, 1.0 / 60.0 + 1e-9);

@@ -20,13 +20,16 @@ using namespace zb;
 
 class DrawListTest : public zbtest::EngineTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/hd.plist")); }
+    void SetUp() override {
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/hd.plist"));
+    }
 
     // Pictures and texts of a list, in order.
     static std::vector<std::string> shown(const DrawList& list) {
         std::vector<std::string> out;
         for (const DrawRecord& d : list)
-            out.push_back(d.kind + ":" + (d.kind == "label" ? d.text : d.picture) + (d.name.empty() ? "" : "@" + d.name));
+            out.push_back(d.kind + ":" + (d.kind == "label" ? d.text : d.picture) +
+                          (d.name.empty() ? "" : "@" + d.name));
         return out;
     }
 };
@@ -64,7 +67,8 @@ TEST_F(DrawListTest, DrawingOrderPutsChildrenUnderZeroFirstAndLeavesOutWhatShows
         l.make(*extra);
         scene->addChild(extra, 0);
         const std::vector<std::string> got = shown(collectDrawList(Director::getInstance()));
-        EXPECT_EQ(got, (std::vector<std::string>{"sprite:dot.png@under", "sprite:button.png@panel", "label:10@score"}))
+        EXPECT_EQ(got, (std::vector<std::string>{"sprite:dot.png@under", "sprite:button.png@panel",
+                                                 "label:10@score"}))
             << l.why;
         extra->removeFromParent();
     }
@@ -114,7 +118,8 @@ TEST_F(DrawListTest, OpacityCascadesAndBoxesFollowScaleAndTheScrollWindowCuts) {
     beyond->setName("beyond");
     beyond->setPosition(100, 600); // on the design area, outside the window
     content->addChild(beyond);
-    EXPECT_EQ(shown(collectDrawList(Director::getInstance())), (std::vector<std::string>{"sprite:dot.png@inside"}));
+    EXPECT_EQ(shown(collectDrawList(Director::getInstance())),
+              (std::vector<std::string>{"sprite:dot.png@inside"}));
 }
 
 TEST_F(DrawListTest, AnInvertedClipHidesWhatLiesWhollyInOneOfItsStencilsRectangles) {
@@ -134,7 +139,8 @@ TEST_F(DrawListTest, AnInvertedClipHidesWhatLiesWhollyInOneOfItsStencilsRectangl
     const struct {
         const char* name;
         float x, y;
-    } dots[] = {{"in_first", 10, 10}, {"in_second", 110, 10}, {"across_the_edge", 20, 10}, {"outside", 60, 60}};
+    } dots[] = {
+        {"in_first", 10, 10}, {"in_second", 110, 10}, {"across_the_edge", 20, 10}, {"outside", 60, 60}};
     for (const auto& d : dots) {
         auto dot = Sprite::createWithSpriteFrameName("dot.png");
         dot->setName(d.name);
@@ -147,7 +153,8 @@ TEST_F(DrawListTest, AnInvertedClipHidesWhatLiesWhollyInOneOfItsStencilsRectangl
     after->setPosition(60, 60);
     env.scene()->addChild(after);
     EXPECT_EQ(shown(collectDrawList(Director::getInstance())),
-              (std::vector<std::string>{"sprite:dot.png@across_the_edge", "sprite:dot.png@outside", "sprite:dot.png@after"}));
+              (std::vector<std::string>{"sprite:dot.png@across_the_edge", "sprite:dot.png@outside",
+                                        "sprite:dot.png@after"}));
 }
 
 TEST_F(DrawListTest, ALayoutsNodesNameTheirLayoutAndEffectsTheirFile) {

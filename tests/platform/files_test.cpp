@@ -16,8 +16,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-            if (level == zb::LogLevel::Error)
-                m_vErrors.push_back(text);
+            if (level == zb::LogLevel::Error) m_vErrors.push_back(text);
         });
         files().setAssetRoot(kRoot + "/"); // a trailing slash is tolerated
         files().addSearchPath("csb_candy");
@@ -69,7 +68,7 @@ TEST_F(FilesTest, SearchPathOrderDecides) {
     files().addSearchPath("csb_candy");
     EXPECT_EQ(contents("candy_ui.txt"), "ui\n");
     EXPECT_EQ(contents("both.txt"), "root\n");
-    EXPECT_EQ((std::vector<std::string> {"csb_ui", "csb_candy"}), files().searchPaths());
+    EXPECT_EQ((std::vector<std::string>{"csb_ui", "csb_candy"}), files().searchPaths());
 }
 
 TEST_F(FilesTest, AbsoluteSearchPathsSetByCodeWork) {
@@ -79,10 +78,7 @@ TEST_F(FilesTest, AbsoluteSearchPathsSetByCodeWork) {
 
 TEST_F(FilesTest, PathsThatLeaveTheAssetRootAreRefusedAndLogged) {
     const char* refused[] = {
-        "../outside.txt",
-        "csb_candy/../../outside.txt",
-        "..",
-        ZEMBRILO_FIXTURES "/files/outside.txt",
+        "../outside.txt", "csb_candy/../../outside.txt", "..", ZEMBRILO_FIXTURES "/files/outside.txt",
         "/etc/passwd",
     };
     for (const char* name : refused) {
@@ -102,7 +98,7 @@ TEST_F(FilesTest, PathsThatLeaveTheAssetRootAreRefusedAndLogged) {
 TEST_F(FilesTest, BytesComeBackUnchanged) {
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(files().getDataFromFile("data.bin", bytes));
-    EXPECT_EQ(bytes, (std::vector<unsigned char> {0x00, 0x01, 0xFF, '\r', '\n'}));
+    EXPECT_EQ(bytes, (std::vector<unsigned char>{0x00, 0x01, 0xFF, '\r', '\n'}));
     EXPECT_FALSE(files().getDataFromFile("missing.bin", bytes));
     EXPECT_EQ(bytes.size(), 5u) << "a failed read leaves the output alone";
 }

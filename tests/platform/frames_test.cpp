@@ -15,15 +15,23 @@ namespace {
 
 using zb::SpriteFrameCache;
 
-SpriteFrameCache& frames() { return SpriteFrameCache::getInstance(); }
+SpriteFrameCache& frames() {
+    return SpriteFrameCache::getInstance();
+}
 
 using FramesTest = zbtest::EngineTest;
 
 TEST_F(FramesTest, TheBoardAtlasHasEveryPieceAt88Points) {
     ASSERT_TRUE(frames().addSpriteFramesWithFile("frames/jewels.plist"));
     EXPECT_EQ(frames().getFrameNames().size(), 77u);
-    const char* names[] = {"f0.png", "row5.png", "bomb3.png", "stone_oil.png", "cake_right_top1.png",
-                           "jewel_monster.png", "target_stone_20.png", "empty.png"};
+    const char* names[] = {"f0.png",
+                           "row5.png",
+                           "bomb3.png",
+                           "stone_oil.png",
+                           "cake_right_top1.png",
+                           "jewel_monster.png",
+                           "target_stone_20.png",
+                           "empty.png"};
     for (const char* name : names) {
         zb::SpriteFrame* frame = frames().getSpriteFrameByName(name);
         ASSERT_NE(frame, nullptr) << name;
@@ -156,8 +164,8 @@ TEST_F(FramesTest, ImageSpritesReadTheirSizeFromAJpegFrameHeader) {
 TEST_F(FramesTest, JpegHeadersThatBreakOffOrLieAreRefused) {
     using Bytes = std::vector<unsigned char>;
     // Start of picture, a comment segment of 4 bytes, then a baseline frame header of 300 x 200.
-    const Bytes good = {0xff, 0xd8, 0xff, 0xfe, 0x00, 0x04, 'h', 'i', 0xff, 0xc0, 0x00, 0x11, 0x08,
-                        0x00, 0xc8, 0x01, 0x2c, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+    const Bytes good = {0xff, 0xd8, 0xff, 0xfe, 0x00, 0x04, 'h',  'i',  0xff, 0xc0, 0x00, 0x11, 0x08, 0x00,
+                        0xc8, 0x01, 0x2c, 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
     int w = 0, h = 0;
     ASSERT_TRUE(zb::readJpegSize(good, w, h));
     EXPECT_EQ(w, 300);

@@ -17,7 +17,8 @@ using namespace zb;
 class InputTest : public zbtest::EngineTest {
 protected:
     // A node in the running scene with a listener that logs and claims when the touch hits it.
-    Node* addTouchable(const std::string& name, const Rect& area, bool swallow, Node* parent = nullptr, int z = 0) {
+    Node* addTouchable(const std::string& name, const Rect& area, bool swallow, Node* parent = nullptr,
+                       int z = 0) {
         auto node = Node::create();
         node->setName(name);
         node->setPosition(area.origin);
@@ -35,7 +36,9 @@ protected:
             m_vLog.push_back("moved " + raw->getName() + " by " + std::to_string(int(t->getDelta().x)));
         };
         listener->onTouchEnded = [this, raw](Touch*, Event*) { m_vLog.push_back("ended " + raw->getName()); };
-        listener->onTouchCancelled = [this, raw](Touch*, Event*) { m_vLog.push_back("cancelled " + raw->getName()); };
+        listener->onTouchCancelled = [this, raw](Touch*, Event*) {
+            m_vLog.push_back("cancelled " + raw->getName());
+        };
         node->addEventListener(listener);
         return raw;
     }
@@ -52,7 +55,7 @@ TEST_F(InputTest, TheTopmostNodeHearsFirstAndASwallowingClaimStopsTheRest) {
     m_vLog.clear();
     env.tap({10, 10});
     EXPECT_EQ(m_vLog, (std::vector<std::string>{"began label (missed)", "began piece (missed)", "began board",
-                                                 "ended board"}));
+                                                "ended board"}));
 }
 
 TEST_F(InputTest, ZOrderDecidesWhoIsOnTop) {
@@ -93,9 +96,9 @@ TEST_F(InputTest, ClaimersHearTheMovesAndTheEnd) {
     addTouchable("under", Rect(0, 0, 200, 200), false);
     addTouchable("over", Rect(0, 0, 200, 200), false);
     env.drag({10, 10}, {50, 10}, 2);
-    EXPECT_EQ(m_vLog, (std::vector<std::string>{"began over", "began under", "moved over by 20", "moved under by 20",
-                                                 "moved over by 20", "moved under by 20", "ended over",
-                                                 "ended under"}));
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"began over", "began under", "moved over by 20",
+                                                "moved under by 20", "moved over by 20", "moved under by 20",
+                                                "ended over", "ended under"}));
 }
 
 TEST_F(InputTest, HiddenPausedAndDetachedNodesHearNothing) {
@@ -103,7 +106,10 @@ TEST_F(InputTest, HiddenPausedAndDetachedNodesHearNothing) {
     Node* paused = addTouchable("paused", Rect(0, 0, 100, 100), false);
     auto detached = Node::create();
     auto listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch*, Event*) { m_vLog.push_back("detached"); return true; };
+    listener->onTouchBegan = [this](Touch*, Event*) {
+        m_vLog.push_back("detached");
+        return true;
+    };
     detached->addEventListener(listener);
     hidden->setVisible(false);
     paused->pause();
@@ -134,7 +140,10 @@ TEST_F(InputTest, ListenersOfANodeRemovedMidTouchHearNoMore) {
     dialog.reset();
     auto blocker = EventListenerTouchOneByOne::create();
     blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](Touch*, Event*) { m_vLog.push_back("began dialog"); return true; };
+    blocker->onTouchBegan = [this](Touch*, Event*) {
+        m_vLog.push_back("began dialog");
+        return true;
+    };
     blocker->onTouchEnded = [this, dialogRaw](Touch*, Event*) {
         m_vLog.push_back("ended dialog " + dialogRaw->getName());
     };
@@ -155,7 +164,8 @@ TEST_F(InputTest, ANewTouchCancelsTheOneStillDown) {
     env.touchBegan({10, 10});
     env.touchBegan({20, 20});
     env.touchEnded({20, 20});
-    EXPECT_EQ(m_vLog, (std::vector<std::string>{"began piece", "cancelled piece", "began piece", "ended piece"}));
+    EXPECT_EQ(m_vLog,
+              (std::vector<std::string>{"began piece", "cancelled piece", "began piece", "ended piece"}));
     env.touchEnded({20, 20}); // no touch is down: nothing heard
     EXPECT_EQ(m_vLog.size(), 4u);
 }
@@ -166,11 +176,9 @@ TEST_F(InputTest, TheBackKeyGoesTopmostFirstUntilOneStopsIt) {
         env.scene()->addChild(node, z);
         auto keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [this, name, stop](KeyCode key, Event* e) {
-            if (key != KeyCode::Back)
-                return;
+            if (key != KeyCode::Back) return;
             m_vLog.push_back(name);
-            if (stop)
-                e->stopPropagation();
+            if (stop) e->stopPropagation();
         };
         node->addEventListener(keys);
         return node.get();

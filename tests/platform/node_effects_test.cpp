@@ -50,7 +50,8 @@ TEST_F(EffectsTest, EffectsOfOneFileShareTheirSettings) {
     EXPECT_FLOAT_EQ(redA->emissionRate, 20.0f);
     EXPECT_EQ(slow->textureFileName, "particles/star.png") << "an empty picture keeps the file's";
     EXPECT_FLOAT_EQ(slow->emissionRate, 5.0f);
-    EXPECT_EQ(ParticleSystem::loadVariant("particles/burst.plist", "", -1.0f).get(), a->getSharedConfig().get());
+    EXPECT_EQ(ParticleSystem::loadVariant("particles/burst.plist", "", -1.0f).get(),
+              a->getSharedConfig().get());
     EXPECT_EQ(a->getConfig().textureFileName, "particles/star.png");
     EXPECT_FLOAT_EQ(a->getConfig().emissionRate, 200.0f);
 
@@ -109,16 +110,19 @@ TEST_F(EffectsTest, ABadParticleFileFinishesAtOnce) {
 
 class SkeletonTest : public EffectsTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(SkeletonDataCache::getInstance().addFile("skeletons/monster.ExportJson")); }
+    void SetUp() override {
+        ASSERT_TRUE(SkeletonDataCache::getInstance().addFile("skeletons/monster.ExportJson"));
+    }
 
     Ptr<SkeletonAnimation> addMonster() {
         auto monster = SkeletonAnimation::create("monster");
-        monster->setMovementEventCallFunc([this](SkeletonAnimation*, MovementEventType type, const std::string& name) {
-            const char* kind = type == MovementEventType::START      ? "start "
-                               : type == MovementEventType::COMPLETE ? "complete "
-                                                                     : "loop ";
-            m_vEvents.push_back(kind + name + " @" + std::to_string(frame()));
-        });
+        monster->setMovementEventCallFunc(
+            [this](SkeletonAnimation*, MovementEventType type, const std::string& name) {
+                const char* kind = type == MovementEventType::START      ? "start "
+                                   : type == MovementEventType::COMPLETE ? "complete "
+                                                                         : "loop ";
+                m_vEvents.push_back(kind + name + " @" + std::to_string(frame()));
+            });
         env.scene()->addChild(monster);
         return monster;
     }
@@ -162,7 +166,8 @@ TEST_F(SkeletonTest, LoopsSpeedsAndNumbersAreHonoured) {
     monster->setSpeedScale(0.8f);
     monster->play("blink", 1); // looped on request
     env.run(0.5);
-    EXPECT_EQ(m_vEvents, (std::vector<std::string>{"start blink @175", "loop blink @189", "loop blink @204"}));
+    EXPECT_EQ(m_vEvents,
+              (std::vector<std::string>{"start blink @175", "loop blink @189", "loop blink @204"}));
     monster->stop();
     env.run(1.0);
     EXPECT_EQ(m_vEvents.size(), 3u);
@@ -170,11 +175,11 @@ TEST_F(SkeletonTest, LoopsSpeedsAndNumbersAreHonoured) {
 
 TEST_F(SkeletonTest, AStartCallbackMayPlaySomethingElse) {
     auto monster = addMonster();
-    monster->setMovementEventCallFunc([&](SkeletonAnimation* s, MovementEventType type, const std::string& name) {
-        m_vEvents.push_back(name);
-        if (type == MovementEventType::COMPLETE && name == "jump")
-            s->play("blink");
-    });
+    monster->setMovementEventCallFunc(
+        [&](SkeletonAnimation* s, MovementEventType type, const std::string& name) {
+            m_vEvents.push_back(name);
+            if (type == MovementEventType::COMPLETE && name == "jump") s->play("blink");
+        });
     monster->play("jump");
     env.run(1.0);
     EXPECT_EQ(m_vEvents, (std::vector<std::string>{"jump", "jump", "blink", "blink"}));

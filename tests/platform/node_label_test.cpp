@@ -18,13 +18,17 @@ TEST_F(LabelTest, TheSizeComesFromAdvancesKerningAndLineHeight) {
         Size size;
     } cases[] = {
         {"0", {20, 40}},
-        {"10", {14 - 4 + 20, 40}},          // "1" then "0" are kerned closer
-        {"01", {20 + 14, 40}},              // no kerning this way round
+        {"10", {14 - 4 + 20, 40}}, // "1" then "0" are kerned closer
+        {"01", {20 + 14, 40}},     // no kerning this way round
         {"1:0", {14 + 8 + 20, 40}},
         {"0 0", {20 + 10 + 20, 40}},
-        {"0A0", {40, 40}},                  // a character the font lacks takes no room
-        {"\xE2\x82\xAC" "0", {22 + 20, 40}}, // the euro sign, three bytes of UTF-8
-        {"0\xFF" "0", {40, 40}},            // a broken byte takes no room
+        {"0A0", {40, 40}}, // a character the font lacks takes no room
+        {"\xE2\x82\xAC"
+         "0",
+         {22 + 20, 40}}, // the euro sign, three bytes of UTF-8
+        {"0\xFF"
+         "0",
+         {40, 40}}, // a broken byte takes no room
         {"10\n1", {30, 80}},
         {"", {0, 40}},
     };
@@ -39,10 +43,10 @@ TEST_F(LabelTest, GlyphsArePlacedFromTheTopOfTheirLine) {
     auto label = Label::createWithBMFont("fonts/digits.fnt", "10\n1", TextHAlignment::CENTER);
     const auto& quads = label->getGlyphQuads();
     ASSERT_EQ(quads.size(), 3u);
-    EXPECT_EQ(quads[0].dest, Rect(3, 80 - 2 - 30, 10, 30));        // "1", first line
+    EXPECT_EQ(quads[0].dest, Rect(3, 80 - 2 - 30, 10, 30));          // "1", first line
     EXPECT_EQ(quads[1].dest, Rect(14 - 4 + 1, 80 - 2 - 30, 18, 30)); // "0" after the kerning
     EXPECT_EQ(quads[1].source, Rect(0, 0, 18, 30));
-    EXPECT_EQ(quads[2].dest, Rect(8 + 3, 40 - 2 - 30, 10, 30));    // "1" centred on the second line
+    EXPECT_EQ(quads[2].dest, Rect(8 + 3, 40 - 2 - 30, 10, 30)); // "1" centred on the second line
 
     label->setAlignment(TextHAlignment::RIGHT);
     EXPECT_EQ(label->getGlyphQuads()[2].dest.origin.x, 16 + 3);

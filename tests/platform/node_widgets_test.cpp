@@ -15,7 +15,9 @@ using namespace zb;
 
 class WidgetsTest : public zbtest::EngineTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/hd.plist")); }
+    void SetUp() override {
+        ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("frames/hd.plist"));
+    }
 };
 
 TEST_F(WidgetsTest, AProgressBarShowsItsShareInItsDirection) {

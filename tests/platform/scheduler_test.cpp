@@ -32,7 +32,12 @@ TEST_F(SchedulerTest, ThirtyFramesFinishAHalfSecondDelay) {
     Node* node = addNode();
     uint64_t firedAt = 0;
     float argument = 0.0f;
-    node->scheduleOnce([&](float dt) { firedAt = frame(); argument = dt; }, 0.5f, "delay");
+    node->scheduleOnce(
+        [&](float dt) {
+            firedAt = frame();
+            argument = dt;
+        },
+        0.5f, "delay");
     env.step(29);
     EXPECT_EQ(firedAt, 0u);
     EXPECT_TRUE(node->isScheduled("delay"));
@@ -49,8 +54,8 @@ TEST_F(SchedulerTest, IntervalsFireExactlyOnTimeOverLongRuns) {
         int expectedCalls;
         uint64_t firstFrame;
     } cases[] = {
-        {1.0f, 600, 10, 60},   // the level clock
-        {0.05f, 600, 200, 3},  // the score roll
+        {1.0f, 600, 10, 60},  // the level clock
+        {0.05f, 600, 200, 3}, // the score roll
         {0.1f, 599, 99, 6},
         {1.0f / 60.0f, 90, 90, 1},
     };
@@ -133,7 +138,11 @@ TEST_F(SchedulerTest, CallbacksMayAddAndRemoveTimersWhileTheyFire) {
 
     // A repeating timer that cancels itself stops at once.
     int count = 0;
-    node->schedule([&](float) { if (++count == 2) node->unschedule("self"); }, 0.0f, "self");
+    node->schedule(
+        [&](float) {
+            if (++count == 2) node->unschedule("self");
+        },
+        0.0f, "self");
     env.step(5);
     EXPECT_EQ(count, 2);
 }

@@ -23,8 +23,7 @@ struct LogCapture {
     std::vector<std::string> errors;
     LogCapture() {
         zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-            if (level == zb::LogLevel::Error)
-                errors.push_back(text);
+            if (level == zb::LogLevel::Error) errors.push_back(text);
         });
     }
     ~LogCapture() { zb::setLogSink(nullptr); }
@@ -35,8 +34,7 @@ protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
-            if (c == '/')
-                c = '_';
+            if (c == '/') c = '_';
         m_dir = fs::temp_directory_path() / ("zb-store-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
@@ -323,9 +321,12 @@ TEST_F(StoreTest, ABrokenOrMissingFileIsRecoveredFromThePreviousGeneration) {
         bool keptAside;
     };
     const Case cases[] = {
-        {"damaged", [](const std::string& path, const std::string&) { writeFile(path, "\x89PNG\r\n garbage"); }, true},
+        {"damaged",
+         [](const std::string& path, const std::string&) { writeFile(path, "\x89PNG\r\n garbage"); }, true},
         {"truncated",
-         [](const std::string& path, const std::string& text) { writeFile(path, text.substr(0, text.size() / 2)); },
+         [](const std::string& path, const std::string& text) {
+             writeFile(path, text.substr(0, text.size() / 2));
+         },
          true},
         {"emptied", [](const std::string& path, const std::string&) { writeFile(path, ""); }, true},
         {"unreadable",
@@ -360,7 +361,8 @@ TEST_F(StoreTest, ABrokenOrMissingFileIsRecoveredFromThePreviousGeneration) {
         EXPECT_EQ(store.getIntegerForKey("coin"), 100) << "the previous save, not an empty store";
         EXPECT_TRUE(store.getBoolForKey("sign_flag"));
         ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find("recovered the previous save \"" + store.previousPath() + "\""), std::string::npos)
+        EXPECT_NE(log.errors[0].find("recovered the previous save \"" + store.previousPath() + "\""),
+                  std::string::npos)
             << log.errors[0];
         EXPECT_EQ(fs::exists(m_path + ".damaged-1"), c.keptAside) << "the broken file is kept, never deleted";
 
@@ -387,7 +389,8 @@ TEST_F(StoreTest, WithBothGenerationsBrokenTheStoreStartsEmptyAndSaysSo) {
     EXPECT_NE(log.errors[0].find("the previous save"), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[0].find("starting with an empty store"), std::string::npos) << log.errors[0];
     EXPECT_TRUE(fs::exists(m_path + ".damaged-1"));
-    EXPECT_EQ(readFile(m_path + ".previous"), "zembrilo-store 1\nint \"coin\" 4") << "left for a person to look at";
+    EXPECT_EQ(readFile(m_path + ".previous"), "zembrilo-store 1\nint \"coin\" 4")
+        << "left for a person to look at";
 }
 
 TEST(StoreDefaultPath, FollowsTheUsersDataFolder) {
@@ -417,8 +420,7 @@ TEST(StoreDefaultPath, FollowsTheUsersDataFolder) {
         setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    if (oldHome)
-        setenv("HOME", savedHome.c_str(), 1);
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 
 } // namespace

@@ -15,8 +15,7 @@ class TmxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-            if (level == zb::LogLevel::Error)
-                m_vErrors.push_back(text);
+            if (level == zb::LogLevel::Error) m_vErrors.push_back(text);
         });
         zb::FileUtils::getInstance().setAssetRoot(ZEMBRILO_FIXTURES "/tmx");
     }

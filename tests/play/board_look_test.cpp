@@ -18,17 +18,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <string>
 
 namespace {
 
 constexpr float kScale = 0.621118f;
 
-#define NEED_ASSETS(env)                                                                                               \
-    if (!(env))                                                                                                        \
-    GTEST_SKIP() << "the game's assets have not been built in " << ZEMBRILO_ASSET_ROOT
+#define NEED_ASSETS(env)                                                                                     \
+    if (!(env)) GTEST_SKIP() << "the game's assets have not been built in " << ZEMBRILO_ASSET_ROOT
 
 // A fixture of tests/fixtures/board whose goals are replaced by one no test reaches (99 pieces of
 // colour 5), so the level goes on (no bonus phase, no end) while its moments are looked at.
@@ -68,7 +67,8 @@ zb::Vec2 onScreen(GameBoard& board, float x, float y) {
     return board.getNodeToParentTransform().apply(zb::Vec2(x, y));
 }
 zb::Vec2 cellOnScreen(GameBoard& board, int col, int row) {
-    return onScreen(board, (static_cast<float>(col) + 0.5f) * 88.0f, (static_cast<float>(row) + 0.5f) * 88.0f);
+    return onScreen(board, (static_cast<float>(col) + 0.5f) * 88.0f,
+                    (static_cast<float>(row) + 0.5f) * 88.0f);
 }
 
 bool centredAt(const zb::DrawRecord& d, const zb::Vec2& p, float slack = 0.6f) {
@@ -159,9 +159,11 @@ TEST_P(ChannelLevels, EveryPieceOnTheBoardIsDrawn) {
             ++pieces;
             const std::string picture = jewelPicture(piece->m_nType);
             const zb::Vec2 at = cellOnScreen(board, col, row);
-            EXPECT_NE(find(list, [&](const zb::DrawRecord& d) { return d.picture == picture && centredAt(d, at); }),
-                      nullptr)
-                << "level " << GetParam() << ": " << picture << " on (" << col << ", " << row << ") is not drawn";
+            EXPECT_NE(
+                find(list, [&](const zb::DrawRecord& d) { return d.picture == picture && centredAt(d, at); }),
+                nullptr)
+                << "level " << GetParam() << ": " << picture << " on (" << col << ", " << row
+                << ") is not drawn";
         }
     }
     EXPECT_GT(pieces, 20);
@@ -179,14 +181,14 @@ TEST(BoardLook, ChannelsShowTheirMarkersAndAPieceComingOut) {
     // receiving end, both of the "cake2" set.
     const zb::Vec2 sending = onScreen(board, 44.0f, 3 * 88.0f - 17.6f);
     const zb::Vec2 receiving = onScreen(board, 44.0f, 0 * 88.0f + 123.2f);
-    EXPECT_EQ(count(list, [&](const zb::DrawRecord& d) {
-                  return d.picture == "cake2" && d.name == "channel_sending";
-              }),
-              1);
-    EXPECT_EQ(count(list, [&](const zb::DrawRecord& d) {
-                  return d.picture == "cake2" && d.name == "channel_receiving";
-              }),
-              1);
+    EXPECT_EQ(
+        count(list,
+              [&](const zb::DrawRecord& d) { return d.picture == "cake2" && d.name == "channel_sending"; }),
+        1);
+    EXPECT_EQ(
+        count(list,
+              [&](const zb::DrawRecord& d) { return d.picture == "cake2" && d.name == "channel_receiving"; }),
+        1);
     zb::Node* marker = board.layer(LAYER_CHANNELS)->getChildByName("channel_sending");
     ASSERT_NE(marker, nullptr);
     EXPECT_NEAR(onScreen(board, marker->getPositionX(), marker->getPositionY()).y, sending.y, 0.01f);
@@ -230,7 +232,8 @@ TEST(BoardLook, RoadArrowsPointWhereThePiecesTravel) {
     // next point of the road (an open road's end keeps the direction it came in).
     size_t i = 0;
     for (const auto& road : roads) {
-        const bool closed = std::abs(road.front().x - road.back().x) + std::abs(road.front().y - road.back().y) == 1;
+        const bool closed =
+            std::abs(road.front().x - road.back().x) + std::abs(road.front().y - road.back().y) == 1;
         for (size_t k = 0; k < road.size(); ++k, ++i) {
             LevelPoint from = road[k], to = road[k];
             if (k + 1 < road.size() || closed) {
@@ -243,8 +246,10 @@ TEST(BoardLook, RoadArrowsPointWhereThePiecesTravel) {
             }
             const float rad = -arrows[i]->getRotation() * 3.14159265f / 180.0f;
             const float dx = std::cos(rad), dy = std::sin(rad);
-            EXPECT_NEAR(dx, (to.x - from.x) == 0 ? 0.0f : (to.x > from.x ? 1.0f : -1.0f), 1e-4) << "point " << i;
-            EXPECT_NEAR(dy, (to.y - from.y) == 0 ? 0.0f : (to.y > from.y ? 1.0f : -1.0f), 1e-4) << "point " << i;
+            EXPECT_NEAR(dx, (to.x - from.x) == 0 ? 0.0f : (to.x > from.x ? 1.0f : -1.0f), 1e-4)
+                << "point " << i;
+            EXPECT_NEAR(dy, (to.y - from.y) == 0 ? 0.0f : (to.y > from.y ? 1.0f : -1.0f), 1e-4)
+                << "point " << i;
             vertical += from.x == to.x ? 1 : 0;
         }
     }
@@ -256,7 +261,8 @@ TEST(BoardLook, ANewSpecialGlowsAndShowsTheMergeEffectForItsTime) {
     NEED_ASSETS(env);
     ASSERT_TRUE(env->settle());
     env->swap(2, 1, "down");
-    const int merge = framesUntil(*env, [](const zb::DrawList& l) { return find(l, bySource("effect_combine.csb")); }, 60);
+    const int merge = framesUntil(
+        *env, [](const zb::DrawList& l) { return find(l, bySource("effect_combine.csb")); }, 60);
     ASSERT_GE(merge, 0) << "no merge effect";
     const zb::DrawList glowList = draws();
     const zb::DrawRecord* glow = find(glowList, bySource("csb_candy/play_effect_particle_daoju_star.plist"));
@@ -281,15 +287,15 @@ TEST(BoardLook, TheColourClearerBurstsInTheColourOfEachPieceForHalfASecond) {
     NEED_ASSETS(env);
     ASSERT_TRUE(env->settle());
     env->swap(1, 2, "right");
-    const int burst =
-        framesUntil(*env, [](const zb::DrawList& l) { return find(l, bySource("effect_same_exp_")); }, 180);
+    const int burst = framesUntil(
+        *env, [](const zb::DrawList& l) { return find(l, bySource("effect_same_exp_")); }, 180);
     ASSERT_GE(burst, 0) << "no colour burst";
     const zb::DrawList dList = draws();
     const zb::DrawRecord* d = find(dList, bySource("effect_same_exp_"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->source.size(), std::string("effect_same_exp_0.csb").size()) << d->source;
-    const int gone =
-        framesUntil(*env, [](const zb::DrawList& l) { return !find(l, bySource("effect_same_exp_")); }, 120);
+    const int gone = framesUntil(
+        *env, [](const zb::DrawList& l) { return !find(l, bySource("effect_same_exp_")); }, 120);
     EXPECT_GE(gone, 25);
     EXPECT_LE(gone, 60);
 }
@@ -304,7 +310,9 @@ TEST(BoardLook, ABombWaitingForItsSecondBlastBlinksInItsCell) {
     ASSERT_EQ(bomb->m_nSpecial, SPECIAL_BOMB);
     const std::string picture = jewelPicture(bomb->m_nType);
     env->swap(3, 1, "down");
-    ASSERT_GE(framesUntil(*env, [&](const zb::DrawList&) { return bomb->m_bWaitSecondBomb; }, 120), 0);
+    ASSERT_GE(framesUntil(
+                  *env, [&](const zb::DrawList&) { return bomb->m_bWaitSecondBomb; }, 120),
+              0);
     // Drawn by its copy in its cell, fading out and in.
     float lowest = 1.0f, highest = 0.0f;
     for (int i = 0; i < 20 && bomb->m_bWaitSecondBomb; ++i) {
@@ -366,7 +374,10 @@ TEST(BoardLook, ATimeBombShowsItsOverlayAndCountdownAndPulsesOnAMove) {
     EXPECT_TRUE(centredAt(*overlay, cellOnScreen(board, 0, 0)));
     // The piece's own picture is not drawn under it.
     const zb::Vec2 cell = cellOnScreen(board, 0, 0);
-    EXPECT_EQ(find(list, [&](const zb::DrawRecord& d) { return d.picture == jewelPicture(colour) && centredAt(d, cell); }),
+    EXPECT_EQ(find(list,
+                   [&](const zb::DrawRecord& d) {
+                       return d.picture == jewelPicture(colour) && centredAt(d, cell);
+                   }),
               nullptr);
     const zb::DrawRecord* label = find(list, bySource("fonts/time_bomb.fnt"));
     ASSERT_NE(label, nullptr);
@@ -399,8 +410,8 @@ TEST_P(Praise, ThePraiseWordStandsOnTheBoardForItsTime) {
     auto env = playing("swap_line.xml");
     NEED_ASSETS(env);
     ASSERT_TRUE(env->settle());
-    constexpr const char* kNodes[5] = {"good_Node.csb", "great_Node.csb", "cool_Node.csb", "excellent_Node.csb",
-                                       "perfect_Node.csb"};
+    constexpr const char* kNodes[5] = {"good_Node.csb", "great_Node.csb", "cool_Node.csb",
+                                       "excellent_Node.csb", "perfect_Node.csb"};
     const std::string file = kNodes[GetParam() - 1];
     env->layer().showMsg(GetParam());
     env->step(6);
@@ -428,7 +439,8 @@ TEST(BoardLook, AMoveOfThreeGroupsEndsWithTheWordGood) {
     NEED_ASSETS(env);
     ASSERT_TRUE(env->settle());
     env->swap(2, 0, "right");
-    const int shown = framesUntil(*env, [](const zb::DrawList& l) { return find(l, bySource("good_Node.csb")); }, 300);
+    const int shown = framesUntil(
+        *env, [](const zb::DrawList& l) { return find(l, bySource("good_Node.csb")); }, 300);
     ASSERT_GE(shown, 0);
     EXPECT_TRUE(env->played("EFFECT_SOUND_GOOD"));
     EXPECT_EQ(find(draws(), bySource("great_Node.csb")), nullptr);
@@ -440,7 +452,8 @@ TEST(BoardLook, ScoreNumbersRiseOverTheirCellsAndGo) {
     ASSERT_TRUE(env->settle());
     GameBoard& board = env->board();
     env->swap(2, 0, "right");
-    const int shown = framesUntil(*env, [](const zb::DrawList& l) { return find(l, bySource("fonts/score_num2.fnt")); }, 120);
+    const int shown = framesUntil(
+        *env, [](const zb::DrawList& l) { return find(l, bySource("fonts/score_num2.fnt")); }, 120);
     ASSERT_GE(shown, 0);
     zb::DrawList list = draws();
     EXPECT_EQ(count(list, bySource("fonts/score_num2.fnt")), 3);
@@ -465,7 +478,9 @@ TEST(BoardLook, AStarFliesToItsIconBeforeItIsCounted) {
     ASSERT_TRUE(env->settle());
     env->swap(2, 1, "down");
     const int fly = framesUntil(
-        *env, [](const zb::DrawList& l) { return find(l, bySource("particle/particle_award_star_fly.plist")); }, 300);
+        *env,
+        [](const zb::DrawList& l) { return find(l, bySource("particle/particle_award_star_fly.plist")); },
+        300);
     ASSERT_GE(fly, 0);
     EXPECT_EQ(count(draws(), bySource("particle/particle_award_star_fly.plist")), 2);
     EXPECT_EQ(env->layer().m_nStars, 0);
@@ -495,7 +510,8 @@ TEST(BoardLook, EveryEffectPictureAndAnimationDrawsSomething) {
                 << "effect " << effect.m_nId << ": its node draws nothing";
         }
         if (effect.m_particle.m_strFile) {
-            const zb::DrawRecord* p = find(list, [](const zb::DrawRecord& d) { return d.kind == "particles"; });
+            const zb::DrawRecord* p =
+                find(list, [](const zb::DrawRecord& d) { return d.kind == "particles"; });
             ASSERT_NE(p, nullptr) << "effect " << effect.m_nId << ": no particles";
             EXPECT_TRUE(zb::FileUtils::getInstance().isFileExist(p->picture) ||
                         zb::FileUtils::getInstance().isFileExist("particle/" + p->picture))
@@ -520,7 +536,9 @@ TEST(BoardLook, EveryEffectPictureAndAnimationDrawsSomething) {
         zb::Ptr<zb::SkeletonAnimation> anim = zb::SkeletonAnimation::create(name);
         anim->setPosition(256.0f, 428.0f);
         anim->playWithIndex(0);
-        EXPECT_EQ(count(zb::collectDrawList(*anim), [](const zb::DrawRecord& d) { return d.kind == "skeleton"; }), 1)
+        EXPECT_EQ(
+            count(zb::collectDrawList(*anim), [](const zb::DrawRecord& d) { return d.kind == "skeleton"; }),
+            1)
             << file;
     }
 }

@@ -54,7 +54,8 @@ constexpr const char* kTargetLayout = R"({"format": "zembrilo-layout", "version"
 std::string levelText(int nGoals) {
     std::string targets;
     for (int i = 0; i < nGoals; ++i)
-        targets += "<target_s" + std::to_string(i) + ">" + std::to_string(5 + i) + "</target_s" + std::to_string(i) + ">";
+        targets += "<target_s" + std::to_string(i) + ">" + std::to_string(5 + i) + "</target_s" +
+                   std::to_string(i) + ">";
     return "<level><config><row_count>5</row_count><column_count>5</column_count><color_count>4</color_count>"
            "<moves_total>20</moves_total></config><target>" +
            targets +
@@ -65,8 +66,8 @@ std::string levelText(int nGoals) {
 }
 
 void addFrame(const std::string& name, float w, float h) {
-    zb::SpriteFrameCache::getInstance().addSpriteFrame(
-        zb::make<zb::SpriteFrame>(name, "fixture.png", zb::Rect(0.0f, 0.0f, w, h), false, zb::Vec2(), zb::Size(w, h), 1.0f));
+    zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
+        name, "fixture.png", zb::Rect(0.0f, 0.0f, w, h), false, zb::Vec2(), zb::Size(w, h), 1.0f));
 }
 
 zb::Vec2 centreOf(const zb::Node* node) {
@@ -101,7 +102,8 @@ protected:
         zb::KeyValueStore::getInstance().setIntegerForKey("AvailableLevelIndex", nOpen);
         m_pLevel = GameLayer::create(&m_dialogs, [this](const std::string& s) { m_vSounds.push_back(s); });
         zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLevel));
-        EXPECT_TRUE(m_pLevel->createFromText(levelText(nGoals), "fixture")) << m_pLevel->levelReport().fullText();
+        EXPECT_TRUE(m_pLevel->createFromText(levelText(nGoals), "fixture"))
+            << m_pLevel->levelReport().fullText();
         m_vSounds.clear();
         m_pDialog = GameTagert::create(*m_pLevel);
         m_pLevel->addChild(m_pDialog, 1100);
@@ -114,8 +116,7 @@ protected:
     int specials(int32_t nSpecial) const {
         int n = 0;
         for (size_t i = 0; i < g_pCandys->size(); ++i)
-            if (g_pCandys->at(i)->m_nSpecial == nSpecial)
-                ++n;
+            if (g_pCandys->at(i)->m_nSpecial == nSpecial) ++n;
         return n;
     }
     bool interstitialAsked(const std::string& placement) const {
@@ -140,7 +141,7 @@ TEST_F(GoalDialogTest, TheGiftBoxIsOfferedFromLevelSevenWithTheNetworkAndAnAdver
         bool bAdvert;
         bool bOffer;
     };
-    const Case cases[] = {{5, true, true, false}, {6, true, true, false}, {7, true, true, true},
+    const Case cases[] = {{5, true, true, false},  {6, true, true, false},  {7, true, true, true},
                           {7, false, true, false}, {7, true, false, false}, {40, true, true, true}};
     for (const Case& c : cases) {
         m_host.m_bNetwork = c.bNetwork;
@@ -182,7 +183,8 @@ TEST_F(GoalDialogTest, TheUsualFormDropsInRestsAndLeavesByItselfThenPlayStarts) 
     EXPECT_FALSE(m_pLevel->board()->isTicking());
     env.run(1.3); // the level screen starts play 1.2 s after the dialog has left
     EXPECT_TRUE(m_pLevel->board()->isTicking());
-    EXPECT_EQ(specials(5) + specials(4) + specials(3) + specials(2) + specials(1), 0) << "no gift in the usual form";
+    EXPECT_EQ(specials(5) + specials(4) + specials(3) + specials(2) + specials(1), 0)
+        << "no gift in the usual form";
 }
 
 TEST_F(GoalDialogTest, GoalsStandSideBySideAroundTheSameCentre) {

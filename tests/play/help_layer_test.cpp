@@ -50,15 +50,16 @@ std::string levelText(const std::string& strStart, bool bHelp = true) {
         "<screen><map>\n11111\n11111\n11111\n11111\n11111\n</map>"
         "<symbol>\n2,3,2,3,0\n3,2,3,2,3\n1,0,1,1,2\n3,2,3,2,3\n2,3,2,3,0\n</symbol></screen>";
     if (bHelp)
-        text += "<help><help_png_begin>help_lines.png</help_png_begin><help_screen>\n00000\n00000\n11000\n00000\n00000\n"
+        text += "<help><help_png_begin>help_lines.png</"
+                "help_png_begin><help_screen>\n00000\n00000\n11000\n00000\n00000\n"
                 "</help_screen><help_points>\n" +
                 strStart + "\n2,1\n</help_points></help>";
     return text + "</level>";
 }
 
 void addFrame(const std::string& name, float w, float h) {
-    zb::SpriteFrameCache::getInstance().addSpriteFrame(
-        zb::make<zb::SpriteFrame>(name, "fixture.png", zb::Rect(0.0f, 0.0f, w, h), false, zb::Vec2(), zb::Size(w, h), 1.0f));
+    zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
+        name, "fixture.png", zb::Rect(0.0f, 0.0f, w, h), false, zb::Vec2(), zb::Size(w, h), 1.0f));
 }
 
 class HelpLayerTest : public ::testing::Test {
@@ -89,9 +90,9 @@ protected:
     }
     void swap(int col, int row, float dx) {
         GameBoard* board = m_pLevel->board();
-        const float x = (static_cast<float>(col) + 0.5f) * kCellSize, y = (static_cast<float>(row) + 0.5f) * kCellSize;
-        if (board->onTouchBegan({x, y}))
-            board->onTouchEnded({x + dx, y});
+        const float x = (static_cast<float>(col) + 0.5f) * kCellSize,
+                    y = (static_cast<float>(row) + 0.5f) * kCellSize;
+        if (board->onTouchBegan({x, y})) board->onTouchEnded({x + dx, y});
     }
 
     zbtest::TestEnv env;

@@ -29,8 +29,12 @@ public:
     void showBuyBooster(GameLayer&, int32_t nBooster) override {
         m_vRequests.push_back("buy_booster " + std::to_string(nBooster));
     }
-    void useBooster(int32_t nNumber) override { m_vRequests.push_back("use_booster " + std::to_string(nNumber)); }
-    void showBanner(bool bShown) override { m_vRequests.push_back(bShown ? "banner shown" : "banner hidden"); }
+    void useBooster(int32_t nNumber) override {
+        m_vRequests.push_back("use_booster " + std::to_string(nNumber));
+    }
+    void showBanner(bool bShown) override {
+        m_vRequests.push_back(bShown ? "banner shown" : "banner hidden");
+    }
     bool asked(const std::string& request) const;
 };
 
@@ -44,7 +48,8 @@ public:
     // when the assets have not been built. The level plays as level number `level` (0: a level
     // opened from a file, as `--level-file` opens it).
     static std::unique_ptr<PlayEnv> withGameAssets(const std::string& fixture, long seed = 42, int level = 1);
-    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42, int level = 1);
+    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42,
+                                                       int level = 1);
     // Whether the game's assets have been built (the tests on them skip otherwise).
     static bool gameAssetsBuilt();
     ~PlayEnv();

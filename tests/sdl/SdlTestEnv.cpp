@@ -22,16 +22,14 @@ const bool s_bDrivers = [] {
 
 } // namespace
 
-void startSdlVideo()
-{
+void startSdlVideo() {
     (void)s_bDrivers;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }
 
-Rgba readPixel(SDL_Renderer* renderer, int x, int y)
-{
+Rgba readPixel(SDL_Renderer* renderer, int x, int y) {
     Uint32 pixel = 0;
     SDL_Rect rect{x, y, 1, 1};
     SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -39,21 +37,18 @@ Rgba readPixel(SDL_Renderer* renderer, int x, int y)
                 static_cast<int>(pixel & 0xff), static_cast<int>(pixel >> 24)};
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::random_device seed;
     m_strPath = (std::filesystem::temp_directory_path() / ("zb_sdl_" + std::to_string(seed()))).string();
     std::filesystem::create_directories(m_strPath);
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(m_strPath, ignored);
 }
 
-bool writePng(const std::string& path, int w, int h, Rgba fill, bool quadrants)
-{
+bool writePng(const std::string& path, int w, int h, Rgba fill, bool quadrants) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         return false;

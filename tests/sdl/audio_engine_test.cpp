@@ -17,8 +17,7 @@
 namespace {
 
 // A short mono 16-bit WAV of a square wave.
-bool writeWav(const std::string& path, int frames)
-{
+bool writeWav(const std::string& path, int frames) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -43,8 +42,7 @@ bool writeWav(const std::string& path, int frames)
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
             if (level == zb::LogLevel::Error) {
                 m_vErrors.push_back(text);
@@ -59,8 +57,7 @@ protected:
 };
 
 // Music state as the app shell sees it, the same with and without a device.
-void checkMusicState(zb::SdlAudioEngine& audio, const std::string& track)
-{
+void checkMusicState(zb::SdlAudioEngine& audio, const std::string& track) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.playBackgroundMusic(track, true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
@@ -76,8 +73,7 @@ void checkMusicState(zb::SdlAudioEngine& audio, const std::string& track)
 
 } // namespace
 
-TEST_F(AudioTest, DummyDeviceLoopsMusicAndPlaysEffects)
-{
+TEST_F(AudioTest, DummyDeviceLoopsMusicAndPlaysEffects) {
     zb::SdlAudioEngine audio;
     ASSERT_TRUE(audio.hasDevice()) << SDL_GetError();
     const std::string click = m_dir.file("click.wav");
@@ -100,8 +96,7 @@ TEST_F(AudioTest, DummyDeviceLoopsMusicAndPlaysEffects)
     EXPECT_TRUE(m_vErrors.empty());
 }
 
-TEST_F(AudioTest, MissingFilesPlayNothingAndAreReportedOnce)
-{
+TEST_F(AudioTest, MissingFilesPlayNothingAndAreReportedOnce) {
     zb::SdlAudioEngine audio;
     ASSERT_TRUE(audio.hasDevice());
     const std::string gone = m_dir.file("gone.wav");
@@ -114,8 +109,7 @@ TEST_F(AudioTest, MissingFilesPlayNothingAndAreReportedOnce)
     EXPECT_EQ(m_vErrors.size(), 2u) << "one for the effect, one for the music";
 }
 
-TEST_F(AudioTest, NoDeviceIsSilentWithoutErrors)
-{
+TEST_F(AudioTest, NoDeviceIsSilentWithoutErrors) {
     // A driver that does not exist stands for a machine without sound.
     const char* before = getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";

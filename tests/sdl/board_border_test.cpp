@@ -9,14 +9,12 @@
 namespace {
 
 // Rows of the map from the top, as in a level file.
-std::vector<BorderPiece> borderOf(const std::vector<std::string>& rows)
-{
+std::vector<BorderPiece> borderOf(const std::vector<std::string>& rows) {
     const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
     return boardBorder(w, h, [&](int c, int r) { return rows[h - 1 - r][c] - '0'; });
 }
 
-int count(const std::vector<BorderPiece>& pieces, BorderPiece::Kind kind)
-{
+int count(const std::vector<BorderPiece>& pieces, BorderPiece::Kind kind) {
     int n = 0;
     for (const BorderPiece& p : pieces) {
         n += p.kind == kind;
@@ -32,15 +30,22 @@ struct BorderCase {
 
 } // namespace
 
-TEST(BoardBorder, PiecesFollowTheHolesOfTheMap)
-{
+TEST(BoardBorder, PiecesFollowTheHolesOfTheMap) {
     const BorderCase cases[] = {
         {"one cell: four corners, no edge (no partner along any side)", {"1"}, 4, 0, 0},
-        {"3 x 3: four corners and two halves on each side of each edge cell", {"111", "111", "111"}, 4, 16, 0},
+        {"3 x 3: four corners and two halves on each side of each edge cell",
+         {"111", "111", "111"},
+         4,
+         16,
+         0},
         {"a hole in the middle is framed by four inner corners", {"111", "101", "111"}, 4, 16, 4},
         // The notch gets two outer corners of its own, loses four halves and gets one inner corner.
         {"a missing corner cell", {"011", "111", "111"}, 5, 12, 1},
-        {"a cell of value 2 is playable but no partner: halves run only towards the partner", {"12"}, 4, 2, 0},
+        {"a cell of value 2 is playable but no partner: halves run only towards the partner",
+         {"12"},
+         4,
+         2,
+         0},
         {"two cells side by side", {"11"}, 4, 4, 0},
         {"an empty map has no frame", {"000", "000"}, 0, 0, 0},
     };
@@ -53,8 +58,7 @@ TEST(BoardBorder, PiecesFollowTheHolesOfTheMap)
     }
 }
 
-TEST(BoardBorder, PicturesSitOnTheirCornersAndSides)
-{
+TEST(BoardBorder, PicturesSitOnTheirCornersAndSides) {
     const auto pieces = borderOf({"11", "01"});
     bool sawOuter = false, sawEdge = false, sawInner = false;
     for (const BorderPiece& p : pieces) {

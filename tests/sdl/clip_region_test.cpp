@@ -17,8 +17,7 @@ using zb::RenderQueue;
 
 namespace {
 
-void rectVerts(DrawVertex out[4], float x0, float y0, float x1, float y1)
-{
+void rectVerts(DrawVertex out[4], float x0, float y0, float x1, float y1) {
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     for (int i = 0; i < 4; ++i) {
         out[i] = DrawVertex{};
@@ -38,8 +37,7 @@ struct StencilCase {
 
 } // namespace
 
-TEST(ClipStack, RegionAreaForPlainAndInvertedStencils)
-{
+TEST(ClipStack, RegionAreaForPlainAndInvertedStencils) {
     const std::vector<StencilCase> cases = {
         {"one square", {{10, 10, 30, 30}}, false, 400},
         {"one square, inverted", {{10, 10, 30, 30}}, true, 10000 - 400},
@@ -68,8 +66,7 @@ TEST(ClipStack, RegionAreaForPlainAndInvertedStencils)
     }
 }
 
-TEST(ClipStack, NestedClipsNarrowAndPopRestores)
-{
+TEST(ClipStack, NestedClipsNarrowAndPopRestores) {
     ClipStack stack;
     stack.reset(100, 100);
     PolygonSet outer;
@@ -91,8 +88,7 @@ TEST(ClipStack, NestedClipsNarrowAndPopRestores)
     EXPECT_NEAR(stack.region().area(), 1800.0f, 0.5f);
 }
 
-TEST(ClipStack, DrawCutsGeometryAndKeepsTextureCoordinates)
-{
+TEST(ClipStack, DrawCutsGeometryAndKeepsTextureCoordinates) {
     zbtest::startSdlVideo();
     auto view = zb::View::createOffscreen(100, 100);
     ASSERT_TRUE(view);
@@ -131,15 +127,14 @@ TEST(ClipStack, DrawCutsGeometryAndKeepsTextureCoordinates)
         int x, y;
         bool lit;
     };
-    const Probe probes[] = {{5, 5, true}, {50, 10, true}, {90, 50, true}, {50, 50, false}, {30, 30, false},
-                            {70, 70, false}, {20, 50, true}, {80, 80, true}};
+    const Probe probes[] = {{5, 5, true},    {50, 10, true},  {90, 50, true}, {50, 50, false},
+                            {30, 30, false}, {70, 70, false}, {20, 50, true}, {80, 80, true}};
     for (const Probe& p : probes) {
         EXPECT_EQ(zbtest::readPixel(renderer, p.x, p.y).r == 255, p.lit) << p.x << "," << p.y;
     }
 }
 
-TEST(ClipStack, ClippedTexturedQuadSamplesTheSameTexels)
-{
+TEST(ClipStack, ClippedTexturedQuadSamplesTheSameTexels) {
     zbtest::startSdlVideo();
     auto view = zb::View::createOffscreen(100, 100);
     ASSERT_TRUE(view);

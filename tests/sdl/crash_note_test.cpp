@@ -13,8 +13,7 @@
 namespace {
 
 // Runs raise(signal) in a child with the note installed; the child's standard error and how it ended.
-std::string crashChild(int signal, const std::string& path, int& status)
-{
+std::string crashChild(int signal, const std::string& path, int& status) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return "no pipe";
@@ -38,14 +37,13 @@ std::string crashChild(int signal, const std::string& path, int& status)
     return out;
 }
 
-TEST(CrashNote, AFatalSignalNamesTheRecordingAndStillEndsTheProcess)
-{
+TEST(CrashNote, AFatalSignalNamesTheRecordingAndStillEndsTheProcess) {
     for (const int signal : {SIGSEGV, SIGABRT, SIGFPE}) {
         int status = 0;
         const std::string path = "/home/player/.local/share/zembrilo/last-session.zscript";
         const std::string err = crashChild(signal, path, status);
-        EXPECT_EQ(err, "zembrilo: crashed (signal " + std::to_string(signal) + "); the recording of this session is " +
-                           path + "\n");
+        EXPECT_EQ(err, "zembrilo: crashed (signal " + std::to_string(signal) +
+                           "); the recording of this session is " + path + "\n");
         ASSERT_TRUE(WIFSIGNALED(status)) << signal;
         EXPECT_EQ(WTERMSIG(status), signal);
     }

@@ -28,13 +28,13 @@ const FitCase kFitCases[] = {
     {"letterbox, wide window, right edge", DesignFit::Policy::Letterbox, 1024, 911, 512, 911, 768, 0},
     {"letterbox, tall window: bars above and below", DesignFit::Policy::Letterbox, 512, 1111, 0, 911, 0, 100},
     {"letterbox, tall window, bottom", DesignFit::Policy::Letterbox, 512, 1111, 512, 0, 512, 1011},
-    {"letterbox at the design size has no bars", DesignFit::Policy::Letterbox, 512, 911, 256, 455.5f, 256, 455.5f},
+    {"letterbox at the design size has no bars", DesignFit::Policy::Letterbox, 512, 911, 256, 455.5f, 256,
+     455.5f},
 };
 
 } // namespace
 
-TEST(DesignFit, MapsDesignPointsOntoTheTargetAndBack)
-{
+TEST(DesignFit, MapsDesignPointsOntoTheTargetAndBack) {
     for (const FitCase& c : kFitCases) {
         SCOPED_TRACE(c.what);
         DesignFit fit(c.targetW, c.targetH, c.policy);
@@ -50,8 +50,7 @@ TEST(DesignFit, MapsDesignPointsOntoTheTargetAndBack)
     }
 }
 
-TEST(DesignFit, ExactFitCoversTheWholeTargetWhileLetterboxKeepsProportions)
-{
+TEST(DesignFit, ExactFitCoversTheWholeTargetWhileLetterboxKeepsProportions) {
     DesignFit exact(1920, 1080);
     EXPECT_FLOAT_EQ(exact.scaleX(), 1920.0f / 512.0f);
     EXPECT_FLOAT_EQ(exact.scaleY(), 1080.0f / 911.0f);
@@ -72,8 +71,7 @@ TEST(DesignFit, ExactFitCoversTheWholeTargetWhileLetterboxKeepsProportions)
     EXPECT_FLOAT_EQ(box.scaleX(), exact.scaleX());
 }
 
-TEST(DesignFit, MinimisedWindowKeepsTheLastMapping)
-{
+TEST(DesignFit, MinimisedWindowKeepsTheLastMapping) {
     for (auto policy : {DesignFit::Policy::ExactFit, DesignFit::Policy::Letterbox}) {
         DesignFit fit(1024, 1822, policy);
         fit.setTarget(0, 0);

@@ -24,8 +24,7 @@ const std::string kLevel = std::string(ZEMBRILO_SDL_LEVELS) + "/holes.xml";
 
 class DesktopGameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zbtest::startSdlVideo();
         zb::LaunchOptions options;
         options.levelFile = kLevel;
@@ -38,15 +37,13 @@ protected:
         std::string error;
         ASSERT_TRUE(m_pGame->start(error)) << error;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         m_pGame.reset();
         zb::AudioEngine::setInstance(nullptr);
     }
 
     // Runs frames of the window's loop until the board takes a move (the goal dialog has gone).
-    bool runUntilReady()
-    {
+    bool runUntilReady() {
         for (int i = 0; i < 1200; ++i) {
             GameLayer* level = GameLayer::getInstance();
             if (level && level->board() && level->board()->isReadyForMove() && !g_GamePause) {
@@ -59,23 +56,21 @@ protected:
         return false;
     }
     // How often the effect file was played (paths are full paths under the asset root).
-    int played(const std::string& file) const
-    {
+    int played(const std::string& file) const {
         int n = 0;
         for (const std::string& path : m_pAudio->paths("playEffect")) {
-            n += path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0 &&
+            n += path.size() >= file.size() &&
+                 path.compare(path.size() - file.size(), file.size(), file) == 0 &&
                  (path.size() == file.size() || path[path.size() - file.size() - 1] == '/');
         }
         return n;
     }
     // The centre of the board's cell (col, row) in design points.
-    static zb::Vec2 cellCentre(int col, int row)
-    {
+    static zb::Vec2 cellCentre(int col, int row) {
         GameBoard* board = GameLayer::getInstance()->board();
         return board->convertToWorldSpace(zb::Vec2((col + 0.5f) * kCellSize, (row + 0.5f) * kCellSize));
     }
-    void tap(const zb::Vec2& at)
-    {
+    void tap(const zb::Vec2& at) {
         zb::InputEvent e;
         e.x = at.x;
         e.y = at.y;
@@ -90,8 +85,7 @@ protected:
     std::unique_ptr<DesktopGame> m_pGame;
 };
 
-TEST_F(DesktopGameTest, EverySoundOfTheOpenedLevelPlaysOnce)
-{
+TEST_F(DesktopGameTest, EverySoundOfTheOpenedLevelPlaysOnce) {
     ASSERT_TRUE(runUntilReady());
     // The goal dialog's sounds and the level's music, each once.
     EXPECT_EQ(played("sound/target_popup.mp3"), 1);
@@ -103,8 +97,7 @@ TEST_F(DesktopGameTest, EverySoundOfTheOpenedLevelPlaysOnce)
     EXPECT_EQ(played("sound/fruit_click.mp3"), 1);
 }
 
-TEST_F(DesktopGameTest, ADialogOverTheBoardTakesItsTouches)
-{
+TEST_F(DesktopGameTest, ADialogOverTheBoardTakesItsTouches) {
     ASSERT_TRUE(runUntilReady());
     // A layer over the level screen that swallows every touch, as each dialog does.
     zb::Ptr<zb::Layer> cover = zb::Layer::create();

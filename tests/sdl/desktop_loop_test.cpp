@@ -24,27 +24,23 @@ public:
         float x, y;
     };
     void onInput(const InputEvent& e) override { touches.push_back(Touch{steps, e.kind, e.x, e.y}); }
-    void onBackground() override
-    {
+    void onBackground() override {
         ++backgrounds;
         if (loop) {
             loop->stopAnimation();
         }
     }
-    void onForeground() override
-    {
+    void onForeground() override {
         ++foregrounds;
         if (loop) {
             loop->startAnimation();
         }
     }
-    void step(double dt) override
-    {
+    void step(double dt) override {
         ++steps;
         dts.push_back(dt);
     }
-    void draw() override
-    {
+    void draw() override {
         ++draws;
         SDL_SetRenderDrawColor(renderer, 200, 10, 10, 255);
         SDL_Rect r{0, 0, 100, 100};
@@ -58,8 +54,7 @@ public:
     int steps = 0, draws = 0, backgrounds = 0, foregrounds = 0;
 };
 
-void pushWindowEvent(Uint8 what)
-{
+void pushWindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
@@ -68,8 +63,7 @@ void pushWindowEvent(Uint8 what)
 
 class DesktopLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zbtest::startSdlVideo();
         zb::ViewOptions options;
         options.hidden = true;
@@ -86,8 +80,7 @@ protected:
 
 } // namespace
 
-TEST_F(DesktopLoopTest, FixedRunStepsSixtiethsPlaysTheScriptAndWritesTheScreenshot)
-{
+TEST_F(DesktopLoopTest, FixedRunStepsSixtiethsPlaysTheScriptAndWritesTheScreenshot) {
     zbtest::TempDir dir;
     zb::DesktopLoop loop(*m_view, m_client);
     loop.setFixedFrames(20);
@@ -122,8 +115,7 @@ TEST_F(DesktopLoopTest, FixedRunStepsSixtiethsPlaysTheScriptAndWritesTheScreensh
     EXPECT_TRUE(std::filesystem::exists(dir.file("shot.png")));
 }
 
-TEST_F(DesktopLoopTest, MouseEventsArriveAsDesignPointTouches)
-{
+TEST_F(DesktopLoopTest, MouseEventsArriveAsDesignPointTouches) {
     zb::DesktopLoop loop(*m_view, m_client);
     loop.setFixedFrames(2);
     SDL_Event e{};
@@ -142,8 +134,7 @@ TEST_F(DesktopLoopTest, MouseEventsArriveAsDesignPointTouches)
     EXPECT_EQ(m_client.touches[1].kind, Kind::TouchEnded);
 }
 
-TEST_F(DesktopLoopTest, BackgroundStopsTheFramesUntilTheForeground)
-{
+TEST_F(DesktopLoopTest, BackgroundStopsTheFramesUntilTheForeground) {
     zb::DesktopLoop loop(*m_view, m_client);
     m_client.loop = &loop;
     EXPECT_TRUE(loop.runOnce());

@@ -11,16 +11,14 @@ using zb::LaunchOptions;
 
 namespace {
 
-bool parse(std::vector<const char*> args, LaunchOptions& out, std::string& error)
-{
+bool parse(std::vector<const char*> args, LaunchOptions& out, std::string& error) {
     args.insert(args.begin(), "zembrilo");
     return zb::parseLaunchOptions(static_cast<int>(args.size()), args.data(), kLevelCount, out, error);
 }
 
 } // namespace
 
-TEST(LaunchOptions, GoodCommandLines)
-{
+TEST(LaunchOptions, GoodCommandLines) {
     LaunchOptions o;
     std::string error;
     ASSERT_TRUE(parse({}, o, error));
@@ -35,8 +33,27 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_EQ(o.frames, 1) << "a screenshot alone shows the first frame";
     EXPECT_TRUE(o.fixedClock());
 
-    ASSERT_TRUE(parse({"--frames", "120", "--size", "1024x1822", "--letterbox", "--software", "--hidden", "--seed", "7",
-                       "--drag", "30:100.5,200:188,200", "--drag", "90:1,2:3,4", "--assets", "/a", "--dump-board", "b.txt", "--store", "s.dat", "--level-file", "l.xml"},
+    ASSERT_TRUE(parse({"--frames",
+                       "120",
+                       "--size",
+                       "1024x1822",
+                       "--letterbox",
+                       "--software",
+                       "--hidden",
+                       "--seed",
+                       "7",
+                       "--drag",
+                       "30:100.5,200:188,200",
+                       "--drag",
+                       "90:1,2:3,4",
+                       "--assets",
+                       "/a",
+                       "--dump-board",
+                       "b.txt",
+                       "--store",
+                       "s.dat",
+                       "--level-file",
+                       "l.xml"},
                       o, error))
         << error;
     EXPECT_EQ(o.frames, 120);
@@ -54,7 +71,8 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_EQ(o.store, "s.dat");
     EXPECT_EQ(o.levelFile, "l.xml");
 
-    ASSERT_TRUE(parse({"--script", "play.txt", "--dump-draw", "draws.json", "--record", "r.zscript"}, o, error))
+    ASSERT_TRUE(
+        parse({"--script", "play.txt", "--dump-draw", "draws.json", "--record", "r.zscript"}, o, error))
         << error;
     EXPECT_EQ(o.script, "play.txt");
     EXPECT_EQ(o.record, "r.zscript");
@@ -62,13 +80,28 @@ TEST(LaunchOptions, GoodCommandLines)
     EXPECT_FALSE(o.fixedClock());
 }
 
-TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
-{
+TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--level"}, {"--level", "0"}, {"--level", "433"}, {"--level", "12x"}, {"--frames", "-1"},
-        {"--frames", "0"}, {"--size", "512"}, {"--size", "5x5"}, {"--size", "512x911x"}, {"--drag", "1:2,3:4"},
-        {"--drag", "-1:1,2:3,4"}, {"--drag", "1:1,2:3,4junk"}, {"--seed", "-3"}, {"--screenshot"}, {"--fullscreen"}, {"--level", "3", "--level-file", "x.xml"},
-        {"--script"}, {"--dump-draw"}, {"--script", "s.txt", "--drag", "1:1,2:3,4"}, {"--record"},
+        {"--level"},
+        {"--level", "0"},
+        {"--level", "433"},
+        {"--level", "12x"},
+        {"--frames", "-1"},
+        {"--frames", "0"},
+        {"--size", "512"},
+        {"--size", "5x5"},
+        {"--size", "512x911x"},
+        {"--drag", "1:2,3:4"},
+        {"--drag", "-1:1,2:3,4"},
+        {"--drag", "1:1,2:3,4junk"},
+        {"--seed", "-3"},
+        {"--screenshot"},
+        {"--fullscreen"},
+        {"--level", "3", "--level-file", "x.xml"},
+        {"--script"},
+        {"--dump-draw"},
+        {"--script", "s.txt", "--drag", "1:1,2:3,4"},
+        {"--record"},
     };
     for (const auto& args : bad) {
         LaunchOptions o;
@@ -78,8 +111,7 @@ TEST(LaunchOptions, BadCommandLinesAreRefusedWithAReason)
     }
 }
 
-TEST(FramePacer, MeasuresFramesAndHoldsSixtyPerSecond)
-{
+TEST(FramePacer, MeasuresFramesAndHoldsSixtyPerSecond) {
     const double f = zb::FramePacer::kFrameInterval;
     zb::FramePacer pacer;
     pacer.start(10.0);
@@ -100,11 +132,10 @@ TEST(FramePacer, MeasuresFramesAndHoldsSixtyPerSecond)
 
 // Issue 23: a display that says it paces the frames but lets them through at once (software
 // drawing on a virtual display spun a core) is found out, and the waits keep to the display's rate.
-TEST(FramePacer, FindsOutAVsyncThatDoesNotPaceAndWaitsForTheDisplaysRate)
-{
+TEST(FramePacer, FindsOutAVsyncThatDoesNotPaceAndWaitsForTheDisplaysRate) {
     struct Case {
         const char* what;
-        double frameTime;  // between frame starts
+        double frameTime; // between frame starts
         int frames;
         bool holds;
     };

@@ -28,8 +28,7 @@ namespace {
 
 class NodeKindsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zbtest::startSdlVideo();
         ASSERT_TRUE(zbtest::writePng(m_dir.file("red.png"), 8, 8, Rgba{255, 0, 0, 255}));
         ASSERT_TRUE(zbtest::writePng(m_dir.file("white.png"), 8, 8, Rgba{255, 255, 255, 255}));
@@ -43,27 +42,21 @@ protected:
         m_pictures = std::make_unique<zb::PictureBook>(*m_textures, zb::PictureBook::findInFrameCache);
         m_renderer = std::make_unique<zb::SceneRenderer>(*m_painter, *m_textures, *m_pictures);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         zb::SpriteFrameCache::getInstance().removeSpriteFrames();
         zb::BitmapFontCache::getInstance().clear();
         zb::SkeletonDataCache::getInstance().clear();
         zb::FileUtils::getInstance().setAssetRoot("");
     }
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_dir.file(name)) << text;
-    }
-    Ptr<zb::Sprite> square(const std::string& page, float size, float x, float y)
-    {
+    void write(const std::string& name, const std::string& text) { std::ofstream(m_dir.file(name)) << text; }
+    Ptr<zb::Sprite> square(const std::string& page, float size, float x, float y) {
         auto frame = zb::make<zb::SpriteFrame>(page, page, zb::Rect(0, 0, 8, 8), false, zb::Vec2(0, 0),
                                                zb::Size(size, size), 8.0f / size);
         auto s = zb::Sprite::createWithSpriteFrame(frame.get());
         s->setPosition(x, y);
         return s;
     }
-    void render(zb::Node* root)
-    {
+    void render(zb::Node* root) {
         SDL_SetRenderDrawColor(m_view->renderer(), 0, 0, 0, 255);
         SDL_RenderClear(m_view->renderer());
         m_painter->begin(m_view->pixelFit());
@@ -71,9 +64,9 @@ protected:
         m_painter->end();
         m_renderer->endFrame();
     }
-    bool lit(float x, float y)
-    {
-        const Rgba p = zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911.0f - y));
+    bool lit(float x, float y) {
+        const Rgba p =
+            zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911.0f - y));
         return p.r + p.g + p.b > 60;
     }
 
@@ -87,8 +80,7 @@ protected:
 
 } // namespace
 
-TEST_F(NodeKindsTest, LabelsDrawTheirGlyphsFromTheFontPage)
-{
+TEST_F(NodeKindsTest, LabelsDrawTheirGlyphsFromTheFontPage) {
     // One glyph, "I": the left half of the white page, 4 x 8 pixels, advancing 6.
     write("digits.fnt", "info face=\"t\" size=8\ncommon lineHeight=8 base=8 scaleW=8 scaleH=8 pages=1\n"
                         "page id=0 file=\"white.png\"\nchars count=1\n"
@@ -109,8 +101,7 @@ TEST_F(NodeKindsTest, LabelsDrawTheirGlyphsFromTheFontPage)
     EXPECT_FALSE(lit(200, 116));
 }
 
-TEST_F(NodeKindsTest, BarsShowTheirShareInTheirDirection)
-{
+TEST_F(NodeKindsTest, BarsShowTheirShareInTheirDirection) {
     struct BarCase {
         zb::ProgressBar::Direction direction;
         float percent;
@@ -143,8 +134,7 @@ TEST_F(NodeKindsTest, BarsShowTheirShareInTheirDirection)
     EXPECT_FALSE(lit(120, 120)) << "0 % shows nothing";
 }
 
-TEST_F(NodeKindsTest, ClippingNodesShowChildrenInsideOrOutsideTheirStencil)
-{
+TEST_F(NodeKindsTest, ClippingNodesShowChildrenInsideOrOutsideTheirStencil) {
     for (bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "plain");
         auto scene = zb::Scene::create();
@@ -168,8 +158,7 @@ TEST_F(NodeKindsTest, ClippingNodesShowChildrenInsideOrOutsideTheirStencil)
     }
 }
 
-TEST_F(NodeKindsTest, ScrollViewShowsOnlyItsWindow)
-{
+TEST_F(NodeKindsTest, ScrollViewShowsOnlyItsWindow) {
     auto scene = zb::Scene::create();
     auto view = zb::ScrollView::create(zb::Size(100, 50));
     view->setPosition(100, 100);
@@ -192,8 +181,7 @@ TEST_F(NodeKindsTest, ScrollViewShowsOnlyItsWindow)
     EXPECT_GT(cut, 0) << "and out of it";
 }
 
-TEST_F(NodeKindsTest, ParticlesAreEmittedMoveWithTheEffectsTimeAndDie)
-{
+TEST_F(NodeKindsTest, ParticlesAreEmittedMoveWithTheEffectsTimeAndDie) {
     zb::ParticleConfig c;
     c.duration = 0.5f;
     c.maxParticles = 50;
@@ -232,11 +220,11 @@ TEST_F(NodeKindsTest, ParticlesAreEmittedMoveWithTheEffectsTimeAndDie)
 
     scene->removeAllChildren();
     render(scene.get());
-    EXPECT_EQ(m_renderer->particles().particlesOf(effect.get()), nullptr) << "an effect no longer drawn is let go";
+    EXPECT_EQ(m_renderer->particles().particlesOf(effect.get()), nullptr)
+        << "an effect no longer drawn is let go";
 }
 
-TEST_F(NodeKindsTest, SkeletonsDrawTheirPartsPosedByTheAnimation)
-{
+TEST_F(NodeKindsTest, SkeletonsDrawTheirPartsPosedByTheAnimation) {
     zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
         "body.png", "white.png", zb::Rect(0, 0, 8, 8), false, zb::Vec2(0, 0), zb::Size(20, 20), 0.4f));
     write("walker.ExportJson",
@@ -265,22 +253,23 @@ TEST_F(NodeKindsTest, SkeletonsDrawTheirPartsPosedByTheAnimation)
     EXPECT_FALSE(lit(x - 15, 400));
 }
 
-TEST_F(NodeKindsTest, SkeletonBonesStandInTheirParentsAndKeysSetTheirValues)
-{
+TEST_F(NodeKindsTest, SkeletonBonesStandInTheirParentsAndKeysSetTheirValues) {
     zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
         "bone.png", "white.png", zb::Rect(0, 0, 8, 8), false, zb::Vec2(0, 0), zb::Size(20, 20), 0.4f));
     // The box's anchor is its bottom middle: the root bone stands 40 left of the node's place, its
     // hat 30 above it; the walk moves the body from x -40 to 40; the hatter's hat loses its picture
     // half-way.
-    write("hatter.ExportJson",
-          R"({"format": "zembrilo-skeleton", "version": 1, "name": "hatter", "size": [100, 100], "anchor": [0.5, 0],
+    write(
+        "hatter.ExportJson",
+        R"({"format": "zembrilo-skeleton", "version": 1, "name": "hatter", "size": [100, 100], "anchor": [0.5, 0],
               "bones": [{"name": "body", "parent": "", "x": -40, "y": 0, "image": "bone.png", "z": 2},
                         {"name": "hat", "parent": "body", "x": 0, "y": 30, "image": "bone.png", "z": 1}],
               "animations": [{"name": "walk", "duration": 1.0, "loop": false,
                               "tracks": [{"bone": "body", "keys": [{"t": 0, "x": -40}, {"t": 1, "x": 40}]},
                                          {"bone": "hat", "keys": [{"t": 0.5, "image": ""}]}]}]})");
-    write("tree.ExportJson",
-          R"({"format": "zembrilo-skeleton", "version": 1, "name": "tree", "size": [100, 100], "anchor": [0.5, 0],
+    write(
+        "tree.ExportJson",
+        R"({"format": "zembrilo-skeleton", "version": 1, "name": "tree", "size": [100, 100], "anchor": [0.5, 0],
               "bones": [{"name": "body", "parent": "", "x": -40, "y": 0, "image": "bone.png"},
                         {"name": "hat", "parent": "body", "x": 0, "y": 30, "image": "bone.png"}],
               "animations": [{"name": "walk", "duration": 1.0,
@@ -321,8 +310,7 @@ TEST_F(NodeKindsTest, SkeletonBonesStandInTheirParentsAndKeysSetTheirValues)
     EXPECT_FALSE(lit(hx, 630)) << "the hat's picture was switched to none";
 }
 
-TEST_F(NodeKindsTest, PlainTextsWithoutABitmapFontAreSetInATrueTypeFont)
-{
+TEST_F(NodeKindsTest, PlainTextsWithoutABitmapFontAreSetInATrueTypeFont) {
     auto scene = zb::Scene::create();
     auto text = zb::Text::create("Level 12", "", 20.0f);
     ASSERT_EQ(text->getFont(), nullptr);
@@ -339,7 +327,8 @@ TEST_F(NodeKindsTest, PlainTextsWithoutABitmapFontAreSetInATrueTypeFont)
         for (float y = 490; y <= 510; y += 1) {
             if (lit(x, y)) {
                 ++litPixels;
-                blue += zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911 - y)).b;
+                blue +=
+                    zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911 - y)).b;
             }
         }
     }

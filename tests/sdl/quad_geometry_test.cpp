@@ -14,8 +14,7 @@ using zb::NodeQuad;
 namespace {
 
 FrameRegion frame(float x, float y, float w, float h, bool rotated, float ox, float oy, float sw, float sh,
-                  float scale = 1.0f)
-{
+                  float scale = 1.0f) {
     FrameRegion f;
     f.x = x;
     f.y = y;
@@ -36,27 +35,28 @@ struct QuadCase {
     const char* what;
     FrameRegion frame;
     bool flipX, flipY;
-    float x0, y0, x1, y1;      // node-space rectangle expected
+    float x0, y0, x1, y1;     // node-space rectangle expected
     float llU, llV, urU, urV; // texture coordinates expected at the lower left and upper right corners
 };
 
 } // namespace
 
-TEST(QuadGeometry, FrameQuadsInNodeSpace)
-{
+TEST(QuadGeometry, FrameQuadsInNodeSpace) {
     const QuadCase cases[] = {
-        {"untrimmed", frame(10, 20, 30, 40, false, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.1f, 0.3f, 0.4f, 0.1f},
-        {"trimmed, centred", frame(0, 0, 20, 20, false, 0, 0, 40, 40), false, false, 10, 10, 30, 30, 0, 0.1f, 0.2f, 0},
-        {"trimmed, offset right and up", frame(0, 0, 20, 20, false, 5, 3, 40, 40), false, false, 15, 13, 35, 33, 0, 0.1f,
+        {"untrimmed", frame(10, 20, 30, 40, false, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.1f, 0.3f,
+         0.4f, 0.1f},
+        {"trimmed, centred", frame(0, 0, 20, 20, false, 0, 0, 40, 40), false, false, 10, 10, 30, 30, 0, 0.1f,
          0.2f, 0},
-        {"designScale 2 halves every size", frame(0, 0, 20, 20, false, 4, 2, 40, 40, 2), false, false, 7, 6, 17, 16, 0,
-         0.1f, 0.2f, 0},
-        {"flipped x mirrors the trim offset and the texture", frame(0, 0, 20, 20, false, 5, 0, 40, 40), true, false, 5, 10,
-         25, 30, 0.2f, 0.1f, 0, 0},
+        {"trimmed, offset right and up", frame(0, 0, 20, 20, false, 5, 3, 40, 40), false, false, 15, 13, 35,
+         33, 0, 0.1f, 0.2f, 0},
+        {"designScale 2 halves every size", frame(0, 0, 20, 20, false, 4, 2, 40, 40, 2), false, false, 7, 6,
+         17, 16, 0, 0.1f, 0.2f, 0},
+        {"flipped x mirrors the trim offset and the texture", frame(0, 0, 20, 20, false, 5, 0, 40, 40), true,
+         false, 5, 10, 25, 30, 0.2f, 0.1f, 0, 0},
         {"flipped y", frame(0, 0, 20, 20, false, 0, 3, 40, 40), false, true, 10, 7, 30, 27, 0, 0, 0.2f, 0.1f},
         // A 30 x 40 picture stored turned: it covers 40 x 30 texels at (10, 20).
-        {"rotated in the atlas", frame(10, 20, 30, 40, true, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.5f, 0.25f, 0.1f,
-         0.1f},
+        {"rotated in the atlas", frame(10, 20, 30, 40, true, 0, 0, 30, 40), false, false, 0, 0, 30, 40, 0.5f,
+         0.25f, 0.1f, 0.1f},
     };
     for (const QuadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,14 +73,14 @@ TEST(QuadGeometry, FrameQuadsInNodeSpace)
     }
 }
 
-TEST(QuadGeometry, CropKeepsTheLeftPartOfPositionsAndTexture)
-{
+TEST(QuadGeometry, CropKeepsTheLeftPartOfPositionsAndTexture) {
     const NodeQuad full = zb::frameQuad(frame(10, 20, 30, 40, true, 0, 0, 30, 40), false, false);
     struct Crop {
         float fraction, rightX, rightV;
     };
     // Rotated: along the picture's width the texture's v falls from 50/200 to 20/200.
-    const Crop crops[] = {{0.0f, 0, 0.25f}, {0.5f, 15, 0.175f}, {1.0f, 30, 0.1f}, {1.7f, 30, 0.1f}, {-1.0f, 0, 0.25f}};
+    const Crop crops[] = {
+        {0.0f, 0, 0.25f}, {0.5f, 15, 0.175f}, {1.0f, 30, 0.1f}, {1.7f, 30, 0.1f}, {-1.0f, 0, 0.25f}};
     for (const Crop& c : crops) {
         NodeQuad q = zb::cropFromLeft(full, c.fraction);
         EXPECT_NEAR(q.corner[1].x, c.rightX, 1e-4f) << c.fraction;
@@ -91,8 +91,7 @@ TEST(QuadGeometry, CropKeepsTheLeftPartOfPositionsAndTexture)
     }
 }
 
-TEST(QuadGeometry, PlacementGoesThroughTheNodeTransformAndTheWindowFit)
-{
+TEST(QuadGeometry, PlacementGoesThroughTheNodeTransformAndTheWindowFit) {
     NodeQuad q = zb::frameQuad(FrameRegion::wholeTexture(10, 10), false, false);
     zb::QuadTransform m;
     m.a = 0.0f; // turned a quarter: x' = -y + 100, y' = x + 50
@@ -114,8 +113,7 @@ TEST(QuadGeometry, PlacementGoesThroughTheNodeTransformAndTheWindowFit)
 }
 
 // The same four-colour picture stored plain and turned in an atlas draws the same way up.
-TEST(QuadGeometry, RotatedAtlasFrameDrawsUpright)
-{
+TEST(QuadGeometry, RotatedAtlasFrameDrawsUpright) {
     zbtest::startSdlVideo();
     auto view = zb::View::createOffscreen(512, 911);
     ASSERT_TRUE(view);

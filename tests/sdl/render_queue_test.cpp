@@ -14,8 +14,8 @@ using zbtest::readPixel;
 
 namespace {
 
-void quad(DrawVertex out[4], float x0, float y0, float x1, float y1, float r, float g, float b, float a = 1.0f)
-{
+void quad(DrawVertex out[4], float x0, float y0, float x1, float y1, float r, float g, float b,
+          float a = 1.0f) {
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) {
@@ -32,8 +32,7 @@ void quad(DrawVertex out[4], float x0, float y0, float x1, float y1, float r, fl
 
 class RenderQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zbtest::startSdlVideo();
         m_view = zb::View::createOffscreen(64, 64);
         ASSERT_TRUE(m_view);
@@ -41,9 +40,9 @@ protected:
         SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255);
         SDL_RenderClear(m_pRenderer);
     }
-    SDL_Texture* solidTexture(Uint8 r, Uint8 g, Uint8 b)
-    {
-        SDL_Texture* t = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    SDL_Texture* solidTexture(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_Texture* t =
+            SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
         const Uint32 p = 0xff000000u | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
         const Uint32 pixels[4] = {p, p, p, p};
         SDL_UpdateTexture(t, nullptr, pixels, 8);
@@ -56,8 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(RenderQueueTest, OneBatchPerRunOfTextureAndBlend)
-{
+TEST_F(RenderQueueTest, OneBatchPerRunOfTextureAndBlend) {
     SDL_Texture* a = solidTexture(255, 0, 0);
     SDL_Texture* b = solidTexture(0, 255, 0);
     DrawVertex q[4];
@@ -67,8 +65,8 @@ TEST_F(RenderQueueTest, OneBatchPerRunOfTextureAndBlend)
         SDL_Texture* texture;
         SDL_BlendMode blend;
     };
-    const Step steps[] = {{a, SDL_BLENDMODE_BLEND}, {a, SDL_BLENDMODE_BLEND}, {a, SDL_BLENDMODE_BLEND},
-                          {b, SDL_BLENDMODE_BLEND}, {b, SDL_BLENDMODE_ADD},   {a, SDL_BLENDMODE_BLEND},
+    const Step steps[] = {{a, SDL_BLENDMODE_BLEND},      {a, SDL_BLENDMODE_BLEND}, {a, SDL_BLENDMODE_BLEND},
+                          {b, SDL_BLENDMODE_BLEND},      {b, SDL_BLENDMODE_ADD},   {a, SDL_BLENDMODE_BLEND},
                           {nullptr, SDL_BLENDMODE_BLEND}};
     for (const Step& s : steps) {
         queue.addPolygon(s.texture, s.blend, q, 4);
@@ -82,8 +80,7 @@ TEST_F(RenderQueueTest, OneBatchPerRunOfTextureAndBlend)
     SDL_DestroyTexture(b);
 }
 
-TEST_F(RenderQueueTest, DrawsInQueueOrderWithVertexColourAndAlpha)
-{
+TEST_F(RenderQueueTest, DrawsInQueueOrderWithVertexColourAndAlpha) {
     SDL_Texture* white = solidTexture(255, 255, 255);
     RenderQueue queue;
     DrawVertex q[4];
@@ -100,7 +97,7 @@ TEST_F(RenderQueueTest, DrawsInQueueOrderWithVertexColourAndAlpha)
     struct Probe {
         int x, y, r, g, b;
     };
-    const Probe probes[] = {{4, 4, 255, 0, 0}, {24, 24, 0, 0, 255}, {40, 40, 0, 0, 255}, {60, 60, 0, 0, 0},
+    const Probe probes[] = {{4, 4, 255, 0, 0},  {24, 24, 0, 0, 255},  {40, 40, 0, 0, 255}, {60, 60, 0, 0, 0},
                             {50, 4, 0, 128, 0}, {4, 60, 255, 255, 0}, {30, 50, 0, 0, 0}};
     for (const Probe& p : probes) {
         auto px = readPixel(m_pRenderer, p.x, p.y);
@@ -111,8 +108,7 @@ TEST_F(RenderQueueTest, DrawsInQueueOrderWithVertexColourAndAlpha)
     SDL_DestroyTexture(white);
 }
 
-TEST_F(RenderQueueTest, TrianglesAndPolygonsOfManyCornersFill)
-{
+TEST_F(RenderQueueTest, TrianglesAndPolygonsOfManyCornersFill) {
     RenderQueue queue;
     // An octagon around (32, 32) of radius 20.
     DrawVertex oct[8];
@@ -134,13 +130,14 @@ TEST_F(RenderQueueTest, TrianglesAndPolygonsOfManyCornersFill)
 
 // The software renderer copies upright one-colour rectangles as blocks; the picture must be the
 // one the triangles give: positions, flips, colour and alpha, order among other polygons.
-TEST_F(RenderQueueTest, BlockCopiesDrawWhatTrianglesDraw)
-{
+TEST_F(RenderQueueTest, BlockCopiesDrawWhatTrianglesDraw) {
     // A 16 x 16 texture with a different colour in every texel.
-    SDL_Texture* t = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    SDL_Texture* t =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
     Uint32 texels[256];
     for (int i = 0; i < 256; ++i) {
-        texels[i] = 0xff000000u | (static_cast<Uint32>(i % 16 * 16) << 16) | (static_cast<Uint32>(i / 16 * 16) << 8) | 0x40;
+        texels[i] = 0xff000000u | (static_cast<Uint32>(i % 16 * 16) << 16) |
+                    (static_cast<Uint32>(i / 16 * 16) << 8) | 0x40;
     }
     SDL_UpdateTexture(t, nullptr, texels, 64);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -163,12 +160,20 @@ TEST_F(RenderQueueTest, BlockCopiesDrawWhatTrianglesDraw)
         std::swap(q[1].v, q[2].v);
         queue.addPolygon(t, SDL_BLENDMODE_BLEND, q, 4);
         DrawVertex tri[3];
-        tri[0].x = 20; tri[0].y = 20; tri[1].x = 60; tri[1].y = 20; tri[2].x = 20; tri[2].y = 60;
+        tri[0].x = 20;
+        tri[0].y = 20;
+        tri[1].x = 60;
+        tri[1].y = 20;
+        tri[2].x = 20;
+        tri[2].y = 60;
         for (DrawVertex& v : tri) {
-            v.r = 0; v.g = 1; v.b = 0; v.a = 0.5f;
+            v.r = 0;
+            v.g = 1;
+            v.b = 0;
+            v.a = 0.5f;
         }
         queue.addPolygon(nullptr, SDL_BLENDMODE_BLEND, tri, 3); // over the blocks below it
-        quad(q, 30, 30, 50, 50, 0.2f, 0.4f, 0.9f); // a flat block over the triangle
+        quad(q, 30, 30, 50, 50, 0.2f, 0.4f, 0.9f);              // a flat block over the triangle
         queue.addPolygon(nullptr, SDL_BLENDMODE_BLEND, q, 4);
         queue.flush(m_pRenderer, blocks);
         std::vector<Uint32> pixels(64 * 64);
@@ -190,6 +195,7 @@ TEST_F(RenderQueueTest, BlockCopiesDrawWhatTrianglesDraw)
     EXPECT_LE(different, 64 * 64 / 100) << "at most edge pixels may round differently";
     // And the mirrored copy really is mirrored: its left column shows the texture's right one.
     EXPECT_NEAR(zbtest::readPixel(m_pRenderer, 40, 8).r, 15 * 16, 3);
-    EXPECT_NEAR(zbtest::readPixel(m_pRenderer, 8, 34).g, 1 * 16, 3) << "upside down: row 14 shows texture row 1";
+    EXPECT_NEAR(zbtest::readPixel(m_pRenderer, 8, 34).g, 1 * 16, 3)
+        << "upside down: row 14 shows texture row 1";
     SDL_DestroyTexture(t);
 }

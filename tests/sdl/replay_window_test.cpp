@@ -3,8 +3,8 @@
 // the window's own recording of the replay is the same file line for line.
 #include "SdlTestEnv.h"
 
-#include "WholeGamePlay.h"
 #include "../support/VirtualDisplay.h"
+#include "WholeGamePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& path)
-{
+std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> out;
     for (std::string l; std::getline(in, l);) {
@@ -30,8 +29,7 @@ std::vector<std::string> linesOf(const std::string& path)
     return out;
 }
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
@@ -40,17 +38,16 @@ std::string readAll(const std::string& path)
 
 class RecordedGameInTheWindow : public wholegame::WholeGame {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_strRecord = m_dir.file("game.zscript");
         WholeGame::SetUp();
     }
     zbtest::TempDir m_dir;
 };
 
-TEST_F(RecordedGameInTheWindow, ReplaysToTheSameStateAtEveryRecordedFrame)
-{
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "xvfb-run is missing (scripts/test installs it)";
+TEST_F(RecordedGameInTheWindow, ReplaysToTheSameStateAtEveryRecordedFrame) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing (scripts/test installs it)";
     playTheWholeGame(true);
     if (HasFatalFailure()) {
         return;
@@ -68,13 +65,13 @@ TEST_F(RecordedGameInTheWindow, ReplaysToTheSameStateAtEveryRecordedFrame)
     // A small window: the state does not depend on the pixels, and the software renderer draws the
     // game's thousands of frames in seconds. Under the sanitizers, the leaks of the X and D-Bus
     // libraries behind the window are not the game's.
-    const std::string command = zbtest::virtualDisplayCommand() +
-                                "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
-                                "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
-                                "'" ZEMBRILO_GAME_EXE "' --software --hidden --size 64x114 --frames 100000 --store '" +
-                                m_dir.file("window.store") + "' --script '" + m_dir.file("replay.zscript") +
-                                "' --record '" + m_dir.file("window.zscript") + "' > '" + m_dir.file("game.log") +
-                                "' 2>&1";
+    const std::string command =
+        zbtest::virtualDisplayCommand() +
+        "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
+        "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
+        "'" ZEMBRILO_GAME_EXE "' --software --hidden --size 64x114 --frames 100000 --store '" +
+        m_dir.file("window.store") + "' --script '" + m_dir.file("replay.zscript") + "' --record '" +
+        m_dir.file("window.zscript") + "' > '" + m_dir.file("game.log") + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << readAll(m_dir.file("game.log"));
     EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(m_dir.file("game.log"));

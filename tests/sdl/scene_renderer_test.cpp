@@ -18,8 +18,7 @@ namespace {
 
 class SceneRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         zbtest::startSdlVideo();
         ASSERT_TRUE(zbtest::writePng(m_dir.file("red.png"), 8, 8, Rgba{255, 0, 0, 255}));
         ASSERT_TRUE(zbtest::writePng(m_dir.file("blue.png"), 8, 8, Rgba{0, 0, 255, 255}));
@@ -27,26 +26,23 @@ protected:
         ASSERT_TRUE(zbtest::writePng(m_dir.file("wide.png"), 40, 20, Rgba{255, 255, 255, 255}, true));
         m_view = zb::View::createOffscreen(512, 911);
         ASSERT_TRUE(m_view);
-        m_textures = std::make_unique<zb::TextureCache>(m_view->renderer(),
-                                                        [this](const std::string& name) { return m_dir.file(name); });
+        m_textures = std::make_unique<zb::TextureCache>(
+            m_view->renderer(), [this](const std::string& name) { return m_dir.file(name); });
         m_painter = std::make_unique<zb::Painter>(m_view->renderer());
         m_pictures = std::make_unique<zb::PictureBook>(*m_textures, zb::PictureBook::findInFrameCache);
         m_renderer = std::make_unique<zb::SceneRenderer>(*m_painter, *m_textures, *m_pictures);
     }
 
-    Ptr<zb::SpriteFrame> frame(const std::string& page, float w, float h, float scale = 1.0f)
-    {
+    Ptr<zb::SpriteFrame> frame(const std::string& page, float w, float h, float scale = 1.0f) {
         return zb::make<zb::SpriteFrame>(page, page, zb::Rect(0, 0, w, h), false, zb::Vec2(0, 0),
                                          zb::Size(w / scale, h / scale), scale);
     }
-    Ptr<zb::Sprite> sprite(const std::string& page, float x, float y)
-    {
+    Ptr<zb::Sprite> sprite(const std::string& page, float x, float y) {
         auto s = zb::Sprite::createWithSpriteFrame(frame(page, 8, 8).get());
         s->setPosition(x, y);
         return s;
     }
-    void render(zb::Node* root)
-    {
+    void render(zb::Node* root) {
         SDL_SetRenderDrawColor(m_view->renderer(), 0, 0, 0, 255);
         SDL_RenderClear(m_view->renderer());
         m_painter->begin(m_view->pixelFit());
@@ -54,8 +50,7 @@ protected:
         m_painter->end();
     }
     // The pixel under a design point.
-    Rgba at(float x, float y)
-    {
+    Rgba at(float x, float y) {
         return zbtest::readPixel(m_view->renderer(), static_cast<int>(x), static_cast<int>(911.0f - y));
     }
 
@@ -69,8 +64,7 @@ protected:
 
 } // namespace
 
-TEST_F(SceneRendererTest, SpritesArePlacedByAnchorPositionScaleAndRotation)
-{
+TEST_F(SceneRendererTest, SpritesArePlacedByAnchorPositionScaleAndRotation) {
     auto scene = zb::Scene::create();
     auto centred = sprite("red.png", 100, 100); // anchor in the centre by default
     centred->setScale(2.0f);
@@ -111,8 +105,7 @@ TEST_F(SceneRendererTest, SpritesArePlacedByAnchorPositionScaleAndRotation)
     EXPECT_EQ(at(207, 600).r + at(207, 600).g + at(207, 600).b, 0) << "only 10 points wide";
 }
 
-TEST_F(SceneRendererTest, DrawingOrderFollowsZOrderThenArrivalAndNegativeChildrenGoUnder)
-{
+TEST_F(SceneRendererTest, DrawingOrderFollowsZOrderThenArrivalAndNegativeChildrenGoUnder) {
     auto scene = zb::Scene::create();
     auto blueHigh = sprite("blue.png", 100, 100);
     auto redLow = sprite("red.png", 104, 100);
@@ -134,8 +127,7 @@ TEST_F(SceneRendererTest, DrawingOrderFollowsZOrderThenArrivalAndNegativeChildre
     EXPECT_EQ(at(308, 100).b, 255) << "and shows where the parent does not cover it";
 }
 
-TEST_F(SceneRendererTest, VisibilityOpacityColourAndColouredLayers)
-{
+TEST_F(SceneRendererTest, VisibilityOpacityColourAndColouredLayers) {
     auto scene = zb::Scene::create();
     auto hidden = sprite("red.png", 100, 100);
     hidden->addChild(sprite("red.png", 4, 4));
@@ -170,8 +162,7 @@ TEST_F(SceneRendererTest, VisibilityOpacityColourAndColouredLayers)
     EXPECT_EQ(at(160, 420).g, 0);
 }
 
-TEST_F(SceneRendererTest, SceneFadeDrawsTheFadeColourOverTheScene)
-{
+TEST_F(SceneRendererTest, SceneFadeDrawsTheFadeColourOverTheScene) {
     zb::Director& director = zb::Director::getInstance();
     director.reset();
     auto scene = zb::Scene::create();
@@ -198,8 +189,7 @@ TEST_F(SceneRendererTest, SceneFadeDrawsTheFadeColourOverTheScene)
 
 // What the renderer records is what reached the screen: one record per node drawn, in drawing order,
 // with its box in design points; hidden, transparent, clipped-away and off-screen nodes are not in it.
-TEST_F(SceneRendererTest, RecordsWhatItDrewAsTheDrawList)
-{
+TEST_F(SceneRendererTest, RecordsWhatItDrewAsTheDrawList) {
     auto scene = zb::Scene::create();
     auto under = sprite("red.png", 100, 100);
     under->setScale(2.0f);

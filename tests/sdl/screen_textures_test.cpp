@@ -13,8 +13,7 @@
 
 #include <string>
 
-TEST(ScreenTextures, AnotherScreenDropsTheLastOnesTexturesAndIdlePictureFilesGo)
-{
+TEST(ScreenTextures, AnotherScreenDropsTheLastOnesTexturesAndIdlePictureFilesGo) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     for (const char* name : {"jewels.png", "dialog.png", "map.png", "level.png"}) {

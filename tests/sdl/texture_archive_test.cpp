@@ -20,13 +20,12 @@ namespace {
 
 const TextureArchive::Key kKey{0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u};
 
-uint32_t word(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+uint32_t word(const std::vector<uint8_t>& bytes, size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
-std::vector<uint8_t> fakePng(size_t size)
-{
+std::vector<uint8_t> fakePng(size_t size) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (size_t i = png.size(); i < size; ++i) {
         png.push_back(static_cast<uint8_t>(i * 7));
@@ -37,8 +36,7 @@ std::vector<uint8_t> fakePng(size_t size)
 
 } // namespace
 
-TEST(TextureArchive, CipherIsStandardXxtea)
-{
+TEST(TextureArchive, CipherIsStandardXxtea) {
     // The published first test vector of the corrected block cipher: zero key, two zero words.
     const std::vector<uint8_t> zeros(8, 0);
     auto sealed = TextureArchive::seal(zeros.data(), zeros.size(), TextureArchive::Key{0, 0, 0, 0});
@@ -47,8 +45,7 @@ TEST(TextureArchive, CipherIsStandardXxtea)
     EXPECT_EQ(word(sealed, 16), 0x575d8c80u);
 }
 
-TEST(TextureArchive, SealedPicturesOpenWithTheKeyOnly)
-{
+TEST(TextureArchive, SealedPicturesOpenWithTheKeyOnly) {
     for (size_t size : {8u, 9u, 10u, 11u, 12u, 100u, 4099u}) {
         SCOPED_TRACE(size);
         const auto png = fakePng(size);
@@ -67,8 +64,7 @@ TEST(TextureArchive, SealedPicturesOpenWithTheKeyOnly)
     }
 }
 
-TEST(TextureArchive, DamagedArchivesAreRefused)
-{
+TEST(TextureArchive, DamagedArchivesAreRefused) {
     const auto png = fakePng(40);
     const auto sealed = TextureArchive::seal(png.data(), png.size(), kKey);
     struct Damage {
@@ -97,8 +93,7 @@ TEST(TextureArchive, DamagedArchivesAreRefused)
     }
 }
 
-TEST(TextureArchive, CacheLoadsSealedAndPlainPicturesAlike)
-{
+TEST(TextureArchive, CacheLoadsSealedAndPlainPicturesAlike) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     ASSERT_TRUE(zbtest::writePng(dir.file("plain.png"), 8, 4, zbtest::Rgba{0, 0, 255, 255}));

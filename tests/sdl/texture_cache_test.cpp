@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-TEST(TextureCache, LoadsEachFileOnceAndReportsMissingOnesOnce)
-{
+TEST(TextureCache, LoadsEachFileOnceAndReportsMissingOnesOnce) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     ASSERT_TRUE(zbtest::writePng(dir.file("red.png"), 6, 4, zbtest::Rgba{255, 0, 0, 255}));
@@ -53,8 +52,7 @@ TEST(TextureCache, LoadsEachFileOnceAndReportsMissingOnesOnce)
 }
 
 // Regression (issue 17): a 74-byte file claiming 60000 x 60000 pixels took 14 GB in the decoder.
-TEST(TextureCache, APictureClaimingAHugeSizeIsRefusedFromItsHeader)
-{
+TEST(TextureCache, APictureClaimingAHugeSizeIsRefusedFromItsHeader) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     std::string bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -63,9 +61,7 @@ TEST(TextureCache, APictureClaimingAHugeSizeIsRefusedFromItsHeader)
     }
     bytes += std::string{8, 6, 0, 0, 0, 0, 0, 0, 0};
     bytes.resize(74, '\0');
-    {
-        std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes;
-    }
+    { std::ofstream(dir.file("huge.png"), std::ios::binary) << bytes; }
     auto view = zb::View::createOffscreen(16, 16);
     ASSERT_TRUE(view);
     std::vector<std::string> errors;
@@ -84,8 +80,7 @@ TEST(TextureCache, APictureClaimingAHugeSizeIsRefusedFromItsHeader)
 namespace {
 
 // Every pixel of a texture as drawn alone, without blending, on a renderer of its size.
-std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h)
-{
+std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -100,8 +95,7 @@ std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, SDL_Texture* texture, int w
 
 // Issue 23: a PNG is decoded straight into its texture on the software renderer; it must show the
 // very pixels the picture loader gives, transparency included.
-TEST(TextureCache, APngDecodedIntoItsTextureShowsThePicturesOwnPixels)
-{
+TEST(TextureCache, APngDecodedIntoItsTextureShowsThePicturesOwnPixels) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     ASSERT_TRUE(zbtest::writePng(dir.file("quads.png"), 8, 6, zbtest::Rgba{}, true));
@@ -124,8 +118,7 @@ TEST(TextureCache, APngDecodedIntoItsTextureShowsThePicturesOwnPixels)
 
 // Issue 23: textures a screen no longer draws are dropped and come back when drawn again; the
 // memory report follows them.
-TEST(TextureCache, DroppedTexturesAreLoadedAgainWhenNextAskedFor)
-{
+TEST(TextureCache, DroppedTexturesAreLoadedAgainWhenNextAskedFor) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     ASSERT_TRUE(zbtest::writePng(dir.file("map.png"), 10, 10, zbtest::Rgba{0, 255, 0, 255}));
@@ -141,7 +134,8 @@ TEST(TextureCache, DroppedTexturesAreLoadedAgainWhenNextAskedFor)
     const zb::TextureCache::Entry& level = cache.get("level.png");
     EXPECT_EQ(cache.textureBytes(), 4 * (100 + 20 + 4));
 
-    EXPECT_EQ(cache.dropUnusedSince(levelShown, [](const std::string& name) { return name == "page.png"; }), 400);
+    EXPECT_EQ(cache.dropUnusedSince(levelShown, [](const std::string& name) { return name == "page.png"; }),
+              400);
     EXPECT_FALSE(cache.isHeld("map.png"));
     EXPECT_TRUE(cache.isHeld("page.png")) << "kept when asked to";
     EXPECT_TRUE(cache.isHeld("level.png")) << "asked for since";

@@ -7,8 +7,7 @@
 
 #include <SDL_image.h>
 
-TEST(View, ScreenshotHoldsTheDrawnPicture)
-{
+TEST(View, ScreenshotHoldsTheDrawnPicture) {
     zbtest::startSdlVideo();
     zbtest::TempDir dir;
     auto view = zb::View::createOffscreen(40, 30);
@@ -39,8 +38,7 @@ TEST(View, ScreenshotHoldsTheDrawnPicture)
     EXPECT_FALSE(view->savePng(dir.file("no/such/folder/shot.png")));
 }
 
-TEST(View, WindowOnTheDummyDriverHasTheDesignSize)
-{
+TEST(View, WindowOnTheDummyDriverHasTheDesignSize) {
     zbtest::startSdlVideo();
     zb::ViewOptions options;
     options.hidden = true;

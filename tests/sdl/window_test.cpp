@@ -44,38 +44,37 @@ const float kBoardY = 428.17f - kRows * kCell / 2.0f;
 // starts 1.2 s later; by this frame the board has been ready for a while.
 constexpr int kAfterGoalDialog = 360;
 
-bool haveXvfb()
-{
+bool haveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 // Runs the game under a virtual display; returns its exit status. Its log goes to game.log, and
 // so does its standard output unless a file is named for it.
-int runGame(const std::string& args, const zbtest::TempDir& dir, const std::string& output = std::string())
-{
+int runGame(const std::string& args, const zbtest::TempDir& dir, const std::string& output = std::string()) {
     // Under the sanitizers, the leaks of the X and D-Bus libraries behind the window are not the game's.
     const std::string command = zbtest::virtualDisplayCommand() +
                                 "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "
-                                "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS "':print_suppressions=0 "
-                                "'" ZEMBRILO_GAME_EXE "' --software --store '" + dir.file("store.dat") + "' " + args +
+                                "LSAN_OPTIONS=suppressions='" ZEMBRILO_LSAN_SUPPRESSIONS
+                                "':print_suppressions=0 "
+                                "'" ZEMBRILO_GAME_EXE "' --software --store '" +
+                                dir.file("store.dat") + "' " + args +
                                 (output.empty() ? " > '" + dir.file("game.log") + "' 2>&1"
                                                 : " > '" + output + "' 2> '" + dir.file("game.log") + "'");
     return std::system(command.c_str());
 }
 
-std::string readAll(const std::string& path)
-{
+std::string readAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string cellsOf(const std::string& dump)
-{
+std::string cellsOf(const std::string& dump) {
     const size_t from = dump.find("\"cells\":[");
     const size_t to = dump.find(']', from);
-    return from == std::string::npos || to == std::string::npos ? std::string() : dump.substr(from, to + 1 - from);
+    return from == std::string::npos || to == std::string::npos ? std::string()
+                                                                : dump.substr(from, to + 1 - from);
 }
 
 // Mean colour of a rectangle of a picture (pixel rows downwards).
@@ -83,12 +82,12 @@ struct Mean {
     double r = 0, g = 0, b = 0;
 };
 
-Mean meanOf(SDL_Surface* s, int x0, int y0, int x1, int y1)
-{
+Mean meanOf(SDL_Surface* s, int x0, int y0, int x1, int y1) {
     Mean m;
     int n = 0;
     for (int y = y0; y < y1; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = x0; x < x1; ++x) {
             m.r += (row[x] >> 16) & 0xff;
             m.g += (row[x] >> 8) & 0xff;
@@ -104,15 +103,13 @@ Mean meanOf(SDL_Surface* s, int x0, int y0, int x1, int y1)
     return m;
 }
 
-double distance(const Mean& a, const Mean& b)
-{
+double distance(const Mean& a, const Mean& b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
 }
 
 // The inner part of a cell (or of the cell-sized square at col, row even off the board) in pixels,
 // leaving out the rim where the board's frame runs.
-void cellPixels(int col, int row, int& x0, int& y0, int& x1, int& y1)
-{
+void cellPixels(int col, int row, int& x0, int& y0, int& x1, int& y1) {
     constexpr float kRim = 7.0f;
     const float left = kBoardX + col * kCell, bottom = kBoardY + row * kCell;
     x0 = static_cast<int>(std::ceil(left + kRim));
@@ -121,8 +118,7 @@ void cellPixels(int col, int row, int& x0, int& y0, int& x1, int& y1)
     y1 = static_cast<int>(std::floor(911.0f - bottom - kRim));
 }
 
-bool isHole(int col, int row)
-{
+bool isHole(int col, int row) {
     for (const auto& h : kHoles) {
         if (h.first == col && h.second == row) {
             return true;
@@ -132,8 +128,7 @@ bool isHole(int col, int row)
 }
 
 // The number after `"key":` at or after from, or -1.
-long numberAfter(const std::string& text, const std::string& key, size_t from = 0)
-{
+long numberAfter(const std::string& text, const std::string& key, size_t from = 0) {
     const std::string marker = "\"" + key + "\":";
     const size_t at = text.find(marker, from);
     if (at == std::string::npos) {
@@ -143,8 +138,7 @@ long numberAfter(const std::string& text, const std::string& key, size_t from = 
 }
 
 // Pieces by (col, row) from a cells dump: every {"c":..,"r":..,"hole":0,"piece":..} entry.
-std::map<std::pair<int, int>, int> piecesOf(const std::string& cells)
-{
+std::map<std::pair<int, int>, int> piecesOf(const std::string& cells) {
     std::map<std::pair<int, int>, int> pieces;
     for (size_t at = cells.find("{\"c\":"); at != std::string::npos; at = cells.find("{\"c\":", at + 1)) {
         const size_t end = cells.find('}', at);
@@ -158,8 +152,7 @@ std::map<std::pair<int, int>, int> piecesOf(const std::string& cells)
     return pieces;
 }
 
-bool lineThrough(const std::map<std::pair<int, int>, int>& p, int col, int row)
-{
+bool lineThrough(const std::map<std::pair<int, int>, int>& p, int col, int row) {
     auto at = [&](int c, int r) {
         auto f = p.find({c, r});
         return f == p.end() || f->second > 5 ? -1 : f->second;
@@ -169,16 +162,20 @@ bool lineThrough(const std::map<std::pair<int, int>, int>& p, int col, int row)
         return false;
     }
     int h = 1, v = 1;
-    for (int c = col - 1; at(c, row) == colour; --c) ++h;
-    for (int c = col + 1; at(c, row) == colour; ++c) ++h;
-    for (int r = row - 1; at(col, r) == colour; --r) ++v;
-    for (int r = row + 1; at(col, r) == colour; ++r) ++v;
+    for (int c = col - 1; at(c, row) == colour; --c)
+        ++h;
+    for (int c = col + 1; at(c, row) == colour; ++c)
+        ++h;
+    for (int r = row - 1; at(col, r) == colour; --r)
+        ++v;
+    for (int r = row + 1; at(col, r) == colour; ++r)
+        ++v;
     return h >= 3 || v >= 3;
 }
 
-// The picture of a run, as 32-bit pixels; null (with the reason in the test's failures) when it cannot be read.
-SDL_Surface* loadShot(const std::string& path)
-{
+// The picture of a run, as 32-bit pixels; null (with the reason in the test's failures) when it cannot be
+// read.
+SDL_Surface* loadShot(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
     if (!loaded) {
@@ -189,7 +186,6 @@ SDL_Surface* loadShot(const std::string& path)
     return s;
 }
 
-
 // The draw lists of a script's output: one list of records per `draw` line, with its frame.
 struct DrawnFrame {
     long frame = -1;
@@ -197,8 +193,7 @@ struct DrawnFrame {
     std::shared_ptr<json_t> root;
 };
 
-std::vector<DrawnFrame> drawListsOf(const std::string& output)
-{
+std::vector<DrawnFrame> drawListsOf(const std::string& output) {
     std::vector<DrawnFrame> out;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -221,27 +216,24 @@ std::vector<DrawnFrame> drawListsOf(const std::string& output)
     return out;
 }
 
-std::string textOf(json_t* record, const char* key)
-{
+std::string textOf(json_t* record, const char* key) {
     const char* v = json_string_value(json_object_get(record, key));
     return v ? v : "";
 }
 
-double numberOf(json_t* record, const char* key)
-{
+double numberOf(json_t* record, const char* key) {
     return json_number_value(json_object_get(record, key));
 }
 
 // A record as the test names it: kind, picture, text and node name.
-std::string describe(json_t* r)
-{
-    return textOf(r, "kind") + " " + textOf(r, "picture") + " '" + textOf(r, "text") + "' " + textOf(r, "name");
+std::string describe(json_t* r) {
+    return textOf(r, "kind") + " " + textOf(r, "picture") + " '" + textOf(r, "text") + "' " +
+           textOf(r, "name");
 }
 
 } // namespace
 
-TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
-{
+TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard) {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
     const std::string shot = dir.file("level.png"), bareShot = dir.file("bare.png");
@@ -251,8 +243,8 @@ TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
               0)
         << readAll(dir.file("game.log"));
     // The same screen with a board of one cell: what lies around and under the board.
-    ASSERT_EQ(runGame("--level-file '" + kBareLevel + "' --seed 7 --frames " + std::to_string(kAfterGoalDialog) +
-                          " --screenshot '" + bareShot + "'",
+    ASSERT_EQ(runGame("--level-file '" + kBareLevel + "' --seed 7 --frames " +
+                          std::to_string(kAfterGoalDialog) + " --screenshot '" + bareShot + "'",
                       dir),
               0)
         << readAll(dir.file("game.log"));
@@ -286,8 +278,7 @@ TEST(GameWindow, ScreenshotShowsCellsAndHolesWhereTheLevelScreenPutsTheBoard)
     SDL_FreeSurface(s);
 }
 
-TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
-{
+TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes) {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
 
@@ -297,7 +288,8 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
         script << "level-file " << kLevel << "\nseed 11\nstart\ndump\n";
     }
     const std::string sim = "'" ZEMBRILO_SIM_EXE "' ";
-    ASSERT_EQ(std::system((sim + "'" + dir.file("first.txt") + "' > '" + dir.file("first.json") + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system((sim + "'" + dir.file("first.txt") + "' > '" + dir.file("first.json") + "'").c_str()), 0);
     const std::string first = readAll(dir.file("first.json"));
     const int readyFrame = static_cast<int>(numberAfter(first, "frame"));
     ASSERT_GE(readyFrame, 0);
@@ -329,10 +321,11 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
 
     {
         std::ofstream script(dir.file("swap.txt"));
-        script << "level-file " << kLevel << "\nseed 11\nstart\nswap " << swapCol << " " << swapRow << " " << dir_
-               << "\ndump\n";
+        script << "level-file " << kLevel << "\nseed 11\nstart\nswap " << swapCol << " " << swapRow << " "
+               << dir_ << "\ndump\n";
     }
-    ASSERT_EQ(std::system((sim + "'" + dir.file("swap.txt") + "' > '" + dir.file("swap.json") + "'").c_str()), 0);
+    ASSERT_EQ(std::system((sim + "'" + dir.file("swap.txt") + "' > '" + dir.file("swap.json") + "'").c_str()),
+              0);
     const std::string swapped = readAll(dir.file("swap.json"));
     const std::string expected = cellsOf(swapped.substr(swapped.rfind("{\"level\"")));
     const int settledFrame = static_cast<int>(numberAfter(swapped, "frame", swapped.rfind("{\"level\"")));
@@ -341,14 +334,15 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
 
     // The same drag in the window (--drag: a script's drag), from the piece's centre 40 board units along.
     const float px = kBoardX + (swapCol + 0.5f) * kCell, py = kBoardY + (swapRow + 0.5f) * kCell;
-    const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f), qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
+    const float qx = px + (dir_ == "right" ? 40.0f * kScale : 0.0f),
+                qy = py + (dir_ == "up" ? 40.0f * kScale : 0.0f);
     std::ostringstream drag;
     // The window's level has its goal dialog first: the board waits longer before it is ready, and
     // nothing on it changes meanwhile.
     drag << kAfterGoalDialog << ":" << px << "," << py << ":" << qx << "," << qy;
     const int frames = kAfterGoalDialog + (settledFrame - readyFrame) + 6 + 60;
-    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 11 --frames " + std::to_string(frames) + " --drag " +
-                          drag.str() + " --dump-board '" + dir.file("game.json") + "'",
+    ASSERT_EQ(runGame("--level-file '" + kLevel + "' --seed 11 --frames " + std::to_string(frames) +
+                          " --drag " + drag.str() + " --dump-board '" + dir.file("game.json") + "'",
                       dir),
               0)
         << readAll(dir.file("game.log"));
@@ -357,8 +351,7 @@ TEST(GameWindow, MouseDragSwapsAsTheSimulatorDoes)
 
 // A script's bad line or a screen that never shows ends the game with the simulator's exit code
 // and its message.
-TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes)
-{
+TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes) {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     struct Case {
         const char* script;
@@ -379,7 +372,8 @@ TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes)
         const int status = runGame("--frames 100000 --script '" + dir.file("s.txt") + "'", dir);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
-        EXPECT_NE(readAll(dir.file("game.log")).find(c.message), std::string::npos) << readAll(dir.file("game.log"));
+        EXPECT_NE(readAll(dir.file("game.log")).find(c.message), std::string::npos)
+            << readAll(dir.file("game.log"));
     }
 }
 
@@ -388,20 +382,21 @@ TEST(GameWindow, ScriptErrorsEndTheGameWithTheSimulatorsExitCodes)
 // simulator finds in the scene, each box within a point. The draws come on the map (after a second
 // in the background, where the game's time stands still), as the level opens (its help overlay up)
 // and after its first move once the effects have gone.
-TEST(GameWindow, DrawsWhatTheSimulatorFindsInTheSameScriptedLevel)
-{
+TEST(GameWindow, DrawsWhatTheSimulatorFindsInTheSameScriptedLevel) {
     ASSERT_TRUE(haveXvfb()) << "xvfb-run is missing (scripts/test installs it)";
     zbtest::TempDir dir;
     {
         std::ofstream script(dir.file("level.txt"));
-        script << "seed 5\nwait-for LevelLayer\nbackground\nstep 60\nforeground\ndraw\nlevel 1\ndraw\nswap 3 3 down\n"
+        script << "seed 5\nwait-for LevelLayer\nbackground\nstep 60\nforeground\ndraw\nlevel 1\ndraw\nswap 3 "
+                  "3 down\n"
                   "step 240\ndraw\nquit\n";
     }
     const std::string sim = "'" ZEMBRILO_SIM_EXE "' --game --store '" + dir.file("sim.dat") + "' '" +
-                            dir.file("level.txt") + "' > '" + dir.file("sim.json") + "' 2> '" + dir.file("sim.log") + "'";
+                            dir.file("level.txt") + "' > '" + dir.file("sim.json") + "' 2> '" +
+                            dir.file("sim.log") + "'";
     ASSERT_EQ(std::system(sim.c_str()), 0) << readAll(dir.file("sim.log"));
-    ASSERT_EQ(runGame("--frames 100000 --script '" + dir.file("level.txt") + "' --dump-draw '" + dir.file("last.json") +
-                          "'",
+    ASSERT_EQ(runGame("--frames 100000 --script '" + dir.file("level.txt") + "' --dump-draw '" +
+                          dir.file("last.json") + "'",
                       dir, dir.file("window.json")),
               0)
         << readAll(dir.file("game.log"));
@@ -421,7 +416,8 @@ TEST(GameWindow, DrawsWhatTheSimulatorFindsInTheSameScriptedLevel)
             json_t* h = headless[f].draws[i];
             ASSERT_EQ(describe(w), describe(h)) << "record " << i;
             for (const char* key : {"x", "y", "w", "h"}) {
-                EXPECT_NEAR(numberOf(w, key), numberOf(h, key), 1.0) << key << " of record " << i << ": " << describe(h);
+                EXPECT_NEAR(numberOf(w, key), numberOf(h, key), 1.0)
+                    << key << " of record " << i << ": " << describe(h);
             }
             EXPECT_NEAR(numberOf(w, "opacity"), numberOf(h, "opacity"), 0.01) << describe(h);
         }

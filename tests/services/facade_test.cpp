@@ -104,12 +104,13 @@ TEST_F(FacadeTest, BuyAnswersWithTheShopWaiting) {
         int unclaimedCoins; // credited by the facade itself
     };
     const Case cases[] = {
-        {1002, 1, 1002, {{2, 1}}, 0}, {1000, 1, 1000, {{0, 1}}, 0},
-        {1005, 0, 1005, {}, 0},                        // failed: the shop is not told
-        {1005, -1, 1005, {}, 0},                       // cancelled
-        {1002, 1, 1003, {}, kUnclaimedPurchaseCoins},  // paid while the shop waits for another product
-        {1002, 0, 1003, {}, 0},                        // ... and failed
-        {0, 1, 1001, {}, 0},                           // answered before: the host repeats itself
+        {1002, 1, 1002, {{2, 1}}, 0},
+        {1000, 1, 1000, {{0, 1}}, 0},
+        {1005, 0, 1005, {}, 0},                       // failed: the shop is not told
+        {1005, -1, 1005, {}, 0},                      // cancelled
+        {1002, 1, 1003, {}, kUnclaimedPurchaseCoins}, // paid while the shop waits for another product
+        {1002, 0, 1003, {}, 0},                       // ... and failed
+        {0, 1, 1001, {}, 0},                          // answered before: the host repeats itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.product) + " -> " + std::to_string(c.sku));

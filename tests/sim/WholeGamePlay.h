@@ -20,7 +20,6 @@
 
 namespace wholegame {
 
-
 struct Json {
     json_t* m_p = nullptr;
     explicit Json(const std::string& text) {
@@ -33,8 +32,12 @@ struct Json {
     json_t* get(const char* key) const { return json_object_get(m_p, key); }
 };
 
-inline std::string text(json_t* v) { return json_is_string(v) ? json_string_value(v) : std::string(); }
-inline double number(json_t* object, const char* key) { return json_number_value(json_object_get(object, key)); }
+inline std::string text(json_t* v) {
+    return json_is_string(v) ? json_string_value(v) : std::string();
+}
+inline double number(json_t* object, const char* key) {
+    return json_number_value(json_object_get(object, key));
+}
 
 struct Draw {
     std::string kind, picture, source, text, name;
@@ -59,24 +62,23 @@ inline std::vector<Draw> draws(const std::string& line) {
 
 inline const Draw* named(const std::vector<Draw>& list, const std::string& name) {
     for (const Draw& d : list)
-        if (d.name == name)
-            return &d;
+        if (d.name == name) return &d;
     return nullptr;
 }
 
 // The colour group of a piece kind (plain pieces and their row, column and bomb forms), or -1.
 inline int colourOf(long kind) {
-    if (kind >= 0 && kind < 6)
-        return static_cast<int>(kind);
-    if (kind >= 6 && kind <= 23)
-        return static_cast<int>((kind - 6) / 3);
+    if (kind >= 0 && kind < 6) return static_cast<int>(kind);
+    if (kind >= 6 && kind <= 23) return static_cast<int>((kind - 6) / 3);
     return -1;
 }
 
 struct Board {
     int cols = 0, rows = 0;
     std::vector<int> colour; // -1: nothing that matches
-    int at(int c, int r) const { return c < 0 || r < 0 || c >= cols || r >= rows ? -1 : colour[r * cols + c]; }
+    int at(int c, int r) const {
+        return c < 0 || r < 0 || c >= cols || r >= rows ? -1 : colour[r * cols + c];
+    }
     int run(int c, int r, int dc, int dr) const {
         const int k = at(c, r);
         int n = 0;
@@ -100,8 +102,7 @@ inline Board boardOf(const std::string& dump) {
     for (size_t i = 0; i < json_array_size(cells); ++i) {
         json_t* cell = json_array_get(cells, i);
         json_t* piece = json_object_get(cell, "piece");
-        if (!piece || json_object_get(cell, "lock"))
-            continue;
+        if (!piece || json_object_get(cell, "lock")) continue;
         const int c = static_cast<int>(number(cell, "c")), r = static_cast<int>(number(cell, "r"));
         b.colour[static_cast<size_t>(r * b.cols + c)] = colourOf(json_integer_value(piece));
     }
@@ -131,10 +132,11 @@ inline std::string chooseSwap(const std::string& dump, bool forGoal) {
                 std::swap(after.colour[static_cast<size_t>(r * board.cols + c)],
                           after.colour[static_cast<size_t>(r2 * board.cols + c2)]);
                 const int a = after.line(c, r), b = after.line(c2, r2);
-                if (a < 3 && b < 3)
-                    continue;
-                const int goalCells = (a >= 3 && after.at(c, r) == goal ? a : 0) + (b >= 3 && after.at(c2, r2) == goal ? b : 0);
-                const int score = forGoal ? goalCells * 10 + std::max(a, b) : -goalCells * 100 + r * 10 - std::max(a, b);
+                if (a < 3 && b < 3) continue;
+                const int goalCells =
+                    (a >= 3 && after.at(c, r) == goal ? a : 0) + (b >= 3 && after.at(c2, r2) == goal ? b : 0);
+                const int score =
+                    forGoal ? goalCells * 10 + std::max(a, b) : -goalCells * 100 + r * 10 - std::max(a, b);
                 if (score > bestScore) {
                     bestScore = score;
                     best = std::to_string(c) + " " + std::to_string(r) + (d == 0 ? " right" : " up");
@@ -161,8 +163,7 @@ protected:
         const bool ok = m_pSession->script().runLine(command, out, failure);
         EXPECT_TRUE(ok) << command << ": " << failure.m_strMessage;
         std::string s = out.str();
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
     // "Scene|Layer|..." of a `screen` line.
@@ -188,8 +189,7 @@ protected:
         const std::vector<Draw> list = draws(line("draw"));
         const Draw* d = named(list, name);
         EXPECT_NE(d, nullptr) << name << " is not drawn";
-        if (!d)
-            return false;
+        if (!d) return false;
         EXPECT_EQ(d->source, source) << name;
         line("tap " + d->at());
         return true;
@@ -208,24 +208,24 @@ protected:
     void helpMove() {
         GameLayer* level = GameLayer::getInstance();
         ASSERT_NE(level, nullptr);
-        if (!level->isHelpVisible())
-            return;
+        if (!level->isHelpVisible()) return;
         const LevelPoint* hp = level->levelInfo().help_points;
-        const char* dir = hp[1].x > hp[0].x ? "right" : hp[1].x < hp[0].x ? "left" : hp[1].y > hp[0].y ? "up" : "down";
-        line("swap " + std::to_string(static_cast<int>(hp[0].x)) + " " + std::to_string(static_cast<int>(hp[0].y)) +
-             " " + dir);
+        const char* dir = hp[1].x > hp[0].x   ? "right"
+                          : hp[1].x < hp[0].x ? "left"
+                          : hp[1].y > hp[0].y ? "up"
+                                              : "down";
+        line("swap " + std::to_string(static_cast<int>(hp[0].x)) + " " +
+             std::to_string(static_cast<int>(hp[0].y)) + " " + dir);
         EXPECT_FALSE(level->isHelpVisible()) << "the taught move hides the overlay";
     }
     // Plays until a dialog waits over the level: for the goal, or keeping away from it.
     std::string playUntilADialogWaits(bool forGoal) {
         std::string dump = line("dump");
         for (int moves = 0; moves < 60; ++moves) {
-            if (screen() != "GameLayer" || flag(dump, "g_GameOver"))
-                break;
+            if (screen() != "GameLayer" || flag(dump, "g_GameOver")) break;
             const std::string swap = chooseSwap(dump, forGoal);
             EXPECT_FALSE(swap.empty()) << "no line to make on a quiet board";
-            if (swap.empty())
-                break;
+            if (swap.empty()) break;
             line("swap " + swap);
             dump = line("dump");
         }
@@ -238,7 +238,7 @@ public:
     void playTheWholeGame(bool visitShop);
 
 protected:
-    TempStore m_store; // a fresh store in a folder of its own
+    TempStore m_store;       // a fresh store in a folder of its own
     std::string m_strRecord; // where the session is recorded; empty: not recorded
     std::unique_ptr<GameSession> m_pSession;
 };
@@ -276,8 +276,7 @@ inline void WholeGame::playTheWholeGame(bool visitShop) {
     const std::vector<Draw> map = draws(line("draw"));
     const Draw* one = nullptr;
     for (const Draw& d : map)
-        if (d.kind == "label" && d.text == "1" && d.name == "number")
-            one = &d;
+        if (d.kind == "label" && d.text == "1" && d.name == "number") one = &d;
     ASSERT_NE(one, nullptr) << "level 1's number is drawn on the map";
     line("tap " + one->at());
     line("wait-for GameLayer");
@@ -285,8 +284,7 @@ inline void WholeGame::playTheWholeGame(bool visitShop) {
     line("settle");
     EXPECT_EQ(screen(), "GameLayer|HelpLayer") << "level 1 teaches its first move";
     helpMove();
-    if (HasFatalFailure())
-        return;
+    if (HasFatalFailure()) return;
     const std::string won = playUntilADialogWaits(true);
     EXPECT_TRUE(flag(won, "g_GameWin")) << won.substr(0, 400);
     line("wait-for CompleteLayer 60");

@@ -20,7 +20,8 @@ namespace {
 
 bool assetsBuilt() {
     const std::string root = ZEMBRILO_ASSET_ROOT;
-    return std::ifstream(root + "/screen/level_001_001").good() && std::ifstream(root + "/csb_ui/signLayer.csb").good();
+    return std::ifstream(root + "/screen/level_001_001").good() &&
+           std::ifstream(root + "/csb_ui/signLayer.csb").good();
 }
 
 struct Json {
@@ -35,7 +36,9 @@ struct Json {
     json_t* get(const char* key) const { return json_object_get(m_p, key); }
 };
 
-std::string text(json_t* v) { return json_is_string(v) ? json_string_value(v) : std::string(); }
+std::string text(json_t* v) {
+    return json_is_string(v) ? json_string_value(v) : std::string();
+}
 
 // The scene and layers of a `screen` line as "Scene|Layer|Layer".
 std::string screenOf(const std::string& line) {
@@ -52,10 +55,10 @@ struct Driver {
     std::string line(const std::string& command) {
         std::ostringstream out;
         script::GameScript::Failure failure;
-        EXPECT_TRUE(session.script().runLine(command, out, failure)) << command << ": " << failure.m_strMessage;
+        EXPECT_TRUE(session.script().runLine(command, out, failure))
+            << command << ": " << failure.m_strMessage;
         std::string s = out.str();
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
+        if (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
     script::GameScript::Failure fail(const std::string& command) {
@@ -67,15 +70,17 @@ struct Driver {
 };
 
 // The draw of that name in a `draw` line; false when none.
-bool findDraw(const std::string& drawLine, const std::string& name, float& cx, float& cy, std::string& source) {
+bool findDraw(const std::string& drawLine, const std::string& name, float& cx, float& cy,
+              std::string& source) {
     Json j(drawLine);
     json_t* draws = j.get("draws");
     for (size_t i = 0; i < json_array_size(draws); ++i) {
         json_t* d = json_array_get(draws, i);
-        if (text(json_object_get(d, "name")) != name)
-            continue;
-        cx = static_cast<float>(json_number_value(json_object_get(d, "x")) + json_number_value(json_object_get(d, "w")) / 2);
-        cy = static_cast<float>(json_number_value(json_object_get(d, "y")) + json_number_value(json_object_get(d, "h")) / 2);
+        if (text(json_object_get(d, "name")) != name) continue;
+        cx = static_cast<float>(json_number_value(json_object_get(d, "x")) +
+                                json_number_value(json_object_get(d, "w")) / 2);
+        cy = static_cast<float>(json_number_value(json_object_get(d, "y")) +
+                                json_number_value(json_object_get(d, "h")) / 2);
         source = text(json_object_get(d, "source"));
         return true;
     }
@@ -83,8 +88,7 @@ bool findDraw(const std::string& drawLine, const std::string& name, float& cx, f
 }
 
 TEST(GameMode, TheGameOpensOnItsLoadingScreenThenTheMapWithTheDailySignIn) {
-    if (!assetsBuilt())
-        GTEST_SKIP() << "the assets have not been built";
+    if (!assetsBuilt()) GTEST_SKIP() << "the assets have not been built";
     Driver d;
     d.line("seed 7");
     EXPECT_EQ(screenOf(d.line("screen")), "LoadScene");
@@ -108,15 +112,13 @@ std::string labelText(const std::string& drawLine, const std::string& name) {
     json_t* draws = j.get("draws");
     for (size_t i = 0; i < json_array_size(draws); ++i) {
         json_t* d = json_array_get(draws, i);
-        if (text(json_object_get(d, "name")) == name)
-            return text(json_object_get(d, "text"));
+        if (text(json_object_get(d, "name")) == name) return text(json_object_get(d, "text"));
     }
     return std::string();
 }
 
 TEST(GameMode, ABoosterIsTakenFromTheBarAndWithoutStockItsPurchaseOpens) {
-    if (!assetsBuilt())
-        GTEST_SKIP() << "the assets have not been built";
+    if (!assetsBuilt()) GTEST_SKIP() << "the assets have not been built";
     Driver d;
     d.line("seed 7");
     d.line("wait-for LevelLayer");
@@ -128,17 +130,18 @@ TEST(GameMode, ABoosterIsTakenFromTheBarAndWithoutStockItsPurchaseOpens) {
     EXPECT_EQ(labelText(after, "hud_stock_0"), "") << "the hammer was used: no stock count shows";
     EXPECT_EQ(labelText(after, "hud_stock_1"), "1") << "the bomb is still there";
     d.line("booster 0 3 3");
-    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer|BuyBooster") << "no stock: the purchase opens, settle returns";
+    EXPECT_EQ(screenOf(d.line("screen")), "GameLayer|BuyBooster")
+        << "no stock: the purchase opens, settle returns";
 }
 
 TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
-    if (!assetsBuilt())
-        GTEST_SKIP() << "the assets have not been built";
+    if (!assetsBuilt()) GTEST_SKIP() << "the assets have not been built";
     GameSession session{GameSession::Options{}};
     std::istringstream in("background\n"
                           "wait-for LevelLayer 10\n");
     std::ostringstream out, err;
-    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck) << "in the background the loading stands still";
+    EXPECT_EQ(session.run(in, out, err), script::GameScript::kStuck)
+        << "in the background the loading stands still";
     EXPECT_EQ(err.str(), "line 2: LevelLayer never showed\n");
     std::istringstream more("foreground\n"
                             "wait-for LevelLayer 10\n"
@@ -149,24 +152,26 @@ TEST(GameMode, TheBackgroundHoldsTheGameAndTheBackKeyOnTheMapEndsTheScript) {
     std::ostringstream out2, err2;
     EXPECT_EQ(session.run(more, out2, err2), script::GameScript::kDone) << err2.str();
     const std::string printed = out2.str();
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "the back key closed the game: " << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1)
+        << "the back key closed the game: " << printed;
     EXPECT_EQ(screenOf(printed), "LevelLayer|SignLayer");
 }
 
 TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
-    if (!assetsBuilt())
-        GTEST_SKIP() << "the assets have not been built";
+    if (!assetsBuilt()) GTEST_SKIP() << "the assets have not been built";
     Driver d;
     struct Case {
         const char* line;
         int code;
         const char* message;
     } cases[] = {
-        {"wait-for NoSuchLayer", script::GameScript::kBadScript, "wait-for: unknown screen or dialog NoSuchLayer"},
+        {"wait-for NoSuchLayer", script::GameScript::kBadScript,
+         "wait-for: unknown screen or dialog NoSuchLayer"},
         {"wait-for ShopLayer 0.5", script::GameScript::kStuck, "ShopLayer never showed"},
         {"swap 1 1 up", script::GameScript::kBadScript, "swap needs a level screen on show"},
         {"level 433", script::GameScript::kBadScript, "level needs a level number from 1 to 432"},
-        {"start", script::GameScript::kBadScript, "start is a command of the level mode; in the whole game use level N"},
+        {"start", script::GameScript::kBadScript,
+         "start is a command of the level mode; in the whole game use level N"},
         {"tap 10", script::GameScript::kBadScript, "tap needs a point: x and y in design points"},
         {"drag 1 2 3 4 0", script::GameScript::kBadScript,
          "drag needs two points in design points and, optionally, a number of frames"},
@@ -186,7 +191,8 @@ TEST(GameMode, BadCommandsAndScreensThatNeverShowStopTheScript) {
 // folder is written and removed by every other run of these tests on the machine at the same time.
 int runSim(const std::string& args, const std::string& dir, std::string& err) {
     const std::string errFile = dir + "/sim-args.err";
-    const std::string cmd = std::string(ZEMBRILO_SIM_EXE) + " " + args + " </dev/null >/dev/null 2>" + errFile;
+    const std::string cmd =
+        std::string(ZEMBRILO_SIM_EXE) + " " + args + " </dev/null >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -199,9 +205,7 @@ TEST(GameMode, AFolderWhereAFileBelongsIsABadArgument) {
     const std::string folder = std::filesystem::path(own.path()).parent_path().string();
     ASSERT_FALSE(folder.empty()) << "no temporary folder could be made";
     const std::string script = folder + "/folder.script";
-    {
-        std::ofstream(script) << "level-file " << folder << "\nstart\n";
-    }
+    { std::ofstream(script) << "level-file " << folder << "\nstart\n"; }
     struct Case {
         std::string args;
         std::string message;
@@ -247,7 +251,8 @@ namespace {
 
 TEST(LevelMode, TheLevelScreenIsOnShowAndDrawsItsPieces) {
     Simulator sim(Simulator::Options{});
-    std::istringstream in(std::string("level-file ") + ZEMBRILO_FIXTURES + "/board/swap_line.xml\nseed 42\nstart\n"
+    std::istringstream in(std::string("level-file ") + ZEMBRILO_FIXTURES +
+                          "/board/swap_line.xml\nseed 42\nstart\n"
                           "screen\ndraw\n");
     std::ostringstream out, err;
     ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
@@ -263,10 +268,12 @@ TEST(LevelMode, TheLevelScreenIsOnShowAndDrawsItsPieces) {
     json_t* draws = d.get("draws");
     for (size_t i = 0; i < json_array_size(draws); ++i) {
         json_t* one = json_array_get(draws, i);
-        const double x = json_number_value(json_object_get(one, "x")), w = json_number_value(json_object_get(one, "w"));
+        const double x = json_number_value(json_object_get(one, "x")),
+                     w = json_number_value(json_object_get(one, "w"));
         EXPECT_GT(x + w, 0.0) << "nothing wholly off the design area";
         const std::string picture = text(json_object_get(one, "picture"));
-        const bool piece = picture.size() == 6 && picture[0] == 'f' && std::isdigit(static_cast<unsigned char>(picture[1])) &&
+        const bool piece = picture.size() == 6 && picture[0] == 'f' &&
+                           std::isdigit(static_cast<unsigned char>(picture[1])) &&
                            picture.compare(2, 4, ".png") == 0;
         pieces += text(json_object_get(one, "kind")) == "sprite" && piece ? 1 : 0;
     }

@@ -143,13 +143,15 @@ TEST_P(InstantLoss, LevelIsLostWithoutAContinueOffer) {
     }
     EXPECT_EQ(json_integer_value(json_object_get(json_object_get(b, "flags"), "g_GameOver")), 1);
     EXPECT_EQ(json_integer_value(json_object_get(json_object_get(b, "flags"), "g_GameWin")), 0);
-    EXPECT_GE(json_integer_value(json_object_get(b, "frame")) - json_integer_value(json_object_get(a, "frame")),
+    EXPECT_GE(json_integer_value(json_object_get(b, "frame")) -
+                  json_integer_value(json_object_get(a, "frame")),
               c.frames);
     json_decref(a);
     json_decref(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, InstantLoss,
-                         ::testing::Values(LossCase{"tb_two.xml", "2 1 up", 60}, LossCase{"m_top.xml", "2 1 up", 30}));
+                         ::testing::Values(LossCase{"tb_two.xml", "2 1 up", 60},
+                                           LossCase{"m_top.xml", "2 1 up", 30}));
 
 } // namespace

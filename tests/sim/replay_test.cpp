@@ -36,8 +36,9 @@ int replay(const std::string& folder, const std::string& script, const std::stri
     std::error_code failed;
     std::filesystem::remove_all(folder + "/store", failed);
     std::filesystem::create_directory(folder + "/store");
-    const std::string command = "'" ZEMBRILO_SIM_EXE "' --game --store '" + folder + "/store/replay.store' " + extra + " '" +
-                                script + "' > '" + folder + "/replay.out' 2> '" + folder + "/replay.log'";
+    const std::string command = "'" ZEMBRILO_SIM_EXE "' --game --store '" + folder + "/store/replay.store' " +
+                                extra + " '" + script + "' > '" + folder + "/replay.out' 2> '" + folder +
+                                "/replay.log'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -61,8 +62,7 @@ protected:
 
 TEST_F(RecordedWholeGame, ReplaysHeadlessToTheSameStateAtEveryRecordedFrame) {
     playTheWholeGame(true);
-    if (HasFatalFailure())
-        return;
+    if (HasFatalFailure()) return;
     const std::vector<std::string> flushed = linesOf(m_strRecord);
     m_pSession.reset(); // the game ends: the last checksum is written
     const std::vector<std::string> recorded = linesOf(m_strRecord);
@@ -86,7 +86,8 @@ TEST_F(RecordedWholeGame, ReplaysHeadlessToTheSameStateAtEveryRecordedFrame) {
 
     // The replay checks every expect and records itself: the same file.
     const std::string again = m_strFolder + "/again.zscript";
-    ASSERT_EQ(replay(m_strFolder, m_strRecord, "--record '" + again + "'"), 0) << readAll(m_strFolder + "/replay.log");
+    ASSERT_EQ(replay(m_strFolder, m_strRecord, "--record '" + again + "'"), 0)
+        << readAll(m_strFolder + "/replay.log");
     EXPECT_EQ(linesOf(again), recorded);
 
     // A game killed half way leaves a recording that replays to its last line.

@@ -54,8 +54,9 @@ TEST(SimulatorSettle, SettledBoardDoesNotChangeInTheNextFrame_Issue13) {
     for (const EarlyCase& c : kCases) {
         SCOPED_TRACE(std::string(c.name) + ": once " + c.showed);
         Simulator sim(Simulator::Options{});
-        std::istringstream in(std::string("level-file ") + ZEMBRILO_SOURCE_DIR + "/tests/sdl/levels/holes.xml\nseed " +
-                              std::to_string(c.seed) + "\nstart\n" + c.moves + "dump\nstep 1\ndump\n");
+        std::istringstream in(std::string("level-file ") + ZEMBRILO_SOURCE_DIR +
+                              "/tests/sdl/levels/holes.xml\nseed " + std::to_string(c.seed) + "\nstart\n" +
+                              c.moves + "dump\nstep 1\ndump\n");
         std::ostringstream out, err;
         ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
         std::istringstream lines(out.str());

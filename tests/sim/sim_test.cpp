@@ -146,8 +146,8 @@ TEST(Simulator, HostAnswersReachTheBridge) {
     const std::string buy = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack",)"
                             R"("calling_method_params":{"BuyCallBack":{"resultCode":1,"sku":1002}}})";
     const std::string noPayload = R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack"})";
-    ScriptRun r = runScript(level + "seed 42\nstart\ndump\nhost " + buy + "\ndump\nhost {not json # at all\nhost " +
-                            noPayload + "\ndump\n");
+    ScriptRun r = runScript(level + "seed 42\nstart\ndump\nhost " + buy +
+                            "\ndump\nhost {not json # at all\nhost " + noPayload + "\ndump\n");
     ASSERT_EQ(r.code, Simulator::kDone) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
     Json before(r.lines[0]), paid(r.lines[1]), after(r.lines[2]);
@@ -188,7 +188,8 @@ TEST(Simulator, CheckListsBrokenLimits) {
 
 TEST(Simulator, BoosterCommandPicksTapsAndSettles) {
     std::string level = std::string(ZEMBRILO_FIXTURES) + "/board/specials/boosters_9x9.xml";
-    ScriptRun r = runScript("level-file " + level + "\nseed 5\nstart\ndump\nbooster 0 5 5\ndump\nbooster 0 6 6\ndump\n");
+    ScriptRun r = runScript("level-file " + level +
+                            "\nseed 5\nstart\ndump\nbooster 0 5 5\ndump\nbooster 0 6 6\ndump\n");
     ASSERT_EQ(r.code, Simulator::kDone) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
     Json before(r.lines[0]), after(r.lines[1]), again(r.lines[2]);
@@ -204,8 +205,8 @@ TEST(Simulator, BoosterCommandPicksTapsAndSettles) {
 
 TEST(Simulator, EveryPairOfSpecialsPlaysAndTheBoardSettles) {
     // One scripted move per pair fixture; the simulator stops with "stuck board" if a pair never ends.
-    const char* fixtures[] = {"pair_row_col",  "pair_col_col",        "pair_row_bomb",   "pair_bomb_bomb",
-                              "pair_same_plain", "pair_same_row",     "pair_same_bomb",  "pair_same_same",
+    const char* fixtures[] = {"pair_row_col",        "pair_col_col",   "pair_row_bomb",   "pair_bomb_bomb",
+                              "pair_same_plain",     "pair_same_row",  "pair_same_bomb",  "pair_same_same",
                               "pair_wheel_plain_up", "pair_wheel_row", "pair_wheel_bomb", "pair_wheel_same",
                               "pair_wheel_wheel"};
     for (const char* name : fixtures) {

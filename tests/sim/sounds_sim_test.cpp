@@ -31,9 +31,9 @@ TEST(SimulatorSounds, DumpListsTheEffectPlayersSounds_Issue13) {
                           "/board/specials/boosters_9x9.xml\nseed 3\nstart\nbooster 1 2 3\ndump\n");
     std::ostringstream out, err;
     ASSERT_EQ(sim.run(in, out, err), Simulator::kDone) << err.str();
-    const std::vector<std::string> expected = {"BGM_GAME3",       "EFFECT_BUTTON_CLICK",   "EFFECT_BUTTON_CLOSE",
-                                               "EFFECT_CROSS_BEGIN", "EFFECT_CROSS_HIT", "EFFECT_EXPLOSING_LINE",
-                                               "EFFECT_COLLECT_ONE"};
+    const std::vector<std::string> expected = {
+        "BGM_GAME3",        "EFFECT_BUTTON_CLICK",   "EFFECT_BUTTON_CLOSE", "EFFECT_CROSS_BEGIN",
+        "EFFECT_CROSS_HIT", "EFFECT_EXPLOSING_LINE", "EFFECT_COLLECT_ONE"};
     EXPECT_EQ(soundsOf(out.str()), expected);
 }
 

@@ -1,4 +1,5 @@
-// Playtested boards that once never became ready again: each script's level is decided and the run ends cleanly.
+// Playtested boards that once never became ready again: each script's level is decided and the run ends
+// cleanly.
 #include "Simulator.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,8 @@ namespace {
 
 using wholegame::WholeGame;
 
-TEST_F(WholeGame, SignInLevelOneWonLevelTwoLostAndHomeAgain) { playTheWholeGame(false); }
+TEST_F(WholeGame, SignInLevelOneWonLevelTwoLostAndHomeAgain) {
+    playTheWholeGame(false);
+}
 
 } // namespace

@@ -17,7 +17,8 @@ inline std::string testCaseName(const char* text, size_t index) {
 }
 
 // The name generator of INSTANTIATE_TEST_SUITE_P naming each case after one of its texts.
-template <class Case>
-auto namedAfter(const char* Case::*field) {
-    return [field](const ::testing::TestParamInfo<Case>& info) { return testCaseName(info.param.*field, info.index); };
+template <class Case> auto namedAfter(const char* Case::*field) {
+    return [field](const ::testing::TestParamInfo<Case>& info) {
+        return testCaseName(info.param.*field, info.index);
+    };
 }

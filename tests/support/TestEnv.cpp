@@ -32,8 +32,7 @@ std::string makeTempDir() {
     if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
         std::string test = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : test)
-            if (c == '/')
-                c = '_';
+            if (c == '/') c = '_';
         name += "-" + test;
     }
     fs::path dir = fs::temp_directory_path() / name;
@@ -45,24 +44,25 @@ std::string makeTempDir() {
 
 bool pendingWork() {
     zb::Director& director = zb::Director::getInstance();
-    if (director.hasPendingSceneChange() || director.getScheduler().hasFiniteTimers())
-        return true;
+    if (director.hasPendingSceneChange() || director.getScheduler().hasFiniteTimers()) return true;
     zb::Scene* scene = director.getRunningScene();
-    if (!scene)
-        return false;
+    if (!scene) return false;
     std::vector<zb::Ptr<zb::Node>> nodes;
     scene->collectTree(nodes);
     for (const auto& node : nodes)
-        if (node->hasPendingWork())
-            return true;
+        if (node->hasPendingWork()) return true;
     return false;
 }
 
 } // namespace
 
-std::string fixturePath(const std::string& relative) { return std::string(ZEMBRILO_FIXTURES) + "/" + relative; }
+std::string fixturePath(const std::string& relative) {
+    return std::string(ZEMBRILO_FIXTURES) + "/" + relative;
+}
 
-TestEnv::TestEnv() { reset(); }
+TestEnv::TestEnv() {
+    reset();
+}
 
 TestEnv::~TestEnv() {
     zb::Director::getInstance().reset();
@@ -73,8 +73,7 @@ TestEnv::~TestEnv() {
     zb::setLocalDayOfMonthSource(nullptr);
     zb::FileUtils::getInstance().setAssetRoot("");
     std::error_code ec;
-    if (!m_strTempDir.empty())
-        fs::remove_all(m_strTempDir, ec);
+    if (!m_strTempDir.empty()) fs::remove_all(m_strTempDir, ec);
 }
 
 void TestEnv::reset() {
@@ -89,8 +88,7 @@ void TestEnv::reset() {
 
     m_vErrors.clear();
     zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-        if (level == zb::LogLevel::Error)
-            m_vErrors.push_back(text);
+        if (level == zb::LogLevel::Error) m_vErrors.push_back(text);
     });
 
     zb::FileUtils::getInstance().setAssetRoot(ZEMBRILO_FIXTURES);
@@ -126,24 +124,26 @@ void TestEnv::run(double seconds) {
     step(static_cast<int>((ticks + zb::kTicksPerFrame - 1) / zb::kTicksPerFrame));
 }
 
-bool TestEnv::settle(double maxSeconds) { return runUntil([] { return !pendingWork(); }, maxSeconds); }
+bool TestEnv::settle(double maxSeconds) {
+    return runUntil([] { return !pendingWork(); }, maxSeconds);
+}
 
 bool TestEnv::runUntil(const std::function<bool()>& done, double maxSeconds) {
     zb::Ticks limit = zb::secondsToTicks(maxSeconds);
     for (zb::Ticks spent = 0; spent <= limit; spent += zb::kTicksPerFrame) {
-        if (done())
-            return true;
+        if (done()) return true;
         step();
     }
     return done();
 }
 
-double TestEnv::now() const { return zb::Director::getInstance().getTotalTime(); }
+double TestEnv::now() const {
+    return zb::Director::getInstance().getTotalTime();
+}
 
 zb::Scene* TestEnv::scene() {
     zb::Director& director = zb::Director::getInstance();
-    if (!director.getRunningScene())
-        director.runWithScene(zb::Scene::create());
+    if (!director.getRunningScene()) director.runWithScene(zb::Scene::create());
     return director.getRunningScene();
 }
 
@@ -166,8 +166,7 @@ void TestEnv::tap(const zb::Vec2& location) {
 }
 
 void TestEnv::drag(const zb::Vec2& from, const zb::Vec2& to, int steps) {
-    if (steps < 1)
-        steps = 1;
+    if (steps < 1) steps = 1;
     touchBegan(from);
     for (int i = 1; i <= steps; ++i) {
         step();

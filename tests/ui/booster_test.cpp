@@ -17,8 +17,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             env.step();
             const std::string& text = labelText(dialog->coinLabel());
-            if (seen.empty() || seen.back() != text)
-                seen.push_back(text);
+            if (seen.empty() || seen.back() != text) seen.push_back(text);
         }
         return seen;
     }
@@ -49,7 +48,8 @@ TEST_F(BoosterTest, BuyingWithCoinsRollsTheBalanceDown) {
         int booster, coins, coinsAfter, stockAfter;
         const char* event;
     };
-    const Case cases[] = {{0, 200, 0, 3, "pay_booster 1"}, {1, 150, 0, 2, "pay_booster 2"}, {2, 1000, 800, 2, "pay_booster 3"}};
+    const Case cases[] = {
+        {0, 200, 0, 3, "pay_booster 1"}, {1, 150, 0, 2, "pay_booster 2"}, {2, 1000, 800, 2, "pay_booster 3"}};
     for (const Case& c : cases) {
         resetProgressGlobals();
         setCoins(c.coins);
@@ -120,8 +120,7 @@ TEST_F(BoosterTest, TheShopsPurchaseRollsTheShownBalance) {
     dialog->onAddCoin(nullptr);
     ShopLayer* shop = nullptr;
     for (const auto& child : dialog->getChildren())
-        if (auto* found = dynamic_cast<ShopLayer*>(child.get()))
-            shop = found;
+        if (auto* found = dynamic_cast<ShopLayer*>(child.get())) shop = found;
     ASSERT_TRUE(shop);
     env.run(1.0);
     tapOn(shop->packButton(0));

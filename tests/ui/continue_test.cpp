@@ -1,4 +1,5 @@
-// The continue offer on the simulated clock: coins, the shop, the video, declining into the level-lost dialog.
+// The continue offer on the simulated clock: coins, the shop, the video, declining into the level-lost
+// dialog.
 #include "ui_test_env.h"
 
 #include "board/GameFlags.h"
@@ -13,8 +14,7 @@ class ContinueTest : public UiTest {
 protected:
     template <class T> T* childOf(zb::Node* node) {
         for (const auto& child : node->getChildren())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
         return nullptr;
     }
     // The level as it stands when it ran out.

@@ -32,12 +32,11 @@ class DialogNumbersTest : public ShippedLayoutTest {
 protected:
     // The number a label shows, without its sign or "x" ("x4" -> 4, "+200" -> 200); -1 for none.
     static int shownNumber(const zb::DrawRecord* label) {
-        if (!label || label->kind != "label")
-            return -1;
+        if (!label || label->kind != "label") return -1;
         std::string digits = label->text;
-        if (!digits.empty() && (digits[0] == 'x' || digits[0] == '+'))
-            digits.erase(0, 1);
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!digits.empty() && (digits[0] == 'x' || digits[0] == '+')) digits.erase(0, 1);
+        if (digits.empty() ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return -1;
         return std::stoi(digits);
     }
@@ -56,7 +55,8 @@ protected:
         std::vector<std::pair<float, float>> spans;
         for (const zb::DrawRecord& d : list) {
             const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
-            if (d.name == panel.name || cx < panel.x || cx > panel.x + panel.w || cy < panel.y || cy > panel.y + panel.h)
+            if (d.name == panel.name || cx < panel.x || cx > panel.x + panel.w || cy < panel.y ||
+                cy > panel.y + panel.h)
                 continue;
             spans.emplace_back(std::max(d.y, panel.y), std::min(d.y + d.h, panel.y + panel.h));
         }
@@ -103,8 +103,10 @@ TEST_F(DialogNumbersTest, OnlyTheGiftPackOnOfferIsShownAndItPaysWhatItShows) {
         const zb::DrawList list = zb::collectDrawList(*shop);
         const std::string at = "after " + std::to_string(bought) + " packs bought";
         for (int32_t k = 0; k < kGiftPackCount; ++k) {
-            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), k == offered ? 1 : 0) << at << ": frame " << k;
-            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), k == offered ? 1 : 0) << at << ": button " << k;
+            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), k == offered ? 1 : 0)
+                << at << ": frame " << k;
+            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), k == offered ? 1 : 0)
+                << at << ": button " << k;
         }
         const zb::DrawRecord* frame = find(list, "Lb_frame" + std::to_string(offered + 1));
         ASSERT_NE(frame, nullptr) << at;
@@ -112,12 +114,15 @@ TEST_F(DialogNumbersTest, OnlyTheGiftPackOnOfferIsShownAndItPaysWhatItShows) {
         int contents = 0;
         for (const zb::DrawRecord& d : list) {
             const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
-            if (&d == frame || cx < frame->x || cx > frame->x + frame->w || cy < frame->y || cy > frame->y + frame->h)
+            if (&d == frame || cx < frame->x || cx > frame->x + frame->w || cy < frame->y ||
+                cy > frame->y + frame->h)
                 continue;
             ++contents;
-            EXPECT_TRUE(within(d, *frame)) << at << ": " << d.name << " (" << d.picture << ") sticks out of the frame";
+            EXPECT_TRUE(within(d, *frame))
+                << at << ": " << d.name << " (" << d.picture << ") sticks out of the frame";
         }
-        EXPECT_GE(contents, 2 * kBoosterKinds + 3) << at << ": the gift, three boosters and the coins, each with its number";
+        EXPECT_GE(contents, 2 * kBoosterKinds + 3)
+            << at << ": the gift, three boosters and the coins, each with its number";
         std::array<int, kBoosterKinds> shownBoosters{};
         for (int32_t b = 0; b < kBoosterKinds; ++b) {
             shownBoosters[b] = shownNumber(inside(list, boosters[b], *frame));
@@ -166,8 +171,7 @@ TEST_F(DialogNumbersTest, EachSignInCardShowsTheCoinsItsClaimPays) {
             const int shown = shownNumber(inside(list, "Bfl_coin", *card));
             // Days claimed before show their label without the reward.
             EXPECT_EQ(shown > 0, i >= day) << at << ": card " << i + 1;
-            if (i == day)
-                claimable = shown;
+            if (i == day) claimable = shown;
         }
         tapDrawn(find(list, "Button_sign"));
         EXPECT_EQ(g_nCoin, claimable) << at;
@@ -303,10 +307,8 @@ TEST_F(DialogNumbersTest, BeyondTheNewestLevelTheWayBackShowsAboveTheCloudsAndWo
     const zb::DrawList list = zb::collectDrawList(zb::Director::getInstance());
     int cloud = -1, down = -1;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].picture == "map/main_cloud.png")
-            cloud = static_cast<int>(i);
-        if (list[i].name == "pass_down")
-            down = static_cast<int>(i);
+        if (list[i].picture == "map/main_cloud.png") cloud = static_cast<int>(i);
+        if (list[i].name == "pass_down") down = static_cast<int>(i);
     }
     ASSERT_GE(cloud, 0) << "the screen is under the clouds";
     ASSERT_GE(down, 0) << "the way back is drawn";

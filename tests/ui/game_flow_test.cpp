@@ -38,13 +38,10 @@
 namespace {
 
 template <class T> T* findIn(zb::Node* root) {
-    if (!root)
-        return nullptr;
-    if (auto* hit = dynamic_cast<T*>(root))
-        return hit;
+    if (!root) return nullptr;
+    if (auto* hit = dynamic_cast<T*>(root)) return hit;
     for (const auto& child : root->getChildren())
-        if (T* hit = findIn<T>(child.get()))
-            return hit;
+        if (T* hit = findIn<T>(child.get())) return hit;
     return nullptr;
 }
 
@@ -65,7 +62,8 @@ class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string root = ZEMBRILO_ASSET_ROOT;
-        if (!std::ifstream(root + "/screen/level_001_001") || !std::ifstream(root + "/csb_ui/targetLayer.csb"))
+        if (!std::ifstream(root + "/screen/level_001_001") ||
+            !std::ifstream(root + "/csb_ui/targetLayer.csb"))
             GTEST_SKIP() << "the assets have not been built in " << root;
         zb::FileUtils::getInstance().setAssetRoot(root);
         zb::clearLayoutCache();
@@ -82,8 +80,7 @@ protected:
         m_bStarted = true;
     }
     void TearDown() override {
-        if (!m_bStarted)
-            return;
+        if (!m_bStarted) return;
         zb::Director::getInstance().reset();
         removeGameFlow();
         SDKUtil::getInstance()->clearRegistrations();
@@ -98,7 +95,8 @@ protected:
         EXPECT_NE(findIn<LoadScene>(running()), nullptr) << "the loading screen comes first";
         env.step(190);
         EXPECT_NE(findIn<LoadScene>(running()), nullptr) << "the bar is not full yet";
-        EXPECT_TRUE(env.runUntil([] { return LevelLayer::g_levellayer && findIn<LevelLayer>(running()); }, 5.0));
+        EXPECT_TRUE(
+            env.runUntil([] { return LevelLayer::g_levellayer && findIn<LevelLayer>(running()); }, 5.0));
         env.run(0.5);
         int natives = 0;
         for (const std::string& r : m_host.m_vRequests)
@@ -112,8 +110,7 @@ protected:
         EXPECT_NE(map, nullptr);
         zb::Button* button = map ? map->levelButton(L) : nullptr;
         EXPECT_NE(button, nullptr);
-        if (button)
-            env.tap(centreOf(button));
+        if (button) env.tap(centreOf(button));
         EXPECT_TRUE(env.runUntil([] { return dynamic_cast<GameScene*>(running()) != nullptr; }, 2.0))
             << "level " << L << " was not opened";
         return waitForPlay();
@@ -128,13 +125,15 @@ protected:
         return *level;
     }
     bool ready(GameLayer& level) {
-        return level.board()->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-               !g_GameWin && !level.hasFlyingGoals();
+        return level.board()->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver &&
+               !g_GamePause && !g_GameWin && !level.hasFlyingGoals();
     }
     void swap(GameLayer& level, int col, int row, int dir) {
-        const float x = (static_cast<float>(col) + 0.5f) * kCellSize, y = (static_cast<float>(row) + 0.5f) * kCellSize;
+        const float x = (static_cast<float>(col) + 0.5f) * kCellSize,
+                    y = (static_cast<float>(row) + 0.5f) * kCellSize;
         if (level.board()->onTouchBegan({x, y}))
-            level.board()->onTouchEnded({x + 40.0f * static_cast<float>(kDirCol[dir]), y + 40.0f * static_cast<float>(kDirRow[dir])});
+            level.board()->onTouchEnded(
+                {x + 40.0f * static_cast<float>(kDirCol[dir]), y + 40.0f * static_cast<float>(kDirRow[dir])});
     }
     // The best move for the goals: combinations first, then lines with a piece of a goal colour.
     bool bestMove(GameLayer& level, int& col, int& row, int& dir) {
@@ -144,12 +143,11 @@ protected:
             for (int r = 0; r < real_row_cnt; ++r) {
                 for (int d = 1; d <= 4; ++d) {
                     const int c2 = c + kDirCol[d], r2 = r + kDirRow[d];
-                    if (c2 < 0 || c2 >= real_col_cnt || r2 < 0 || r2 >= real_row_cnt || !board.getCandy(c, r) ||
-                        !board.getCandy(c2, r2))
+                    if (c2 < 0 || c2 >= real_col_cnt || r2 < 0 || r2 >= real_row_cnt ||
+                        !board.getCandy(c, r) || !board.getCandy(c2, r2))
                         continue;
                     const int code = board.canSwapCandy(cellIndex(c, r), d);
-                    if (code <= 0)
-                        continue;
+                    if (code <= 0) continue;
                     int score = code >= 100 ? 100 : code * 10;
                     if (level.isTargetNotComplete(board.getCandy(c, r)->m_nType) >= 0 ||
                         level.isTargetNotComplete(board.getCandy(c2, r2)->m_nType) >= 0)
@@ -167,8 +165,7 @@ protected:
     void playUntilDecided(GameLayer& level) {
         for (int moves = 0; moves < 80 && !level.m_bLevelDecided; ++moves) {
             ASSERT_TRUE(env.runUntil([&] { return ready(level) || level.m_bLevelDecided; }, 120.0));
-            if (level.m_bLevelDecided)
-                break;
+            if (level.m_bLevelDecided) break;
             int col = 0, row = 0, dir = 0;
             if (level.isHelpVisible()) {
                 const LevelPoint* hp = level.levelInfo().help_points;
@@ -210,8 +207,7 @@ TEST_F(GameFlowTest, AWonLevelGivesItsStarsAndOpensTheNextThenALostOneLeadsHome)
     EXPECT_TRUE(scene().dialogs().helpLayer()->isVisible());
     EXPECT_TRUE(first.isHelpVisible());
     playUntilDecided(first);
-    if (HasFatalFailure())
-        return;
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(scene().dialogs().helpLayer()->isVisible()) << "the taught move hid the overlay";
 
     CompleteLayer* complete = waitForDialog<CompleteLayer>(first, 60.0);
@@ -234,8 +230,7 @@ TEST_F(GameFlowTest, AWonLevelGivesItsStarsAndOpensTheNextThenALostOneLeadsHome)
 
     // Out of moves: the continue offer is declined, the level is lost, the player goes home.
     ASSERT_TRUE(env.runUntil([&] { return ready(second); }, 10.0));
-    if (second.isHelpVisible())
-        second.hideHelp();
+    if (second.isHelpVisible()) second.hideHelp();
     second.m_nMovesLeft = 1;
     int col = 0, row = 0, dir = 0;
     ASSERT_TRUE(bestMove(second, col, row, dir));
@@ -278,7 +273,8 @@ TEST_F(GameFlowTest, ReplayingAnOlderLevelTeachesNothingAndHostAnswersArePumpedE
     setCoins(777);
     ServiceBridge::postAnswer(R"({"to_group":"Data_Group","calling_method_name":"saveData",)"
                               R"("calling_method_params":{"saveData":"1"}})");
-    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", 0), 300) << "answers wait for the frame";
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", 0), 300)
+        << "answers wait for the frame";
     env.step(1);
     EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", 0), 777);
     EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("AvailableLevelIndex", 0), 3);

@@ -15,10 +15,8 @@ class LayoutFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zb::setLogSink([this](zb::LogLevel level, const std::string& text) {
-            if (level == zb::LogLevel::Warning)
-                m_vWarnings.push_back(text);
-            if (level == zb::LogLevel::Error)
-                m_vErrors.push_back(text);
+            if (level == zb::LogLevel::Warning) m_vWarnings.push_back(text);
+            if (level == zb::LogLevel::Error) m_vErrors.push_back(text);
         });
         zb::FileUtils::getInstance().setAssetRoot(ZEMBRILO_FIXTURES);
         zb::clearLayoutCache();
@@ -30,11 +28,9 @@ protected:
     }
 
     static const zb::WidgetDesc* find(const zb::WidgetDesc& from, const std::string& name) {
-        if (from.name == name)
-            return &from;
+        if (from.name == name) return &from;
         for (const auto& child : from.children)
-            if (const zb::WidgetDesc* hit = find(child, name))
-                return hit;
+            if (const zb::WidgetDesc* hit = find(child, name)) return hit;
         return nullptr;
     }
 
@@ -169,8 +165,7 @@ TEST_F(LayoutFileTest, DeeplyNestedWidgetsAreRefused) {
 const zb::TimelineTrack* trackOf(const zb::TimelineDesc& timeline, const std::string& widget,
                                  const std::string& property) {
     for (const auto& track : timeline.tracks)
-        if (track.widget == widget && track.property == property)
-            return &track;
+        if (track.widget == widget && track.property == property) return &track;
     return nullptr;
 }
 
@@ -231,11 +226,16 @@ TEST_F(LayoutFileTest, EaseNamesAreReadIntoTheirCurves) {
         float atQuarter; // the value at frame 2.5 of a key from 0 at frame 0 to 1 at frame 10
     };
     const Case cases[] = {
-        {"linear", zb::TimelineEase::Linear, 0.25f},      {"in", zb::TimelineEase::In, 0.0625f},
-        {"out", zb::TimelineEase::Out, 0.4375f},          {"inOut", zb::TimelineEase::InOut, 0.125f},
-        {"sineIn", zb::TimelineEase::SineIn, 0.0761205f}, {"sineOut", zb::TimelineEase::SineOut, 0.3826834f},
-        {"sineInOut", zb::TimelineEase::SineInOut, 0.1464466f}, {"backOut", zb::TimelineEase::BackOut, 0.8174097f},
-        {"step", zb::TimelineEase::Step, 0.0f},           {"wobble", zb::TimelineEase::Linear, 0.25f},
+        {"linear", zb::TimelineEase::Linear, 0.25f},
+        {"in", zb::TimelineEase::In, 0.0625f},
+        {"out", zb::TimelineEase::Out, 0.4375f},
+        {"inOut", zb::TimelineEase::InOut, 0.125f},
+        {"sineIn", zb::TimelineEase::SineIn, 0.0761205f},
+        {"sineOut", zb::TimelineEase::SineOut, 0.3826834f},
+        {"sineInOut", zb::TimelineEase::SineInOut, 0.1464466f},
+        {"backOut", zb::TimelineEase::BackOut, 0.8174097f},
+        {"step", zb::TimelineEase::Step, 0.0f},
+        {"wobble", zb::TimelineEase::Linear, 0.25f},
     };
     for (const Case& c : cases) {
         m_vWarnings.clear();
@@ -266,9 +266,12 @@ TEST_F(LayoutFileTest, TracksOfEveryPropertyKnowTheirProperty) {
     const struct {
         const char* name;
         zb::TimelineProperty kind;
-    } expected[] = {{"x", zb::TimelineProperty::X},           {"y", zb::TimelineProperty::Y},
-                    {"scaleX", zb::TimelineProperty::ScaleX}, {"scaleY", zb::TimelineProperty::ScaleY},
-                    {"rotation", zb::TimelineProperty::Rotation}, {"opacity", zb::TimelineProperty::Opacity},
+    } expected[] = {{"x", zb::TimelineProperty::X},
+                    {"y", zb::TimelineProperty::Y},
+                    {"scaleX", zb::TimelineProperty::ScaleX},
+                    {"scaleY", zb::TimelineProperty::ScaleY},
+                    {"rotation", zb::TimelineProperty::Rotation},
+                    {"opacity", zb::TimelineProperty::Opacity},
                     {"visible", zb::TimelineProperty::Visible}};
     for (const auto& e : expected) {
         const zb::TimelineTrack* track = trackOf(desc.timeline, "r", e.name);

@@ -23,8 +23,7 @@ protected:
     }
     template <class T> T* childOf(zb::Node* node) {
         for (const auto& child : node->getChildren())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
         return nullptr;
     }
     // What the level screen records before the dialog opens, for a first win of `level`.
@@ -133,8 +132,10 @@ TEST_F(LevelEndTest, NextReplayAndHome) {
         const char* scene;
         double fade;
     };
-    const Case cases[] = {{5, 0, 6, "LoadingScene", 0.5}, {432, 0, 432, "LoadingScene", 0.5},
-                          {5, 1, 5, "LoadingScene", 0.5}, {5, 2, 5, "MapScene", 0.3}};
+    const Case cases[] = {{5, 0, 6, "LoadingScene", 0.5},
+                          {432, 0, 432, "LoadingScene", 0.5},
+                          {5, 1, 5, "LoadingScene", 0.5},
+                          {5, 2, 5, "MapScene", 0.3}};
     for (const Case& c : cases) {
         zb::Director::getInstance().reset();
         g_nLevelIndex = c.level;
@@ -178,8 +179,7 @@ TEST_F(LevelEndTest, LostDialogReportsAndLeaves) {
     const char* scenes[2] = {"MapScene", "LoadingScene"};
     for (int loss = 1; loss <= 2; ++loss) {
         zb::Director::getInstance().reset();
-        if (loss == 2)
-            m_host.m_sNativeReady.insert("fail");
+        if (loss == 2) m_host.m_sNativeReady.insert("fail");
         auto dialog = LoseLayer::create();
         show(dialog.get(), 1001);
         EXPECT_TRUE(dialog->layout()->missingWidgets().empty());
@@ -191,7 +191,8 @@ TEST_F(LevelEndTest, LostDialogReportsAndLeaves) {
         tapOn(loss == 1 ? dialog->homeButton() : dialog->replayButton());
         std::vector<std::string> requests = takeRequests();
         EXPECT_NE(std::find(requests.begin(), requests.end(), "fail gone"), requests.end());
-        bool asked = std::find(requests.begin(), requests.end(), "Interstitial Inters_Fall") != requests.end();
+        bool asked =
+            std::find(requests.begin(), requests.end(), "Interstitial Inters_Fall") != requests.end();
         EXPECT_EQ(asked, loss == 2) << "every second loss";
         EXPECT_FALSE(dialog->homeButton()->isTouchEnabled());
         env.run(0.6);
@@ -213,7 +214,8 @@ TEST_F(LevelEndTest, LoadingShowsAPictureForTwoSecondsThenFadesIntoTheLevel) {
     EXPECT_GE(icon, 1);
     EXPECT_LE(icon, 6);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(loading->layout()->need(loading->layout(), "Sprite_icon" + std::to_string(i))->isVisible(), i == icon);
+        EXPECT_EQ(loading->layout()->need(loading->layout(), "Sprite_icon" + std::to_string(i))->isVisible(),
+                  i == icon);
     env.runUntil([&] { return requested("loading visible"); }, 1.0);
     EXPECT_NEAR(env.now(), 0.3, 0.03);
     env.runUntil([&] { return requested("loading gone"); }, 3.0);

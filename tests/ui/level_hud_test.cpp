@@ -2,9 +2,9 @@
 #include "ui_test_env.h"
 
 #include "app/Progress.h"
-#include "play/GameLayer.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
+#include "play/GameLayer.h"
 
 #include <fstream>
 #include <sstream>

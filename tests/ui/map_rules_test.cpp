@@ -27,8 +27,9 @@ TEST_F(MapRulesTest, FirstLevelsAndTemplatesOfScreens) {
         int m, before, tmpl;
         const char* file;
     };
-    const Case cases[] = {{1, 0, 1, "map/map1.tmx"},   {2, 23, 2, "map/map2.tmx"},  {3, 50, 3, "map/map3.tmx"},
-                          {4, 72, 1, "map/map1.tmx"},  {6, 122, 3, "map/map3.tmx"}, {17, 383, 2, "map/map2.tmx"},
+    const Case cases[] = {{1, 0, 1, "map/map1.tmx"},   {2, 23, 2, "map/map2.tmx"},
+                          {3, 50, 3, "map/map3.tmx"},  {4, 72, 1, "map/map1.tmx"},
+                          {6, 122, 3, "map/map3.tmx"}, {17, 383, 2, "map/map2.tmx"},
                           {18, 410, 3, "map/map3.tmx"}};
     for (const Case& c : cases) {
         EXPECT_EQ(levelsBeforeScreen(c.m), c.before) << c.m;
@@ -39,8 +40,8 @@ TEST_F(MapRulesTest, FirstLevelsAndTemplatesOfScreens) {
 }
 
 TEST_F(MapRulesTest, ScreenOfLevel) {
-    const std::pair<int, int> cases[] = {{1, 1},   {23, 1},  {24, 2},  {50, 2},  {51, 3},   {72, 3},
-                                         {73, 4},  {411, 18}, {432, 18}, {433, 0}, {0, 0}, {-5, 0}};
+    const std::pair<int, int> cases[] = {{1, 1},  {23, 1},   {24, 2},   {50, 2},  {51, 3}, {72, 3},
+                                         {73, 4}, {411, 18}, {432, 18}, {433, 0}, {0, 0},  {-5, 0}};
     for (auto [level, screen] : cases)
         EXPECT_EQ(mapScreenOfLevel(level), screen) << "level " << level;
 }
@@ -107,9 +108,9 @@ TEST_F(MapRulesTest, LevelButtonsAndStars) {
 
 TEST_F(MapRulesTest, StarsOfClosedLevelsAreForgotten) {
     g_nAvailableLevelIndex = 5;
-    g_nLevelStars[3] = 2;  // level 4
-    g_nLevelStars[4] = 3;  // level 5, the newest open one
-    g_nLevelStars[5] = 1;  // level 6, not open
+    g_nLevelStars[3] = 2; // level 4
+    g_nLevelStars[4] = 3; // level 5, the newest open one
+    g_nLevelStars[5] = 1; // level 6, not open
     g_nLevelStars[431] = 3;
     forgetStarsOfClosedLevels();
     EXPECT_EQ(g_nLevelStars[3], 2);
@@ -130,11 +131,10 @@ std::string mapText(const std::string& levelObjects, const std::string& passObje
 
 std::string object(const std::string& name, const std::string& x, const std::string& y) {
     std::string props;
-    if (!x.empty())
-        props += "<property name=\"x\" value=\"" + x + "\"/>";
-    if (!y.empty())
-        props += "<property name=\"y\" value=\"" + y + "\"/>";
-    return "<object id=\"1\" name=\"" + name + "\" x=\"0\" y=\"0\"><properties>" + props + "</properties></object>";
+    if (!x.empty()) props += "<property name=\"x\" value=\"" + x + "\"/>";
+    if (!y.empty()) props += "<property name=\"y\" value=\"" + y + "\"/>";
+    return "<object id=\"1\" name=\"" + name + "\" x=\"0\" y=\"0\"><properties>" + props +
+           "</properties></object>";
 }
 
 TEST_F(MapRulesTest, MapFileNodesWithTheirOffsets) {

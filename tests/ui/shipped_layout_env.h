@@ -33,8 +33,7 @@ protected:
         m_bStarted = true;
     }
     void TearDown() override {
-        if (m_bStarted)
-            UiTest::TearDown();
+        if (m_bStarted) UiTest::TearDown();
     }
 
     // How many draws of that name (and, when given, of that text) the list holds.
@@ -46,15 +45,16 @@ protected:
     }
     static const zb::DrawRecord* find(const zb::DrawList& list, const std::string& name) {
         for (const zb::DrawRecord& d : list)
-            if (d.name == name)
-                return &d;
+            if (d.name == name) return &d;
         return nullptr;
     }
     // The draw of that name whose centre lies in the box of `outer`.
-    static const zb::DrawRecord* inside(const zb::DrawList& list, const std::string& name, const zb::DrawRecord& outer) {
+    static const zb::DrawRecord* inside(const zb::DrawList& list, const std::string& name,
+                                        const zb::DrawRecord& outer) {
         for (const zb::DrawRecord& d : list) {
             const float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
-            if (d.name == name && cx >= outer.x && cx <= outer.x + outer.w && cy >= outer.y && cy <= outer.y + outer.h)
+            if (d.name == name && cx >= outer.x && cx <= outer.x + outer.w && cy >= outer.y &&
+                cy <= outer.y + outer.h)
                 return &d;
         }
         return nullptr;

@@ -10,14 +10,14 @@
 #include "platform/core/LayoutFile.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
+#include "play/GoalDialog.h"
 #include "ui/BoosterRules.h"
 #include "ui/BuyBooster.h"
 #include "ui/CompleteLayer.h"
 #include "ui/EndRules.h"
 #include "ui/FailureLayer.h"
-#include "ui/LoseLayer.h"
-#include "play/GoalDialog.h"
 #include "ui/Loading.h"
+#include "ui/LoseLayer.h"
 #include "ui/RateLayer.h"
 #include "ui/ShopLayer.h"
 #include "ui/ShopRules.h"
@@ -54,9 +54,12 @@ TEST_F(ShippedLayoutTest, TheSignInShowsEachDayAsItsRulesSay) {
             if (!looks[i].picture.empty()) {
                 EXPECT_EQ(day->picture, looks[i].picture) << at << ": day " << i + 1;
             }
-            EXPECT_EQ(inside(list, "Yes", *day) != nullptr, looks[i].bShowYes) << at << ": tick of day " << i + 1;
-            EXPECT_EQ(inside(list, "Light", *day) != nullptr, looks[i].bShowLight) << at << ": glow of day " << i + 1;
-            EXPECT_EQ(inside(list, "Icon", *day) != nullptr, !looks[i].bHideIcon) << at << ": reward of day " << i + 1;
+            EXPECT_EQ(inside(list, "Yes", *day) != nullptr, looks[i].bShowYes)
+                << at << ": tick of day " << i + 1;
+            EXPECT_EQ(inside(list, "Light", *day) != nullptr, looks[i].bShowLight)
+                << at << ": glow of day " << i + 1;
+            EXPECT_EQ(inside(list, "Icon", *day) != nullptr, !looks[i].bHideIcon)
+                << at << ": reward of day " << i + 1;
             const zb::DrawRecord* label = inside(list, "Day", *day);
             ASSERT_NE(label, nullptr) << at << ": day " << i + 1 << " names its day";
             if (!looks[i].dayPicture.empty()) {
@@ -78,8 +81,7 @@ TEST_F(ShippedLayoutTest, TheCompleteDialogLightsTheStarsWonAndCountsTheScore) {
         g_nAvailableLevelIndex = level + 1;
         g_nScore = 4321;
         m_host.m_sNativeReady.clear();
-        if (c.native)
-            m_host.m_sNativeReady.insert("win");
+        if (c.native) m_host.m_sNativeReady.insert("win");
         auto dialog = CompleteLayer::create(c.stars);
         env.scene()->addChild(dialog, 1001);
         ASSERT_EQ(dialog->isNativeForm(), c.native);
@@ -117,7 +119,8 @@ TEST_F(ShippedLayoutTest, TheContinueOfferSaysWhatRanOutAndWhatItCosts) {
         const char* hidden = type == 0 ? "2" : "1";
         for (const char* part : {"Title_", "Icon_"}) {
             EXPECT_EQ(count(list, std::string(part) + shown), 1) << "type " << type << ": " << part << shown;
-            EXPECT_EQ(count(list, std::string(part) + hidden), 0) << "type " << type << ": " << part << hidden;
+            EXPECT_EQ(count(list, std::string(part) + hidden), 0)
+                << "type " << type << ": " << part << hidden;
         }
         EXPECT_EQ(count(list, std::string("Des") + shown), 1) << "type " << type;
         EXPECT_EQ(count(list, std::string("Des") + hidden), 0) << "type " << type;
@@ -158,8 +161,12 @@ TEST_F(ShippedLayoutTest, TheLostAndRateDialogsShowTheirButtons) {
         std::function<zb::Ptr<zb::Node>()> make;
         std::vector<const char*> buttons;
     } cases[] = {
-        {"loseLayer.csb", [] { return zb::Ptr<zb::Node>(LoseLayer::create()); }, {"Button_home", "Button_replay"}},
-        {"rateLayer.csb", [] { return zb::Ptr<zb::Node>(RateLayer::create()); }, {"Button_rate", "Button_close"}},
+        {"loseLayer.csb",
+         [] { return zb::Ptr<zb::Node>(LoseLayer::create()); },
+         {"Button_home", "Button_replay"}},
+        {"rateLayer.csb",
+         [] { return zb::Ptr<zb::Node>(RateLayer::create()); },
+         {"Button_rate", "Button_close"}},
     };
     for (const Case& c : cases) {
         g_nLevelIndex = 2;
@@ -183,11 +190,14 @@ TEST_F(ShippedLayoutTest, TheShopOffersOneGiftPackBesideItsCoinPacks) {
         expectPicturesDrawn(list, "shopLayer.csb");
         for (int32_t k = 0; k < kGiftPackCount; ++k) {
             const int want = k == offered ? 1 : 0;
-            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), want) << "offer " << index << ": frame " << k;
-            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), want) << "offer " << index << ": button " << k;
+            EXPECT_EQ(count(list, "Lb_frame" + std::to_string(k + 1)), want)
+                << "offer " << index << ": frame " << k;
+            EXPECT_EQ(count(list, "Button_lb_" + std::to_string(k)), want)
+                << "offer " << index << ": button " << k;
         }
         for (int32_t i = 1; i <= kCoinPackCount; ++i)
-            EXPECT_EQ(count(list, "Button_coin" + std::to_string(i)), 1) << "offer " << index << ": coin pack " << i;
+            EXPECT_EQ(count(list, "Button_coin" + std::to_string(i)), 1)
+                << "offer " << index << ": coin pack " << i;
         EXPECT_EQ(count(list, "Button_close"), 1);
         dialog->removeFromParent();
     }
@@ -222,8 +232,8 @@ TEST_F(ShippedLayoutTest, TheGoalDialogShowsTheGoalsOrFromLevelSevenTheGiftBox) 
         env.run(1.0);
         ASSERT_EQ(dialog->isOfferMode(), c.offer) << c.available;
         const zb::DrawList list = zb::collectDrawList(*dialog);
-        const std::string at = "level " + std::to_string(c.available) + (c.interstitial ? " with" : " without") +
-                               " an interstitial";
+        const std::string at = "level " + std::to_string(c.available) +
+                               (c.interstitial ? " with" : " without") + " an interstitial";
         EXPECT_EQ(count(list, "Sprite_bg") == 1, c.offer) << at << ": the gift panel of targetLayer.csb";
         EXPECT_EQ(count(list, "Spree_dh") == 1, c.offer) << at << ": the gift box";
         EXPECT_EQ(count(list, "Button_get") == 1, c.offer) << at;

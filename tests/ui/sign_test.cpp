@@ -28,7 +28,8 @@ TEST_F(SignTest, FirstClaimGivesDayOneAndShowsComeBackTomorrow) {
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"sound/sound_sign.mp3"});
     env.run(0.4);
     EXPECT_NEAR(yes->getScale(), 3.0f, 0.01f);
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{"sound/button_close.mp3"}) << "closes when the tick is big";
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"sound/button_close.mp3"})
+        << "closes when the tick is big";
     env.run(0.6);
     EXPECT_EQ(dialog->getParent(), nullptr);
     EXPECT_FLOAT_EQ(yes->getScale(), 1.0f);

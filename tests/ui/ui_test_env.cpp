@@ -46,9 +46,10 @@ GameLayer& UiTest::openLevelScreen(bool bTimed) {
     std::string text = "<level><config><row_count>3</row_count><column_count>3</column_count>"
                        "<color_count>4</color_count>";
     text += bTimed ? "<time_total>60</time_total>" : "<moves_total>20</moves_total>";
-    text += "</config><target><target_s0>10</target_s0><target_score_star1>100</target_score_star1>"
-            "<target_score_star2>200</target_score_star2><target_score_star3>300</target_score_star3></target>"
-            "<screen><map>\n111\n111\n111\n</map></screen></level>";
+    text +=
+        "</config><target><target_s0>10</target_s0><target_score_star1>100</target_score_star1>"
+        "<target_score_star2>200</target_score_star2><target_score_star3>300</target_score_star3></target>"
+        "<screen><map>\n111\n111\n111\n</map></screen></level>";
     g_nLevelIndex = 1;
     m_pLevel = GameLayer::create(nullptr, [this](const std::string& s) { m_vLevelSounds.push_back(s); });
     EXPECT_TRUE(m_pLevel->createFromText(text, "fixture")) << m_pLevel->levelReport().fullText();
@@ -62,8 +63,9 @@ void UiTest::show(zb::Node* node, int z) {
 }
 
 void UiTest::addFrame(const std::string& name, float width, float height) {
-    zb::SpriteFrameCache::getInstance().addSpriteFrame(zb::make<zb::SpriteFrame>(
-        name, "fixture.png", zb::Rect(0.0f, 0.0f, width, height), false, zb::Vec2(), zb::Size(width, height), 1.0f));
+    zb::SpriteFrameCache::getInstance().addSpriteFrame(
+        zb::make<zb::SpriteFrame>(name, "fixture.png", zb::Rect(0.0f, 0.0f, width, height), false, zb::Vec2(),
+                                  zb::Size(width, height), 1.0f));
 }
 
 zb::Vec2 UiTest::centreOf(const zb::Node* node) {
@@ -78,8 +80,7 @@ void UiTest::tapOn(const zb::Node* node) {
 std::vector<std::string> UiTest::takeSounds() {
     std::vector<std::string> sounds;
     for (const auto& call : env.audio().calls())
-        if (call.op == "playEffect" || call.op == "playBackgroundMusic")
-            sounds.push_back(call.path);
+        if (call.op == "playEffect" || call.op == "playBackgroundMusic") sounds.push_back(call.path);
     env.audio().clear();
     return sounds;
 }
@@ -95,8 +96,7 @@ std::vector<std::string> UiTest::takeRequests() {
     std::vector<std::string> out;
     for (const std::string& text : m_host.m_vRequests) {
         json_t* root = json_loads(text.c_str(), 0, nullptr);
-        if (!root)
-            continue;
+        if (!root) continue;
         json_t* params = json_object_get(root, "calling_method_params");
         std::string method = member(root, "calling_method_name");
         std::string summary = method == "userActions"
@@ -115,14 +115,12 @@ std::vector<std::string> UiTest::takeRequests() {
 bool UiTest::requested(const std::string& summary) {
     takeRequests();
     for (const auto& seen : m_vSeenRequests)
-        if (seen == summary)
-            return true;
+        if (seen == summary) return true;
     return false;
 }
 
 void UiTest::answer(const std::string& method, int resultCode, const std::string& skuJson) {
     ServiceBridge::CPPNativeCallHandler("{\"to_group\":\"Ads_Group\",\"calling_method_name\":\"" + method +
-                                        "\",\"calling_method_params\":{\"" + method +
-                                        "\":{\"resultCode\":" + std::to_string(resultCode) + ",\"sku\":" + skuJson +
-                                        "}}}");
+                                        "\",\"calling_method_params\":{\"" + method + "\":{\"resultCode\":" +
+                                        std::to_string(resultCode) + ",\"sku\":" + skuJson + "}}}");
 }

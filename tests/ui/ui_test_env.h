@@ -3,8 +3,8 @@
 
 #include "app/GameApp.h"
 #include "app/NullPlatform.h"
-#include "play/GameLayer.h"
 #include "platform/core/Geometry.h"
+#include "play/GameLayer.h"
 #include "services/RecordingHost.h"
 #include "support/TestEnv.h"
 

@@ -73,7 +73,7 @@ TEST_F(WidgetTest, TheTimelinePlaysOnTheWidgets) {
     auto* bg = layout->need(layout.get(), "Sprite_bg");
     auto* title = layout->need(layout.get(), "Title");
     ASSERT_TRUE(layout->playTimeline(2.0f)); // 40 frames at twice the speed: 20 frames
-    env.step(10);                           // frame 20
+    env.step(10);                            // frame 20
     EXPECT_NEAR(bg->getScaleX(), 0.8f, 1e-4);
     EXPECT_TRUE(title->isVisible());
     env.step(10);

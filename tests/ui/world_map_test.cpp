@@ -1,4 +1,5 @@
-// The world map on the simulated clock: the screen shown, scroll, buttons and stars, passes, shop, sign-in, leaving.
+// The world map on the simulated clock: the screen shown, scroll, buttons and stars, passes, shop, sign-in,
+// leaving.
 #include "ui_test_env.h"
 
 #include "app/Progress.h"
@@ -47,8 +48,7 @@ protected:
     float offset(LevelLayer* map) { return map->scrollView()->getContentOffset().y; }
     template <class T> T* childOf(zb::Node* node) {
         for (const auto& child : node->getChildren())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
         return nullptr;
     }
     // Fixture screens: the k-th level stands at y = 60 + 80 k, plus the node offset of 37.
@@ -92,8 +92,7 @@ TEST_F(WorldMapTest, FirstStart) {
 
 // Nodes in the order they are drawn: children below zero, the node itself, then the rest.
 void inDrawingOrder(zb::Node* node, std::vector<zb::Node*>& out) {
-    if (!node->isVisible())
-        return;
+    if (!node->isVisible()) return;
     const auto& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
@@ -276,7 +275,8 @@ TEST_F(WorldMapTest, ShopAndSignInFromTheTopBar) {
     answer("BuyCallBack", 1, "1001");
     EXPECT_EQ(labelText(map->coinLabel()), "520");
     zb::KeyValueStore::getInstance().open(zb::KeyValueStore::getInstance().path());
-    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", -1), 520) << "written to disk at once";
+    EXPECT_EQ(zb::KeyValueStore::getInstance().getIntegerForKey("coin", -1), 520)
+        << "written to disk at once";
     env.run(1.0);
     tapOn(map->signButton());
     SignLayer* sign = childOf<SignLayer>(map);
@@ -341,8 +341,10 @@ TEST_F(WorldMapTest, AMissingOrDamagedMapFileTellsThePlayer) {
     const Case cases[] = {
         {"intact", [] {}, false},
         {"missing", [&] { fs::remove(file); }, true},
-        {"damaged", [&] { std::ofstream(file, std::ios::binary) << "<map><objectgroup name=\"level\"><obj"; }, true},
-        {"without levels", [&] { std::ofstream(file, std::ios::binary) << "<map version=\"1.0\"></map>"; }, true},
+        {"damaged", [&] { std::ofstream(file, std::ios::binary) << "<map><objectgroup name=\"level\"><obj"; },
+         true},
+        {"without levels", [&] { std::ofstream(file, std::ios::binary) << "<map version=\"1.0\"></map>"; },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

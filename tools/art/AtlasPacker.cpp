@@ -27,14 +27,12 @@ struct Placement {
 // when the pieces do not fit.
 enum class Rule { LowestTop, BestShortSide };
 
-bool contains(const Rect& outer, const Rect& inner)
-{
+bool contains(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int padding, Rule rule)
-{
+int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int padding, Rule rule) {
     std::vector<Rect> free = {Rect{padding, padding, width - padding, maxHeight - padding}};
     int used = padding;
     for (Placement& p : pieces) {
@@ -42,8 +40,7 @@ int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int p
         const Rect* best = nullptr;
         long long bestA = 0, bestB = 0;
         for (const Rect& f : free) {
-            if (w > f.w || h > f.h)
-                continue;
+            if (w > f.w || h > f.h) continue;
             long long a = 0, b = 0;
             if (rule == Rule::LowestTop) {
                 a = f.y + h;
@@ -52,15 +49,15 @@ int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int p
                 a = std::min(f.w - w, f.h - h);
                 b = std::max(f.w - w, f.h - h);
             }
-            if (!best || a < bestA || (a == bestA && (b < bestB || (b == bestB && (f.y < best->y ||
-                                                                                   (f.y == best->y && f.x < best->x)))))) {
+            if (!best || a < bestA ||
+                (a == bestA &&
+                 (b < bestB || (b == bestB && (f.y < best->y || (f.y == best->y && f.x < best->x)))))) {
                 best = &f;
                 bestA = a;
                 bestB = b;
             }
         }
-        if (!best)
-            return maxHeight + 1;
+        if (!best) return maxHeight + 1;
         const Rect placed{best->x, best->y, w, h};
         p.x = placed.x;
         p.y = placed.y;
@@ -68,16 +65,15 @@ int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int p
         // Every free rectangle the piece overlaps gives way to the parts of it left around the piece.
         std::vector<Rect> next;
         for (const Rect& f : free) {
-            if (placed.x >= f.x + f.w || placed.x + w <= f.x || placed.y >= f.y + f.h || placed.y + h <= f.y) {
+            if (placed.x >= f.x + f.w || placed.x + w <= f.x || placed.y >= f.y + f.h ||
+                placed.y + h <= f.y) {
                 next.push_back(f);
                 continue;
             }
-            if (placed.x > f.x)
-                next.push_back(Rect{f.x, f.y, placed.x - f.x, f.h});
+            if (placed.x > f.x) next.push_back(Rect{f.x, f.y, placed.x - f.x, f.h});
             if (placed.x + w < f.x + f.w)
                 next.push_back(Rect{placed.x + w, f.y, f.x + f.w - placed.x - w, f.h});
-            if (placed.y > f.y)
-                next.push_back(Rect{f.x, f.y, f.w, placed.y - f.y});
+            if (placed.y > f.y) next.push_back(Rect{f.x, f.y, f.w, placed.y - f.y});
             if (placed.y + h < f.y + f.h)
                 next.push_back(Rect{f.x, placed.y + h, f.w, f.y + f.h - placed.y - h});
         }
@@ -87,29 +83,25 @@ int freeRectPack(std::vector<Placement>& pieces, int width, int maxHeight, int p
             for (size_t j = 0; j < next.size() && !inside; ++j)
                 inside = i != j && contains(next[j], next[i]) &&
                          (!contains(next[i], next[j]) || j < i); // of two equal rectangles one stays
-            if (!inside)
-                free.push_back(next[i]);
+            if (!inside) free.push_back(next[i]);
         }
     }
     return used;
 }
 
-int nextPowerOfTwo(int v)
-{
+int nextPowerOfTwo(int v) {
     int p = 1;
     while (p < v)
         p <<= 1;
     return p;
 }
 
-std::string rectText(const Rect& r)
-{
+std::string rectText(const Rect& r) {
     return "{{" + std::to_string(r.x) + "," + std::to_string(r.y) + "},{" + std::to_string(r.w) + "," +
            std::to_string(r.h) + "}}";
 }
 
-std::string numberText(float v)
-{
+std::string numberText(float v) {
     char buf[32];
     if (v == std::floor(v))
         std::snprintf(buf, sizeof buf, "%d", static_cast<int>(v));
@@ -119,39 +111,32 @@ std::string numberText(float v)
 }
 
 // "{{1,2},{3,4}}" or "{3,4}" into its numbers.
-std::vector<float> numbersOf(const char* text)
-{
+std::vector<float> numbersOf(const char* text) {
     std::vector<float> out;
-    if (!text)
-        return out;
+    if (!text) return out;
     std::string token;
     for (const char* c = text;; ++c) {
         if (*c == '-' || *c == '.' || (*c >= '0' && *c <= '9') || *c == 'e') {
             token += *c;
         } else {
-            if (!token.empty())
-                out.push_back(std::stof(token));
+            if (!token.empty()) out.push_back(std::stof(token));
             token.clear();
-            if (!*c)
-                break;
+            if (!*c) break;
         }
     }
     return out;
 }
 
-const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* key)
-{
+const tinyxml2::XMLElement* valueOf(const tinyxml2::XMLElement* dict, const char* key) {
     for (const tinyxml2::XMLElement* e = dict ? dict->FirstChildElement("key") : nullptr; e;
          e = e->NextSiblingElement("key"))
-        if (e->GetText() && std::string(e->GetText()) == key)
-            return e->NextSiblingElement();
+        if (e->GetText() && std::string(e->GetText()) == key) return e->NextSiblingElement();
     return nullptr;
 }
 
 } // namespace
 
-Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
-{
+Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options) {
     std::set<std::string> names;
     std::vector<Placement> pieces;
     int widest = 1;
@@ -159,8 +144,7 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
         if (!names.insert(items[i].name).second)
             throw std::runtime_error("atlas: frame name '" + items[i].name + "' given twice");
         const Image& img = items[i].image;
-        if (img.empty())
-            throw std::runtime_error("atlas: frame '" + items[i].name + "' has no pixels");
+        if (img.empty()) throw std::runtime_error("atlas: frame '" + items[i].name + "' has no pixels");
         Rect r = options.trim ? opaqueBounds(img) : Rect{0, 0, img.width, img.height};
         if (r.w == 0) // a blank picture keeps one transparent pixel, so its frame still exists
             r = Rect{0, 0, 1, 1};
@@ -169,8 +153,7 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
     }
     // Tallest first, then by name, so shelves fill evenly and the order never depends on the input's.
     std::sort(pieces.begin(), pieces.end(), [&](const Placement& a, const Placement& b) {
-        if (a.trimmed.h != b.trimmed.h)
-            return a.trimmed.h > b.trimmed.h;
+        if (a.trimmed.h != b.trimmed.h) return a.trimmed.h > b.trimmed.h;
         return items[a.item].name < items[b.item].name;
     });
     // Page widths from the widest piece up to the limit are tried with both rules (in steps of 64
@@ -187,8 +170,7 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
         for (Rule rule : {Rule::LowestTop, Rule::BestShortSide}) {
             std::vector<Placement> trial = pieces;
             int h = freeRectPack(trial, w, options.maxSize, options.padding, rule);
-            if (h > options.maxSize)
-                continue;
+            if (h > options.maxSize) continue;
             h = (h + 3) / 4 * 4;
             const long long a = static_cast<long long>(w) * h, best = static_cast<long long>(width) * height;
             if (width == 0 || a < best || (a == best && std::max(w, h) < std::max(width, height))) {
@@ -199,8 +181,8 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
         }
     }
     if (width == 0)
-        throw std::runtime_error("atlas: the pictures do not fit on a page of " + std::to_string(options.maxSize) +
-                                 " x " + std::to_string(options.maxSize));
+        throw std::runtime_error("atlas: the pictures do not fit on a page of " +
+                                 std::to_string(options.maxSize) + " x " + std::to_string(options.maxSize));
     pieces = std::move(chosen);
     Atlas atlas;
     atlas.page = Image(width, height);
@@ -218,8 +200,7 @@ Atlas packAtlas(const std::vector<PackItem>& items, const PackOptions& options)
     return atlas;
 }
 
-std::string writeFramesPlist(const Atlas& atlas, const std::string& textureFileName, int designScale)
-{
+std::string writeFramesPlist(const Atlas& atlas, const std::string& textureFileName, int designScale) {
     std::vector<size_t> order(atlas.frames.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(),
@@ -252,8 +233,7 @@ std::string writeFramesPlist(const Atlas& atlas, const std::string& textureFileN
     return out.str();
 }
 
-FrameList readFramesPlist(const std::string& text)
-{
+FrameList readFramesPlist(const std::string& text) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
         throw std::runtime_error(std::string("frame list: not XML: ") + doc.ErrorStr());
@@ -277,7 +257,8 @@ FrameList readFramesPlist(const std::string& text)
             list.pageHeight = static_cast<int>(n[1]);
         }
     }
-    for (const tinyxml2::XMLElement* k = frames->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* k = frames->FirstChildElement("key"); k;
+         k = k->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* d = k->NextSiblingElement();
         if (!k->GetText() || !d || std::string(d->Name()) != "dict")
             throw std::runtime_error("frame list: frame without a dictionary");
@@ -286,8 +267,7 @@ FrameList readFramesPlist(const std::string& text)
         const auto rect = [&](const char* key) {
             const tinyxml2::XMLElement* v = valueOf(d, key);
             const std::vector<float> n = numbersOf(v ? v->GetText() : nullptr);
-            if (n.size() != 4)
-                throw std::runtime_error("frame list: frame '" + f.name + "' has no " + key);
+            if (n.size() != 4) throw std::runtime_error("frame list: frame '" + f.name + "' has no " + key);
             return Rect{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]),
                         static_cast<int>(n[3])};
         };
@@ -295,8 +275,7 @@ FrameList readFramesPlist(const std::string& text)
         f.sourceColorRect = rect("sourceColorRect");
         const tinyxml2::XMLElement* size = valueOf(d, "sourceSize");
         const std::vector<float> n = numbersOf(size ? size->GetText() : nullptr);
-        if (n.size() != 2)
-            throw std::runtime_error("frame list: frame '" + f.name + "' has no sourceSize");
+        if (n.size() != 2) throw std::runtime_error("frame list: frame '" + f.name + "' has no sourceSize");
         f.sourceWidth = static_cast<int>(n[0]);
         f.sourceHeight = static_cast<int>(n[1]);
         list.frames.push_back(f);

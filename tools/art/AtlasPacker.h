@@ -33,9 +33,9 @@ struct Atlas {
 };
 
 struct PackOptions {
-    int padding = 2;      // empty pixels between two frames, so filtering never bleeds
-    int maxSize = 4096;   // the page may not be wider or higher
-    bool trim = true;     // cut away fully transparent borders
+    int padding = 2;    // empty pixels between two frames, so filtering never bleeds
+    int maxSize = 4096; // the page may not be wider or higher
+    bool trim = true;   // cut away fully transparent borders
 };
 
 // Throws std::runtime_error on a duplicate name or when the pictures do not fit maxSize.

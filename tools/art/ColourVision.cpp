@@ -59,32 +59,26 @@ constexpr int kCell = 84, kPicture = 76, kGap = 20, kLabelWidth = 130, kHeader =
 // A board cell is 88 points, about 7 mm across on a phone: roughly 28 pixels on a desktop screen.
 constexpr int kPhoneCell = 28;
 
-float toLinear(uint8_t v)
-{
+float toLinear(uint8_t v) {
     const float c = v / 255.0f;
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-uint8_t toSrgb(float c)
-{
+uint8_t toSrgb(float c) {
     c = std::clamp(c, 0.0f, 1.0f);
     const float v = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
 
-const VisionInfo& infoOf(Vision vision)
-{
+const VisionInfo& infoOf(Vision vision) {
     for (const VisionInfo& v : kVisions)
-        if (v.vision == vision)
-            return v;
+        if (v.vision == vision) return v;
     return kVisions[0];
 }
 
-Image frameImage(const FrameList& list, const Image& page, const std::string& name)
-{
+Image frameImage(const FrameList& list, const Image& page, const std::string& name) {
     for (const PackedFrame& f : list.frames) {
-        if (f.name != name)
-            continue;
+        if (f.name != name) continue;
         Image source(std::max(1, f.sourceWidth), std::max(1, f.sourceHeight));
         copyInto(source, page, f.frame, f.sourceColorRect.x, f.sourceColorRect.y);
         return source;
@@ -92,19 +86,16 @@ Image frameImage(const FrameList& list, const Image& page, const std::string& na
     throw std::runtime_error("colour-vision sheet: the atlas has no " + name);
 }
 
-void centreText(Image& sheet, const Image& text, int x, int y, int w)
-{
+void centreText(Image& sheet, const Image& text, int x, int y, int w) {
     const Image shown = scaleToFit(text, w, text.height);
     blendOver(sheet, shown, x + (w - shown.width) / 2, y);
 }
 
 } // namespace
 
-Image simulateVision(const Image& image, Vision vision)
-{
+Image simulateVision(const Image& image, Vision vision) {
     const VisionInfo& info = infoOf(vision);
-    if (info.vision == Vision::AsDrawn)
-        return image;
+    if (info.vision == Vision::AsDrawn) return image;
     std::array<float, 256> linear{};
     for (int i = 0; i < 256; ++i)
         linear[static_cast<size_t>(i)] = toLinear(static_cast<uint8_t>(i));
@@ -120,8 +111,7 @@ Image simulateVision(const Image& image, Vision vision)
     return out;
 }
 
-Image colourVisionSheet(const FrameList& list, const Image& page, const std::string& fontFile)
-{
+Image colourVisionSheet(const FrameList& list, const Image& page, const std::string& fontFile) {
     constexpr int kColours = 6;
     constexpr int kFormRows = static_cast<int>(sizeof kForms / sizeof kForms[0]);
     constexpr int kPanelWidth = kColours * kCell;

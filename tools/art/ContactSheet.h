@@ -12,6 +12,7 @@ Image renderText(const std::string& fontFile, int pixelSize, const std::string& 
 
 // Every frame of list (cut from page) in name order on a grid of cells, each labelled with its name
 // and, on a light checkerboard, so transparent parts stay visible.
-Image contactSheet(const FrameList& list, const Image& page, const std::string& title, const std::string& fontFile);
+Image contactSheet(const FrameList& list, const Image& page, const std::string& title,
+                   const std::string& fontFile);
 
 } // namespace zbart

@@ -20,16 +20,13 @@ namespace {
 struct Coverage {
     int left = 0, top = 0, width = 0, height = 0; // top is measured upwards from the baseline
     std::vector<uint8_t> alpha;
-    uint8_t at(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0;
+    uint8_t at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return alpha[static_cast<size_t>(y) * width + x];
     }
 };
 
-Coverage fromBitmap(const FT_Bitmap& bmp, int left, int top)
-{
+Coverage fromBitmap(const FT_Bitmap& bmp, int left, int top) {
     Coverage c;
     c.left = left;
     c.top = top;
@@ -43,11 +40,9 @@ Coverage fromBitmap(const FT_Bitmap& bmp, int left, int top)
 }
 
 // Renders a copy of the glyph, optionally widened by the stroker, to a grey coverage map.
-Coverage renderGlyph(FT_Glyph glyph, FT_Stroker stroker)
-{
+Coverage renderGlyph(FT_Glyph glyph, FT_Stroker stroker) {
     FT_Glyph copy = nullptr;
-    if (FT_Glyph_Copy(glyph, &copy) != 0)
-        throw std::runtime_error("font: cannot copy a glyph");
+    if (FT_Glyph_Copy(glyph, &copy) != 0) throw std::runtime_error("font: cannot copy a glyph");
     if (stroker && FT_Glyph_StrokeBorder(&copy, stroker, 0, 1) != 0) {
         FT_Done_Glyph(copy);
         throw std::runtime_error("font: cannot stroke a glyph");
@@ -62,14 +57,14 @@ Coverage renderGlyph(FT_Glyph glyph, FT_Stroker stroker)
     return c;
 }
 
-uint8_t channel(uint32_t rgba, int i) { return static_cast<uint8_t>(rgba >> (24 - 8 * i)); }
+uint8_t channel(uint32_t rgba, int i) {
+    return static_cast<uint8_t>(rgba >> (24 - 8 * i));
+}
 
 // Lays colour with coverage a over pixel d.
-void paint(uint8_t* d, uint32_t rgba, float a)
-{
+void paint(uint8_t* d, uint32_t rgba, float a) {
     const float sa = a * channel(rgba, 3) / 255.0f;
-    if (sa <= 0.0f)
-        return;
+    if (sa <= 0.0f) return;
     const float da = d[3] / 255.0f;
     const float oa = sa + da * (1.0f - sa);
     for (int c = 0; c < 3; ++c)
@@ -77,8 +72,7 @@ void paint(uint8_t* d, uint32_t rgba, float a)
     d[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
 }
 
-uint32_t mix(uint32_t a, uint32_t b, float t)
-{
+uint32_t mix(uint32_t a, uint32_t b, float t) {
     uint32_t out = 0;
     for (int i = 0; i < 4; ++i) {
         const float v = channel(a, i) * (1.0f - t) + channel(b, i) * t;
@@ -89,18 +83,15 @@ uint32_t mix(uint32_t a, uint32_t b, float t)
 
 struct FreeTypeLibrary {
     FT_Library lib = nullptr;
-    FreeTypeLibrary()
-    {
-        if (FT_Init_FreeType(&lib) != 0)
-            throw std::runtime_error("font: FreeType does not start");
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&lib) != 0) throw std::runtime_error("font: FreeType does not start");
     }
     ~FreeTypeLibrary() { FT_Done_FreeType(lib); }
 };
 
 } // namespace
 
-BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
-{
+BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName) {
     FreeTypeLibrary ft;
     FT_Face face = nullptr;
     if (FT_New_Face(ft.lib, style.fontFile.c_str(), 0, &face) != 0)
@@ -110,7 +101,8 @@ BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
     FT_Stroker stroker = nullptr;
     if (style.outlineWidth > 0) {
         FT_Stroker_New(ft.lib, &stroker);
-        FT_Stroker_Set(stroker, style.outlineWidth * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Stroker_Set(stroker, style.outlineWidth * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                       0);
     }
     std::unique_ptr<FT_StrokerRec_, decltype(&FT_Stroker_Done)> strokerGuard(stroker, &FT_Stroker_Done);
 
@@ -129,11 +121,11 @@ BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
     std::set<int> seen;
     for (unsigned char ch : style.chars) {
         const int code = ch;
-        if (!seen.insert(code).second)
-            continue;
+        if (!seen.insert(code).second) continue;
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
         if (index == 0)
-            throw std::runtime_error(std::string("font: ") + style.fontFile + " has no '" + static_cast<char>(ch) + "'");
+            throw std::runtime_error(std::string("font: ") + style.fontFile + " has no '" +
+                                     static_cast<char>(ch) + "'");
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0)
             throw std::runtime_error("font: cannot load a glyph");
         const int advance = static_cast<int>(face->glyph->advance.x >> 6) + pad;
@@ -151,7 +143,8 @@ BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
         const int right = std::max(fill.left + fill.width, rim.left + rim.width);
         const int bottom = std::min(fill.top - fill.height, rim.top - rim.height) - style.shadowOffset;
         Image img(right - left, top - bottom);
-        const float fillTopY = static_cast<float>(ascender), fillSpan = static_cast<float>(ascender + descender / 2);
+        const float fillTopY = static_cast<float>(ascender),
+                    fillSpan = static_cast<float>(ascender + descender / 2);
         for (int y = 0; y < img.height; ++y) {
             const int gy = top - y; // height above the baseline
             const float t = std::clamp((fillTopY - gy) / std::max(1.0f, fillSpan), 0.0f, 1.0f);
@@ -160,9 +153,9 @@ BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
                 uint8_t* d = img.at(x, y);
                 const int gx = left + x;
                 if (style.shadowOffset > 0)
-                    paint(d, style.shadow, rim.at(gx - rim.left, rim.top - (gy + style.shadowOffset)) / 255.0f);
-                if (stroker)
-                    paint(d, style.outline, rim.at(gx - rim.left, rim.top - gy) / 255.0f);
+                    paint(d, style.shadow,
+                          rim.at(gx - rim.left, rim.top - (gy + style.shadowOffset)) / 255.0f);
+                if (stroker) paint(d, style.outline, rim.at(gx - rim.left, rim.top - gy) / 255.0f);
                 paint(d, fillColour, fill.at(gx - fill.left, fill.top - gy) / 255.0f);
             }
         }
@@ -185,8 +178,7 @@ BakedFont bakeFont(const FontStyle& style, const std::string& pageFileName)
     for (const Glyph& g : glyphs) {
         Rect r{0, 0, 0, 0};
         for (const PackedFrame& f : atlas.frames)
-            if (f.name == std::to_string(g.code))
-                r = f.frame;
+            if (f.name == std::to_string(g.code)) r = f.frame;
         out << "char id=" << g.code << " x=" << r.x << " y=" << r.y << " width=" << r.w << " height=" << r.h
             << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance
             << " page=0 chnl=15\n";

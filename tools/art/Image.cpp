@@ -14,26 +14,21 @@ namespace zbart {
 namespace {
 
 struct FileCloser {
-    void operator()(FILE* f) const
-    {
-        if (f)
-            std::fclose(f);
+    void operator()(FILE* f) const {
+        if (f) std::fclose(f);
     }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-FilePtr openFile(const std::string& path, const char* mode)
-{
+FilePtr openFile(const std::string& path, const char* mode) {
     FilePtr f(std::fopen(path.c_str(), mode));
-    if (!f)
-        throw std::runtime_error(path + ": cannot open");
+    if (!f) throw std::runtime_error(path + ": cannot open");
     return f;
 }
 
 } // namespace
 
-Rect opaqueBounds(const Image& image)
-{
+Rect opaqueBounds(const Image& image) {
     int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -43,41 +38,33 @@ Rect opaqueBounds(const Image& image)
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }
-    if (maxX < 0)
-        return Rect{};
+    if (maxX < 0) return Rect{};
     return Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-void copyInto(Image& dst, const Image& src, int dx, int dy)
-{
+void copyInto(Image& dst, const Image& src, int dx, int dy) {
     copyInto(dst, src, Rect{0, 0, src.width, src.height}, dx, dy);
 }
 
-void copyInto(Image& dst, const Image& src, const Rect& r, int dx, int dy)
-{
+void copyInto(Image& dst, const Image& src, const Rect& r, int dx, int dy) {
     for (int y = 0; y < r.h; ++y) {
         const int ty = dy + y, sy = r.y + y;
-        if (ty < 0 || ty >= dst.height || sy < 0 || sy >= src.height)
-            continue;
+        if (ty < 0 || ty >= dst.height || sy < 0 || sy >= src.height) continue;
         for (int x = 0; x < r.w; ++x) {
             const int tx = dx + x, sx = r.x + x;
-            if (tx < 0 || tx >= dst.width || sx < 0 || sx >= src.width)
-                continue;
+            if (tx < 0 || tx >= dst.width || sx < 0 || sx >= src.width) continue;
             std::copy_n(src.at(sx, sy), 4, dst.at(tx, ty));
         }
     }
 }
 
-void blendOver(Image& dst, const Image& src, int dx, int dy)
-{
+void blendOver(Image& dst, const Image& src, int dx, int dy) {
     for (int y = 0; y < src.height; ++y) {
         const int ty = dy + y;
-        if (ty < 0 || ty >= dst.height)
-            continue;
+        if (ty < 0 || ty >= dst.height) continue;
         for (int x = 0; x < src.width; ++x) {
             const int tx = dx + x;
-            if (tx < 0 || tx >= dst.width)
-                continue;
+            if (tx < 0 || tx >= dst.width) continue;
             const uint8_t* s = src.at(x, y);
             uint8_t* d = dst.at(tx, ty);
             const float sa = s[3] / 255.0f, da = d[3] / 255.0f;
@@ -93,8 +80,7 @@ void blendOver(Image& dst, const Image& src, int dx, int dy)
     }
 }
 
-void fillRect(Image& dst, const Rect& r, uint32_t rgba)
-{
+void fillRect(Image& dst, const Rect& r, uint32_t rgba) {
     const uint8_t c[4] = {static_cast<uint8_t>(rgba >> 24), static_cast<uint8_t>(rgba >> 16),
                           static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba)};
     for (int y = std::max(0, r.y); y < std::min(dst.height, r.y + r.h); ++y)
@@ -102,16 +88,16 @@ void fillRect(Image& dst, const Rect& r, uint32_t rgba)
             std::copy_n(c, 4, dst.at(x, y));
 }
 
-Image scaleToFit(const Image& src, int w, int h)
-{
-    if (src.empty() || (src.width <= w && src.height <= h))
-        return src;
+Image scaleToFit(const Image& src, int w, int h) {
+    if (src.empty() || (src.width <= w && src.height <= h)) return src;
     const double s = std::min(static_cast<double>(w) / src.width, static_cast<double>(h) / src.height);
     Image out(std::max(1, static_cast<int>(src.width * s)), std::max(1, static_cast<int>(src.height * s)));
     for (int y = 0; y < out.height; ++y) {
-        const int y0 = static_cast<int>(y / s), y1 = std::max(y0 + 1, std::min(src.height, static_cast<int>((y + 1) / s)));
+        const int y0 = static_cast<int>(y / s),
+                  y1 = std::max(y0 + 1, std::min(src.height, static_cast<int>((y + 1) / s)));
         for (int x = 0; x < out.width; ++x) {
-            const int x0 = static_cast<int>(x / s), x1 = std::max(x0 + 1, std::min(src.width, static_cast<int>((x + 1) / s)));
+            const int x0 = static_cast<int>(x / s),
+                      x1 = std::max(x0 + 1, std::min(src.width, static_cast<int>((x + 1) / s)));
             double acc[4] = {0, 0, 0, 0};
             int n = 0;
             for (int sy = y0; sy < y1; ++sy)
@@ -131,8 +117,7 @@ Image scaleToFit(const Image& src, int w, int h)
     return out;
 }
 
-Image readPng(const std::string& path)
-{
+Image readPng(const std::string& path) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str()))
@@ -146,8 +131,7 @@ Image readPng(const std::string& path)
     return image;
 }
 
-void writePng(const std::string& path, const Image& image)
-{
+void writePng(const std::string& path, const Image& image) {
     FilePtr f = openFile(path, "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -170,12 +154,10 @@ void writePng(const std::string& path, const Image& image)
         png_write_row(png, const_cast<png_bytep>(image.at(0, y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(f.get()) != 0)
-        throw std::runtime_error(path + ": cannot write PNG");
+    if (std::fflush(f.get()) != 0) throw std::runtime_error(path + ": cannot write PNG");
 }
 
-void writeJpeg(const std::string& path, const Image& image, int quality)
-{
+void writeJpeg(const std::string& path, const Image& image, int quality) {
     FilePtr f = openFile(path, "wb");
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -201,8 +183,7 @@ void writeJpeg(const std::string& path, const Image& image, int quality)
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    if (std::fflush(f.get()) != 0)
-        throw std::runtime_error(path + ": cannot write JPEG");
+    if (std::fflush(f.get()) != 0) throw std::runtime_error(path + ": cannot write JPEG");
 }
 
 } // namespace zbart

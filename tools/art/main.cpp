@@ -30,40 +30,32 @@ const char* const kUsage =
     "      the colour pieces and their specials as drawn, in grey and under simulated colour blindness\n"
     "Formats: docs/formats.md.\n";
 
-std::string readText(const std::string& path)
-{
+std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(path + ": cannot open");
+    if (!in) throw std::runtime_error(path + ": cannot open");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void writeText(const std::string& path, const std::string& text)
-{
+void writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out)
-        throw std::runtime_error(path + ": cannot write");
+    if (!out) throw std::runtime_error(path + ": cannot write");
 }
 
-std::string baseName(const std::string& path)
-{
+std::string baseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string directoryOf(const std::string& path)
-{
+std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-int pack(const std::vector<std::string>& args)
-{
-    if (args.size() < 2)
-        throw std::runtime_error(kUsage);
+int pack(const std::vector<std::string>& args) {
+    if (args.size() < 2) throw std::runtime_error(kUsage);
     int scale = 2;
     PackOptions options;
     for (size_t i = 2; i + 1 < args.size(); i += 2) {
@@ -78,11 +70,9 @@ int pack(const std::vector<std::string>& args)
     std::vector<PackItem> items;
     std::string line;
     while (std::getline(list, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            throw std::runtime_error(args[0] + ": line without a tab: " + line);
+        if (tab == std::string::npos) throw std::runtime_error(args[0] + ": line without a tab: " + line);
         items.push_back(PackItem{line.substr(0, tab), readPng(line.substr(tab + 1))});
     }
     const Atlas atlas = packAtlas(items, options);
@@ -92,36 +82,27 @@ int pack(const std::vector<std::string>& args)
     return 0;
 }
 
-uint32_t colourOf(const rapidjson::Value& doc, const char* key, uint32_t fallback)
-{
-    if (!doc.HasMember(key))
-        return fallback;
+uint32_t colourOf(const rapidjson::Value& doc, const char* key, uint32_t fallback) {
+    if (!doc.HasMember(key)) return fallback;
     const rapidjson::Value& v = doc[key];
-    if (!v.IsString())
-        throw std::runtime_error(std::string("font style: ") + key + " is not a colour text");
+    if (!v.IsString()) throw std::runtime_error(std::string("font style: ") + key + " is not a colour text");
     std::string s = v.GetString();
-    if (!s.empty() && s[0] == '#')
-        s.erase(0, 1);
-    if (s.size() == 6)
-        s += "ff";
+    if (!s.empty() && s[0] == '#') s.erase(0, 1);
+    if (s.size() == 6) s += "ff";
     if (s.size() != 8 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         throw std::runtime_error(std::string("font style: ") + key + " is not #rrggbb or #rrggbbaa");
     return static_cast<uint32_t>(std::stoul(s, nullptr, 16));
 }
 
-int intOf(const rapidjson::Value& doc, const char* key, int fallback)
-{
-    if (!doc.HasMember(key))
-        return fallback;
+int intOf(const rapidjson::Value& doc, const char* key, int fallback) {
+    if (!doc.HasMember(key)) return fallback;
     if (!doc[key].IsInt())
         throw std::runtime_error(std::string("font style: ") + key + " is not a whole number");
     return doc[key].GetInt();
 }
 
-int font(const std::vector<std::string>& args)
-{
-    if (args.size() != 2)
-        throw std::runtime_error(kUsage);
+int font(const std::vector<std::string>& args) {
+    if (args.size() != 2) throw std::runtime_error(kUsage);
     rapidjson::Document doc;
     const std::string text = readText(args[0]);
     doc.Parse(text.c_str());
@@ -132,8 +113,7 @@ int font(const std::vector<std::string>& args)
     if (!style.fontFile.empty() && style.fontFile[0] != '/')
         style.fontFile = directoryOf(args[0]) + style.fontFile;
     style.pixelSize = intOf(doc, "size", style.pixelSize);
-    if (doc.HasMember("chars") && doc["chars"].IsString())
-        style.chars = doc["chars"].GetString();
+    if (doc.HasMember("chars") && doc["chars"].IsString()) style.chars = doc["chars"].GetString();
     style.fillTop = colourOf(doc, "fillTop", style.fillTop);
     style.fillBottom = colourOf(doc, "fillBottom", style.fillTop);
     style.outline = colourOf(doc, "outline", style.outline);
@@ -149,28 +129,22 @@ int font(const std::vector<std::string>& args)
     return 0;
 }
 
-int jpeg(const std::vector<std::string>& args)
-{
-    if (args.size() < 2)
-        throw std::runtime_error(kUsage);
+int jpeg(const std::vector<std::string>& args) {
+    if (args.size() < 2) throw std::runtime_error(kUsage);
     writeJpeg(args[1], readPng(args[0]), args.size() > 2 ? std::stoi(args[2]) : 88);
     return 0;
 }
 
-int sheet(const std::vector<std::string>& args)
-{
-    if (args.size() != 4)
-        throw std::runtime_error(kUsage);
+int sheet(const std::vector<std::string>& args) {
+    if (args.size() != 4) throw std::runtime_error(kUsage);
     const FrameList list = readFramesPlist(readText(args[3]));
     const Image page = readPng(directoryOf(args[3]) + list.textureFileName);
     writePng(args[0], contactSheet(list, page, args[2], args[1]));
     return 0;
 }
 
-int colourVision(const std::vector<std::string>& args)
-{
-    if (args.size() != 3)
-        throw std::runtime_error(kUsage);
+int colourVision(const std::vector<std::string>& args) {
+    if (args.size() != 3) throw std::runtime_error(kUsage);
     const FrameList list = readFramesPlist(readText(args[2]));
     const Image page = readPng(directoryOf(args[2]) + list.textureFileName);
     writePng(args[0], colourVisionSheet(list, page, args[1]));
@@ -179,8 +153,7 @@ int colourVision(const std::vector<std::string>& args)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << kUsage;
         return 2;
@@ -188,16 +161,11 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     try {
-        if (command == "pack")
-            return pack(args);
-        if (command == "font")
-            return font(args);
-        if (command == "jpeg")
-            return jpeg(args);
-        if (command == "sheet")
-            return sheet(args);
-        if (command == "colour-vision")
-            return colourVision(args);
+        if (command == "pack") return pack(args);
+        if (command == "font") return font(args);
+        if (command == "jpeg") return jpeg(args);
+        if (command == "sheet") return sheet(args);
+        if (command == "colour-vision") return colourVision(args);
         std::cerr << kUsage;
         return 2;
     } catch (const std::exception& e) {

@@ -10,13 +10,14 @@ bool contains(const std::vector<Cell>& cells, const Cell& cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
 
-std::string stoneSymbol(int layers) { return std::string(1, static_cast<char>('A' + std::clamp(layers, 1, 5) - 1)); }
+std::string stoneSymbol(int layers) {
+    return std::string(1, static_cast<char>('A' + std::clamp(layers, 1, 5) - 1));
+}
 
 } // namespace
 
 bool BoardPlacement::isFree(int col, int row) const {
-    if (!m_plan.playable(col, row))
-        return false;
+    if (!m_plan.playable(col, row)) return false;
     return m_plan.symbol[col][row] == "*" && m_plan.lock[col][row] == 0 && m_plan.oil[col][row] == 0 &&
            m_plan.tool[col][row] == 0 && m_plan.timer[col][row] == 0 && m_plan.covered[col][row] == 0 &&
            m_plan.onRoad[col][row] == 0;
@@ -31,10 +32,8 @@ std::vector<Cell> BoardPlacement::pickCells(int count, int rowMin, int rowMax) {
     m_random.shuffle(candidates);
     std::vector<Cell> taken;
     for (const Cell& cell : candidates) {
-        if (static_cast<int>(taken.size()) >= count)
-            break;
-        if (contains(taken, cell))
-            continue;
+        if (static_cast<int>(taken.size()) >= count) break;
+        if (contains(taken, cell)) continue;
         taken.push_back(cell);
         const Cell mirror{m_plan.cols - 1 - cell.col, cell.row};
         if (static_cast<int>(taken.size()) < count && mirror != cell && isFree(mirror.col, mirror.row) &&
@@ -49,7 +48,8 @@ std::vector<Cell> BoardPlacement::placeStones(int count, int minLayer, int maxLa
     for (size_t i = 0; i < cells.size(); ++i) {
         // A cell and its mirror image share their layers.
         if (i % 2 == 0 || cells[i].row != cells[i - 1].row)
-            m_plan.symbol[cells[i].col][cells[i].row] = stoneSymbol(m_random.range(minLayer, std::max(minLayer, maxLayer)));
+            m_plan.symbol[cells[i].col][cells[i].row] =
+                stoneSymbol(m_random.range(minLayer, std::max(minLayer, maxLayer)));
         else
             m_plan.symbol[cells[i].col][cells[i].row] = m_plan.symbol[cells[i - 1].col][cells[i - 1].row];
     }
@@ -103,8 +103,8 @@ std::vector<Cell> BoardPlacement::placeJelly(int count, int maxLevel) {
     std::vector<Scored> candidates;
     for (int row = 0; row < m_plan.rows; ++row)
         for (int col = 0; col < m_plan.cols; ++col) {
-            if (!m_plan.playable(col, row) || m_plan.symbol[col][row] != "*" || m_plan.covered[col][row] != 0 ||
-                m_plan.onRoad[col][row] != 0)
+            if (!m_plan.playable(col, row) || m_plan.symbol[col][row] != "*" ||
+                m_plan.covered[col][row] != 0 || m_plan.onRoad[col][row] != 0)
                 continue;
             const float side = std::abs(col - midCol);
             float score = 0.0f;
@@ -126,8 +126,7 @@ std::vector<Cell> BoardPlacement::placeJelly(int count, int maxLevel) {
                      [](const Scored& a, const Scored& b) { return a.score < b.score; });
     std::vector<Cell> cells;
     for (const Scored& s : candidates) {
-        if (static_cast<int>(cells.size()) >= count)
-            break;
+        if (static_cast<int>(cells.size()) >= count) break;
         cells.push_back(s.cell);
     }
     for (size_t i = 0; i < cells.size(); ++i)
@@ -145,11 +144,11 @@ std::vector<Cell> BoardPlacement::placeTimeBombs(int count, int moves) {
 
 std::vector<Cell> BoardPlacement::placeTools(int count, bool withColourClearer, bool extraMoves) {
     std::vector<int> codes = {1, 2, 4};
-    if (withColourClearer)
-        codes.push_back(5);
+    if (withColourClearer) codes.push_back(5);
     std::vector<Cell> cells = pickCells(count + (extraMoves ? 1 : 0), 1, m_plan.rows - 1);
     for (size_t i = 0; i < cells.size(); ++i)
-        m_plan.tool[cells[i].col][cells[i].row] = (extraMoves && i + 1 == cells.size()) ? 9 : m_random.pick(codes);
+        m_plan.tool[cells[i].col][cells[i].row] =
+            (extraMoves && i + 1 == cells.size()) ? 9 : m_random.pick(codes);
     return cells;
 }
 
@@ -177,10 +176,8 @@ std::vector<Cell> BoardPlacement::placeSquares(int count, const char* symbol) {
     std::vector<Cell> cells;
     int placed = 0;
     for (const Cell& a : anchors) {
-        if (placed >= count)
-            break;
-        if (!squareFree(a.col, a.row))
-            continue;
+        if (placed >= count) break;
+        if (!squareFree(a.col, a.row)) continue;
         put(a.col, a.row, cells);
         ++placed;
         const int mirrorCol = m_plan.cols - 2 - a.col;
@@ -196,8 +193,7 @@ std::vector<Cell> BoardPlacement::placeRoad() {
     for (int attempt = 0; attempt < 40; ++attempt) {
         const int w = m_random.range(3, std::min(5, m_plan.cols));
         const int h = m_random.range(2, 3);
-        if (w > m_plan.cols || h + 2 > m_plan.rows)
-            continue;
+        if (w > m_plan.cols || h + 2 > m_plan.rows) continue;
         const int c0 = m_random.range(0, m_plan.cols - w), r0 = m_random.range(1, m_plan.rows - h - 1);
         const int c1 = c0 + w - 1, r1 = r0 + h - 1;
         // Clockwise round the rectangle, seen from above: along the bottom, up, back along the top, down.
@@ -213,8 +209,7 @@ std::vector<Cell> BoardPlacement::placeRoad() {
         bool ok = true;
         for (const Cell& cell : loop)
             ok = ok && isFree(cell.col, cell.row) && m_plan.jelly[cell.col][cell.row] == 0;
-        if (!ok)
-            continue;
+        if (!ok) continue;
         for (const Cell& cell : loop)
             m_plan.onRoad[cell.col][cell.row] = 1;
         m_plan.roads.push_back(loop);
@@ -229,13 +224,11 @@ std::vector<Cell> BoardPlacement::placeBars(int count) {
         const Cell a{m_random.range(0, m_plan.cols - 1), m_random.range(0, m_plan.rows - 1)};
         const bool across = m_random.chance(50);
         const Cell b{a.col + (across ? 1 : 0), a.row + (across ? 0 : 1)};
-        if (!m_plan.playable(a.col, a.row) || !m_plan.playable(b.col, b.row))
-            continue;
+        if (!m_plan.playable(a.col, a.row) || !m_plan.playable(b.col, b.row)) continue;
         bool seen = false;
         for (const Bar& bar : m_plan.bars)
             seen = seen || (bar.a == a && bar.b == b);
-        if (seen)
-            continue;
+        if (seen) continue;
         m_plan.bars.push_back(Bar{a, b});
         cells.push_back(a);
         cells.push_back(b);
@@ -256,11 +249,9 @@ std::vector<Cell> BoardPlacement::placeMonster(int cageLayers) {
     // The monster climbs one row a move once it is free, so it starts at the bottom in a cage of stones.
     const int c = m_plan.cols / 2;
     const Cell cage[] = {{c - 1, 0}, {c + 1, 0}, {c - 1, 1}, {c, 1}, {c + 1, 1}};
-    if (!isFree(c, 0))
-        return {};
+    if (!isFree(c, 0)) return {};
     for (const Cell& cell : cage)
-        if (!isFree(cell.col, cell.row))
-            return {};
+        if (!isFree(cell.col, cell.row)) return {};
     m_plan.symbol[c][0] = "N";
     for (const Cell& cell : cage)
         m_plan.symbol[cell.col][cell.row] = stoneSymbol(cageLayers);

@@ -13,8 +13,9 @@ bool contains(const std::vector<Cell>& cells, const Cell& cell) {
 // A cell that gets a colour of its own: a plain piece, maybe locked, oiled, a time bomb or a special.
 bool takesColour(const LevelPlan& plan, int col, int row) {
     return plan.playable(col, row) && plan.covered[col][row] == 0 &&
-           (plan.symbol[col][row] == "*" || (plan.symbol[col][row].size() == 1 && plan.symbol[col][row][0] >= '0' &&
-                                             plan.symbol[col][row][0] <= '5'));
+           (plan.symbol[col][row] == "*" ||
+            (plan.symbol[col][row].size() == 1 && plan.symbol[col][row][0] >= '0' &&
+             plan.symbol[col][row][0] <= '5'));
 }
 
 // A move: the piece on from goes to to; after it the cells of line hold one colour.
@@ -47,16 +48,15 @@ std::vector<LessonMoveShape> candidateMoves(const LevelPlan& plan, LessonMove mo
     std::vector<LessonMoveShape> out;
     const Cell steps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     auto swappable = [&](const Cell& c) {
-        return takesColour(plan, c.col, c.row) && plan.lock[c.col][c.row] == 0 && plan.oil[c.col][c.row] == 0 &&
-               plan.tool[c.col][c.row] == 0 && plan.timer[c.col][c.row] == 0;
+        return takesColour(plan, c.col, c.row) && plan.lock[c.col][c.row] == 0 &&
+               plan.oil[c.col][c.row] == 0 && plan.tool[c.col][c.row] == 0 && plan.timer[c.col][c.row] == 0;
     };
     if (move == LessonMove::Swap) {
         for (int row = 0; row < plan.rows; ++row)
             for (int col = 0; col < plan.cols; ++col)
                 for (int k = 0; k < 2; ++k) {
                     const Cell a{col, row}, b{col + (k == 0 ? 1 : 0), row + (k == 0 ? 0 : 1)};
-                    if (swappable(a) && swappable(b))
-                        out.push_back(LessonMoveShape{a, b, {}});
+                    if (swappable(a) && swappable(b)) out.push_back(LessonMoveShape{a, b, {}});
                 }
         return out;
     }
@@ -78,17 +78,14 @@ std::vector<LessonMoveShape> candidateMoves(const LevelPlan& plan, LessonMove mo
                                plan.tool[c.col][c.row] != 7;
                         line.push_back(c);
                     }
-                    if (!fits)
-                        continue;
+                    if (!fits) continue;
                     for (const Cell& to : line) {
-                        if (!swappable(to))
-                            continue;
+                        if (!swappable(to)) continue;
                         if (move == LessonMove::Corner && to != line[0])
                             continue; // the corner piece is the one that moves in
                         for (const Cell& step : steps) {
                             const Cell from{to.col + step.col, to.row + step.row};
-                            if (contains(line, from) || !swappable(from))
-                                continue;
+                            if (contains(line, from) || !swappable(from)) continue;
                             if (from.col == 0 && from.row == 0)
                                 continue; // a hand starting on (0, 0) would not be shown
                             out.push_back(LessonMoveShape{from, to, line});
@@ -102,8 +99,7 @@ std::vector<LessonMoveShape> candidateMoves(const LevelPlan& plan, LessonMove mo
 // A bar between the two cells refuses the swap, and the help would wait for it for ever.
 bool acrossBar(const LevelPlan& plan, const Cell& a, const Cell& b) {
     for (const Bar& bar : plan.bars)
-        if ((bar.a == a && bar.b == b) || (bar.a == b && bar.b == a))
-            return true;
+        if ((bar.a == a && bar.b == b) || (bar.a == b && bar.b == a)) return true;
     return false;
 }
 
@@ -113,20 +109,17 @@ bool meetsPlace(const LessonMoveShape& m, const LessonDesign& lesson, const std:
         return true;
     case LessonNear::Cover:
         for (const Cell& c : m.line)
-            if (c != m.to && contains(taught, c))
-                return true;
+            if (c != m.to && contains(taught, c)) return true;
         return false;
     case LessonNear::Touch:
         for (const Cell& c : m.line)
             for (const Cell& t : taught)
-                if (std::abs(c.col - t.col) + std::abs(c.row - t.row) == 1)
-                    return true;
+                if (std::abs(c.col - t.col) + std::abs(c.row - t.row) == 1) return true;
         return false;
     case LessonNear::Below:
         for (const Cell& c : m.line)
             for (const Cell& t : taught)
-                if (c.col == t.col && c.row == t.row - 1)
-                    return true;
+                if (c.col == t.col && c.row == t.row - 1) return true;
         return false;
     }
     return false;
@@ -139,8 +132,7 @@ bool fillColours(LevelPlan& plan, LevelRandom& random, const PlanGrid& fixedColo
         bool ok = true;
         for (int row = 0; row < plan.rows && ok; ++row)
             for (int col = 0; col < plan.cols && ok; ++col) {
-                if (!takesColour(plan, col, row))
-                    continue;
+                if (!takesColour(plan, col, row)) continue;
                 if (fixedColour[col][row] >= 0) {
                     plan.symbol[col][row] = std::to_string(fixedColour[col][row]);
                     continue;
@@ -149,12 +141,10 @@ bool fillColours(LevelPlan& plan, LevelRandom& random, const PlanGrid& fixedColo
             }
         for (int row = 0; row < plan.rows && ok; ++row)
             for (int col = 0; col < plan.cols && ok; ++col) {
-                if (!takesColour(plan, col, row) || fixedColour[col][row] >= 0)
-                    continue;
+                if (!takesColour(plan, col, row) || fixedColour[col][row] >= 0) continue;
                 std::vector<int> choices;
                 for (int colour = 0; colour < plan.colours; ++colour)
-                    if (!(notColour[col][row] != 0 && colour == avoid))
-                        choices.push_back(colour);
+                    if (!(notColour[col][row] != 0 && colour == avoid)) choices.push_back(colour);
                 random.shuffle(choices);
                 bool placed = false;
                 for (int colour : choices) {
@@ -164,13 +154,11 @@ bool fillColours(LevelPlan& plan, LevelRandom& random, const PlanGrid& fixedColo
                         break;
                     }
                 }
-                if (!placed)
-                    ok = false;
+                if (!placed) ok = false;
             }
         if (attempt == 0 && !cellsInLines(plan).empty())
             return false; // the fixed colours make a line by themselves
-        if (ok && cellsInLines(plan).empty())
-            return true;
+        if (ok && cellsInLines(plan).empty()) return true;
     }
     return false;
 }
@@ -178,11 +166,9 @@ bool fillColours(LevelPlan& plan, LevelRandom& random, const PlanGrid& fixedColo
 } // namespace
 
 int matchColour(const LevelPlan& plan, int col, int row) {
-    if (!plan.playable(col, row) || plan.covered[col][row] != 0)
-        return -1;
+    if (!plan.playable(col, row) || plan.covered[col][row] != 0) return -1;
     const std::string& s = plan.symbol[col][row];
-    if (s.size() != 1 || s[0] < '0' || s[0] > '5')
-        return -1;
+    if (s.size() != 1 || s[0] < '0' || s[0] > '5') return -1;
     const int t = plan.tool[col][row];
     if (plan.timer[col][row] == 0 && (t == 5 || t == 7))
         return -1; // a colour clearer or a wheel has no colour
@@ -200,8 +186,7 @@ std::vector<Cell> cellsInLines(const LevelPlan& plan) {
                     return turn == 0 ? matchColour(plan, i, a) : matchColour(plan, a, i);
                 };
                 const int first = colourAt(runStart);
-                if (b < inner && first >= 0 && colourAt(b) == first)
-                    continue;
+                if (b < inner && first >= 0 && colourAt(b) == first) continue;
                 if (first >= 0 && b - runStart >= 3)
                     for (int i = runStart; i < b; ++i)
                         out.push_back(turn == 0 ? Cell{i, a} : Cell{a, i});
@@ -223,8 +208,7 @@ bool makeLessonBoard(LevelPlan& plan, const LessonDesign& lesson, LevelRandom& r
         return weight(a) < weight(b);
     });
     for (const LessonMoveShape& m : moves) {
-        if (!meetsPlace(m, lesson, plan.taughtCells) || acrossBar(plan, m.from, m.to))
-            continue;
+        if (!meetsPlace(m, lesson, plan.taughtCells) || acrossBar(plan, m.from, m.to)) continue;
         PlanGrid fixedColour;
         for (auto& column : fixedColour)
             column.fill(-1);
@@ -245,8 +229,7 @@ bool makeLessonBoard(LevelPlan& plan, const LessonDesign& lesson, LevelRandom& r
             plan.tool[m.to.col][m.to.row] = codes[1];
         } else {
             for (const Cell& c : m.line)
-                if (c != m.to)
-                    fixedColour[c.col][c.row] = colour;
+                if (c != m.to) fixedColour[c.col][c.row] = colour;
             fixedColour[m.from.col][m.from.row] = colour;
             // No other piece of the colour next to the move, so it makes exactly the line shown.
             std::vector<Cell> around = m.line;
@@ -254,8 +237,7 @@ bool makeLessonBoard(LevelPlan& plan, const LessonDesign& lesson, LevelRandom& r
             for (const Cell& c : around)
                 for (const Cell& d : std::vector<Cell>{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                     const int nc = c.col + d.col, nr = c.row + d.row;
-                    if (nc >= 0 && nr >= 0 && nc < kPlanGrid && nr < kPlanGrid)
-                        notColour[nc][nr] = 1;
+                    if (nc >= 0 && nr >= 0 && nc < kPlanGrid && nr < kPlanGrid) notColour[nc][nr] = 1;
                 }
         }
         if (!fillColours(plan, random, fixedColour, notColour, colour)) {
@@ -272,13 +254,11 @@ bool makeLessonBoard(LevelPlan& plan, const LessonDesign& lesson, LevelRandom& r
                 return a.row != b.row ? a.row < b.row : a.col < b.col;
             });
             made.erase(std::unique(made.begin(), made.end()), made.end());
-            if (made.size() != m.line.size())
-                continue;
+            if (made.size() != m.line.size()) continue;
             bool same = true;
             for (const Cell& c : m.line)
                 same = same && contains(made, c);
-            if (!same)
-                continue;
+            if (!same) continue;
         }
         plan.bHelp = true;
         plan.helpPicture = lesson.picture;

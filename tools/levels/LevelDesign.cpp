@@ -9,8 +9,7 @@ namespace {
 
 std::string trim(const std::string& text) {
     const size_t begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos)
-        return std::string();
+    if (begin == std::string::npos) return std::string();
     const size_t end = text.find_last_not_of(" \t\r");
     return text.substr(begin, end - begin + 1);
 }
@@ -29,14 +28,12 @@ std::vector<std::string> splitList(const std::string& text, char sep) {
     std::string item;
     std::istringstream in(text);
     while (std::getline(in, item, sep))
-        if (!trim(item).empty())
-            out.push_back(trim(item));
+        if (!trim(item).empty()) out.push_back(trim(item));
     return out;
 }
 
 bool readInt(const std::string& text, int& value) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     size_t used = 0;
     try {
         value = std::stoi(text, &used);
@@ -49,8 +46,7 @@ bool readInt(const std::string& text, int& value) {
 bool readRange(const std::string& text, IntRange& range) {
     const size_t dash = text.find('-', 1);
     if (dash == std::string::npos) {
-        if (!readInt(text, range.min))
-            return false;
+        if (!readInt(text, range.min)) return false;
         range.max = range.min;
         return true;
     }
@@ -67,10 +63,8 @@ std::vector<std::pair<int, std::string>> contentLines(const std::string& text, b
     while (std::getline(in, line)) {
         ++number;
         const std::string trimmed = trim(line);
-        if (!trimmed.empty() && trimmed[0] == '#')
-            continue;
-        if (trimmed.empty() && !keepBlank)
-            continue;
+        if (!trimmed.empty() && trimmed[0] == '#') continue;
+        if (trimmed.empty() && !keepBlank) continue;
         out.emplace_back(number, trimmed);
     }
     return out;
@@ -119,8 +113,7 @@ bool finishShape(ShapeDesign& shape, const std::vector<std::string>& lines, int 
         bool seenCell = false, seenHoleAfter = false;
         for (int row = shape.rows - 1; row >= 0; --row) {
             if (shape.map[col][row] != 0) {
-                if (seenHoleAfter)
-                    shape.bSplit = true;
+                if (seenHoleAfter) shape.bSplit = true;
                 seenCell = true;
             } else if (seenCell) {
                 seenHoleAfter = true;
@@ -186,15 +179,11 @@ void readChapters(const std::string& text, LevelDesign& design, ErrorSink& sink)
             sink.add(number, "chapters must be listed in order from 1");
         if (chapter.colours.min < 3 || chapter.colours.max > 6)
             sink.add(number, "colours must lie in 3 to 6");
-        if (chapter.moves.min < 5)
-            sink.add(number, "a chapter needs at least 5 moves");
-        if (chapter.layers < 1 || chapter.layers > 5)
-            sink.add(number, "stones have 1 to 5 layers");
-        if (chapter.mix.max > 4)
-            sink.add(number, "a level mixes at most 4 features");
+        if (chapter.moves.min < 5) sink.add(number, "a chapter needs at least 5 moves");
+        if (chapter.layers < 1 || chapter.layers > 5) sink.add(number, "stones have 1 to 5 layers");
+        if (chapter.mix.max > 4) sink.add(number, "a level mixes at most 4 features");
         for (const std::string& name : chapter.shapes)
-            if (design.shape(name) == nullptr)
-                sink.add(number, "unknown shape " + name);
+            if (design.shape(name) == nullptr) sink.add(number, "unknown shape " + name);
         design.chapters.push_back(chapter);
     }
     if (design.chapters.size() != kMapScreens)
@@ -203,14 +192,14 @@ void readChapters(const std::string& text, LevelDesign& design, ErrorSink& sink)
 
 void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) {
     static const std::map<std::string, LessonMove> moves = {{"line3", LessonMove::Line3},
-                                                           {"line4", LessonMove::Line4},
-                                                           {"line5", LessonMove::Line5},
-                                                           {"corner", LessonMove::Corner},
-                                                           {"swap", LessonMove::Swap}};
+                                                            {"line4", LessonMove::Line4},
+                                                            {"line5", LessonMove::Line5},
+                                                            {"corner", LessonMove::Corner},
+                                                            {"swap", LessonMove::Swap}};
     static const std::map<std::string, LessonNear> nears = {{"any", LessonNear::Any},
-                                                           {"touch", LessonNear::Touch},
-                                                           {"cover", LessonNear::Cover},
-                                                           {"below", LessonNear::Below}};
+                                                            {"touch", LessonNear::Touch},
+                                                            {"cover", LessonNear::Cover},
+                                                            {"below", LessonNear::Below}};
     for (const auto& [number, line] : contentLines(text, false)) {
         const std::vector<std::string> w = words(line);
         LessonDesign lesson;
@@ -221,8 +210,7 @@ void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) 
         lesson.feature = featureByName(w[1]);
         lesson.picture = w[2];
         lesson.shape = w[5];
-        if (lesson.feature == Feature::Count)
-            sink.add(number, "unknown feature " + w[1]);
+        if (lesson.feature == Feature::Count) sink.add(number, "unknown feature " + w[1]);
         if (moves.count(w[3]) == 0)
             sink.add(number, "unknown move " + w[3]);
         else
@@ -231,8 +219,7 @@ void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) 
             sink.add(number, "unknown place " + w[4]);
         else
             lesson.near = nears.at(w[4]);
-        if (design.shape(lesson.shape) == nullptr)
-            sink.add(number, "unknown shape " + lesson.shape);
+        if (design.shape(lesson.shape) == nullptr) sink.add(number, "unknown shape " + lesson.shape);
         if (lesson.level < 1 || lesson.level > kLevelTotal)
             sink.add(number, "a lesson level lies in 1 to 432");
         if (!design.lessons.empty() && design.lessons.back().level >= lesson.level)
@@ -288,8 +275,7 @@ int levelMapScreen(int level) {
     int sum = 0;
     for (int m = 1; m <= kMapScreens; ++m) {
         sum += kMapSize[m];
-        if (level <= sum)
-            return m;
+        if (level <= sum) return m;
     }
     return 0;
 }
@@ -307,8 +293,7 @@ bool LevelDesign::load(const std::string& folder, std::vector<std::string>& erro
     for (int i = 0; i < 4; ++i)
         if (!zb::FileUtils::readWholeFile(folder + "/" + names[i], texts[i]))
             errors.push_back(folder + "/" + names[i] + ": cannot be read");
-    if (!errors.empty())
-        return false;
+    if (!errors.empty()) return false;
     return loadTexts(texts[0], texts[1], texts[2], texts[3], errors);
 }
 
@@ -322,28 +307,24 @@ bool LevelDesign::loadTexts(const std::string& shapesText, const std::string& ch
     readChapters(chaptersText, *this, chapterSink);
     readLessons(lessonsText, *this, lessonSink);
     readOverrides(overridesText, *this, overrideSink);
-    if (lessons.empty() || lessons.front().level != 1)
-        lessonSink.add(0, "level 1 must be a lesson");
+    if (lessons.empty() || lessons.front().level != 1) lessonSink.add(0, "level 1 must be a lesson");
     return errors.size() == before;
 }
 
 const ShapeDesign* LevelDesign::shape(const std::string& name) const {
     for (const ShapeDesign& s : shapes)
-        if (s.name == name)
-            return &s;
+        if (s.name == name) return &s;
     return nullptr;
 }
 
 const LessonDesign* LevelDesign::lessonAt(int level) const {
     for (const LessonDesign& lesson : lessons)
-        if (lesson.level == level)
-            return &lesson;
+        if (lesson.level == level) return &lesson;
     return nullptr;
 }
 
 int LevelDesign::lessonLevel(Feature feature) const {
     for (const LessonDesign& lesson : lessons)
-        if (lesson.feature == feature)
-            return lesson.level;
+        if (lesson.feature == feature) return lesson.level;
     return 0;
 }

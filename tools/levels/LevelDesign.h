@@ -10,7 +10,8 @@
 // Levels on each map screen; entry 0 is 0 and the entries sum to 432.
 constexpr int kMapScreens = 18;
 constexpr int kLevelTotal = 432;
-constexpr int kMapSize[kMapScreens + 1] = {0, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22, 23, 27, 22};
+constexpr int kMapSize[kMapScreens + 1] = {0,  23, 27, 22, 23, 27, 22, 23, 27, 22,
+                                           23, 27, 22, 23, 27, 22, 23, 27, 22};
 
 // The map screen (1 to 18) that holds level n, and the level's place on it (0 first).
 int levelMapScreen(int level);
@@ -19,7 +20,7 @@ int placeOnScreen(int level);
 struct ShapeDesign {
     std::string name;
     int rows = 0, cols = 0;
-    PlanGrid map = {}; // [col][row]
+    PlanGrid map = {};   // [col][row]
     bool bSplit = false; // some column has cells below a hole
 };
 

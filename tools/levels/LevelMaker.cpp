@@ -16,11 +16,11 @@
 
 namespace {
 
-bool writeIfChanged(const std::filesystem::path& path, const std::string& text, std::vector<std::string>& errors) {
+bool writeIfChanged(const std::filesystem::path& path, const std::string& text,
+                    std::vector<std::string>& errors) {
     // Unchanged files keep their time stamps, so a rebuild copies nothing it need not.
     std::string old;
-    if (zb::FileUtils::readWholeFile(path.string(), old) && old == text)
-        return true;
+    if (zb::FileUtils::readWholeFile(path.string(), old) && old == text) return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -51,10 +51,10 @@ bool levelText(const LevelDesign& design, int level, std::string& text, std::vec
 
 } // namespace
 
-bool listLevels(const std::string& designFolder, std::vector<std::string>& lines, std::vector<std::string>& errors) {
+bool listLevels(const std::string& designFolder, std::vector<std::string>& lines,
+                std::vector<std::string>& errors) {
     LevelDesign design;
-    if (!design.load(designFolder, errors))
-        return false;
+    if (!design.load(designFolder, errors)) return false;
     for (int level = 1; level <= kLevelTotal; ++level) {
         LevelPlan plan;
         std::string error;
@@ -63,10 +63,11 @@ bool listLevels(const std::string& designFolder, std::vector<std::string>& lines
             continue;
         }
         char head[96];
-        std::snprintf(head, sizeof head, "%3d  screen %2d  %-8s %dx%d  %d colours  %s %3d  %d goals  %s", level,
-                      levelMapScreen(level), plan.shapeName.c_str(), plan.cols, plan.rows, plan.colours,
-                      plan.seconds > 0 ? "seconds" : "moves  ", plan.seconds > 0 ? plan.seconds : plan.moves,
-                      plan.goals.count(), plan.bLesson ? "lesson:" : "mix:   ");
+        std::snprintf(head, sizeof head, "%3d  screen %2d  %-8s %dx%d  %d colours  %s %3d  %d goals  %s",
+                      level, levelMapScreen(level), plan.shapeName.c_str(), plan.cols, plan.rows,
+                      plan.colours, plan.seconds > 0 ? "seconds" : "moves  ",
+                      plan.seconds > 0 ? plan.seconds : plan.moves, plan.goals.count(),
+                      plan.bLesson ? "lesson:" : "mix:   ");
         std::string line = head;
         for (Feature f : plan.features)
             line += std::string(" ") + featureInfo(f).pName;
@@ -75,10 +76,10 @@ bool listLevels(const std::string& designFolder, std::vector<std::string>& lines
     return errors.empty();
 }
 
-bool makeLevelText(const std::string& designFolder, int level, std::string& text, std::vector<std::string>& errors) {
+bool makeLevelText(const std::string& designFolder, int level, std::string& text,
+                   std::vector<std::string>& errors) {
     LevelDesign design;
-    if (!design.load(designFolder, errors))
-        return false;
+    if (!design.load(designFolder, errors)) return false;
     return levelText(design, level, text, errors);
 }
 
@@ -86,8 +87,7 @@ LevelMakerResult makeAllAssets(const std::string& designFolder, const std::strin
                                const std::string& outRoot) {
     LevelMakerResult result;
     LevelDesign design;
-    if (!design.load(designFolder, result.vErrors))
-        return result;
+    if (!design.load(designFolder, result.vErrors)) return result;
     const std::filesystem::path root(outRoot);
     for (int level = 1; level <= kLevelTotal; ++level) {
         std::string text;
@@ -95,8 +95,7 @@ LevelMakerResult makeAllAssets(const std::string& designFolder, const std::strin
             writeIfChanged(root / levelFileName(level), text, result.vErrors))
             ++result.nLevels;
     }
-    if (worldmapFolder.empty())
-        return result;
+    if (worldmapFolder.empty()) return result;
     for (int t = 1; t <= 3; ++t) {
         const std::string source = worldmapFolder + "/map" + std::to_string(t) + ".txt";
         std::string text, error;
@@ -119,7 +118,8 @@ LevelMakerResult makeAllAssets(const std::string& designFolder, const std::strin
                                      std::to_string(kMapSize[t]) + " levels");
             continue;
         }
-        if (writeIfChanged(root / ("map/map" + std::to_string(t) + ".tmx"), writeWorldMapTmx(map), result.vErrors))
+        if (writeIfChanged(root / ("map/map" + std::to_string(t) + ".tmx"), writeWorldMapTmx(map),
+                           result.vErrors))
             ++result.nMaps;
     }
     return result;

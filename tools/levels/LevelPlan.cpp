@@ -40,12 +40,13 @@ static_assert(sizeof(kFeatures) / sizeof(kFeatures[0]) == static_cast<size_t>(Fe
 
 } // namespace
 
-const FeatureInfo& featureInfo(Feature feature) { return kFeatures[static_cast<int>(feature)]; }
+const FeatureInfo& featureInfo(Feature feature) {
+    return kFeatures[static_cast<int>(feature)];
+}
 
 Feature featureByName(const std::string& name) {
     for (const FeatureInfo& info : kFeatures)
-        if (name == info.pName)
-            return info.eFeature;
+        if (name == info.pName) return info.eFeature;
     return Feature::Count;
 }
 

@@ -10,42 +10,42 @@ constexpr int kPlanGrid = 9;
 
 // What a level can teach or mix in. The order is the order of the table in LevelPlan.cpp.
 enum class Feature {
-    Colour,     // colour goals, plain lines
-    Line,       // fire row or column blasters
-    Bomb,       // fire bombs
-    Same,       // fire colour clearers
+    Colour, // colour goals, plain lines
+    Line,   // fire row or column blasters
+    Bomb,   // fire bombs
+    Same,   // fire colour clearers
     ComboBombLine,
     ComboSameLine,
     ComboBombBomb,
     ComboSameSame,
     ComboSameBomb,
-    Timed,      // a budget of seconds instead of moves
-    Stone,      // one-layer stones
-    Layers,     // stones of several layers
+    Timed,  // a budget of seconds instead of moves
+    Stone,  // one-layer stones
+    Layers, // stones of several layers
     Jelly,
     Lock,
-    Fruit,      // drop items brought to the exits
-    Fruit2,     // the second kind of drop item
+    Fruit,  // drop items brought to the exits
+    Fruit2, // the second kind of drop item
     Chocolate,
-    Oil,        // oil masks over pieces
+    Oil, // oil masks over pieces
     OilStone,
     MoveStone,
     TimeBomb,
-    Channel,    // boards in two parts joined by pass channels
-    Road,       // conveyor roads
-    Bar,        // bars between cells
+    Channel, // boards in two parts joined by pass channels
+    Road,    // conveyor roads
+    Bar,     // bars between cells
     Cake,
     Pie,
-    Tools,      // specials and bonus pieces placed on the board
+    Tools, // specials and bonus pieces placed on the board
     Monster,
     Count
 };
 
 struct FeatureInfo {
     Feature eFeature;
-    const char* pName;    // as written in the design files
-    bool bBoardElement;   // puts something on the board (an obstacle or element)
-    bool bRare;           // drawn seldom, and not more often after its lesson
+    const char* pName;  // as written in the design files
+    bool bBoardElement; // puts something on the board (an obstacle or element)
+    bool bRare;         // drawn seldom, and not more often after its lesson
 };
 
 const FeatureInfo& featureInfo(Feature feature);

@@ -14,30 +14,30 @@ namespace {
 
 // Extra moves a feature's goal asks for, on top of the chapter's budget.
 constexpr int kExtraMoves[] = {
-    0, // Colour
-    1, // Line
-    2, // Bomb
-    4, // Same
+    0,             // Colour
+    1,             // Line
+    2,             // Bomb
+    4,             // Same
     6, 6, 6, 7, 7, // the combinations
-    0, // Timed
-    1, // Stone
-    2, // Layers
-    2, // Jelly
-    1, // Lock
-    4, // Fruit
-    4, // Fruit2
-    1, // Chocolate
-    1, // Oil
-    1, // OilStone
-    2, // MoveStone
-    0, // TimeBomb
-    1, // Channel
-    1, // Road
-    0, // Bar
-    4, // Cake
-    5, // Pie
-    0, // Tools
-    0, // Monster
+    0,             // Timed
+    1,             // Stone
+    2,             // Layers
+    2,             // Jelly
+    1,             // Lock
+    4,             // Fruit
+    4,             // Fruit2
+    1,             // Chocolate
+    1,             // Oil
+    1,             // OilStone
+    2,             // MoveStone
+    0,             // TimeBomb
+    1,             // Channel
+    1,             // Road
+    0,             // Bar
+    4,             // Cake
+    5,             // Pie
+    0,             // Tools
+    0,             // Monster
 };
 static_assert(sizeof(kExtraMoves) / sizeof(kExtraMoves[0]) == static_cast<size_t>(Feature::Count),
               "one entry per feature");
@@ -47,7 +47,9 @@ bool isCombo(Feature f) {
            f == Feature::ComboSameSame || f == Feature::ComboSameBomb;
 }
 
-bool hasIn(const std::vector<Feature>& list, Feature f) { return std::find(list.begin(), list.end(), f) != list.end(); }
+bool hasIn(const std::vector<Feature>& list, Feature f) {
+    return std::find(list.begin(), list.end(), f) != list.end();
+}
 
 // Pairs that make no sense together: the monster's cage is made of stones and sits where drop items
 // leave; one combination goal at a time; pass channels and roads both want the middle rows.
@@ -58,7 +60,9 @@ bool clashes(Feature a, Feature b) {
            (isCombo(a) && isCombo(b));
 }
 
-int roundTo(double value, int step) { return static_cast<int>(std::lround(value / step)) * step; }
+int roundTo(double value, int step) {
+    return static_cast<int>(std::lround(value / step)) * step;
+}
 
 std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign& chapter, int level,
                                   LevelRandom& random) {
@@ -67,7 +71,8 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
     for (int i = 0; i < static_cast<int>(Feature::Count); ++i) {
         const Feature f = static_cast<Feature>(i);
         const int lesson = design.lessonLevel(f);
-        if (f == Feature::Colour || f == Feature::Timed || f == Feature::Layers || lesson == 0 || lesson >= level)
+        if (f == Feature::Colour || f == Feature::Timed || f == Feature::Layers || lesson == 0 ||
+            lesson >= level)
             continue;
         candidates.push_back(f);
         // What was taught a short while ago comes back more often, so it is practised; the monster,
@@ -78,8 +83,10 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
     }
     std::vector<Feature> chosen;
     // The first levels of a screen are a breather before it gets going.
-    const int want = placeOnScreen(level) < 3 ? chapter.mix.min : random.range(chapter.mix.min, chapter.mix.max);
-    for (int guard = 0; guard < 40 && static_cast<int>(chosen.size()) < want && !candidates.empty(); ++guard) {
+    const int want =
+        placeOnScreen(level) < 3 ? chapter.mix.min : random.range(chapter.mix.min, chapter.mix.max);
+    for (int guard = 0; guard < 40 && static_cast<int>(chosen.size()) < want && !candidates.empty();
+         ++guard) {
         int total = 0;
         for (int w : weights)
             total += w;
@@ -95,8 +102,7 @@ std::vector<Feature> drawFeatures(const LevelDesign& design, const ChapterDesign
         bool ok = true;
         for (Feature c : chosen)
             ok = ok && !clashes(c, f);
-        if (ok)
-            chosen.push_back(f);
+        if (ok) chosen.push_back(f);
     }
     return chosen;
 }
@@ -139,35 +145,29 @@ bool placeFeatures(LevelPlan& plan, const ChapterDesign& chapter, int maxLayer, 
     BoardPlacement place(plan, random);
     const std::vector<Feature>& f = plan.features;
     auto remember = [&](Feature feature, const std::vector<Cell>& cells) {
-        if (feature == taught)
-            plan.taughtCells.insert(plan.taughtCells.end(), cells.begin(), cells.end());
+        if (feature == taught) plan.taughtCells.insert(plan.taughtCells.end(), cells.begin(), cells.end());
     };
     layOutFlow(plan);
-    if (hasIn(f, Feature::Fruit) || hasIn(f, Feature::Fruit2))
-        place.placeExits();
+    if (hasIn(f, Feature::Fruit) || hasIn(f, Feature::Fruit2)) place.placeExits();
     if (hasIn(f, Feature::Monster)) {
         const std::vector<Cell> cells = place.placeMonster(std::clamp(maxLayer, 2, 4));
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::Monster, cells);
     }
     if (hasIn(f, Feature::Road)) {
         const std::vector<Cell> cells = place.placeRoad();
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::Road, cells);
     }
     if (hasIn(f, Feature::Cake)) {
         const std::vector<Cell> cells = place.placeSquares(counts.cakes, "G");
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.stone[2] = static_cast<int>(cells.size()) / 4;
         remember(Feature::Cake, cells);
     }
     if (hasIn(f, Feature::Pie)) {
         const std::vector<Cell> cells = place.placeSquares(counts.pies, "M");
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.stone[3] = static_cast<int>(cells.size()) / 4;
         remember(Feature::Pie, cells);
     }
@@ -175,69 +175,59 @@ bool placeFeatures(LevelPlan& plan, const ChapterDesign& chapter, int maxLayer, 
         // The lesson on layered stones shows nothing but layered ones.
         const std::vector<Cell> cells =
             place.placeStones(counts.stones, taught == Feature::Layers ? 2 : 1, maxLayer);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.stone[0] = static_cast<int>(cells.size());
         remember(hasIn(f, Feature::Layers) ? Feature::Layers : Feature::Stone, cells);
     }
     if (hasIn(f, Feature::OilStone)) {
         const std::vector<Cell> cells = place.placeOilStones(counts.oilStones);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.stone[1] = static_cast<int>(cells.size());
         remember(Feature::OilStone, cells);
     }
     if (hasIn(f, Feature::Chocolate)) {
         const std::vector<Cell> cells = place.placeChocolate(counts.chocolate, chapter.chapter >= 9);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::Chocolate, cells);
     }
     if (hasIn(f, Feature::MoveStone)) {
         const std::vector<Cell> cells = place.placeMoveStones(counts.moveStones, chapter.chapter >= 7);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         // A two-layer falling stone becomes a one-layer one when hit; both count once when cleared.
         goals.moveStone = countSymbols(plan, cells, "JK") + (plan.radioMoveStone1 > 0 ? 3 : 0);
         remember(Feature::MoveStone, cells);
     }
     if (hasIn(f, Feature::Lock)) {
         const std::vector<Cell> cells = place.placeLocks(counts.locks, chapter.chapter >= 6 ? 2 : 1);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.lock = static_cast<int>(cells.size());
         remember(Feature::Lock, cells);
     }
     if (hasIn(f, Feature::Oil)) {
         const std::vector<Cell> cells = place.placeOil(counts.oil, chapter.chapter >= 6 ? 2 : 1);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::Oil, cells);
     }
     if (hasIn(f, Feature::Jelly)) {
         const std::vector<Cell> cells = place.placeJelly(counts.jelly, chapter.chapter >= 5 ? 2 : 1);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         goals.jelly = true;
         remember(Feature::Jelly, cells);
     }
     if (hasIn(f, Feature::TimeBomb)) {
         const std::vector<Cell> cells = place.placeTimeBombs(counts.timeBombs, plan.moves);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::TimeBomb, cells);
     }
     if (hasIn(f, Feature::Tools)) {
-        const std::vector<Cell> cells =
-            place.placeTools(counts.tools, hasIn(f, Feature::Same) || chapter.chapter >= 8, plan.seconds == 0);
-        if (cells.empty())
-            return false;
+        const std::vector<Cell> cells = place.placeTools(
+            counts.tools, hasIn(f, Feature::Same) || chapter.chapter >= 8, plan.seconds == 0);
+        if (cells.empty()) return false;
         remember(Feature::Tools, cells);
     }
     if (hasIn(f, Feature::Bar)) {
         const std::vector<Cell> cells = place.placeBars(counts.bars);
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(Feature::Bar, cells);
     }
     if (taught == Feature::Channel) {
@@ -245,14 +235,12 @@ bool placeFeatures(LevelPlan& plan, const ChapterDesign& chapter, int maxLayer, 
         std::vector<Cell> ends;
         for (const Channel& c : plan.channels)
             ends.push_back(c.lower);
-        if (ends.empty())
-            return false;
+        if (ends.empty()) return false;
         remember(Feature::Channel, ends);
     }
     if (taught == Feature::Fruit || taught == Feature::Fruit2) {
         const std::vector<Cell> cells = place.placeDropItem(taught == Feature::Fruit ? "X" : "Y");
-        if (cells.empty())
-            return false;
+        if (cells.empty()) return false;
         remember(taught, cells);
     }
     return everyCellFed(plan);
@@ -263,8 +251,7 @@ int sumSymbolLayers(const LevelPlan& plan) {
     for (int col = 0; col < plan.cols; ++col)
         for (int row = 0; row < plan.rows; ++row) {
             const std::string& s = plan.symbol[col][row];
-            if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'E')
-                layers += s[0] - 'A' + 1;
+            if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'E') layers += s[0] - 'A' + 1;
         }
     return layers;
 }
@@ -279,21 +266,19 @@ int gridCount(const PlanGrid& grid, const LevelPlan& plan, bool layers) {
 
 // Pieces of one colour the simple player clears a move when that colour is asked for: fewer when
 // more colours share the board.
-double colourPerMove(int colours) { return colours <= 4 ? 3.6 : colours == 5 ? 2.7 : 2.1; }
+double colourPerMove(int colours) {
+    return colours <= 4 ? 3.6 : colours == 5 ? 2.7 : 2.1;
+}
 
 // About how many moves the goals other than colours take a steady player: each goal's own share,
 // the hardest in full and the others in part, since one move often serves several goals.
 double elementEffort(const LevelPlan& plan) {
     const LevelGoals& g = plan.goals;
     std::vector<double> parts;
-    if (g.jelly)
-        parts.push_back(gridCount(plan.jelly, plan, true) / 2.2);
-    if (g.stone[0] > 0)
-        parts.push_back(sumSymbolLayers(plan) / 1.8);
-    if (g.stone[1] > 0)
-        parts.push_back(g.stone[1] / 1.5);
-    if (g.lock > 0)
-        parts.push_back(g.lock / 1.0);
+    if (g.jelly) parts.push_back(gridCount(plan.jelly, plan, true) / 2.2);
+    if (g.stone[0] > 0) parts.push_back(sumSymbolLayers(plan) / 1.8);
+    if (g.stone[1] > 0) parts.push_back(g.stone[1] / 1.5);
+    if (g.lock > 0) parts.push_back(g.lock / 1.0);
     // Specials come from long lines and shapes, rarer the more colours share the board.
     const double rarity = plan.colours <= 4 ? 0.7 : plan.colours == 5 ? 1.0 : 1.5;
     parts.push_back((g.line * 4.0 + g.bomb * 7.0 + g.same * 12.0) * rarity);
@@ -364,7 +349,8 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     const LessonDesign* lesson = design.lessonAt(level);
     static const std::map<std::string, std::string> kNoOverrides;
     const auto found = design.overrides.find(level);
-    const std::map<std::string, std::string>& hand = found != design.overrides.end() ? found->second : kNoOverrides;
+    const std::map<std::string, std::string>& hand =
+        found != design.overrides.end() ? found->second : kNoOverrides;
     auto handInt = [&](const char* key, int fallback) {
         const auto it = hand.find(key);
         return it == hand.end() ? fallback : std::atoi(it->second.c_str());
@@ -401,15 +387,15 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
         features = drawFeatures(design, chapter, level, random);
     }
 
-    const bool timed = lesson != nullptr ? lesson->feature == Feature::Timed
-                                         : hand.count("seconds") != 0 ||
-                                               (hand.count("moves") == 0 && unlocked(Feature::Timed) &&
-                                                chapter.timedEvery > 0 && (place + 1) % chapter.timedEvery == 0);
+    const bool timed =
+        lesson != nullptr
+            ? lesson->feature == Feature::Timed
+            : hand.count("seconds") != 0 || (hand.count("moves") == 0 && unlocked(Feature::Timed) &&
+                                             chapter.timedEvery > 0 && (place + 1) % chapter.timedEvery == 0);
     if (timed) {
         // A time bomb counts moves; on a timed level it would only confuse.
         features.erase(std::remove(features.begin(), features.end(), Feature::TimeBomb), features.end());
-        if (!hasIn(features, Feature::Timed))
-            features.push_back(Feature::Timed);
+        if (!hasIn(features, Feature::Timed)) features.push_back(Feature::Timed);
     }
 
     int moves = random.range(chapter.moves.min, chapter.moves.max) + (lesson != nullptr ? 2 : 0);
@@ -422,8 +408,8 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
                                           : random.range(chapter.colours.min, chapter.colours.max));
 
     const int maxLayer = lesson != nullptr && lesson->feature == Feature::Layers ? 3
-                         : unlocked(Feature::Layers)                           ? chapter.layers
-                                                                               : 1;
+                         : unlocked(Feature::Layers)                             ? chapter.layers
+                                                                                 : 1;
     const int ch = chapter.chapter;
     Counts counts;
     counts.stones = lesson ? 6 : std::min(14, 4 + ch / 3 + random.range(0, 3));
@@ -451,15 +437,13 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
             std::vector<const ShapeDesign*> pool;
             if (hasIn(features, Feature::Channel)) {
                 for (const ShapeDesign& s : design.shapes)
-                    if (s.bSplit)
-                        pool.push_back(&s);
+                    if (s.bSplit) pool.push_back(&s);
             } else {
                 for (const std::string& name : chapter.shapes)
                     if (design.shape(name) != nullptr && !design.shape(name)->bSplit)
                         pool.push_back(design.shape(name));
             }
-            if (!pool.empty())
-                shape = random.pick(pool);
+            if (!pool.empty()) shape = random.pick(pool);
         }
         if (shape == nullptr) {
             error = "level " + std::to_string(level) + ": no board shape to use";
@@ -489,10 +473,10 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
             placed = placeFeatures(plan, chapter, maxLayer, counts, lesson ? lesson->feature : Feature::Count,
                                    random, plan.goals);
         }
-        if (placed)
-            break;
+        if (placed) break;
         if (lesson != nullptr || features.empty()) {
-            error = "level " + std::to_string(level) + ": the board " + shape->name + " has no room for its elements";
+            error = "level " + std::to_string(level) + ": the board " + shape->name +
+                    " has no room for its elements";
             return false;
         }
         // Leave out the last element that goes on the board.
@@ -514,34 +498,25 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     // Goals that need no element on the board.
     LevelGoals& g = plan.goals;
     const int scaled = std::max(1, static_cast<int>(std::lround(moves * demand)));
-    if (hasIn(features, Feature::Line))
-        g.line = lesson ? 2 : std::clamp(scaled / 8, 1, 6);
-    if (hasIn(features, Feature::Bomb))
-        g.bomb = lesson ? 2 : std::clamp(scaled / 12, 1, 4);
-    if (hasIn(features, Feature::Same))
-        g.same = lesson ? 1 : std::clamp(scaled / 20, 1, 2);
+    if (hasIn(features, Feature::Line)) g.line = lesson ? 2 : std::clamp(scaled / 8, 1, 6);
+    if (hasIn(features, Feature::Bomb)) g.bomb = lesson ? 2 : std::clamp(scaled / 12, 1, 4);
+    if (hasIn(features, Feature::Same)) g.same = lesson ? 1 : std::clamp(scaled / 20, 1, 2);
     const int combos = 1;
-    if (hasIn(features, Feature::ComboBombLine))
-        g.bombLine = combos;
-    if (hasIn(features, Feature::ComboSameLine))
-        g.sameLine = combos;
-    if (hasIn(features, Feature::ComboBombBomb))
-        g.bombBomb = combos;
-    if (hasIn(features, Feature::ComboSameSame))
-        g.sameSame = 1;
-    if (hasIn(features, Feature::ComboSameBomb))
-        g.sameBomb = 1;
-    if (hasIn(features, Feature::Fruit))
-        g.fruit12 = lesson ? 2 : 2 + (ch >= 8 ? 1 : 0);
-    if (hasIn(features, Feature::Fruit2))
-        g.fruit13 = lesson ? 2 : 2 + (ch >= 12 ? 1 : 0);
+    if (hasIn(features, Feature::ComboBombLine)) g.bombLine = combos;
+    if (hasIn(features, Feature::ComboSameLine)) g.sameLine = combos;
+    if (hasIn(features, Feature::ComboBombBomb)) g.bombBomb = combos;
+    if (hasIn(features, Feature::ComboSameSame)) g.sameSame = 1;
+    if (hasIn(features, Feature::ComboSameBomb)) g.sameBomb = 1;
+    if (hasIn(features, Feature::Fruit)) g.fruit12 = lesson ? 2 : 2 + (ch >= 8 ? 1 : 0);
+    if (hasIn(features, Feature::Fruit2)) g.fruit13 = lesson ? 2 : 2 + (ch >= 12 ? 1 : 0);
 
     // A budget far beyond what the board's own goals take makes a level a walk-over: the budget is
     // brought down to what they take at the chapter's demand, never below a handful of moves.
     const double effort = elementEffort(plan);
     if (effort > 0.5 && hand.count("moves") == 0 && hand.count("seconds") == 0) {
         // A timed level also spends the seconds the pieces take to fall.
-        const int fair = std::max(timed ? 12 : 8, static_cast<int>(std::ceil(effort / std::min(0.95, demand))) + 2);
+        const int fair =
+            std::max(timed ? 12 : 8, static_cast<int>(std::ceil(effort / std::min(0.95, demand))) + 2);
         if (fair < moves) {
             moves = fair;
             plan.moves = timed ? 0 : moves;

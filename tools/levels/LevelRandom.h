@@ -15,7 +15,9 @@ public:
         return static_cast<uint32_t>(m_nState >> 17);
     }
     // min .. max, both included.
-    int range(int min, int max) { return max <= min ? min : min + static_cast<int>(next() % (max - min + 1)); }
+    int range(int min, int max) {
+        return max <= min ? min : min + static_cast<int>(next() % (max - min + 1));
+    }
     bool chance(int percent) { return static_cast<int>(next() % 100) < percent; }
     template <typename T> const T& pick(const std::vector<T>& items) { return items[next() % items.size()]; }
     template <typename T> void shuffle(std::vector<T>& items) {

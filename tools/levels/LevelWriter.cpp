@@ -9,7 +9,9 @@ void key(std::ostringstream& out, const char* name, const std::string& value) {
     out << '<' << name << '>' << value << "</" << name << ">\n";
 }
 
-void key(std::ostringstream& out, const char* name, int value) { key(out, name, std::to_string(value)); }
+void key(std::ostringstream& out, const char* name, int value) {
+    key(out, name, std::to_string(value));
+}
 
 // A multi-line value: its first line right after the opening tag's newline, the closing tag right
 // after the last line's newline, as the reader wants it.
@@ -20,8 +22,7 @@ void block(std::ostringstream& out, const char* name, const std::string& lines) 
 bool anyCell(const PlanGrid& grid, const LevelPlan& plan) {
     for (int col = 0; col < plan.cols; ++col)
         for (int row = 0; row < plan.rows; ++row)
-            if (grid[col][row] != 0)
-                return true;
+            if (grid[col][row] != 0) return true;
     return false;
 }
 
@@ -39,8 +40,7 @@ std::string commaGrid(const LevelPlan& plan, const PlanGrid* numbers) {
     std::string text;
     for (int row = plan.rows - 1; row >= 0; --row) {
         for (int col = 0; col < plan.cols; ++col) {
-            if (col > 0)
-                text += ',';
+            if (col > 0) text += ',';
             text += numbers != nullptr ? std::to_string((*numbers)[col][row]) : plan.symbol[col][row];
         }
         text += '\n';
@@ -48,14 +48,17 @@ std::string commaGrid(const LevelPlan& plan, const PlanGrid* numbers) {
     return text;
 }
 
-std::string point(const Cell& c) { return std::to_string(c.row) + "," + std::to_string(c.col); }
+std::string point(const Cell& c) {
+    return std::to_string(c.row) + "," + std::to_string(c.col);
+}
 
 } // namespace
 
 std::string writeLevelText(const LevelPlan& plan) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    out << "<!-- Level " << plan.level << ", made by zembrilo-levels from assets/levels; edit the design there. -->\n";
+    out << "<!-- Level " << plan.level
+        << ", made by zembrilo-levels from assets/levels; edit the design there. -->\n";
     out << "<level number=\"" << plan.level << "\">\n";
 
     out << "<config>\n";
@@ -80,19 +83,17 @@ std::string writeLevelText(const LevelPlan& plan) {
     out << "<target>\n";
     key(out, "target_score", plan.stars[0]);
     for (size_t c = 0; c < g.colour.size(); ++c)
-        if (g.colour[c] > 0)
-            key(out, ("target_s" + std::to_string(c)).c_str(), g.colour[c]);
+        if (g.colour[c] > 0) key(out, ("target_s" + std::to_string(c)).c_str(), g.colour[c]);
     const std::pair<const char*, int> counts[] = {
-        {"target_s12", g.fruit12},         {"target_s13", g.fruit13},       {"target_line", g.line},
-        {"target_bomb", g.bomb},           {"target_same", g.same},         {"target_bomb_line", g.bombLine},
+        {"target_s12", g.fruit12},         {"target_s13", g.fruit13},        {"target_line", g.line},
+        {"target_bomb", g.bomb},           {"target_same", g.same},          {"target_bomb_line", g.bombLine},
         {"target_bomb_bomb", g.bombBomb},  {"target_same_line", g.sameLine}, {"target_same_bomb", g.sameBomb},
-        {"target_same_same", g.sameSame},  {"target_lock", g.lock},         {"target_stone_0", g.stone[0]},
-        {"target_stone_1", g.stone[1]},    {"target_stone_10", g.stone[2]}, {"target_stone_20", g.stone[3]},
+        {"target_same_same", g.sameSame},  {"target_lock", g.lock},          {"target_stone_0", g.stone[0]},
+        {"target_stone_1", g.stone[1]},    {"target_stone_10", g.stone[2]},  {"target_stone_20", g.stone[3]},
         {"target_movestone", g.moveStone},
     };
     for (const auto& [name, value] : counts)
-        if (value > 0)
-            key(out, name, value);
+        if (value > 0) key(out, name, value);
     for (int i = 0; i < 3; ++i)
         key(out, ("target_score_star" + std::to_string(i + 1)).c_str(), plan.stars[static_cast<size_t>(i)]);
     key(out, "clean_jelly", g.jelly ? "true" : "false");
@@ -101,16 +102,11 @@ std::string writeLevelText(const LevelPlan& plan) {
     out << "<screen>\n";
     block(out, "map", charGrid(plan.map, plan));
     block(out, "symbol", commaGrid(plan, nullptr));
-    if (anyCell(plan.jelly, plan))
-        block(out, "jelly", charGrid(plan.jelly, plan));
-    if (anyCell(plan.lock, plan))
-        block(out, "lock", charGrid(plan.lock, plan));
-    if (anyCell(plan.oil, plan))
-        block(out, "oil", charGrid(plan.oil, plan));
-    if (anyCell(plan.tool, plan))
-        block(out, "tool", commaGrid(plan, &plan.tool));
-    if (anyCell(plan.timer, plan))
-        block(out, "timer", commaGrid(plan, &plan.timer));
+    if (anyCell(plan.jelly, plan)) block(out, "jelly", charGrid(plan.jelly, plan));
+    if (anyCell(plan.lock, plan)) block(out, "lock", charGrid(plan.lock, plan));
+    if (anyCell(plan.oil, plan)) block(out, "oil", charGrid(plan.oil, plan));
+    if (anyCell(plan.tool, plan)) block(out, "tool", commaGrid(plan, &plan.tool));
+    if (anyCell(plan.timer, plan)) block(out, "timer", commaGrid(plan, &plan.timer));
     std::string lines;
     for (const Cell& c : plan.spawns)
         lines += point(c) + "\n";

@@ -17,8 +17,7 @@ std::string number(float value) {
     std::string s = text;
     while (!s.empty() && s.back() == '0')
         s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
 
@@ -48,8 +47,7 @@ bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::s
         ++lineNo;
         std::istringstream words(line);
         std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
+        if (!(words >> keyword) || keyword[0] == '#') continue;
         bool ok = true;
         if (keyword == "template") {
             ok = static_cast<bool>(words >> design.nTemplate);
@@ -78,9 +76,10 @@ bool parseWorldMapDesign(const std::string& text, WorldMapDesign& design, std::s
             return false;
         }
     }
-    if (design.nTemplate < 1 || design.nTemplate > 3 || design.nLevels < 1 || design.vPath.size() < 2 || !up ||
-        !down) {
-        error = "a map layout needs template 1 to 3, levels, a path of two points or more, pass_up and pass_down";
+    if (design.nTemplate < 1 || design.nTemplate > 3 || design.nLevels < 1 || design.vPath.size() < 2 ||
+        !up || !down) {
+        error =
+            "a map layout needs template 1 to 3, levels, a path of two points or more, pass_up and pass_down";
         return false;
     }
     for (const MapPathPoint& p : design.vPath)
@@ -109,7 +108,7 @@ std::vector<MapPathPoint> levelCentres(const WorldMapDesign& design) {
         const MapPathPoint& b = design.vPath[i];
         // Whole map points keep the files tidy; nobody sees a fraction of a point.
         out.push_back(MapPathPoint{static_cast<float>(std::round(a.x + (b.x - a.x) * t)),
-                               static_cast<float>(std::round(a.y + (b.y - a.y) * t))});
+                                   static_cast<float>(std::round(a.y + (b.y - a.y) * t))});
     }
     return out;
 }
@@ -119,7 +118,8 @@ std::string writeWorldMapTmx(const WorldMapDesign& design) {
     std::ostringstream out;
     // 16 x 69 tiles of 32 x 33 points make exactly the 512 x 2277 scroll content.
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+        << "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\" "
            "width=\"16\" height=\"69\" tilewidth=\"32\" tileheight=\"33\" infinite=\"0\" nextlayerid=\"4\" "
            "nextobjectid=\""
         << centres.size() + 3 << "\">\n"

@@ -11,9 +11,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zembrilo-levels --design <assets/levels> --worldmap <assets/worldmap> --out <asset root>\n"
-                         "       zembrilo-levels --design <assets/levels> --only-level <n>   (prints that level's file)\n"
-                         "       zembrilo-levels --design <assets/levels> --list             (one line per level)\n");
+    std::fprintf(
+        stderr,
+        "usage: zembrilo-levels --design <assets/levels> --worldmap <assets/worldmap> --out <asset root>\n"
+        "       zembrilo-levels --design <assets/levels> --only-level <n>   (prints that level's file)\n"
+        "       zembrilo-levels --design <assets/levels> --list             (one line per level)\n");
     return 2;
 }
 
@@ -38,8 +40,7 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (design.empty() || (out.empty() && only <= 0 && !list))
-        return usage();
+    if (design.empty() || (out.empty() && only <= 0 && !list)) return usage();
     if (list) {
         std::vector<std::string> lines, errors;
         const bool ok = listLevels(design, lines, errors);
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
     result = makeAllAssets(design, worldmap, out);
     for (const std::string& e : result.vErrors)
         std::fprintf(stderr, "zembrilo-levels: %s\n", e.c_str());
-    if (!result.vErrors.empty())
-        return 1;
+    if (!result.vErrors.empty()) return 1;
     std::printf("zembrilo-levels: %d level files and %d map layouts in %s\n", result.nLevels, result.nMaps,
                 out.c_str());
     return 0;

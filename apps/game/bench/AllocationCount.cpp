@@ -5,8 +5,7 @@
 
 std::atomic<long> g_nAllocations{0};
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     ++g_nAllocations;
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
@@ -14,12 +13,10 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept
-{
+void operator delete(void* p) noexcept {
     std::free(p);
 }
 
-void operator delete(void* p, std::size_t) noexcept
-{
+void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }

@@ -8,10 +8,10 @@
 #include "platform/core/Director.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/FileUtils.h"
-#include "platform/core/SkeletonAnimation.h"
-#include "platform/core/WallClock.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
+#include "platform/core/WallClock.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/PictureBook.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -41,8 +41,7 @@ namespace {
 constexpr int kParticles = 200;
 const std::string kDir = (std::filesystem::temp_directory_path() / "zembrilo-bench-frame").string();
 
-std::string fullBoardLevel()
-{
+std::string fullBoardLevel() {
     std::string map, symbol, spawns;
     for (int r = 0; r < 9; ++r) {
         map += "111111111\n";
@@ -59,11 +58,11 @@ std::string fullBoardLevel()
 }
 
 // One atlas page with the pieces and tiles at twice the design size, and a particle picture.
-void makeAtlas()
-{
+void makeAtlas() {
     std::filesystem::create_directories(kDir);
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    const char* names[8] = {"f0.png", "f1.png", "f2.png", "f3.png", "f4.png", "f5.png", "block_01.png", "block_02.png"};
+    const char* names[8] = {"f0.png", "f1.png", "f2.png",       "f3.png",
+                            "f4.png", "f5.png", "block_01.png", "block_02.png"};
     for (int i = 0; i < 8; ++i) {
         SDL_Rect r{(i % 4) * 176, (i / 4) * 176, 176, 176};
         SDL_FillRect(page, &r, SDL_MapRGBA(page->format, 40 * i, 255 - 30 * i, 120, 255));
@@ -85,8 +84,7 @@ struct Particle {
 
 // With present false the frame is built (game step, board and particles queued, clipped and
 // batched) but not handed to the renderer: the game's own share of the frame.
-void boardFrame(benchmark::State& state, bool present)
-{
+void boardFrame(benchmark::State& state, bool present) {
     zb::ViewOptions options;
     options.software = true;
     options.vsync = false;
@@ -106,7 +104,8 @@ void boardFrame(benchmark::State& state, bool present)
     zb::Ptr<GameLayer> layer = GameLayer::create(nullptr, nullptr);
     director.runWithScene(GameLayer::createScene(layer));
     std::string text;
-    if (!zb::FileUtils::readWholeFile(kDir + "/full9x9.xml", text) || !layer->createFromText(text, "full9x9.xml")) {
+    if (!zb::FileUtils::readWholeFile(kDir + "/full9x9.xml", text) ||
+        !layer->createFromText(text, "full9x9.xml")) {
         state.SkipWithError("the 9 x 9 level cannot be opened");
         return;
     }
@@ -120,8 +119,9 @@ void boardFrame(benchmark::State& state, bool present)
     const zb::FrameRegion sparkFrame = zb::FrameRegion::wholeTexture(32, 32);
     std::vector<Particle> particles(kParticles);
     for (int i = 0; i < kParticles; ++i) {
-        particles[i] = Particle{256.0f, 428.0f, std::cos(i * 0.7f) * 90.0f, std::sin(i * 0.7f) * 90.0f, 10.0f + i % 12,
-                                (i % 60) / 60.0f};
+        particles[i] =
+            Particle{256.0f,         428.0f,          std::cos(i * 0.7f) * 90.0f, std::sin(i * 0.7f) * 90.0f,
+                     10.0f + i % 12, (i % 60) / 60.0f};
     }
 
     long frames = 0;
@@ -156,8 +156,8 @@ void boardFrame(benchmark::State& state, bool present)
             m.a = m.d = p.size / 32.0f;
             m.tx = p.x - p.size * 0.5f;
             m.ty = p.y - p.size * 0.5f;
-            painter.drawFrame(spark.texture, sparkFrame, m, zb::QuadColor{1, 1, 1, 1.0f - p.life}, false, false, 1.0f,
-                              true);
+            painter.drawFrame(spark.texture, sparkFrame, m, zb::QuadColor{1, 1, 1, 1.0f - p.life}, false,
+                              false, 1.0f, true);
         }
         if (present) {
             painter.end();
@@ -169,7 +169,9 @@ void boardFrame(benchmark::State& state, bool present)
     }
     state.counters["draw_calls"] = drawCalls;
     state.counters["allocs_per_frame"] =
-        frames > 5 ? static_cast<double>(g_nAllocations.load() - allocationsBefore) / static_cast<double>(frames - 5) : 0;
+        frames > 5
+            ? static_cast<double>(g_nAllocations.load() - allocationsBefore) / static_cast<double>(frames - 5)
+            : 0;
     state.counters["step_allocs_per_frame"] =
         frames > 5 ? static_cast<double>(stepAllocations) / static_cast<double>(frames - 5) : 0;
     state.counters["renderer_software"] = view->rendererName() == "software" ? 1 : 0;
@@ -179,8 +181,7 @@ void boardFrame(benchmark::State& state, bool present)
 
 // Two colour clearers side by side on a 9 x 9 board of the game's assets; the goal (99 pieces of
 // colour 5) keeps the level going.
-std::string clearerPairLevel()
-{
+std::string clearerPairLevel() {
     std::string symbol;
     for (int r = 8; r >= 0; --r) {
         for (int c = 0; c < 9; ++c) {
@@ -207,16 +208,14 @@ std::string clearerPairLevel()
 }
 
 // The asset root of the build (ZEMBRILO_BENCH_ASSETS names another).
-std::string benchAssets()
-{
+std::string benchAssets() {
     const char* root = std::getenv("ZEMBRILO_BENCH_ASSETS");
     return root && *root ? root : ZEMBRILO_ASSET_ROOT;
 }
 
 // The moment is frozen: each frame draws the same scene (nothing is stepped), so every frame
 // measures the drawing of exactly that moment.
-void BM_BusiestBoardMomentClearerPair(benchmark::State& state)
-{
+void BM_BusiestBoardMomentClearerPair(benchmark::State& state) {
     zb::FileUtils& files = zb::FileUtils::getInstance();
     files.setAssetRoot(benchAssets());
     files.addSearchPath("csb_candy");
@@ -239,8 +238,9 @@ void BM_BusiestBoardMomentClearerPair(benchmark::State& state)
     if (!view) {
         view = zb::View::createOffscreen(512, 911);
     }
-    zb::TextureCache textures(view->renderer(),
-                              [](const std::string& name) { return zb::FileUtils::getInstance().fullPathForFilename(name); });
+    zb::TextureCache textures(view->renderer(), [](const std::string& name) {
+        return zb::FileUtils::getInstance().fullPathForFilename(name);
+    });
     zb::PictureBook pictures(textures, zb::PictureBook::findInFrameCache);
     zb::Painter painter(view->renderer());
     zb::SceneRenderer renderer(painter, textures, pictures);
@@ -306,13 +306,11 @@ void BM_BusiestBoardMomentClearerPair(benchmark::State& state)
     state.counters["frame_after_swap"] = busiest;
 }
 
-void BM_BoardFrameWith200Particles(benchmark::State& state)
-{
+void BM_BoardFrameWith200Particles(benchmark::State& state) {
     boardFrame(state, true);
 }
 
-void BM_BoardFrameWith200ParticlesQueuedOnly(benchmark::State& state)
-{
+void BM_BoardFrameWith200ParticlesQueuedOnly(benchmark::State& state) {
     boardFrame(state, false);
 }
 
@@ -322,8 +320,7 @@ BENCHMARK(BM_BoardFrameWith200Particles)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_BoardFrameWith200ParticlesQueuedOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BusiestBoardMomentClearerPair)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());

@@ -11,10 +11,10 @@
 #include "platform/core/WallClock.h"
 #include "play/GoalDialog.h"
 #include "script/Recorder.h"
+#include "script/Screens.h"
 #include "script/ScriptWords.h"
 #include "script/StateChecksum.h"
 #include "services/ServiceBridge.h"
-#include "script/Screens.h"
 #include "ui/UiCommon.h"
 
 #include <cmath>
@@ -35,26 +35,25 @@ constexpr int kDragFrames = 6;
 constexpr float kSwapReach = 40.0f;
 
 // The dialogs that wait for the player when they are over the level screen.
-constexpr const char* kWaitingDialogs[] = {"ShopLayer", "BuyBooster",   "CompleteLayer", "LoseLayer", "FailureLayer",
-                                           "PauseLayer", "RateLayer",   "SignLayer",     "Loading"};
+constexpr const char* kWaitingDialogs[] = {"ShopLayer", "BuyBooster",   "CompleteLayer",
+                                           "LoseLayer", "FailureLayer", "PauseLayer",
+                                           "RateLayer", "SignLayer",    "Loading"};
 
 template <class T> const T* findIn(const zb::Node* root) {
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (const auto* hit = dynamic_cast<const T*>(root))
-        return hit;
+    if (!root || !root->isVisible()) return nullptr;
+    if (const auto* hit = dynamic_cast<const T*>(root)) return hit;
     for (const auto& child : root->getChildren())
-        if (const T* hit = findIn<T>(child.get()))
-            return hit;
+        if (const T* hit = findIn<T>(child.get())) return hit;
     return nullptr;
 }
 
-zb::EventDispatcher& input() { return zb::Director::getInstance().getEventDispatcher(); }
+zb::EventDispatcher& input() {
+    return zb::Director::getInstance().getEventDispatcher();
+}
 
 bool onShow(const std::string& name) {
     for (const std::string& shown : screensOnShow())
-        if (shown == name)
-            return true;
+        if (shown == name) return true;
     return false;
 }
 
@@ -67,18 +66,17 @@ zb::Vec2 centreOf(const zb::Node& node) {
 
 bool isReadyForMove(const GameLayer& layer) {
     const GameBoard* board = layer.board();
-    return board && board->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver && !g_GamePause &&
-           !g_GameWin && layer.selectedBooster() < 0 && !layer.m_bBoosterInUse && !layer.hasFlyingGoals();
+    return board && board->isReadyForMove() && !no_moves_flag && !no_times_flag && !g_GameOver &&
+           !g_GamePause && !g_GameWin && layer.selectedBooster() < 0 && !layer.m_bBoosterInUse &&
+           !layer.hasFlyingGoals();
 }
 
 bool isDialogWaiting(const GameLayer& layer) {
     if (const GameTagert* goals = findIn<GameTagert>(&layer))
-        if (goals->isOfferMode())
-            return true;
+        if (goals->isOfferMode()) return true;
     for (const std::string& shown : screensOnShow())
         for (const char* name : kWaitingDialogs)
-            if (shown == name)
-                return true;
+            if (shown == name) return true;
     return false;
 }
 
@@ -87,13 +85,10 @@ bool leadingDay(const std::string& text, int& day) {
     std::string line;
     while (std::getline(in, line)) {
         const std::vector<std::string> w = splitWords(line);
-        if (w.empty())
-            continue;
-        if (w[0] == "recorded-host" && w.size() == 1)
-            continue;
+        if (w.empty()) continue;
+        if (w[0] == "recorded-host" && w.size() == 1) continue;
         long n = 0;
-        if (w[0] != "day" || w.size() != 2 || !parseInt(w[1], n) || n < 1 || n > 31)
-            return false;
+        if (w[0] != "day" || w.size() != 2 || !parseInt(w[1], n) || n < 1 || n > 31) return false;
         day = static_cast<int>(n);
         return true;
     }
@@ -144,8 +139,7 @@ bool GameScript::runLine(const std::string& line, std::ostream& out, Failure& fa
             failure = {kBadScript, "host needs an answer text"};
             return false;
         }
-        if (m_pRecorder)
-            m_pRecorder->hostAnswer(answer);
+        if (m_pRecorder) m_pRecorder->hostAnswer(answer);
         ServiceBridge::CPPNativeCallHandler(answer);
         return true;
     }
@@ -158,8 +152,7 @@ bool GameScript::runLine(const std::string& line, std::ostream& out, Failure& fa
         return true;
     }
     const std::vector<std::string> words = splitWords(line);
-    if (words.empty())
-        return true;
+    if (words.empty()) return true;
     return command(words, out, failure);
 }
 
@@ -170,8 +163,7 @@ void GameScript::frames(long n) {
 
 bool GameScript::runUntil(const std::function<bool()>& done, long maxFrames) {
     for (long i = 0; i < maxFrames; ++i) {
-        if (done())
-            return true;
+        if (done()) return true;
         m_stage.frame();
     }
     return done();
@@ -180,8 +172,7 @@ bool GameScript::runUntil(const std::function<bool()>& done, long maxFrames) {
 bool GameScript::settle() {
     for (long i = 0; i < kSettleFrames; ++i) {
         GameLayer* layer = GameLayer::getInstance();
-        if (!layer || layer->m_bLevelDecided || isDialogWaiting(*layer))
-            return true;
+        if (!layer || layer->m_bLevelDecided || isDialogWaiting(*layer)) return true;
         m_stage.frame();
         layer = GameLayer::getInstance();
         if (!layer || isReadyForMove(*layer) || layer->m_bLevelDecided || isDialogWaiting(*layer))
@@ -228,8 +219,7 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     };
     auto argc = [&w](size_t n) { return w.size() == n + 1; };
     if (c == "quit") {
-        if (!argc(0))
-            return bad("quit takes no arguments");
+        if (!argc(0)) return bad("quit takes no arguments");
         m_bQuit = true;
         return true;
     }
@@ -246,30 +236,29 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         float v[4];
         long steps = kDragFrames;
         if ((!argc(4) && !argc(5)) || !parseFloat(w[1], v[0]) || !parseFloat(w[2], v[1]) ||
-            !parseFloat(w[3], v[2]) || !parseFloat(w[4], v[3]) || (argc(5) && (!parseInt(w[5], steps) || steps < 1)))
+            !parseFloat(w[3], v[2]) || !parseFloat(w[4], v[3]) ||
+            (argc(5) && (!parseInt(w[5], steps) || steps < 1)))
             return bad("drag needs two points in design points and, optionally, a number of frames");
         const zb::Vec2 from(v[0], v[1]), to(v[2], v[3]);
         input().dispatchTouchBegan(from);
         for (long i = 1; i <= steps; ++i) {
             m_stage.frame();
-            input().dispatchTouchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            input().dispatchTouchMoved(from +
+                                       (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         }
         m_stage.frame();
         input().dispatchTouchEnded(to);
         return true;
     }
     if (c == "back") {
-        if (!argc(0))
-            return bad("back takes no arguments");
+        if (!argc(0)) return bad("back takes no arguments");
         input().dispatchKeyPressed(zb::KeyCode::Back);
         input().dispatchKeyReleased(zb::KeyCode::Back);
         return true;
     }
     if (c == "background" || c == "foreground") {
-        if (!argc(0))
-            return bad(c + " takes no arguments");
-        if (m_pRecorder)
-            m_pRecorder->lifecycle(c == "background");
+        if (!argc(0)) return bad(c + " takes no arguments");
+        if (m_pRecorder) m_pRecorder->lifecycle(c == "background");
         if (c == "background")
             m_app.applicationDidEnterBackground();
         else
@@ -280,8 +269,7 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         float seconds = kWaitSeconds;
         if ((!argc(1) && !argc(2)) || (argc(2) && !parseSeconds(w[2], seconds)))
             return bad("wait-for needs a screen or dialog name and, optionally, seconds (0 to 86400)");
-        if (!isScreenName(w[1]))
-            return bad("wait-for: unknown screen or dialog " + w[1]);
+        if (!isScreenName(w[1])) return bad("wait-for: unknown screen or dialog " + w[1]);
         const std::string name = w[1];
         if (!runUntil([&name] { return onShow(name); }, std::lround(seconds * kFramesPerSecond))) {
             failure = {kStuck, name + " never showed"};
@@ -290,8 +278,7 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         return true;
     }
     if (c == "screen" || c == "draw" || c == "store") {
-        if (!argc(0))
-            return bad(c + " takes no arguments");
+        if (!argc(0)) return bad(c + " takes no arguments");
         if (c == "screen")
             out << screenJson(m_stage.frames()) << "\n";
         else if (c == "draw")
@@ -302,20 +289,16 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
     }
     if (c == "seed") {
         long s = 0;
-        if (!argc(1) || !parseInt(w[1], s))
-            return bad("seed needs one integer");
-        if (m_pRecorder)
-            m_pRecorder->seed(s);
+        if (!argc(1) || !parseInt(w[1], s)) return bad("seed needs one integer");
+        if (m_pRecorder) m_pRecorder->seed(s);
         m_nSeed = s;
         useScriptClock();
         zb::zsrand48(s);
         return true;
     }
     if (c == "recorded-host") {
-        if (!argc(0))
-            return bad("recorded-host takes no arguments");
-        if (m_fnQuietHost)
-            m_fnQuietHost();
+        if (!argc(0)) return bad("recorded-host takes no arguments");
+        if (m_fnQuietHost) m_fnQuietHost();
         return true;
     }
     if (c == "clock") {
@@ -345,23 +328,19 @@ bool GameScript::command(const std::vector<std::string>& w, std::ostream& out, F
         return true;
     }
     if (c == "checksum") {
-        if (!argc(0))
-            return bad("checksum takes no arguments");
+        if (!argc(0)) return bad("checksum takes no arguments");
         out << "{\"frame\":" << m_stage.frames() << ",\"checksum\":\"" << stateChecksum() << "\"}\n";
         return true;
     }
-    if (c.rfind("finger-", 0) == 0)
-        return fingerCommand(w, failure);
+    if (c.rfind("finger-", 0) == 0) return fingerCommand(w, failure);
     if (c == "step" || c == "run") {
         if (c == "step") {
             long n = 0;
-            if (!argc(1) || !parseInt(w[1], n) || n < 0)
-                return bad("step needs a number of frames");
+            if (!argc(1) || !parseInt(w[1], n) || n < 0) return bad("step needs a number of frames");
             frames(n);
         } else {
             float s = 0.0f;
-            if (!argc(1) || !parseSeconds(w[1], s))
-                return bad("run needs a number of seconds (0 to 86400)");
+            if (!argc(1) || !parseSeconds(w[1], s)) return bad("run needs a number of seconds (0 to 86400)");
             frames(std::lround(s * static_cast<float>(kFramesPerSecond)));
         }
         return true;
@@ -393,9 +372,10 @@ bool GameScript::fingerCommand(const std::vector<std::string>& w, Failure& failu
     long id = 0;
     if ((c != "finger-down" && c != "finger-move" && c != "finger-up") || (w.size() != 3 && w.size() != 4) ||
         !parseFloat(w[1], x) || !parseFloat(w[2], y) || (w.size() == 4 && (!parseInt(w[3], id) || id < 0))) {
-        failure = {kBadScript, c == "finger-down" || c == "finger-move" || c == "finger-up"
-                                   ? c + " needs a point in design points and, optionally, the finger's number"
-                                   : "unknown command " + c};
+        failure = {kBadScript,
+                   c == "finger-down" || c == "finger-move" || c == "finger-up"
+                       ? c + " needs a point in design points and, optionally, the finger's number"
+                       : "unknown command " + c};
         return false;
     }
     const zb::Vec2 at(x, y);
@@ -416,15 +396,13 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
         return false;
     };
     auto settled = [this, &failure] {
-        if (settle())
-            return true;
+        if (settle()) return true;
         failure = {kStuck, "stuck board"};
         return false;
     };
     auto argc = [&w](size_t n) { return w.size() == n + 1; };
     GameLayer* layer = GameLayer::getInstance();
-    if (!layer || !layer->board() || !onShow("GameLayer"))
-        return bad(c + " needs a level screen on show");
+    if (!layer || !layer->board() || !onShow("GameLayer")) return bad(c + " needs a level screen on show");
     if (c == "swap") {
         long col = 0, row = 0;
         const std::string dir = argc(3) ? w[3] : "";
@@ -473,15 +451,12 @@ bool GameScript::levelCommand(const std::vector<std::string>& w, std::ostream& o
         return settled();
     }
     if (c == "settle") {
-        if (!argc(0))
-            return bad("settle takes no arguments");
+        if (!argc(0)) return bad("settle takes no arguments");
         return settled();
     }
     // dump
-    if (!argc(0))
-        return bad("dump takes no arguments");
-    if (m_fnHostRequests)
-        m_lists.m_vHost = m_fnHostRequests();
+    if (!argc(0)) return bad("dump takes no arguments");
+    if (m_fnHostRequests) m_lists.m_vHost = m_fnHostRequests();
     out << levelDumpJson(*layer, g_nLevelIndex, m_stage.frames(), layer->m_nSeed, m_lists) << "\n";
     m_lists.clear();
     return true;

@@ -50,7 +50,9 @@ public:
     // The level screens' sounds by name, for `dump` (GameFlowOptions::fnLevelSound).
     GameLayer::SoundSink soundSink();
     // Where `dump` finds the host requests made since the last dump (the caller's relay).
-    void setHostRequests(std::function<std::vector<std::string>()> take) { m_fnHostRequests = std::move(take); }
+    void setHostRequests(std::function<std::vector<std::string>()> take) {
+        m_fnHostRequests = std::move(take);
+    }
     // Turns the host's own answers off (`recorded-host`: a recording's `host-post` lines give them).
     void setHostQuieter(std::function<void()> quiet) { m_fnQuietHost = std::move(quiet); }
 

@@ -5,8 +5,8 @@
 #include "board/CandyBlock.h"
 #include "board/GameBoard.h"
 #include "board/GameFlags.h"
-#include "play/GameLayer.h"
 #include "platform/core/DrawList.h"
+#include "play/GameLayer.h"
 
 #include <sstream>
 

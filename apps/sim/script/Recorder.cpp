@@ -29,7 +29,9 @@ std::string withId(std::string text, int id) {
 
 Recorder::Recorder(std::function<long()> frames) : m_fnFrames(std::move(frames)) {}
 
-Recorder::~Recorder() { close(); }
+Recorder::~Recorder() {
+    close();
+}
 
 bool Recorder::open(const std::string& path, std::string& error) {
     close();
@@ -41,7 +43,8 @@ bool Recorder::open(const std::string& path, std::string& error) {
     m_strPath = path;
     m_nWritten = m_fnFrames();
     m_nChecked = -1;
-    line("# A recorded session of zembrilo: replay it with zembrilo-sim --game FILE or zembrilo --script FILE.");
+    line("# A recorded session of zembrilo: replay it with zembrilo-sim --game FILE or zembrilo --script "
+         "FILE.");
     line("recorded-host");
     // A reading goes before the input that made the game take it (the line waiting), so that the
     // replay has it at hand when that input comes.
@@ -61,8 +64,7 @@ bool Recorder::open(const std::string& path, std::string& error) {
 }
 
 void Recorder::close() {
-    if (!m_pFile)
-        return;
+    if (!m_pFile) return;
     zb::setWallClockTap(nullptr);
     zb::Director::getInstance().getEventDispatcher().setInputTap(nullptr);
     ServiceBridge::setAnswerTap(nullptr);
@@ -74,19 +76,24 @@ void Recorder::close() {
     m_pFile = nullptr;
 }
 
-void Recorder::lifecycle(bool background) { event(background ? "background" : "foreground", true); }
+void Recorder::lifecycle(bool background) {
+    event(background ? "background" : "foreground", true);
+}
 
-void Recorder::hostAnswer(const std::string& text) { event("host " + text, true); }
+void Recorder::hostAnswer(const std::string& text) {
+    event("host " + text, true);
+}
 
 void Recorder::seed(long seed) {
-    if (!m_pFile)
-        return;
+    if (!m_pFile) return;
     flushPending();
     toNow();
     line("seed " + std::to_string(seed));
 }
 
-void Recorder::frameStart() { flushPending(); }
+void Recorder::frameStart() {
+    flushPending();
+}
 
 void Recorder::frameDone() {
     flushPending();
@@ -97,18 +104,15 @@ void Recorder::frameDone() {
 }
 
 void Recorder::event(const std::string& text, bool check) {
-    if (!m_pFile)
-        return;
+    if (!m_pFile) return;
     flushPending();
     toNow();
-    if (check)
-        checkpoint();
+    if (check) checkpoint();
     m_strPending = text;
 }
 
 void Recorder::flushPending() {
-    if (m_strPending.empty())
-        return;
+    if (m_strPending.empty()) return;
     const std::string text = std::move(m_strPending);
     m_strPending.clear();
     line(text);
@@ -118,7 +122,8 @@ void Recorder::input(const zb::EventDispatcher::InputNote& note) {
     using Kind = zb::EventDispatcher::InputNote::Kind;
     // The back key's press stands for the whole key (`back` presses and releases it); other keys
     // do nothing in the game.
-    if (note.m_kind == Kind::KeyReleased || (note.m_kind == Kind::KeyPressed && note.m_key != zb::KeyCode::Back))
+    if (note.m_kind == Kind::KeyReleased ||
+        (note.m_kind == Kind::KeyPressed && note.m_key != zb::KeyCode::Back))
         return;
     const bool check = note.m_kind != Kind::TouchMoved;
     switch (note.m_kind) {
@@ -149,15 +154,13 @@ void Recorder::toNow() {
 }
 
 void Recorder::checkpoint() {
-    if (m_nChecked == m_nWritten)
-        return;
+    if (m_nChecked == m_nWritten) return;
     m_nChecked = m_nWritten;
     line("expect " + stateChecksum());
 }
 
 void Recorder::line(const std::string& text) {
-    if (!m_pFile)
-        return;
+    if (!m_pFile) return;
     if (std::fputs(text.c_str(), m_pFile) < 0 || std::fputc('\n', m_pFile) < 0 || std::fflush(m_pFile) != 0) {
         zb::logError("the recording " + m_strPath + " cannot be written on; it stops here");
         zb::setWallClockTap(nullptr);

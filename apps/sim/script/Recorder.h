@@ -64,8 +64,8 @@ private:
     std::FILE* m_pFile = nullptr;
     std::string m_strPath;
     std::string m_strPending; // the outside event being handled now
-    long m_nWritten = 0;    // the frame the file has reached
-    long m_nChecked = -1;   // the frame of the last checksum
+    long m_nWritten = 0;      // the frame the file has reached
+    long m_nChecked = -1;     // the frame of the last checksum
 };
 
 } // namespace script

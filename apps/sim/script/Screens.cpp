@@ -26,7 +26,9 @@ namespace script {
 
 namespace {
 
-template <class T> bool isA(const zb::Node& node) { return dynamic_cast<const T*>(&node) != nullptr; }
+template <class T> bool isA(const zb::Node& node) {
+    return dynamic_cast<const T*>(&node) != nullptr;
+}
 
 struct ScreenKind {
     const char* name;
@@ -34,30 +36,29 @@ struct ScreenKind {
 };
 
 constexpr ScreenKind kScreens[] = {
-    {"LoadScene", isA<LoadScene>},       {"LevelLayer", isA<LevelLayer>},   {"GameLayer", isA<GameLayer>},
-    {"GameTagert", isA<GameTagert>},     {"HelpLayer", isA<HelpLayer>},     {"ShopLayer", isA<ShopLayer>},
-    {"BuyBooster", isA<BuyBooster>},     {"SignLayer", isA<SignLayer>},     {"CompleteLayer", isA<CompleteLayer>},
-    {"LoseLayer", isA<LoseLayer>},       {"FailureLayer", isA<FailureLayer>}, {"PauseLayer", isA<PauseLayer>},
-    {"RateLayer", isA<RateLayer>},       {"Loading", isA<Loading>},
+    {"LoadScene", isA<LoadScene>},         {"LevelLayer", isA<LevelLayer>},
+    {"GameLayer", isA<GameLayer>},         {"GameTagert", isA<GameTagert>},
+    {"HelpLayer", isA<HelpLayer>},         {"ShopLayer", isA<ShopLayer>},
+    {"BuyBooster", isA<BuyBooster>},       {"SignLayer", isA<SignLayer>},
+    {"CompleteLayer", isA<CompleteLayer>}, {"LoseLayer", isA<LoseLayer>},
+    {"FailureLayer", isA<FailureLayer>},   {"PauseLayer", isA<PauseLayer>},
+    {"RateLayer", isA<RateLayer>},         {"Loading", isA<Loading>},
 };
 
 const char* kindOf(const zb::Node& node) {
     for (const ScreenKind& k : kScreens)
-        if (k.is(node))
-            return k.name;
+        if (k.is(node)) return k.name;
     return nullptr;
 }
 
 // In drawing order: children under zero, the node, the rest.
 void collect(const zb::Node& node, std::vector<std::string>& out) {
-    if (!node.isVisible())
-        return;
+    if (!node.isVisible()) return;
     const auto& children = node.getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         collect(*children[i], out);
-    if (const char* name = kindOf(node))
-        out.emplace_back(name);
+    if (const char* name = kindOf(node)) out.emplace_back(name);
     for (; i < children.size(); ++i)
         collect(*children[i], out);
 }
@@ -65,9 +66,12 @@ void collect(const zb::Node& node, std::vector<std::string>& out) {
 std::string valueJson(const zb::KeyValueStore::Value& v) {
     using Kind = zb::KeyValueStore::Value::Kind;
     switch (v.kind) {
-    case Kind::Integer: return v.text;
-    case Kind::Bool: return v.text == "true" ? "true" : "false";
-    case Kind::String: break;
+    case Kind::Integer:
+        return v.text;
+    case Kind::Bool:
+        return v.text == "true" ? "true" : "false";
+    case Kind::String:
+        break;
     }
     return zb::jsonQuoted(v.text);
 }
@@ -86,22 +90,21 @@ std::string valuesJson(const std::map<std::string, zb::KeyValueStore::Value>& va
 
 bool isScreenName(const std::string& name) {
     for (const ScreenKind& k : kScreens)
-        if (name == k.name)
-            return true;
+        if (name == k.name) return true;
     return false;
 }
 
 std::vector<std::string> screensOnShow() {
     std::vector<std::string> out;
-    if (const zb::Scene* scene = zb::Director::getInstance().getRunningScene())
-        collect(*scene, out);
+    if (const zb::Scene* scene = zb::Director::getInstance().getRunningScene()) collect(*scene, out);
     return out;
 }
 
 std::string screenJson(long frame) {
     const std::vector<std::string> shown = screensOnShow();
-    std::string o = "{\"frame\":" + std::to_string(frame) + ",\"scene\":" +
-                    zb::jsonQuoted(shown.empty() ? std::string() : shown.front()) + ",\"layers\":[";
+    std::string o = "{\"frame\":" + std::to_string(frame) +
+                    ",\"scene\":" + zb::jsonQuoted(shown.empty() ? std::string() : shown.front()) +
+                    ",\"layers\":[";
     for (size_t i = 1; i < shown.size(); ++i)
         o += (i > 1 ? "," : "") + zb::jsonQuoted(shown[i]);
     return o + "]}";

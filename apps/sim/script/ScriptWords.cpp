@@ -18,24 +18,20 @@ std::vector<std::string> splitWords(const std::string& line) {
 }
 
 bool parseInt(const std::string& s, long& out) {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0')
-        return false;
+    if (errno != 0 || *end != '\0') return false;
     out = v;
     return true;
 }
 
 bool parseFloat(const std::string& s, float& out) {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     char* end = nullptr;
     const float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v))
-        return false;
+    if (*end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -43,13 +39,14 @@ bool parseFloat(const std::string& s, float& out) {
 bool parseSeconds(const std::string& s, float& out) {
     constexpr float kDay = 24.0f * 3600.0f;
     float v = 0.0f;
-    if (!parseFloat(s, v) || v < 0.0f || v > kDay)
-        return false;
+    if (!parseFloat(s, v) || v < 0.0f || v > kDay) return false;
     out = v;
     return true;
 }
 
-bool hostLine(const std::string& line, std::string& text) { return textLine(line, "host", text); }
+bool hostLine(const std::string& line, std::string& text) {
+    return textLine(line, "host", text);
+}
 
 bool textLine(const std::string& line, const std::string& word, std::string& text) {
     // An answer text is taken whole: JSON may hold '#' and runs of spaces.

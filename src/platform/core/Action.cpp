@@ -5,9 +5,13 @@
 
 namespace zb {
 
-void Action::startWithTarget(Node* target) { m_pTarget = target; }
+void Action::startWithTarget(Node* target) {
+    m_pTarget = target;
+}
 
-void Action::stop() { m_pTarget = nullptr; }
+void Action::stop() {
+    m_pTarget = nullptr;
+}
 
 void FiniteTimeAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -16,8 +20,7 @@ void FiniteTimeAction::startWithTarget(Node* target) {
 }
 
 Ticks FiniteTimeAction::advance(Ticks ticks) {
-    if (!m_pTarget)
-        return 0;
+    if (!m_pTarget) return 0;
     if (m_nDuration == 0) {
         update(1.0);
         return ticks;
@@ -34,13 +37,16 @@ Ticks FiniteTimeAction::advance(Ticks ticks) {
 }
 
 Ticks FiniteTimeAction::ticksLeft() const {
-    if (isEndless())
-        return kEndless;
+    if (isEndless()) return kEndless;
     return m_nDuration > m_nElapsed ? m_nDuration - m_nElapsed : 0;
 }
 
-Ptr<FiniteTimeAction> FiniteTimeAction::reverse() const { return ReverseTime::create(cloneAction()); }
+Ptr<FiniteTimeAction> FiniteTimeAction::reverse() const {
+    return ReverseTime::create(cloneAction());
+}
 
-Ptr<FiniteTimeAction> FiniteTimeAction::cloneAction() const { return ptr_cast<FiniteTimeAction>(clone()); }
+Ptr<FiniteTimeAction> FiniteTimeAction::cloneAction() const {
+    return ptr_cast<FiniteTimeAction>(clone());
+}
 
 } // namespace zb

@@ -87,7 +87,9 @@ public:
 
     void startWithTarget(Node* target) override;
     Ticks advance(Ticks ticks) override;
-    bool isDone() const override { return m_bStarted && m_nElapsed >= m_nDuration && m_nDuration != kEndless; }
+    bool isDone() const override {
+        return m_bStarted && m_nElapsed >= m_nDuration && m_nDuration != kEndless;
+    }
     bool isEndless() const override { return m_nDuration == kEndless; }
 
     // A plain action (a tween, a delay, an instant that only sets its node) never calls out, so

@@ -11,10 +11,8 @@ namespace {
 Ticks sumDurations(const ActionList& steps) {
     Ticks total = 0;
     for (const auto& step : steps) {
-        if (!step)
-            continue;
-        if (step->getDurationTicks() == Action::kEndless)
-            return Action::kEndless;
+        if (!step) continue;
+        if (step->getDurationTicks() == Action::kEndless) return Action::kEndless;
         total += step->getDurationTicks();
     }
     return total;
@@ -23,8 +21,7 @@ Ticks sumDurations(const ActionList& steps) {
 Ticks maxDuration(const ActionList& steps) {
     Ticks longest = 0;
     for (const auto& step : steps)
-        if (step)
-            longest = std::max(longest, step->getDurationTicks());
+        if (step) longest = std::max(longest, step->getDurationTicks());
     return longest;
 }
 
@@ -35,8 +32,7 @@ ActionList withoutNulls(ActionList steps) {
 
 // Sums of tick counts that may be endless.
 Ticks addTicks(Ticks a, Ticks b) {
-    if (a == Action::kEndless || b == Action::kEndless)
-        return Action::kEndless;
+    if (a == Action::kEndless || b == Action::kEndless) return Action::kEndless;
     return a + b;
 }
 
@@ -50,8 +46,7 @@ ActionList cloneAll(const ActionList& steps) {
 // Moves a composite forward to the point t of its duration (eases drive composites this way;
 // a composite never runs backwards).
 Ticks seekTicks(double t, Ticks duration) {
-    if (duration == Action::kEndless)
-        return 0;
+    if (duration == Action::kEndless) return 0;
     double clamped = std::min(1.0, std::max(0.0, t));
     return static_cast<Ticks>(std::llround(clamped * static_cast<double>(duration)));
 }
@@ -71,16 +66,16 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_nIndex < m_vSteps.size() && m_bStepStarted)
-        m_vSteps[m_nIndex]->stop();
+    if (m_nIndex < m_vSteps.size() && m_bStepStarted) m_vSteps[m_nIndex]->stop();
     FiniteTimeAction::stop();
 }
 
-bool Sequence::isEndless() const { return m_nDuration == kEndless; }
+bool Sequence::isEndless() const {
+    return m_nDuration == kEndless;
+}
 
 Ticks Sequence::advance(Ticks ticks) {
-    if (!m_pTarget)
-        return 0;
+    if (!m_pTarget) return 0;
     const Ticks given = ticks;
     while (m_nIndex < m_vSteps.size()) {
         FiniteTimeAction* step = m_vSteps[m_nIndex].get(); // held by the steps, which never change
@@ -89,8 +84,7 @@ Ticks Sequence::advance(Ticks ticks) {
             m_bStepStarted = true;
         }
         ticks = step->advance(ticks);
-        if (!m_pTarget)
-            return 0; // a call step stopped the sequence
+        if (!m_pTarget) return 0; // a call step stopped the sequence
         if (!step->isDone()) {
             ticks = 0;
             break;
@@ -113,18 +107,15 @@ unsigned Sequence::touches() const {
 // The steps ahead run one after the other: the first call is the running step's, or that of a
 // later step once every step before it has run out.
 Ticks Sequence::quietTicks() const {
-    if (!m_bStarted)
-        return quietTicksFromStart();
+    if (!m_bStarted) return quietTicksFromStart();
     Ticks before = 0;
     for (size_t i = m_nIndex; i < m_vSteps.size(); ++i) {
         const FiniteTimeAction& step = *m_vSteps[i];
         const bool running = i == m_nIndex && m_bStepStarted;
         Ticks quiet = running ? step.quietTicks() : step.quietTicksFromStart();
-        if (quiet != kEndless)
-            return addTicks(before, quiet);
+        if (quiet != kEndless) return addTicks(before, quiet);
         before = addTicks(before, running ? step.ticksLeft() : step.getDurationTicks());
-        if (before == kEndless)
-            return kEndless;
+        if (before == kEndless) return kEndless;
     }
     return kEndless;
 }
@@ -133,22 +124,21 @@ Ticks Sequence::quietTicksFromStart() const {
     Ticks before = 0;
     for (const auto& step : m_vSteps) {
         Ticks quiet = step->quietTicksFromStart();
-        if (quiet != kEndless)
-            return addTicks(before, quiet);
+        if (quiet != kEndless) return addTicks(before, quiet);
         before = addTicks(before, step->getDurationTicks());
-        if (before == kEndless)
-            return kEndless;
+        if (before == kEndless) return kEndless;
     }
     return kEndless;
 }
 
 void Sequence::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
-    if (target > m_nElapsed || (t >= 1.0 && !isDone()))
-        advance(std::max<Ticks>(0, target - m_nElapsed));
+    if (target > m_nElapsed || (t >= 1.0 && !isDone())) advance(std::max<Ticks>(0, target - m_nElapsed));
 }
 
-Ptr<Action> Sequence::clone() const { return make<Sequence>(cloneAll(m_vSteps)); }
+Ptr<Action> Sequence::clone() const {
+    return make<Sequence>(cloneAll(m_vSteps));
+}
 
 Ptr<FiniteTimeAction> Sequence::reverse() const {
     ActionList reversed;
@@ -176,23 +166,19 @@ void Spawn::stop() {
 }
 
 bool Spawn::isDone() const {
-    if (!m_bStarted)
-        return false;
+    if (!m_bStarted) return false;
     return std::all_of(m_vSteps.begin(), m_vSteps.end(),
                        [](const Ptr<FiniteTimeAction>& s) { return s->isDone(); });
 }
 
 Ticks Spawn::advance(Ticks ticks) {
-    if (!m_pTarget)
-        return 0;
+    if (!m_pTarget) return 0;
     const Ticks end = m_nElapsed + ticks;
     // The steps never change after construction, and whoever advances the group holds it.
     for (const auto& step : m_vSteps) {
-        if (step->isDone())
-            continue;
+        if (step->isDone()) continue;
         step->advance(ticks);
-        if (!m_pTarget)
-            return 0;
+        if (!m_pTarget) return 0;
     }
     if (!isDone()) {
         m_nElapsed = end;
@@ -206,8 +192,7 @@ Ticks Spawn::advance(Ticks ticks) {
 unsigned Spawn::touches() const {
     unsigned bits = kTouchesNothing;
     for (const auto& step : m_vSteps)
-        if (!m_bStarted || !step->isDone())
-            bits |= step->touches();
+        if (!m_bStarted || !step->isDone()) bits |= step->touches();
     return bits;
 }
 
@@ -216,28 +201,31 @@ Ticks Spawn::quietOf(bool bFromStart) const {
     Ticks quiet = kEndless;
     unsigned seen = kTouchesNothing;
     for (const auto& step : m_vSteps) {
-        if (!bFromStart && step->isDone())
-            continue;
+        if (!bFromStart && step->isDone()) continue;
         unsigned bits = step->touches() & ~kTouchesCall;
-        if ((bits & seen) != 0)
-            return 0;
+        if ((bits & seen) != 0) return 0;
         seen |= bits;
         quiet = std::min(quiet, bFromStart ? step->quietTicksFromStart() : step->quietTicks());
     }
     return quiet;
 }
 
-Ticks Spawn::quietTicks() const { return m_bStarted ? quietOf(false) : quietOf(true); }
+Ticks Spawn::quietTicks() const {
+    return m_bStarted ? quietOf(false) : quietOf(true);
+}
 
-Ticks Spawn::quietTicksFromStart() const { return quietOf(true); }
+Ticks Spawn::quietTicksFromStart() const {
+    return quietOf(true);
+}
 
 void Spawn::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
-    if (target > m_nElapsed || (t >= 1.0 && !isDone()))
-        advance(std::max<Ticks>(0, target - m_nElapsed));
+    if (target > m_nElapsed || (t >= 1.0 && !isDone())) advance(std::max<Ticks>(0, target - m_nElapsed));
 }
 
-Ptr<Action> Spawn::clone() const { return make<Spawn>(cloneAll(m_vSteps)); }
+Ptr<Action> Spawn::clone() const {
+    return make<Spawn>(cloneAll(m_vSteps));
+}
 
 Ptr<FiniteTimeAction> Spawn::reverse() const {
     ActionList reversed;
@@ -251,37 +239,33 @@ Ptr<FiniteTimeAction> Spawn::reverse() const {
 Repeat::Repeat(const Ptr<FiniteTimeAction>& action, unsigned times)
     : FiniteTimeAction(0), m_pInner(action), m_nTimes(action ? times : 0) {
     if (m_pInner)
-        m_nDuration = m_pInner->getDurationTicks() == kEndless ? kEndless : m_pInner->getDurationTicks() * times;
+        m_nDuration =
+            m_pInner->getDurationTicks() == kEndless ? kEndless : m_pInner->getDurationTicks() * times;
 }
 
 void Repeat::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_nDone = 0;
-    if (m_pInner && m_nTimes > 0)
-        m_pInner->startWithTarget(target);
+    if (m_pInner && m_nTimes > 0) m_pInner->startWithTarget(target);
 }
 
 void Repeat::stop() {
-    if (m_pInner)
-        m_pInner->stop();
+    if (m_pInner) m_pInner->stop();
     FiniteTimeAction::stop();
 }
 
 Ticks Repeat::advance(Ticks ticks) {
-    if (!m_pTarget)
-        return 0;
+    if (!m_pTarget) return 0;
     const Ticks given = ticks;
     while (m_nDone < m_nTimes) {
         ticks = m_pInner->advance(ticks);
-        if (!m_pTarget)
-            return 0;
+        if (!m_pTarget) return 0;
         if (!m_pInner->isDone()) {
             ticks = 0;
             break;
         }
         ++m_nDone;
-        if (m_nDone < m_nTimes)
-            m_pInner->startWithTarget(m_pTarget);
+        if (m_nDone < m_nTimes) m_pInner->startWithTarget(m_pTarget);
     }
     m_nElapsed += given - ticks;
     return isDone() ? ticks : 0;
@@ -289,16 +273,12 @@ Ticks Repeat::advance(Ticks ticks) {
 
 // A call in the step comes again in each round still to play.
 Ticks Repeat::quietTicks() const {
-    if (!m_bStarted)
-        return quietTicksFromStart();
-    if (isDone() || !m_pInner)
-        return kEndless;
+    if (!m_bStarted) return quietTicksFromStart();
+    if (isDone() || !m_pInner) return kEndless;
     Ticks quiet = m_pInner->quietTicks();
-    if (quiet != kEndless)
-        return quiet;
+    if (quiet != kEndless) return quiet;
     Ticks next = m_pInner->quietTicksFromStart();
-    if (next == kEndless || m_nDone + 1 >= m_nTimes)
-        return kEndless;
+    if (next == kEndless || m_nDone + 1 >= m_nTimes) return kEndless;
     return addTicks(m_pInner->ticksLeft(), next);
 }
 
@@ -308,68 +288,66 @@ Ticks Repeat::quietTicksFromStart() const {
 
 void Repeat::update(double t) {
     Ticks target = seekTicks(t, m_nDuration);
-    if (target > m_nElapsed || (t >= 1.0 && !isDone()))
-        advance(std::max<Ticks>(0, target - m_nElapsed));
+    if (target > m_nElapsed || (t >= 1.0 && !isDone())) advance(std::max<Ticks>(0, target - m_nElapsed));
 }
 
-Ptr<Action> Repeat::clone() const { return make<Repeat>(m_pInner->cloneAction(), m_nTimes); }
+Ptr<Action> Repeat::clone() const {
+    return make<Repeat>(m_pInner->cloneAction(), m_nTimes);
+}
 
-Ptr<FiniteTimeAction> Repeat::reverse() const { return make<Repeat>(m_pInner->reverse(), m_nTimes); }
+Ptr<FiniteTimeAction> Repeat::reverse() const {
+    return make<Repeat>(m_pInner->reverse(), m_nTimes);
+}
 
 // -- RepeatForever ---------------------------------------------------------------------------------
 
-RepeatForever::RepeatForever(const Ptr<FiniteTimeAction>& action) : FiniteTimeAction(kEndless), m_pInner(action) {}
+RepeatForever::RepeatForever(const Ptr<FiniteTimeAction>& action)
+    : FiniteTimeAction(kEndless), m_pInner(action) {}
 
 void RepeatForever::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    if (m_pInner)
-        m_pInner->startWithTarget(target);
+    if (m_pInner) m_pInner->startWithTarget(target);
 }
 
 void RepeatForever::stop() {
-    if (m_pInner)
-        m_pInner->stop();
+    if (m_pInner) m_pInner->stop();
     FiniteTimeAction::stop();
 }
 
 Ticks RepeatForever::advance(Ticks ticks) {
-    if (!m_pTarget || !m_pInner)
-        return 0;
+    if (!m_pTarget || !m_pInner) return 0;
     for (;;) {
         ticks = m_pInner->advance(ticks);
-        if (!m_pTarget || !m_pInner->isDone())
-            return 0;
+        if (!m_pTarget || !m_pInner->isDone()) return 0;
         m_pInner->startWithTarget(m_pTarget);
         // A round that takes no time would loop without end inside one frame.
-        if (ticks == 0 || m_pInner->getDurationTicks() == 0)
-            return 0;
+        if (ticks == 0 || m_pInner->getDurationTicks() == 0) return 0;
     }
 }
 
 // A round that takes no time runs once a frame, whatever the frame's length: never jumped.
 Ticks RepeatForever::quietTicks() const {
-    if (!m_bStarted)
-        return quietTicksFromStart();
-    if (!m_pInner)
-        return kEndless;
-    if (m_pInner->getDurationTicks() == 0)
-        return 0;
+    if (!m_bStarted) return quietTicksFromStart();
+    if (!m_pInner) return kEndless;
+    if (m_pInner->getDurationTicks() == 0) return 0;
     Ticks quiet = m_pInner->quietTicks();
-    if (quiet != kEndless)
-        return quiet;
+    if (quiet != kEndless) return quiet;
     Ticks next = m_pInner->quietTicksFromStart();
     return next == kEndless ? kEndless : addTicks(m_pInner->ticksLeft(), next);
 }
 
 Ticks RepeatForever::quietTicksFromStart() const {
-    if (!m_pInner)
-        return kEndless;
+    if (!m_pInner) return kEndless;
     return m_pInner->getDurationTicks() == 0 ? 0 : m_pInner->quietTicksFromStart();
 }
 
-Ptr<Action> RepeatForever::clone() const { return make<RepeatForever>(m_pInner->cloneAction()); }
+Ptr<Action> RepeatForever::clone() const {
+    return make<RepeatForever>(m_pInner->cloneAction());
+}
 
-Ptr<FiniteTimeAction> RepeatForever::reverse() const { return make<RepeatForever>(m_pInner->reverse()); }
+Ptr<FiniteTimeAction> RepeatForever::reverse() const {
+    return make<RepeatForever>(m_pInner->reverse());
+}
 
 // -- ReverseTime ---------------------------------------------------------------------------------
 
@@ -386,15 +364,19 @@ void ReverseTime::stop() {
     FiniteTimeAction::stop();
 }
 
-void ReverseTime::update(double t) { m_pInner->update(1.0 - t); }
+void ReverseTime::update(double t) {
+    m_pInner->update(1.0 - t);
+}
 
-Ptr<Action> ReverseTime::clone() const { return make<ReverseTime>(m_pInner->cloneAction()); }
+Ptr<Action> ReverseTime::clone() const {
+    return make<ReverseTime>(m_pInner->cloneAction());
+}
 
 // -- EaseAction ------------------------------------------------------------------------------------
 
 EaseAction::EaseAction(const Ptr<FiniteTimeAction>& action, EaseKind kind, double param, bool mirrored)
-    : FiniteTimeAction(action ? action->getDurationTicks() : 0), m_pInner(action), m_kind(kind), m_dParam(param),
-      m_bMirrored(mirrored) {}
+    : FiniteTimeAction(action ? action->getDurationTicks() : 0), m_pInner(action), m_kind(kind),
+      m_dParam(param), m_bMirrored(mirrored) {}
 
 void EaseAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -411,7 +393,9 @@ void EaseAction::update(double t) {
     m_pInner->update(eased);
 }
 
-Ptr<Action> EaseAction::clone() const { return make<EaseAction>(m_pInner->cloneAction(), m_kind, m_dParam, m_bMirrored); }
+Ptr<Action> EaseAction::clone() const {
+    return make<EaseAction>(m_pInner->cloneAction(), m_kind, m_dParam, m_bMirrored);
+}
 
 Ptr<FiniteTimeAction> EaseAction::reverse() const {
     return make<EaseAction>(m_pInner->reverse(), m_kind, m_dParam, !m_bMirrored);

@@ -22,8 +22,7 @@ class Sequence final : public FiniteTimeAction {
 public:
     explicit Sequence(ActionList steps);
     static Ptr<Sequence> create(ActionList steps) { return make<Sequence>(std::move(steps)); }
-    template <class... A>
-    static Ptr<Sequence> create(const A&... steps) {
+    template <class... A> static Ptr<Sequence> create(const A&... steps) {
         return make<Sequence>(ActionList{Ptr<FiniteTimeAction>(steps)...});
     }
 
@@ -51,8 +50,7 @@ class Spawn final : public FiniteTimeAction {
 public:
     explicit Spawn(ActionList steps);
     static Ptr<Spawn> create(ActionList steps) { return make<Spawn>(std::move(steps)); }
-    template <class... A>
-    static Ptr<Spawn> create(const A&... steps) {
+    template <class... A> static Ptr<Spawn> create(const A&... steps) {
         return make<Spawn>(ActionList{Ptr<FiniteTimeAction>(steps)...});
     }
 
@@ -103,7 +101,9 @@ private:
 class RepeatForever final : public FiniteTimeAction {
 public:
     explicit RepeatForever(const Ptr<FiniteTimeAction>& action);
-    static Ptr<RepeatForever> create(const Ptr<FiniteTimeAction>& action) { return make<RepeatForever>(action); }
+    static Ptr<RepeatForever> create(const Ptr<FiniteTimeAction>& action) {
+        return make<RepeatForever>(action);
+    }
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -172,14 +172,15 @@ private:
 
 constexpr double defaultEaseParam(EaseKind kind) {
     return kind == EaseKind::In || kind == EaseKind::Out || kind == EaseKind::InOut ? 2.0
-           : kind == EaseKind::ElasticIn || kind == EaseKind::ElasticOut || kind == EaseKind::ElasticInOut ? 0.3
-                                                                                                           : 0.0;
+           : kind == EaseKind::ElasticIn || kind == EaseKind::ElasticOut || kind == EaseKind::ElasticInOut
+               ? 0.3
+               : 0.0;
 }
 
 // EaseElasticIn::create(action, period), EaseIn::create(action, rate), EaseBackOut::create(action).
-template <EaseKind Kind>
-struct NamedEase final {
-    static Ptr<EaseAction> create(const Ptr<FiniteTimeAction>& action, float param = float(defaultEaseParam(Kind))) {
+template <EaseKind Kind> struct NamedEase final {
+    static Ptr<EaseAction> create(const Ptr<FiniteTimeAction>& action,
+                                  float param = float(defaultEaseParam(Kind))) {
         return EaseAction::create(action, Kind, param);
     }
 };

@@ -11,8 +11,7 @@ void ActionInstant::startWithTarget(Node* target) {
 }
 
 void ActionInstant::update(double) {
-    if (m_bExecuted || !m_pTarget)
-        return;
+    if (m_bExecuted || !m_pTarget) return;
     m_bExecuted = true;
     execute();
 }
@@ -34,13 +33,21 @@ void CallFuncN::execute() {
     }
 }
 
-void Show::execute() { m_pTarget->setVisible(true); }
+void Show::execute() {
+    m_pTarget->setVisible(true);
+}
 
-Ptr<FiniteTimeAction> Show::reverse() const { return make<Hide>(); }
+Ptr<FiniteTimeAction> Show::reverse() const {
+    return make<Hide>();
+}
 
-void Hide::execute() { m_pTarget->setVisible(false); }
+void Hide::execute() {
+    m_pTarget->setVisible(false);
+}
 
-void Place::execute() { m_pTarget->setPosition(m_position); }
+void Place::execute() {
+    m_pTarget->setPosition(m_position);
+}
 
 void RemoveSelf::execute() {
     Ptr<Node> target(m_pTarget);

@@ -26,7 +26,9 @@ private:
 class CallFunc final : public ActionInstant {
 public:
     explicit CallFunc(std::function<void()> function) : m_function(std::move(function)) {}
-    static Ptr<CallFunc> create(std::function<void()> function) { return make<CallFunc>(std::move(function)); }
+    static Ptr<CallFunc> create(std::function<void()> function) {
+        return make<CallFunc>(std::move(function));
+    }
     Ptr<Action> clone() const override { return make<CallFunc>(m_function); }
     Ptr<FiniteTimeAction> reverse() const override { return make<CallFunc>(m_function); }
 

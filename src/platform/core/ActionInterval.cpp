@@ -13,8 +13,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(double t) {
-    if (!m_pTarget)
-        return;
+    if (!m_pTarget) return;
     // Whatever else moved the node since the last step is kept.
     Vec2 current = m_pTarget->getPosition();
     m_start += current - m_previous;
@@ -43,11 +42,9 @@ void JumpBy::startWithTarget(Node* target) {
 }
 
 void JumpBy::update(double t) {
-    if (!m_pTarget)
-        return;
+    if (!m_pTarget) return;
     double frac = std::fmod(t * m_nJumps, 1.0);
-    if (t >= 1.0)
-        frac = 0.0;
+    if (t >= 1.0) frac = 0.0;
     float y = static_cast<float>(m_fHeight * 4.0 * frac * (1.0 - frac) + m_delta.y * t);
     float x = static_cast<float>(m_delta.x * t);
     Vec2 current = m_pTarget->getPosition();
@@ -69,8 +66,7 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(double t) {
-    if (!m_pTarget)
-        return;
+    if (!m_pTarget) return;
     if (t == 1.0) { // land exactly on the end scale
         m_pTarget->setScale(m_fEndX, m_fEndY);
         return;
@@ -86,22 +82,20 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 
 Ptr<FiniteTimeAction> ScaleBy::reverse() const {
-    return make<ScaleBy>(getDuration(), m_fByX != 0.0f ? 1.0f / m_fByX : 0.0f, m_fByY != 0.0f ? 1.0f / m_fByY : 0.0f);
+    return make<ScaleBy>(getDuration(), m_fByX != 0.0f ? 1.0f / m_fByX : 0.0f,
+                         m_fByY != 0.0f ? 1.0f / m_fByY : 0.0f);
 }
 
 void RotateTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_fStart = std::fmod(target->getRotation(), 360.0f);
     m_fDiff = std::fmod(m_fEnd, 360.0f) - m_fStart;
-    if (m_fDiff > 180.0f)
-        m_fDiff -= 360.0f;
-    if (m_fDiff < -180.0f)
-        m_fDiff += 360.0f;
+    if (m_fDiff > 180.0f) m_fDiff -= 360.0f;
+    if (m_fDiff < -180.0f) m_fDiff += 360.0f;
 }
 
 void RotateTo::update(double t) {
-    if (m_pTarget)
-        m_pTarget->setRotation(static_cast<float>(m_fStart + m_fDiff * t));
+    if (m_pTarget) m_pTarget->setRotation(static_cast<float>(m_fStart + m_fDiff * t));
 }
 
 void RotateBy::startWithTarget(Node* target) {
@@ -110,8 +104,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(double t) {
-    if (m_pTarget)
-        m_pTarget->setRotation(static_cast<float>(m_fStart + m_fBy * t));
+    if (m_pTarget) m_pTarget->setRotation(static_cast<float>(m_fStart + m_fBy * t));
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -123,21 +116,20 @@ namespace {
 
 uint8_t blendByte(uint8_t from, uint8_t to, double t) {
     double v = from + (static_cast<double>(to) - from) * t;
-    if (v < 0.0)
-        v = 0.0;
-    if (v > 255.0)
-        v = 255.0;
+    if (v < 0.0) v = 0.0;
+    if (v > 255.0) v = 255.0;
     return static_cast<uint8_t>(std::lround(v));
 }
 
 } // namespace
 
 void FadeTo::update(double t) {
-    if (m_pTarget)
-        m_pTarget->setOpacity(blendByte(m_nStart, m_nEnd, t));
+    if (m_pTarget) m_pTarget->setOpacity(blendByte(m_nStart, m_nEnd, t));
 }
 
-Ptr<FiniteTimeAction> FadeIn::reverse() const { return make<FadeOut>(getDuration()); }
+Ptr<FiniteTimeAction> FadeIn::reverse() const {
+    return make<FadeOut>(getDuration());
+}
 
 void TintTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

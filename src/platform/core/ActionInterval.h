@@ -109,7 +109,8 @@ protected:
 class ScaleBy final : public ScaleTo {
 public:
     ScaleBy(float seconds, float scale) : ScaleBy(seconds, scale, scale) {}
-    ScaleBy(float seconds, float scaleX, float scaleY) : ScaleTo(seconds, scaleX, scaleY), m_fByX(scaleX), m_fByY(scaleY) {}
+    ScaleBy(float seconds, float scaleX, float scaleY)
+        : ScaleTo(seconds, scaleX, scaleY), m_fByX(scaleX), m_fByY(scaleY) {}
     static Ptr<ScaleBy> create(float seconds, float scale) { return make<ScaleBy>(seconds, scale); }
     static Ptr<ScaleBy> create(float seconds, float scaleX, float scaleY) {
         return make<ScaleBy>(seconds, scaleX, scaleY);

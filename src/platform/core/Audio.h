@@ -41,9 +41,9 @@ public:
 class RecordingAudioEngine final : public AudioEngine {
 public:
     struct Call {
-        std::string op;   // the operation name, e.g. "playEffect"
-        std::string path; // empty for calls without a file
-        bool loop = false; // for stopBackgroundMusic: releaseData
+        std::string op;                              // the operation name, e.g. "playEffect"
+        std::string path;                            // empty for calls without a file
+        bool loop = false;                           // for stopBackgroundMusic: releaseData
         float pitch = 1.0f, pan = 0.0f, gain = 1.0f; // for the volume setters: the volume asked for
     };
 

@@ -31,16 +31,14 @@ std::map<std::string, std::string> fieldsOf(const std::string& line, std::string
             ++i;
         std::string key = line.substr(keyStart, i - keyStart);
         if (i >= line.size() || line[i] != '=') {
-            if (i == keyStart)
-                ++i;
+            if (i == keyStart) ++i;
             continue;
         }
         ++i; // '='
         std::string value;
         if (i < line.size() && line[i] == '"') {
             size_t close = line.find('"', i + 1);
-            if (close == std::string::npos)
-                close = line.size();
+            if (close == std::string::npos) close = line.size();
             value = line.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
@@ -56,13 +54,11 @@ std::map<std::string, std::string> fieldsOf(const std::string& line, std::string
 
 bool numberOf(const std::map<std::string, std::string>& fields, const char* key, float& out) {
     auto it = fields.find(key);
-    if (it == fields.end())
-        return false;
+    if (it == fields.end()) return false;
     const char* start = it->second.c_str();
     char* end = nullptr;
     double v = std::strtod(start, &end);
-    if (end == start)
-        return false;
+    if (end == start) return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -82,8 +78,8 @@ bool wholeOf(const std::map<std::string, std::string>& fields, const char* key, 
 }
 
 // A whole number of a field that may be absent (fallback); false when present but out of range.
-bool wholeOr(const std::map<std::string, std::string>& fields, const char* key, int low, int high, int fallback,
-             int& out) {
+bool wholeOr(const std::map<std::string, std::string>& fields, const char* key, int low, int high,
+             int fallback, int& out) {
     if (fields.find(key) == fields.end()) {
         out = fallback;
         return true;
@@ -140,8 +136,9 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
             BitmapGlyph g;
             int id = 0, page = 0;
             float x = 0, y = 0, w = 0, h = 0;
-            if (!wholeOf(fields, "id", 0, 0x10FFFF, id) || !numberOf(fields, "x", x) || !numberOf(fields, "y", y) ||
-                !numberOf(fields, "width", w) || !numberOf(fields, "height", h) || w < 0 || h < 0 ||
+            if (!wholeOf(fields, "id", 0, 0x10FFFF, id) || !numberOf(fields, "x", x) ||
+                !numberOf(fields, "y", y) || !numberOf(fields, "width", w) ||
+                !numberOf(fields, "height", h) || w < 0 || h < 0 ||
                 !wholeOr(fields, "page", 0, 255, 0, page)) {
                 error = "line " + std::to_string(lineNumber) +
                         ": a char needs id (a character code), x, y, width, height and a page 0..255";
@@ -158,8 +155,8 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
             int first = 0, second = 0;
             float amount = 0;
             // A kerning pair of codes that are no characters is left out, like one missing a field.
-            if (wholeOf(fields, "first", 0, 0x10FFFF, first) && wholeOf(fields, "second", 0, 0x10FFFF, second) &&
-                numberOf(fields, "amount", amount))
+            if (wholeOf(fields, "first", 0, 0x10FFFF, first) &&
+                wholeOf(fields, "second", 0, 0x10FFFF, second) && numberOf(fields, "amount", amount))
                 kernings.push_back({{first, second}, amount});
         }
     }
@@ -172,7 +169,8 @@ Ptr<BitmapFont> BitmapFont::parse(const std::string& text, const std::string& pa
     font->m_fBase /= scale;
     for (auto& g : glyphs) {
         if (g.page < 0 || static_cast<size_t>(g.page) >= font->m_vPages.size()) {
-            error = "char " + std::to_string(g.id) + " is on page " + std::to_string(g.page) + ", which is not listed";
+            error = "char " + std::to_string(g.id) + " is on page " + std::to_string(g.page) +
+                    ", which is not listed";
             return nullptr;
         }
         g.xOffset /= scale;
@@ -202,8 +200,7 @@ BitmapFontCache& BitmapFontCache::getInstance() {
 
 BitmapFont* BitmapFontCache::getFont(const std::string& fntPath) {
     auto it = m_mFonts.find(fntPath);
-    if (it != m_mFonts.end())
-        return it->second.get();
+    if (it != m_mFonts.end()) return it->second.get();
     std::string text, error;
     Ptr<BitmapFont> font;
     if (!FileUtils::getInstance().getStringFromFile(fntPath, text))
@@ -214,6 +211,8 @@ BitmapFont* BitmapFontCache::getFont(const std::string& fntPath) {
     return font.get();
 }
 
-void BitmapFontCache::clear() { m_mFonts.clear(); }
+void BitmapFontCache::clear() {
+    m_mFonts.clear();
+}
 
 } // namespace zb

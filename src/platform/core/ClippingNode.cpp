@@ -6,34 +6,28 @@ namespace zb {
 namespace {
 
 bool shapeContains(const Node& node, const Vec2& worldPoint) {
-    if (!node.isVisible())
-        return false;
+    if (!node.isVisible()) return false;
     const Size& size = node.getContentSize();
     if (size.width > 0.0f && size.height > 0.0f) {
         AffineTransform toWorld = node.getNodeToWorldTransform();
-        if (toWorld.isInvertible() &&
-            Rect(Vec2(), size).containsPoint(toWorld.inverse().apply(worldPoint)))
+        if (toWorld.isInvertible() && Rect(Vec2(), size).containsPoint(toWorld.inverse().apply(worldPoint)))
             return true;
     }
     for (const auto& child : node.getChildren())
-        if (shapeContains(*child, worldPoint))
-            return true;
+        if (shapeContains(*child, worldPoint)) return true;
     return false;
 }
 
 } // namespace
 
 ClippingNode::~ClippingNode() {
-    if (m_pStencil && m_pStencil->m_pParent == this)
-        m_pStencil->m_pParent = nullptr;
+    if (m_pStencil && m_pStencil->m_pParent == this) m_pStencil->m_pParent = nullptr;
 }
 
 void ClippingNode::setStencil(const Ptr<Node>& stencil) {
-    if (m_pStencil && m_pStencil->m_pParent == this)
-        m_pStencil->m_pParent = nullptr;
+    if (m_pStencil && m_pStencil->m_pParent == this) m_pStencil->m_pParent = nullptr;
     m_pStencil = nullptr;
-    if (!stencil || stencil->m_pParent)
-        return; // a node already in a tree cannot also be a stencil
+    if (!stencil || stencil->m_pParent) return; // a node already in a tree cannot also be a stencil
     m_pStencil = stencil;
     // Placed in this node's space without being one of its children.
     m_pStencil->m_pParent = this;

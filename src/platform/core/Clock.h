@@ -16,7 +16,9 @@ constexpr Ticks kTicksPerFrame = kTicksPerSecond / 60;
 // ones read from damaged files, are cut to it so the count never overflows.
 constexpr double kMaxClockSeconds = 1.0e9;
 Ticks secondsToTicks(double seconds);
-inline double ticksToSeconds(Ticks ticks) { return static_cast<double>(ticks) / kTicksPerSecond; }
+inline double ticksToSeconds(Ticks ticks) {
+    return static_cast<double>(ticks) / kTicksPerSecond;
+}
 
 // Where frame times come from: the desktop back end measures them, tests and the simulator use a
 // fixed step.

@@ -32,8 +32,7 @@ void Director::setDesignResolutionSize(const Size& size) {
 // -- scenes ------------------------------------------------------------------------------------------
 
 void Director::runWithScene(const Ptr<Scene>& scene) {
-    if (!scene)
-        return;
+    if (!scene) return;
     if (!m_vStack.empty() || m_bInsideFrame) {
         replaceScene(scene);
         return;
@@ -43,32 +42,33 @@ void Director::runWithScene(const Ptr<Scene>& scene) {
 }
 
 void Director::replaceScene(const Ptr<Scene>& scene) {
-    if (scene)
-        m_vRequests.push_back({Change::Replace, scene, 0, Color3B::BLACK});
+    if (scene) m_vRequests.push_back({Change::Replace, scene, 0, Color3B::BLACK});
 }
 
 void Director::replaceScene(const Ptr<Scene>& scene, float fadeSeconds, const Color3B& color) {
-    if (scene)
-        m_vRequests.push_back({Change::Replace, scene, secondsToTicks(fadeSeconds), color});
+    if (scene) m_vRequests.push_back({Change::Replace, scene, secondsToTicks(fadeSeconds), color});
 }
 
 void Director::pushScene(const Ptr<Scene>& scene) {
-    if (scene)
-        m_vRequests.push_back({Change::Push, scene, 0, Color3B::BLACK});
+    if (scene) m_vRequests.push_back({Change::Push, scene, 0, Color3B::BLACK});
 }
 
-void Director::popScene() { m_vRequests.push_back({Change::Pop, nullptr, 0, Color3B::BLACK}); }
+void Director::popScene() {
+    m_vRequests.push_back({Change::Pop, nullptr, 0, Color3B::BLACK});
+}
 
-void Director::popToRootScene() { m_vRequests.push_back({Change::PopToRoot, nullptr, 0, Color3B::BLACK}); }
+void Director::popToRootScene() {
+    m_vRequests.push_back({Change::PopToRoot, nullptr, 0, Color3B::BLACK});
+}
 
-Scene* Director::getRunningScene() const { return m_vStack.empty() ? nullptr : m_vStack.back().get(); }
+Scene* Director::getRunningScene() const {
+    return m_vStack.empty() ? nullptr : m_vStack.back().get();
+}
 
 uint8_t Director::getFadeOpacity() const {
-    if (!m_bFading || m_nFadeTotal <= 0)
-        return 0;
+    if (!m_bFading || m_nFadeTotal <= 0) return 0;
     Ticks half = m_nFadeTotal / 2;
-    if (m_nFadeElapsed < half)
-        return static_cast<uint8_t>(255 * m_nFadeElapsed / (half > 0 ? half : 1));
+    if (m_nFadeElapsed < half) return static_cast<uint8_t>(255 * m_nFadeElapsed / (half > 0 ? half : 1));
     Ticks rest = m_nFadeTotal - half;
     return static_cast<uint8_t>(255 * (m_nFadeTotal - m_nFadeElapsed) / (rest > 0 ? rest : 1));
 }
@@ -76,19 +76,15 @@ uint8_t Director::getFadeOpacity() const {
 void Director::enterTop() {
     treeChanged();
     if (Scene* top = getRunningScene())
-        if (!top->isRunning())
-            top->onEnter();
+        if (!top->isRunning()) top->onEnter();
 }
 
 void Director::exitTop(bool cleanup) {
     treeChanged();
-    if (m_vStack.empty())
-        return;
+    if (m_vStack.empty()) return;
     Ptr<Scene> top = m_vStack.back();
-    if (top->isRunning())
-        top->onExit();
-    if (cleanup)
-        top->cleanup();
+    if (top->isRunning()) top->onExit();
+    if (cleanup) top->cleanup();
 }
 
 void Director::apply(const Request& request) {
@@ -105,8 +101,7 @@ void Director::apply(const Request& request) {
             return;
         }
         exitTop(true);
-        if (!m_vStack.empty())
-            m_vStack.pop_back();
+        if (!m_vStack.empty()) m_vStack.pop_back();
         m_vStack.push_back(request.scene);
         enterTop();
         return;
@@ -117,8 +112,7 @@ void Director::apply(const Request& request) {
         return;
     case Change::Pop:
         exitTop(true);
-        if (!m_vStack.empty())
-            m_vStack.pop_back();
+        if (!m_vStack.empty()) m_vStack.pop_back();
         enterTop();
         return;
     case Change::PopToRoot:
@@ -139,18 +133,17 @@ void Director::applyRequests() {
     for (; i < requests.size() && !m_bFading; ++i)
         apply(requests[i]);
     // What was asked after a fade began waits for the fade to end.
-    m_vRequests.insert(m_vRequests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(i), requests.end());
+    m_vRequests.insert(m_vRequests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(i),
+                       requests.end());
 }
 
 void Director::advanceFade(Ticks ticks) {
-    if (!m_bFading)
-        return;
+    if (!m_bFading) return;
     m_nFadeElapsed += ticks;
     if (!m_bFadeSwapped && m_nFadeElapsed >= m_nFadeTotal / 2) {
         m_bFadeSwapped = true;
         exitTop(true);
-        if (!m_vStack.empty())
-            m_vStack.pop_back();
+        if (!m_vStack.empty()) m_vStack.pop_back();
         m_vStack.push_back(m_pFadeScene);
         m_pFadeScene.reset();
         enterTop();
@@ -169,15 +162,17 @@ void Director::setFrameClock(std::shared_ptr<FrameClock> clock) {
     m_tickCounter.reset();
 }
 
-void Director::mainLoop() { stepTicks(m_tickCounter.advance(m_pClock->nextFrameSeconds())); }
+void Director::mainLoop() {
+    stepTicks(m_tickCounter.advance(m_pClock->nextFrameSeconds()));
+}
 
-void Director::step(double seconds) { stepTicks(m_tickCounter.advance(seconds)); }
+void Director::step(double seconds) {
+    stepTicks(m_tickCounter.advance(seconds));
+}
 
 void Director::stepTicks(Ticks ticks) {
-    if (m_bInsideFrame)
-        return; // a callback cannot run a frame inside a frame
-    if (m_bPaused)
-        ticks = 0;
+    if (m_bInsideFrame) return; // a callback cannot run a frame inside a frame
+    if (m_bPaused) ticks = 0;
     m_bInsideFrame = true;
     ++m_nFrame;
     m_nTotalTicks += ticks;
@@ -194,20 +189,16 @@ void Director::stepTicks(Ticks ticks) {
             m_bNodePhase = m_bUpdatePhase = true;
             for (m_nFrameCursor = 0; m_nFrameCursor < m_vTimed.size(); ++m_nFrameCursor) {
                 Node* node = m_vTimed[m_nFrameCursor];
-                if (node->isRunning() && !node->isPaused())
-                    node->advanceTimers(ticks, m_nFrame);
-                if (!node->hasTimedWork())
-                    m_bActiveDirty = true; // drop it from the list next frame
+                if (node->isRunning() && !node->isPaused()) node->advanceTimers(ticks, m_nFrame);
+                if (!node->hasTimedWork()) m_bActiveDirty = true; // drop it from the list next frame
             }
             m_bUpdatePhase = false;
             // Actions started in this frame wait for the next, so nodes that had none as the
             // frame began have nothing to do here.
             for (size_t i = 0; i < m_vMoving.size(); ++i) {
                 Node* node = m_vMoving[i];
-                if (node->isRunning() && !node->isPaused())
-                    node->advanceActions(ticks, m_nFrame);
-                if (node->m_vActions.empty())
-                    m_bActiveDirty = true;
+                if (node->isRunning() && !node->isPaused()) node->advanceActions(ticks, m_nFrame);
+                if (node->m_vActions.empty()) m_bActiveDirty = true;
             }
             m_bNodePhase = false;
             for (auto& node : m_vLeftNodes)
@@ -221,8 +212,7 @@ void Director::stepTicks(Ticks ticks) {
 }
 
 uint64_t Director::skipQuietFrames(uint64_t most) {
-    if (m_bInsideFrame || m_bPaused || m_bFading || !m_vRequests.empty() || most == 0)
-        return 0;
+    if (m_bInsideFrame || m_bPaused || m_bFading || !m_vRequests.empty() || most == 0) return 0;
     const Ticks frameTicks = kTicksPerFrame;
     const uint64_t first = m_nFrame + 1;
     most = m_scheduler.quietFrames(frameTicks, first, most);
@@ -240,21 +230,17 @@ uint64_t Director::skipQuietFrames(uint64_t most) {
                 most = node->quietActionFrames(frameTicks, first, most);
         }
     }
-    if (most == 0)
-        return 0;
+    if (most == 0) return 0;
     // Nothing runs outside code meanwhile, so the tree and the lists stay as they are.
     m_bInsideFrame = true;
     m_scheduler.skipFrames(frameTicks, first, most);
     if (scene) {
         Ptr<Scene> keep(scene);
         for (Node* node : m_vTimed)
-            if (node->isRunning() && !node->isPaused())
-                node->skipTimedFrames(frameTicks, first, most);
+            if (node->isRunning() && !node->isPaused()) node->skipTimedFrames(frameTicks, first, most);
         for (Node* node : m_vMoving) {
-            if (node->isRunning() && !node->isPaused())
-                node->skipActionFrames(frameTicks, first, most);
-            if (node->m_vActions.empty())
-                m_bActiveDirty = true;
+            if (node->isRunning() && !node->isPaused()) node->skipActionFrames(frameTicks, first, most);
+            if (node->m_vActions.empty()) m_bActiveDirty = true;
         }
     }
     m_nFrame += most;
@@ -290,8 +276,7 @@ void Director::listActiveNodes(Scene* scene) {
                 m_vTimed.push_back(node);
                 node->m_nActiveBuild = m_nActiveBuild;
             }
-            if (!node->m_vActions.empty())
-                m_vMoving.push_back(node);
+            if (!node->m_vActions.empty()) m_vMoving.push_back(node);
         }
         m_bActiveDirty = false;
     }
@@ -306,18 +291,16 @@ void Director::nodeGainedWork(Node* node, bool update) {
     if (!update || !m_bUpdatePhase || node->m_nActiveBuild == m_nActiveBuild ||
         m_nFrameCursor >= m_vTimed.size())
         return;
-    if (node->m_nOrderIndex <= m_vTimed[m_nFrameCursor]->m_nOrderIndex)
-        return;
-    auto at = std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vTimed.end(),
-                               node->m_nOrderIndex,
+    if (node->m_nOrderIndex <= m_vTimed[m_nFrameCursor]->m_nOrderIndex) return;
+    auto at = std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1,
+                               m_vTimed.end(), node->m_nOrderIndex,
                                [](size_t index, const Node* n) { return index < n->m_nOrderIndex; });
     m_vTimed.insert(at, node);
     node->m_nActiveBuild = m_nActiveBuild;
 }
 
 void Director::nodeLeftTree(Node* node) {
-    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild)
-        m_vLeftNodes.emplace_back(node);
+    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild) m_vLeftNodes.emplace_back(node);
 }
 
 void Director::forgetOrder() {

@@ -42,8 +42,7 @@ struct Area {
 
 // Each of the stencil's visible content rectangles in world space.
 void stencilRects(const Node& node, const AffineTransform& parentToWorld, std::vector<Rect>& out) {
-    if (!node.isVisible())
-        return;
+    if (!node.isVisible()) return;
     const AffineTransform toWorld = parentToWorld.after(node.getNodeToParentTransform());
     const Size& size = node.getContentSize();
     if (size.width > 0.0f && size.height > 0.0f)
@@ -54,8 +53,7 @@ void stencilRects(const Node& node, const AffineTransform& parentToWorld, std::v
 
 // The union of the stencil's visible content rectangles in world space (empty size when none).
 void stencilBounds(const Node& node, const AffineTransform& parentToWorld, bool& any, Rect& out) {
-    if (!node.isVisible())
-        return;
+    if (!node.isVisible()) return;
     const AffineTransform toWorld = parentToWorld.after(node.getNodeToParentTransform());
     const Size& size = node.getContentSize();
     if (size.width > 0.0f && size.height > 0.0f) {
@@ -64,7 +62,8 @@ void stencilBounds(const Node& node, const AffineTransform& parentToWorld, bool&
             out = r;
             any = true;
         } else {
-            const float minX = std::min(out.getMinX(), r.getMinX()), minY = std::min(out.getMinY(), r.getMinY());
+            const float minX = std::min(out.getMinX(), r.getMinX()),
+                        minY = std::min(out.getMinY(), r.getMinY());
             out = Rect(minX, minY, std::max(out.getMaxX(), r.getMaxX()) - minX,
                        std::max(out.getMaxY(), r.getMaxY()) - minY);
         }
@@ -77,10 +76,9 @@ class Walker final {
 public:
     explicit Walker(Area area) : m_area(area) {}
 
-    void visit(const Node& node, const AffineTransform& parentToWorld, float parentOpacity, bool parentCascades,
-               Area area) {
-        if (!node.isVisible())
-            return;
+    void visit(const Node& node, const AffineTransform& parentToWorld, float parentOpacity,
+               bool parentCascades, Area area) {
+        if (!node.isVisible()) return;
         const AffineTransform toWorld = parentToWorld.after(node.getNodeToParentTransform());
         const float own = node.getOpacity() / 255.0f;
         const float opacity = parentCascades ? own * parentOpacity : own;
@@ -90,8 +88,7 @@ public:
         if (const auto* clip = dynamic_cast<const ClippingNode*>(&node)) {
             bool any = false;
             Rect bounds;
-            if (clip->getStencil())
-                stencilBounds(*clip->getStencil(), toWorld, any, bounds);
+            if (clip->getStencil()) stencilBounds(*clip->getStencil(), toWorld, any, bounds);
             if (!clip->isInverted()) {
                 inner = any ? area.narrowed(bounds) : Area{1.0f, 1.0f, 0.0f, 0.0f};
             } else if (clip->getStencil()) {
@@ -112,13 +109,11 @@ public:
         content(node, toWorld, opacity, area);
         for (; i < children.size(); ++i)
             visit(*children[i], toWorld, opacity, cascades, inner);
-        if (m_vHidden.size() > area.hidden)
-            m_vHidden.resize(area.hidden);
+        if (m_vHidden.size() > area.hidden) m_vHidden.resize(area.hidden);
     }
 
     void add(DrawRecord record, const Rect& box, const Area& area) {
-        if (!area.meets(box) || hidden(box, area))
-            return;
+        if (!area.meets(box) || hidden(box, area)) return;
         record.x = box.getMinX();
         record.y = box.getMinY();
         record.w = box.size.width;
@@ -131,8 +126,7 @@ public:
 
 private:
     void content(const Node& node, const AffineTransform& toWorld, float opacity, const Area& area) {
-        if (opacity <= 0.0f)
-            return;
+        if (opacity <= 0.0f) return;
         DrawRecord r;
         r.opacity = opacity;
         r.name = node.getName();
@@ -140,50 +134,43 @@ private:
         Rect box = toWorld.apply(Rect(0, 0, size.width, size.height));
         if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
             const SpriteFrame* frame = sprite->getSpriteFrame();
-            if (!frame || frame->getTextureFile().empty())
-                return;
+            if (!frame || frame->getTextureFile().empty()) return;
             r.kind = "sprite";
             r.picture = frame->getName();
         } else if (const auto* label = dynamic_cast<const Label*>(&node)) {
             const bool drawsGlyphs = label->getFont() && !label->getGlyphQuads().empty();
             const bool plainText = !label->getFont() && dynamic_cast<const Text*>(label) != nullptr;
-            if (label->getString().empty() || (!drawsGlyphs && !plainText))
-                return;
+            if (label->getString().empty() || (!drawsGlyphs && !plainText)) return;
             r.kind = "label";
             r.text = label->getString();
         } else if (const auto* bar = dynamic_cast<const ProgressBar*>(&node)) {
             const Sprite* sprite = bar->getSprite();
             const SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
             const Rect shown = bar->getVisibleRect();
-            if (!frame || shown.size.width <= 0.0f || shown.size.height <= 0.0f)
-                return;
+            if (!frame || shown.size.width <= 0.0f || shown.size.height <= 0.0f) return;
             r.kind = "sprite";
             r.picture = frame->getName();
             r.opacity = opacity * sprite->getOpacity() / 255.0f;
             box = toWorld.apply(shown);
         } else if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node)) {
-            if (effect->isFinished())
-                return;
+            if (effect->isFinished()) return;
             const ParticleConfig& c = effect->getConfig();
             r.kind = "particles";
             r.picture = c.textureFileName;
             const Vec2 v = c.sourcePositionVariance;
             box = toWorld.apply(Rect(-v.x, -v.y, 2.0f * v.x, 2.0f * v.y));
         } else if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&node)) {
-            if (!skeleton->getData())
-                return;
+            if (!skeleton->getData()) return;
             r.kind = "skeleton";
             r.picture = skeleton->getSkeletonName();
         } else if (dynamic_cast<const LayerColor*>(&node)) {
-            if (size.width <= 0.0f || size.height <= 0.0f)
-                return;
+            if (size.width <= 0.0f || size.height <= 0.0f) return;
             r.kind = "rect";
         } else {
             return;
         }
         // Shrunk to nothing (a button before its opening grows it): nothing shows.
-        if (r.kind != "particles" && (box.size.width <= 0.0f || box.size.height <= 0.0f))
-            return;
+        if (r.kind != "particles" && (box.size.width <= 0.0f || box.size.height <= 0.0f)) return;
         r.source = drawSourceOf(node);
         add(std::move(r), box, area);
     }
@@ -213,25 +200,21 @@ std::string number(float v) {
     std::string s = text;
     while (!s.empty() && s.back() == '0')
         s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
 
 } // namespace
 
 std::string drawSourceOf(const Node& node) {
-    if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node))
-        return effect->getConfig().path;
+    if (const auto* effect = dynamic_cast<const ParticleSystem*>(&node)) return effect->getConfig().path;
     if (const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&node))
         return skeleton->getData() ? skeleton->getData()->path : std::string();
     if (const auto* label = dynamic_cast<const Label*>(&node)) {
-        if (!label->getBMFontFilePath().empty())
-            return label->getBMFontFilePath();
+        if (!label->getBMFontFilePath().empty()) return label->getBMFontFilePath();
     }
     for (const Node* up = &node; up; up = up->getParent()) {
-        if (const auto* layout = dynamic_cast<const LayoutNode*>(up))
-            return layout->getFileName();
+        if (const auto* layout = dynamic_cast<const LayoutNode*>(up)) return layout->getFileName();
     }
     return std::string();
 }
@@ -291,16 +274,13 @@ std::string drawListJson(long frame, const DrawList& draws) {
         const DrawRecord& d = draws[i];
         o += i ? ",{" : "{";
         o += "\"kind\":" + jsonQuoted(d.kind);
-        if (!d.picture.empty())
-            o += ",\"picture\":" + jsonQuoted(d.picture);
-        if (!d.source.empty())
-            o += ",\"source\":" + jsonQuoted(d.source);
-        if (!d.text.empty())
-            o += ",\"text\":" + jsonQuoted(d.text);
-        o += ",\"x\":" + number(d.x) + ",\"y\":" + number(d.y) + ",\"w\":" + number(d.w) + ",\"h\":" + number(d.h);
+        if (!d.picture.empty()) o += ",\"picture\":" + jsonQuoted(d.picture);
+        if (!d.source.empty()) o += ",\"source\":" + jsonQuoted(d.source);
+        if (!d.text.empty()) o += ",\"text\":" + jsonQuoted(d.text);
+        o += ",\"x\":" + number(d.x) + ",\"y\":" + number(d.y) + ",\"w\":" + number(d.w) +
+             ",\"h\":" + number(d.h);
         o += ",\"opacity\":" + number(d.opacity);
-        if (!d.name.empty())
-            o += ",\"name\":" + jsonQuoted(d.name);
+        if (!d.name.empty()) o += ",\"name\":" + jsonQuoted(d.name);
         o += "}";
     }
     return o + "]}";

@@ -5,12 +5,24 @@ namespace zb {
 
 enum class EaseKind {
     Linear,
-    In, Out, InOut,                         // rate: power of the curve
-    SineIn, SineOut, SineInOut,
-    ExponentialIn, ExponentialOut, ExponentialInOut,
-    BackIn, BackOut, BackInOut,
-    BounceIn, BounceOut, BounceInOut,
-    ElasticIn, ElasticOut, ElasticInOut,    // param: period
+    In,
+    Out,
+    InOut, // rate: power of the curve
+    SineIn,
+    SineOut,
+    SineInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut, // param: period
 };
 
 // param is the rate for In/Out/InOut and the period for the elastic curves; others ignore it.

@@ -130,8 +130,7 @@ public:
     void setInputTap(std::function<void(const InputNote&)> tap) { m_fnTap = std::move(tap); }
 
 private:
-    template <class L>
-    std::vector<Ptr<L>> listenersInOrder() const;
+    template <class L> std::vector<Ptr<L>> listenersInOrder() const;
     void finishTouch(const Vec2& location, bool cancelled);
 
     std::vector<Ptr<EventListener>> m_vFixed;

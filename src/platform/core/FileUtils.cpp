@@ -20,24 +20,19 @@ std::string withoutTrailingSlash(std::string path) {
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty())
-        return name;
-    if (folder.back() == '/')
-        return folder + name;
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
     return folder + "/" + name;
 }
 
 // Asset names come from data (levels, layouts), so one that leaves the asset tree is refused.
 bool escapesAssetRoot(const std::string& relativePath) {
-    if (!relativePath.empty() && relativePath.front() == '/')
-        return true;
+    if (!relativePath.empty() && relativePath.front() == '/') return true;
     size_t start = 0;
     while (start <= relativePath.size()) {
         size_t end = relativePath.find('/', start);
-        if (end == std::string::npos)
-            end = relativePath.size();
-        if (relativePath.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
+        if (end == std::string::npos) end = relativePath.size();
+        if (relativePath.compare(start, end - start, "..") == 0 && end - start == 2) return true;
         start = end + 1;
     }
     return false;
@@ -60,24 +55,23 @@ void FileUtils::setAssetRoot(const std::string& root) {
     m_vSearchPaths.clear();
 }
 
-void FileUtils::addSearchPath(const std::string& path) { m_vSearchPaths.push_back(withoutTrailingSlash(path)); }
+void FileUtils::addSearchPath(const std::string& path) {
+    m_vSearchPaths.push_back(withoutTrailingSlash(path));
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& relativePath) const {
-    if (relativePath.empty())
-        return std::string();
+    if (relativePath.empty()) return std::string();
     if (escapesAssetRoot(relativePath)) {
         logError("asset path refused, it leaves the asset root: \"" + relativePath + "\"");
         return std::string();
     }
     const std::string inRoot = joinPath(m_strRoot, relativePath);
-    if (isRegularFile(inRoot))
-        return inRoot;
+    if (isRegularFile(inRoot)) return inRoot;
     for (const std::string& searchPath : m_vSearchPaths) {
         const std::string folder =
             (!searchPath.empty() && searchPath.front() == '/') ? searchPath : joinPath(m_strRoot, searchPath);
         const std::string candidate = joinPath(folder, relativePath);
-        if (isRegularFile(candidate))
-            return candidate;
+        if (isRegularFile(candidate)) return candidate;
     }
     return std::string();
 }
@@ -93,8 +87,7 @@ bool FileUtils::getStringFromFile(const std::string& relativePath, std::string& 
 
 bool FileUtils::getDataFromFile(const std::string& relativePath, std::vector<unsigned char>& out) const {
     std::string text;
-    if (!getStringFromFile(relativePath, text))
-        return false;
+    if (!getStringFromFile(relativePath, text)) return false;
     out.assign(text.begin(), text.end());
     return true;
 }
@@ -102,14 +95,11 @@ bool FileUtils::getDataFromFile(const std::string& relativePath, std::vector<uns
 bool FileUtils::readWholeFile(const std::string& path, std::string& out) {
     // A folder opens as a stream on some systems and reads as empty: it is no file.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
+    if (in.bad()) return false;
     out = std::move(text);
     return true;
 }

@@ -10,7 +10,9 @@ const Color3B Color3B::WHITE(255, 255, 255);
 const Color3B Color3B::BLACK(0, 0, 0);
 const AffineTransform AffineTransform::IDENTITY{};
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 bool Rect::containsPoint(const Vec2& p) const {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
@@ -22,10 +24,8 @@ bool Rect::intersectsRect(const Rect& o) const {
 }
 
 Rect Rect::unionWithRect(const Rect& o) const {
-    if (size.width <= 0.0f && size.height <= 0.0f)
-        return o;
-    if (o.size.width <= 0.0f && o.size.height <= 0.0f)
-        return *this;
+    if (size.width <= 0.0f && size.height <= 0.0f) return o;
+    if (o.size.width <= 0.0f && o.size.height <= 0.0f) return *this;
     float minX = std::min(getMinX(), o.getMinX());
     float minY = std::min(getMinY(), o.getMinY());
     float maxX = std::max(getMaxX(), o.getMaxX());
@@ -59,8 +59,7 @@ AffineTransform AffineTransform::after(const AffineTransform& f) const {
 
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
-    if (det == 0.0f)
-        return AffineTransform{}; // a node scaled to zero: nothing maps back, use the identity
+    if (det == 0.0f) return AffineTransform{}; // a node scaled to zero: nothing maps back, use the identity
     float inv = 1.0f / det;
     AffineTransform r;
     r.a = d * inv;

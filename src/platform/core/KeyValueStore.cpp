@@ -36,11 +36,21 @@ std::string quote(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 out += "\\x";
@@ -64,8 +74,7 @@ int hexDigit(char c) {
 
 // Reads a quoted string starting at line[pos]; leaves pos after the closing quote.
 bool unquote(const std::string& line, size_t& pos, std::string& out) {
-    if (pos >= line.size() || line[pos] != '"')
-        return false;
+    if (pos >= line.size() || line[pos] != '"') return false;
     out.clear();
     for (++pos; pos < line.size(); ++pos) {
         char c = line[pos];
@@ -77,33 +86,40 @@ bool unquote(const std::string& line, size_t& pos, std::string& out) {
             out += c;
             continue;
         }
-        if (++pos >= line.size())
-            return false;
+        if (++pos >= line.size()) return false;
         switch (line[pos]) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
-            if (pos + 2 >= line.size())
-                return false;
+            if (pos + 2 >= line.size()) return false;
             int high = hexDigit(line[pos + 1]), low = hexDigit(line[pos + 2]);
-            if (high < 0 || low < 0)
-                return false;
+            if (high < 0 || low < 0) return false;
             out += static_cast<char>(high * 16 + low);
             pos += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;
 }
 
 bool parseInt(const std::string& text, long long minimum, long long maximum, long long& value) {
-    if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9')))
-        return false;
+    if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) return false;
     errno = 0;
     char* end = nullptr;
     value = std::strtoll(text.c_str(), &end, 10);
@@ -121,8 +137,7 @@ bool writeAll(int fd, const std::string& data) {
     while (left > 0) {
         ssize_t written = ::write(fd, p, left);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         p += written;
@@ -131,7 +146,9 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 } // namespace
 
@@ -153,7 +170,8 @@ std::string KeyValueStore::defaultPath() {
     return folder + "/zembrilo/progress.store";
 }
 
-bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Value>& values, std::string& reason) {
+bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Value>& values,
+                             std::string& reason) {
     values.clear();
     std::error_code error;
     if (!fs::is_regular_file(fs::path(path), error)) {
@@ -165,8 +183,7 @@ bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Valu
         reason = "cannot be read";
         return false;
     }
-    if (parse(text, values, reason))
-        return true;
+    if (parse(text, values, reason)) return true;
     values.clear();
     return false;
 }
@@ -183,8 +200,7 @@ void KeyValueStore::open(const std::string& path) {
     const bool present = fs::exists(fs::symlink_status(fs::path(m_strPath), error));
     if (present) {
         std::string reason;
-        if (readFile(m_strPath, m_mValues, reason))
-            return;
+        if (readFile(m_strPath, m_mValues, reason)) return;
         m_mValues.clear();
         std::string failure;
         const std::string aside = setAside(failure);
@@ -193,16 +209,15 @@ void KeyValueStore::open(const std::string& path) {
                                  : "kept as \"" + aside + "\"");
         m_bKeepUnusableFile = aside.empty();
     } else {
-        if (!fs::exists(fs::path(previousPath()), error))
-            return; // first start: an empty store
+        if (!fs::exists(fs::path(previousPath()), error)) return; // first start: an empty store
         problem = "is missing";
     }
 
     std::string previousReason;
     if (readFile(previousPath(), m_mValues, previousReason)) {
         m_bRecovered = true;
-        logError("store \"" + m_strPath + "\" " + problem + "; recovered the previous save \"" + previousPath() +
-                 "\"");
+        logError("store \"" + m_strPath + "\" " + problem + "; recovered the previous save \"" +
+                 previousPath() + "\"");
         return;
     }
     m_mValues.clear();
@@ -219,11 +234,9 @@ std::string KeyValueStore::setAside(std::string& failure) const {
     std::string aside;
     for (int n = 1;; ++n) {
         aside = m_strPath + ".damaged-" + std::to_string(n);
-        if (!fs::exists(fs::symlink_status(fs::path(aside), error)))
-            break;
+        if (!fs::exists(fs::symlink_status(fs::path(aside), error))) break;
     }
-    if (std::rename(m_strPath.c_str(), aside.c_str()) == 0)
-        return aside;
+    if (std::rename(m_strPath.c_str(), aside.c_str()) == 0) return aside;
     failure = errnoText();
     return std::string();
 }
@@ -249,7 +262,8 @@ void KeyValueStore::keepPrevious() const {
                    "; it keeps an older save");
 }
 
-bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason) {
+bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values,
+                          std::string& reason) {
     using Kind = Value::Kind;
     std::vector<std::string> lines;
     size_t start = 0;
@@ -277,8 +291,7 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
         std::string line = lines[i];
         trimLineEnd(line);
         const std::string where = " at line " + std::to_string(i + 1);
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         if (line.compare(0, 4, "end ") == 0) {
             long long declared = 0;
             if (!parseInt(line.substr(4), 0, std::numeric_limits<long long>::max(), declared) ||
@@ -309,11 +322,12 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
             return false;
         }
         ++pos;
-        Value entry {Kind::String, std::string()};
+        Value entry{Kind::String, std::string()};
         const std::string valueText = line.substr(pos);
         long long number = 0;
         if (type == "int") {
-            if (!parseInt(valueText, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), number)) {
+            if (!parseInt(valueText, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                          number)) {
                 reason = "bad integer" + where;
                 return false;
             }
@@ -344,24 +358,28 @@ bool KeyValueStore::parse(const std::string& text, std::map<std::string, Value>&
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = m_mValues.find(key);
-    if (it == m_mValues.end())
-        return defaultValue;
+    if (it == m_mValues.end()) return defaultValue;
     switch (it->second.kind) {
-    case Value::Kind::Integer: return std::atoi(it->second.text.c_str());
-    case Value::Kind::Bool: return it->second.text == "true" ? 1 : 0;
-    case Value::Kind::String: break;
+    case Value::Kind::Integer:
+        return std::atoi(it->second.text.c_str());
+    case Value::Kind::Bool:
+        return it->second.text == "true" ? 1 : 0;
+    case Value::Kind::String:
+        break;
     }
     return defaultValue;
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
     auto it = m_mValues.find(key);
-    if (it == m_mValues.end())
-        return defaultValue;
+    if (it == m_mValues.end()) return defaultValue;
     switch (it->second.kind) {
-    case Value::Kind::Bool: return it->second.text == "true";
-    case Value::Kind::Integer: return std::atoi(it->second.text.c_str()) != 0;
-    case Value::Kind::String: break;
+    case Value::Kind::Bool:
+        return it->second.text == "true";
+    case Value::Kind::Integer:
+        return std::atoi(it->second.text.c_str()) != 0;
+    case Value::Kind::String:
+        break;
     }
     return defaultValue;
 }
@@ -383,19 +401,31 @@ void KeyValueStore::setStringForKey(const std::string& key, const std::string& v
     m_mValues[key] = {Value::Kind::String, value};
 }
 
-bool KeyValueStore::hasKey(const std::string& key) const { return m_mValues.count(key) != 0; }
+bool KeyValueStore::hasKey(const std::string& key) const {
+    return m_mValues.count(key) != 0;
+}
 
-void KeyValueStore::removeKey(const std::string& key) { m_mValues.erase(key); }
+void KeyValueStore::removeKey(const std::string& key) {
+    m_mValues.erase(key);
+}
 
-void KeyValueStore::clear() { m_mValues.clear(); }
+void KeyValueStore::clear() {
+    m_mValues.clear();
+}
 
 std::string KeyValueStore::serialize() const {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, entry] : m_mValues) {
         switch (entry.kind) {
-        case Value::Kind::Integer: text += "int " + quote(key) + " " + entry.text + "\n"; break;
-        case Value::Kind::Bool: text += "bool " + quote(key) + " " + entry.text + "\n"; break;
-        case Value::Kind::String: text += "string " + quote(key) + " " + quote(entry.text) + "\n"; break;
+        case Value::Kind::Integer:
+            text += "int " + quote(key) + " " + entry.text + "\n";
+            break;
+        case Value::Kind::Bool:
+            text += "bool " + quote(key) + " " + entry.text + "\n";
+            break;
+        case Value::Kind::String:
+            text += "string " + quote(key) + " " + quote(entry.text) + "\n";
+            break;
         }
     }
     text += "end " + std::to_string(m_mValues.size()) + "\n";
@@ -409,8 +439,7 @@ bool KeyValueStore::flush() {
     }
     const fs::path target(m_strPath);
     std::error_code error;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
 
     // New file beside the old one, synced, then renamed over it: a crash leaves one whole file.
     const std::string tmpPath = m_strPath + ".tmp";
@@ -431,8 +460,7 @@ bool KeyValueStore::flush() {
         ::unlink(tmpPath.c_str());
         return false;
     }
-    if (fs::exists(target, error))
-        keepPrevious();
+    if (fs::exists(target, error)) keepPrevious();
     if (std::rename(tmpPath.c_str(), m_strPath.c_str()) != 0) {
         logError("store \"" + m_strPath + "\" cannot be replaced: " + errnoText());
         ::unlink(tmpPath.c_str());

@@ -32,7 +32,8 @@ public:
     // for getIntegerForKey and getBoolForKey, and getStringForKey returns any value as text.
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+    std::string getStringForKey(const std::string& key,
+                                const std::string& defaultValue = std::string()) const;
 
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
@@ -57,7 +58,6 @@ public:
     static bool readFile(const std::string& path, std::map<std::string, Value>& values, std::string& reason);
 
 private:
-
     // Reads the file text; false with the reason (and line) when it is damaged or cut off.
     static bool parse(const std::string& text, std::map<std::string, Value>& values, std::string& reason);
     // Moves an unusable file aside as "<path>.damaged-N"; the name it got, or empty on failure.

@@ -37,9 +37,12 @@ std::vector<int> utf8CodePoints(const std::string& text) {
     return out;
 }
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
-Ptr<Label> Label::createWithBMFont(const std::string& fntPath, const std::string& text, TextHAlignment alignment) {
+Ptr<Label> Label::createWithBMFont(const std::string& fntPath, const std::string& text,
+                                   TextHAlignment alignment) {
     auto label = make<Label>();
     label->m_alignment = alignment;
     label->m_strText = text;
@@ -55,8 +58,7 @@ bool Label::setBMFontFilePath(const std::string& fntPath) {
 }
 
 void Label::setString(const std::string& text) {
-    if (text == m_strText)
-        return;
+    if (text == m_strText) return;
     m_strText = text;
     layout();
 }
@@ -91,17 +93,15 @@ void Label::layout() {
             continue;
         }
         const BitmapGlyph* g = font.getGlyph(cp);
-        if (!g)
-            continue;
-        if (previous >= 0)
-            x += font.getKerning(previous, cp);
+        if (!g) continue;
+        if (previous >= 0) x += font.getKerning(previous, cp);
         if (g->rect.size.width > 0.0f && g->rect.size.height > 0.0f) {
             GlyphQuad q;
             q.page = g->page;
             q.source = g->rect;
             // y is measured down from the line's top in the font; the quad's y grows upwards.
-            q.dest = Rect(x + g->xOffset, -g->yOffset - g->rect.size.height / scale, g->rect.size.width / scale,
-                          g->rect.size.height / scale);
+            q.dest = Rect(x + g->xOffset, -g->yOffset - g->rect.size.height / scale,
+                          g->rect.size.width / scale, g->rect.size.height / scale);
             m_vQuads.push_back(q);
         }
         x += g->xAdvance;

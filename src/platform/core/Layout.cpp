@@ -15,11 +15,9 @@ namespace {
 std::string skeletonName(const std::string& file) {
     std::string name = file;
     size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
+    if (slash != std::string::npos) name = name.substr(slash + 1);
     size_t dot = name.find('.');
-    if (dot != std::string::npos)
-        name = name.substr(0, dot);
+    if (dot != std::string::npos) name = name.substr(0, dot);
     return name;
 }
 
@@ -28,8 +26,7 @@ Ptr<Node> nodeOfType(const WidgetDesc& desc, Vec2& defaultAnchor) {
     if (type == "Button") {
         defaultAnchor = Vec2(0.5f, 0.5f);
         auto button = make<Button>();
-        if (desc.bHasSize)
-            button->setFixedSize(Size(desc.size[0], desc.size[1]));
+        if (desc.bHasSize) button->setFixedSize(Size(desc.size[0], desc.size[1]));
         button->loadTextures(desc.image, desc.pressed, desc.disabled);
         button->setEnabled(desc.bEnabled);
         button->setTouchEnabled(desc.bTouchEnabled);
@@ -45,10 +42,8 @@ Ptr<Node> nodeOfType(const WidgetDesc& desc, Vec2& defaultAnchor) {
     if (type == "Sprite" || type == "ImageView") {
         defaultAnchor = Vec2(0.5f, 0.5f);
         auto image = make<ImageView>();
-        if (desc.bHasSize)
-            image->setFixedSize(Size(desc.size[0], desc.size[1]));
-        if (!desc.image.empty())
-            image->loadTexture(desc.image);
+        if (desc.bHasSize) image->setFixedSize(Size(desc.size[0], desc.size[1]));
+        if (!desc.image.empty()) image->loadTexture(desc.image);
         image->setFlippedX(desc.bFlipX);
         image->setFlippedY(desc.bFlipY);
         return image;
@@ -77,10 +72,8 @@ Ptr<Node> nodeOfType(const WidgetDesc& desc, Vec2& defaultAnchor) {
     defaultAnchor = Vec2(0.0f, 0.0f);
     if (type == "Panel") {
         auto panel = Panel::create();
-        if (desc.bHasSize)
-            panel->setContentSize(Size(desc.size[0], desc.size[1]));
-        if (!desc.image.empty())
-            panel->setBackGroundImage(desc.image);
+        if (desc.bHasSize) panel->setContentSize(Size(desc.size[0], desc.size[1]));
+        if (!desc.image.empty()) panel->setBackGroundImage(desc.image);
         if (desc.bHasColor)
             panel->setBackGroundColor(Color3B(desc.color[0], desc.color[1], desc.color[2]),
                                       static_cast<uint8_t>(desc.bgOpacity));
@@ -106,8 +99,7 @@ Ptr<Node> buildWidget(const WidgetDesc& desc) {
     node->setRotation(desc.rotation);
     node->setVisible(desc.bVisible);
     node->setOpacity(static_cast<uint8_t>(desc.opacity));
-    if (desc.tag != -1)
-        node->setTag(desc.tag);
+    if (desc.tag != -1) node->setTag(desc.tag);
     for (const WidgetDesc& child : desc.children)
         node->addChild(buildWidget(child), child.zOrder);
     return node;
@@ -117,35 +109,33 @@ Ptr<Node> buildWidget(const WidgetDesc& desc) {
 
 namespace {
 Ticks timelineTicks(const LayoutDesc* layout, float speed, int start, int end) {
-    if (!layout || end <= start)
-        return 0;
+    if (!layout || end <= start) return 0;
     double fps = layout->timeline.fps > 0.0f ? layout->timeline.fps : 60.0;
     double rate = speed > 0.0f ? speed : 1.0;
     return secondsToTicks(static_cast<double>(end - start) / fps / rate);
 }
 } // namespace
 
-LayoutTimeline::LayoutTimeline(std::shared_ptr<const LayoutDesc> layout, float speed, int startFrame, int endFrame)
-    : FiniteTimeAction(0), m_pLayout(std::move(layout)), m_fSpeed(speed), m_nStart(startFrame), m_nEnd(endFrame) {
-    if (m_pLayout && m_nEnd < 0)
-        m_nEnd = m_pLayout->timeline.duration;
+LayoutTimeline::LayoutTimeline(std::shared_ptr<const LayoutDesc> layout, float speed, int startFrame,
+                               int endFrame)
+    : FiniteTimeAction(0), m_pLayout(std::move(layout)), m_fSpeed(speed), m_nStart(startFrame),
+      m_nEnd(endFrame) {
+    if (m_pLayout && m_nEnd < 0) m_nEnd = m_pLayout->timeline.duration;
     m_nDuration = timelineTicks(m_pLayout.get(), m_fSpeed, m_nStart, m_nEnd);
 }
 
-Ptr<LayoutTimeline> LayoutTimeline::create(std::shared_ptr<const LayoutDesc> layout, float speed, int startFrame,
-                                           int endFrame) {
+Ptr<LayoutTimeline> LayoutTimeline::create(std::shared_ptr<const LayoutDesc> layout, float speed,
+                                           int startFrame, int endFrame) {
     return make<LayoutTimeline>(std::move(layout), speed, startFrame, endFrame);
 }
 
 void LayoutTimeline::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_vBound.clear();
-    if (!m_pLayout || !target)
-        return;
+    if (!m_pLayout || !target) return;
     for (const TimelineTrack& track : m_pLayout->timeline.tracks) {
         Node* node = target->getName() == track.widget ? target : target->findByName(track.widget);
-        if (node)
-            m_vBound.push_back({&track, Ptr<Node>(node)});
+        if (node) m_vBound.push_back({&track, Ptr<Node>(node)});
     }
 }
 
@@ -215,16 +205,14 @@ Ptr<LayoutNode> LayoutNode::createFromDesc(std::shared_ptr<const LayoutDesc> lay
 }
 
 bool LayoutNode::playTimeline(float speed) {
-    if (!m_pLayout || m_pLayout->timeline.empty())
-        return false;
+    if (!m_pLayout || m_pLayout->timeline.empty()) return false;
     runAction(LayoutTimeline::create(m_pLayout, speed));
     return true;
 }
 
 bool LayoutNode::playAnimation(const std::string& name, float speed) {
     const TimelineRange* range = m_pLayout ? m_pLayout->timeline.range(name) : nullptr;
-    if (!range)
-        return false;
+    if (!range) return false;
     runAction(LayoutTimeline::create(m_pLayout, speed, range->start, range->end));
     return true;
 }
@@ -232,8 +220,8 @@ bool LayoutNode::playAnimation(const std::string& name, float speed) {
 void LayoutNode::reportMissing(Node* from, const std::string& name) {
     m_vMissing.push_back(name);
     std::string where = from && !from->getName().empty() ? " under \"" + from->getName() + "\"" : "";
-    logError("layout " + (m_strFile.empty() ? std::string("(none)") : m_strFile) + ": no widget \"" + name + "\"" +
-             where + " of the kind its dialog needs");
+    logError("layout " + (m_strFile.empty() ? std::string("(none)") : m_strFile) + ": no widget \"" + name +
+             "\"" + where + " of the kind its dialog needs");
 }
 
 } // namespace zb

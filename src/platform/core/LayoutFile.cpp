@@ -20,9 +20,15 @@ struct EaseName {
     TimelineEase ease;
 };
 constexpr EaseName kEaseNames[] = {
-    {"linear", TimelineEase::Linear}, {"in", TimelineEase::In},           {"out", TimelineEase::Out},
-    {"inOut", TimelineEase::InOut},   {"sineIn", TimelineEase::SineIn},   {"sineOut", TimelineEase::SineOut},
-    {"sineInOut", TimelineEase::SineInOut}, {"backOut", TimelineEase::BackOut}, {"step", TimelineEase::Step},
+    {"linear", TimelineEase::Linear},
+    {"in", TimelineEase::In},
+    {"out", TimelineEase::Out},
+    {"inOut", TimelineEase::InOut},
+    {"sineIn", TimelineEase::SineIn},
+    {"sineOut", TimelineEase::SineOut},
+    {"sineInOut", TimelineEase::SineInOut},
+    {"backOut", TimelineEase::BackOut},
+    {"step", TimelineEase::Step},
 };
 
 struct PropertyName {
@@ -30,9 +36,12 @@ struct PropertyName {
     TimelineProperty property;
 };
 constexpr PropertyName kPropertyNames[] = {
-    {"x", TimelineProperty::X},           {"y", TimelineProperty::Y},
-    {"scaleX", TimelineProperty::ScaleX}, {"scaleY", TimelineProperty::ScaleY},
-    {"rotation", TimelineProperty::Rotation}, {"opacity", TimelineProperty::Opacity},
+    {"x", TimelineProperty::X},
+    {"y", TimelineProperty::Y},
+    {"scaleX", TimelineProperty::ScaleX},
+    {"scaleY", TimelineProperty::ScaleY},
+    {"rotation", TimelineProperty::Rotation},
+    {"opacity", TimelineProperty::Opacity},
     {"visible", TimelineProperty::Visible},
 };
 
@@ -46,7 +55,6 @@ bool propertyOf(const std::string& name, TimelineProperty& out) {
     return false;
 }
 
-
 constexpr const char* kFormatName = "zembrilo-layout";
 constexpr int kFormatVersion = 1;
 // Deeper trees are certainly broken files; stopping keeps a hostile file from exhausting the stack.
@@ -59,13 +67,13 @@ public:
     explicit Reader(const std::string& source) : m_source(source) {}
 
     void warn(const std::string& where, const char* field, const char* expected) {
-        logWarning("layout " + m_source + ": " + where + " \"" + field + "\" is not " + expected + "; default kept");
+        logWarning("layout " + m_source + ": " + where + " \"" + field + "\" is not " + expected +
+                   "; default kept");
     }
 
     void readString(const Json& object, const char* field, std::string& out, const std::string& where) {
         auto it = object.FindMember(field);
-        if (it == object.MemberEnd())
-            return;
+        if (it == object.MemberEnd()) return;
         if (!it->value.IsString()) {
             warn(where, field, "a text");
             return;
@@ -74,8 +82,7 @@ public:
     }
     void readBool(const Json& object, const char* field, bool& out, const std::string& where) {
         auto it = object.FindMember(field);
-        if (it == object.MemberEnd())
-            return;
+        if (it == object.MemberEnd()) return;
         if (!it->value.IsBool()) {
             warn(where, field, "true or false");
             return;
@@ -84,8 +91,7 @@ public:
     }
     bool readFloat(const Json& object, const char* field, float& out, const std::string& where) {
         auto it = object.FindMember(field);
-        if (it == object.MemberEnd())
-            return false;
+        if (it == object.MemberEnd()) return false;
         if (!it->value.IsNumber() || !std::isfinite(it->value.GetDouble())) {
             warn(where, field, "a number");
             return false;
@@ -104,13 +110,14 @@ public:
         }
     }
     // [x, y], or one number for both when bothFromOne.
-    bool readPair(const Json& object, const char* field, float out[2], const std::string& where, bool bothFromOne) {
+    bool readPair(const Json& object, const char* field, float out[2], const std::string& where,
+                  bool bothFromOne) {
         auto it = object.FindMember(field);
-        if (it == object.MemberEnd())
-            return false;
+        if (it == object.MemberEnd()) return false;
         return pairValue(it->value, out, where, field, bothFromOne);
     }
-    bool pairValue(const Json& value, float out[2], const std::string& where, const char* field, bool bothFromOne) {
+    bool pairValue(const Json& value, float out[2], const std::string& where, const char* field,
+                   bool bothFromOne) {
         if (bothFromOne && value.IsNumber() && std::isfinite(value.GetDouble())) {
             out[0] = out[1] = static_cast<float>(value.GetDouble());
             return true;
@@ -129,10 +136,10 @@ public:
     void readColor(const Json& object, const char* field, WidgetDesc& out, const std::string& where) {
         std::string text;
         readString(object, field, text, where);
-        if (text.empty())
-            return;
+        if (text.empty()) return;
         unsigned r = 0, g = 0, b = 0;
-        if (text.size() != 7 || text[0] != '#' || std::sscanf(text.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) {
+        if (text.size() != 7 || text[0] != '#' ||
+            std::sscanf(text.c_str() + 1, "%2x%2x%2x", &r, &g, &b) != 3) {
             warn(where, field, "a colour \"#rrggbb\"");
             return;
         }
@@ -144,8 +151,7 @@ public:
 
     bool readWidget(const Json& json, WidgetDesc& out, int depth) {
         if (depth > kMaxDepth) {
-            if (m_bTooDeep)
-                return false;
+            if (m_bTooDeep) return false;
             m_bTooDeep = true;
             logError("layout " + m_source + ": widgets nested deeper than " + std::to_string(kMaxDepth));
             return false;
@@ -222,8 +228,8 @@ public:
         auto add = [&](const std::string& name, float value) {
             TimelineProperty kind;
             if (!propertyOf(name, kind)) {
-                logWarning("layout " + m_source + ": widget \"" + widget + "\": no timeline property \"" + name +
-                           "\", the track is left out");
+                logWarning("layout " + m_source + ": widget \"" + widget + "\": no timeline property \"" +
+                           name + "\", the track is left out");
                 return;
             }
             TimelineTrack& track = tracks[name];
@@ -232,14 +238,12 @@ public:
             track.kind = kind;
             TimelineKey k = key;
             k.value = value;
-            if (kind == TimelineProperty::Visible)
-                k.ease = TimelineEase::Step;
+            if (kind == TimelineProperty::Visible) k.ease = TimelineEase::Step;
             track.keys.push_back(k);
         };
         for (const char* name : {"x", "y", "scaleX", "scaleY", "rotation", "opacity"}) {
             float value = 0.0f;
-            if (readFloat(keyJson, name, value, "a key's"))
-                add(name, value);
+            if (readFloat(keyJson, name, value, "a key's")) add(name, value);
         }
         bool visible = true;
         if (keyJson.HasMember("visible")) {
@@ -248,8 +252,7 @@ public:
         }
         // The older form: one named property per track with a "value".
         auto value = keyJson.FindMember("value");
-        if (value == keyJson.MemberEnd() || property.empty())
-            return;
+        if (value == keyJson.MemberEnd() || property.empty()) return;
         float pair[2] = {0.0f, 0.0f};
         if (value->value.IsBool())
             pair[0] = pair[1] = value->value.GetBool() ? 1.0f : 0.0f;
@@ -273,26 +276,23 @@ public:
         }
         readInt(json, "duration", out.duration, "the timeline's");
         readFloat(json, "fps", out.fps, "the timeline's");
-        if (!(out.fps > 0.0f))
-            out.fps = 60.0f;
+        if (!(out.fps > 0.0f)) out.fps = 60.0f;
         auto tracks = json.FindMember("tracks");
         if (tracks != json.MemberEnd() && tracks->value.IsArray()) {
             for (const Json& trackJson : tracks->value.GetArray()) {
-                if (!trackJson.IsObject())
-                    continue;
+                if (!trackJson.IsObject()) continue;
                 std::string widget, property;
                 readString(trackJson, "widget", widget, "a track's");
                 readString(trackJson, "property", property, "a track's");
                 auto keys = trackJson.FindMember("keys");
-                if (widget.empty() || keys == trackJson.MemberEnd() || !keys->value.IsArray())
-                    continue;
+                if (widget.empty() || keys == trackJson.MemberEnd() || !keys->value.IsArray()) continue;
                 std::map<std::string, TimelineTrack> byProperty;
                 for (const Json& keyJson : keys->value.GetArray())
-                    if (keyJson.IsObject())
-                        readKey(keyJson, widget, property, byProperty);
+                    if (keyJson.IsObject()) readKey(keyJson, widget, property, byProperty);
                 for (auto& [name, track] : byProperty) {
-                    std::stable_sort(track.keys.begin(), track.keys.end(),
-                                     [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+                    std::stable_sort(
+                        track.keys.begin(), track.keys.end(),
+                        [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
                     out.duration = std::max(out.duration, track.keys.back().frame);
                     out.tracks.push_back(std::move(track));
                 }
@@ -301,8 +301,7 @@ public:
         auto ranges = json.FindMember("animations");
         if (ranges != json.MemberEnd() && ranges->value.IsArray()) {
             for (const Json& rangeJson : ranges->value.GetArray()) {
-                if (!rangeJson.IsObject())
-                    continue;
+                if (!rangeJson.IsObject()) continue;
                 TimelineRange range;
                 readString(rangeJson, "name", range.name, "an animation's");
                 readInt(rangeJson, "start", range.start, "an animation's");
@@ -359,8 +358,7 @@ bool timelineEaseOf(const std::string& name, TimelineEase& out) {
 
 const TimelineRange* TimelineDesc::range(const std::string& name) const {
     for (const TimelineRange& r : ranges)
-        if (r.name == name)
-            return &r;
+        if (r.name == name) return &r;
     return nullptr;
 }
 
@@ -380,7 +378,8 @@ bool parseLayout(const std::string& text, const std::string& source, LayoutDesc&
         return false;
     }
     auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsString() || std::string(format->value.GetString()) != kFormatName) {
+    if (format == doc.MemberEnd() || !format->value.IsString() ||
+        std::string(format->value.GetString()) != kFormatName) {
         logError("layout " + source + ": not a layout (\"format\" is not \"" + kFormatName + "\")");
         return false;
     }
@@ -401,8 +400,7 @@ bool parseLayout(const std::string& text, const std::string& source, LayoutDesc&
         return false;
     }
     auto timeline = doc.FindMember("timeline");
-    if (timeline != doc.MemberEnd())
-        reader.readTimeline(timeline->value, out.timeline);
+    if (timeline != doc.MemberEnd()) reader.readTimeline(timeline->value, out.timeline);
     return true;
 }
 
@@ -416,16 +414,14 @@ std::map<std::string, std::shared_ptr<const LayoutDesc>>& layoutCache() {
 std::shared_ptr<const LayoutDesc> loadLayoutFile(const std::string& relativePath) {
     auto& cache = layoutCache();
     auto it = cache.find(relativePath);
-    if (it != cache.end())
-        return it->second;
+    if (it != cache.end()) return it->second;
     std::string text;
     if (!FileUtils::getInstance().getStringFromFile(relativePath, text)) {
         logError("layout " + relativePath + ": file not found");
         return nullptr;
     }
     auto desc = std::make_shared<LayoutDesc>();
-    if (!parseLayout(text, relativePath, *desc))
-        return nullptr;
+    if (!parseLayout(text, relativePath, *desc)) return nullptr;
     cache[relativePath] = desc;
     return desc;
 }
@@ -435,11 +431,9 @@ void clearLayoutCache() {
 }
 
 float sampleTrack(const TimelineTrack& track, float frame) {
-    if (track.keys.empty())
-        return 0.0f;
+    if (track.keys.empty()) return 0.0f;
     const TimelineKey* before = &track.keys.front();
-    if (frame <= static_cast<float>(before->frame))
-        return before->value;
+    if (frame <= static_cast<float>(before->frame)) return before->value;
     for (const TimelineKey& key : track.keys) {
         if (static_cast<float>(key.frame) >= frame) {
             float span = static_cast<float>(key.frame - before->frame);

@@ -12,12 +12,13 @@ namespace zb {
 // One widget as the file describes it. Fields the file leaves out keep these defaults.
 struct WidgetDesc {
     std::string name;
-    std::string type = "Node"; // Node, Panel, Sprite, Button, Label, Particle, Skeleton (and ImageView, Text, TextBMFont)
+    std::string type =
+        "Node"; // Node, Panel, Sprite, Button, Label, Particle, Skeleton (and ImageView, Text, TextBMFont)
     float position[2] = {0.0f, 0.0f};
     float size[2] = {0.0f, 0.0f};
-    bool bHasSize = false;        // false: the picture's size (or 0 x 0)
+    bool bHasSize = false; // false: the picture's size (or 0 x 0)
     float anchor[2] = {0.5f, 0.5f};
-    bool bHasAnchor = false;      // false: the type's own anchor ([0, 0] for Node and Panel)
+    bool bHasAnchor = false; // false: the type's own anchor ([0, 0] for Node and Panel)
     float scale[2] = {1.0f, 1.0f};
     float rotation = 0.0f;
     bool bVisible = true;
@@ -28,16 +29,16 @@ struct WidgetDesc {
     std::string pressed, disabled; // a button's other pictures ("" = the normal one)
     std::string title;             // a button's caption
     std::string text;
-    std::string font;              // a bitmap font file
+    std::string font; // a bitmap font file
     float fontSize = 20.0f;
-    std::string file;              // Particle: the particle file; Skeleton: the skeleton's name or file
-    std::string animation;         // Skeleton: the animation played in a loop
-    bool bHasColor = false;        // Panel: filled with color at bgOpacity
+    std::string file;       // Particle: the particle file; Skeleton: the skeleton's name or file
+    std::string animation;  // Skeleton: the animation played in a loop
+    bool bHasColor = false; // Panel: filled with color at bgOpacity
     uint8_t color[3] = {255, 255, 255};
     int bgOpacity = 255;
-    bool bTouchEnabled = true;     // Button: reacts to taps; Panel: swallows touches inside it
-    bool bHasTouch = false;        // the file said which
-    bool bEnabled = true;          // Button: not greyed out
+    bool bTouchEnabled = true; // Button: reacts to taps; Panel: swallows touches inside it
+    bool bHasTouch = false;    // the file said which
+    bool bEnabled = true;      // Button: not greyed out
     bool bFlipX = false, bFlipY = false;
     std::vector<WidgetDesc> children;
 };
@@ -71,7 +72,7 @@ struct TimelineRange {
     int start = 0, end = 0;
 };
 struct TimelineDesc {
-    int duration = 0;     // frames
+    int duration = 0; // frames
     float fps = 60.0f;
     std::vector<TimelineTrack> tracks;
     std::vector<TimelineRange> ranges;

@@ -32,24 +32,39 @@ Node::~Node() {
 
 // -- placement ------------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchor = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { m_bIgnoreAnchor = ignore; }
-void Node::setContentSize(const Size& size) { m_size = size; }
+void Node::setPosition(const Vec2& position) {
+    m_position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    m_anchor = anchor;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_bIgnoreAnchor = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    m_size = size;
+}
 
-void Node::setScale(float scale) { m_fScaleX = m_fScaleY = scale; }
+void Node::setScale(float scale) {
+    m_fScaleX = m_fScaleY = scale;
+}
 void Node::setScale(float scaleX, float scaleY) {
     m_fScaleX = scaleX;
     m_fScaleY = scaleY;
 }
-void Node::setScaleX(float scaleX) { m_fScaleX = scaleX; }
-void Node::setScaleY(float scaleY) { m_fScaleY = scaleY; }
-void Node::setRotation(float degrees) { m_fRotation = degrees; }
+void Node::setScaleX(float scaleX) {
+    m_fScaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    m_fScaleY = scaleY;
+}
+void Node::setRotation(float degrees) {
+    m_fRotation = degrees;
+}
 
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->m_pParent)
-        if (!n->m_bVisible)
-            return false;
+        if (!n->m_bVisible) return false;
     return true;
 }
 
@@ -78,11 +93,12 @@ void Node::orderChanged() {
         node->m_bOrderCached = false;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_nZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_nZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child)
-        return;
+    if (!child) return;
     if (child->m_pParent) {
         // A node has one parent; adding it twice would put it in two trees.
         logError("addChild: the node already has a parent; remove it from there first");
@@ -96,19 +112,16 @@ void Node::addChild(Node* child, int localZOrder) {
     }
     insertChild(child, localZOrder);
     child->m_pParent = this;
-    if (m_bRunning)
-        child->onEnter();
+    if (m_bRunning) child->onEnter();
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child)
-        child->setTag(tag);
+    if (child) child->setTag(tag);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child)
-        child->setName(name);
+    if (child) child->setName(name);
     addChild(child, localZOrder);
 }
 
@@ -116,21 +129,17 @@ void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
     Director::getInstance().treeChanged();
     Director::getInstance().nodeLeftTree(child.get());
-    if (child->m_bRunning)
-        child->onExit();
-    if (cleanup)
-        child->cleanup();
+    if (child->m_bRunning) child->onExit();
+    if (cleanup) child->cleanup();
     // onExit may have changed the children; find the child again.
     auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
-    if (it != m_vChildren.end())
-        m_vChildren.erase(it);
+    if (it != m_vChildren.end()) m_vChildren.erase(it);
     orderChanged();
     child->m_pParent = nullptr;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child)
-        return;
+    if (!child) return;
     for (size_t i = 0; i < m_vChildren.size(); ++i) {
         if (m_vChildren[i].get() == child) {
             detachChild(i, cleanup);
@@ -141,9 +150,13 @@ void Node::removeChild(Node* child, bool cleanup) {
         child->m_pParent = nullptr; // a stencil: held by its clipping node, not a child
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
     while (!m_vChildren.empty())
@@ -159,24 +172,20 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
     for (const auto& child : m_vChildren)
-        if (child->m_nTag == tag)
-            return child.get();
+        if (child->m_nTag == tag) return child.get();
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (const auto& child : m_vChildren)
-        if (child->m_strName == name)
-            return child.get();
+        if (child->m_strName == name) return child.get();
     return nullptr;
 }
 
 Node* Node::findByName(const std::string& name) const {
     for (const auto& child : m_vChildren) {
-        if (child->m_strName == name)
-            return child.get();
-        if (Node* found = child->findByName(name))
-            return found;
+        if (child->m_strName == name) return child.get();
+        if (Node* found = child->findByName(name)) return found;
     }
     return nullptr;
 }
@@ -190,8 +199,7 @@ void Node::setLocalZOrder(int z) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
-    if (it == m_vChildren.end())
-        return;
+    if (it == m_vChildren.end()) return;
     Ptr<Node> keep = *it;
     m_vChildren.erase(it);
     insertChild(child, localZOrder);
@@ -202,8 +210,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = m_position;
-    if (m_bIgnoreAnchor)
-        position += anchor;
+    if (m_bIgnoreAnchor) position += anchor;
     float radians = m_fRotation * kDegreesToRadians;
     float cosR = std::cos(radians), sinR = std::sin(radians);
     if (m_fRotation == 0.0f) {
@@ -228,11 +235,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -250,30 +263,26 @@ Rect Node::getWorldBoundingBox() const {
     return getNodeToWorldTransform().apply(Rect(0.0f, 0.0f, m_size.width, m_size.height));
 }
 
-bool Node::isPointVisibleThrough(const Vec2&) const { return true; }
+bool Node::isPointVisibleThrough(const Vec2&) const {
+    return true;
+}
 
 bool Node::hitTest(const Vec2& worldPoint) const {
-    if (!isVisibleInTree() || m_size.width <= 0.0f || m_size.height <= 0.0f)
-        return false;
+    if (!isVisibleInTree() || m_size.width <= 0.0f || m_size.height <= 0.0f) return false;
     AffineTransform toWorld = getNodeToWorldTransform();
-    if (!toWorld.isInvertible())
-        return false;
+    if (!toWorld.isInvertible()) return false;
     Vec2 local = toWorld.inverse().apply(worldPoint);
-    if (!Rect(0.0f, 0.0f, m_size.width, m_size.height).containsPoint(local))
-        return false;
+    if (!Rect(0.0f, 0.0f, m_size.width, m_size.height).containsPoint(local)) return false;
     for (const Node* p = m_pParent; p; p = p->m_pParent)
-        if (!p->isPointVisibleThrough(worldPoint))
-            return false;
+        if (!p->isPointVisibleThrough(worldPoint)) return false;
     return true;
 }
 
 // -- actions ------------------------------------------------------------------------------------------
 
 Action* Node::runAction(const Ptr<Action>& action) {
-    if (!action)
-        return nullptr;
-    if (action->getTarget())
-        action->stop(); // one action runs on one node at a time
+    if (!action) return nullptr;
+    if (action->getTarget()) action->stop(); // one action runs on one node at a time
     action->setStartFrame(Director::getInstance().getFrameNumber());
     action->startWithTarget(this);
     m_vActions.push_back(action);
@@ -290,8 +299,7 @@ void Node::stopAllActions() {
 
 void Node::stopAction(Action* action) {
     auto it = std::find(m_vActions.begin(), m_vActions.end(), action);
-    if (it == m_vActions.end())
-        return;
+    if (it == m_vActions.end()) return;
     Ptr<Action> keep = *it;
     m_vActions.erase(it);
     keep->stop();
@@ -317,12 +325,13 @@ void Node::stopAllActionsByTag(int tag) {
 
 Action* Node::getActionByTag(int tag) const {
     for (const auto& action : m_vActions)
-        if (action->getTag() == tag)
-            return action.get();
+        if (action->getTag() == tag) return action.get();
     return nullptr;
 }
 
-size_t Node::getNumberOfRunningActions() const { return m_vActions.size(); }
+size_t Node::getNumberOfRunningActions() const {
+    return m_vActions.size();
+}
 
 namespace {
 
@@ -333,16 +342,13 @@ std::vector<Ptr<Action>> s_vRunningActions;
 } // namespace
 
 void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
-    if (action->getTarget() != this || action->getStartFrame() >= frame)
-        return;
+    if (action->getTarget() != this || action->getStartFrame() >= frame) return;
     action->advance(ticks);
-    if (action->getTarget() == this && action->isDone())
-        stopAction(action);
+    if (action->getTarget() == this && action->isDone()) stopAction(action);
 }
 
 void Node::advanceActions(Ticks ticks, uint64_t frame) {
-    if (m_vActions.empty())
-        return;
+    if (m_vActions.empty()) return;
     Ptr<Node> self(this);
     if (m_vActions.size() == 1) {
         Ptr<Action> action = m_vActions.front();
@@ -365,8 +371,7 @@ void Node::advanceActions(Ticks ticks, uint64_t frame) {
 namespace {
 
 Scheduler& timersOf(std::unique_ptr<Scheduler>& timers) {
-    if (!timers)
-        timers = std::make_unique<Scheduler>();
+    if (!timers) timers = std::make_unique<Scheduler>();
     timers->setCurrentFrame(Director::getInstance().getFrameNumber());
     return *timers;
 }
@@ -378,7 +383,8 @@ void Node::schedule(TimerCallback callback, float interval, const std::string& k
     Director::getInstance().nodeGainedWork(this, false);
 }
 
-void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, repeat, delay, false, key);
     Director::getInstance().nodeGainedWork(this, false);
 }
@@ -394,51 +400,46 @@ void Node::scheduleUpdate() {
 }
 
 void Node::unschedule(const std::string& key) {
-    if (m_pTimers)
-        m_pTimers->unschedule(key, nullptr);
+    if (m_pTimers) m_pTimers->unschedule(key, nullptr);
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (m_pTimers)
-        m_pTimers->unscheduleAll();
+    if (m_pTimers) m_pTimers->unscheduleAll();
     m_bUpdateScheduled = false;
 }
 
-bool Node::isScheduled(const std::string& key) const { return m_pTimers && m_pTimers->isScheduled(key, nullptr); }
+bool Node::isScheduled(const std::string& key) const {
+    return m_pTimers && m_pTimers->isScheduled(key, nullptr);
+}
 
 void Node::update(float) {}
 
 void Node::advanceTimers(Ticks ticks, uint64_t frame) {
     Ptr<Node> self(this);
-    if (m_bUpdateScheduled)
-        update(static_cast<float>(ticksToSeconds(ticks)));
-    if (m_pTimers && m_bRunning && !m_bPaused)
-        m_pTimers->update(ticks, frame, ticks);
+    if (m_bUpdateScheduled) update(static_cast<float>(ticksToSeconds(ticks)));
+    if (m_pTimers && m_bRunning && !m_bPaused) m_pTimers->update(ticks, frame, ticks);
 }
 
-uint64_t Node::quietUpdateFrames(uint64_t, float) { return 0; }
+uint64_t Node::quietUpdateFrames(uint64_t, float) {
+    return 0;
+}
 
 void Node::skipUpdateFrames(uint64_t, float) {}
 
 void Node::setQuietFrames(const std::string& key, QuietFrames quiet) {
-    if (m_pTimers)
-        m_pTimers->setQuietFrames(key, nullptr, std::move(quiet));
+    if (m_pTimers) m_pTimers->setQuietFrames(key, nullptr, std::move(quiet));
 }
 
 uint64_t Node::quietTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t most) {
     const float dt = static_cast<float>(ticksToSeconds(frameTicks));
-    if (m_bUpdateScheduled && most > 0)
-        most = std::min(most, quietUpdateFrames(most, dt));
-    if (m_pTimers && most > 0)
-        most = std::min(most, m_pTimers->quietFrames(frameTicks, frame, most));
+    if (m_bUpdateScheduled && most > 0) most = std::min(most, quietUpdateFrames(most, dt));
+    if (m_pTimers && most > 0) most = std::min(most, m_pTimers->quietFrames(frameTicks, frame, most));
     return most;
 }
 
 void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
-    if (m_bUpdateScheduled)
-        skipUpdateFrames(frames, static_cast<float>(ticksToSeconds(frameTicks)));
-    if (m_pTimers)
-        m_pTimers->skipFrames(frameTicks, frame, frames);
+    if (m_bUpdateScheduled) skipUpdateFrames(frames, static_cast<float>(ticksToSeconds(frameTicks)));
+    if (m_pTimers) m_pTimers->skipFrames(frameTicks, frame, frames);
 }
 
 // Each action runs up to its next call; one that ends does so at most in the last frame jumped
@@ -447,19 +448,17 @@ void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
 uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
     unsigned seen = kTouchesNothing;
     for (const auto& action : m_vActions) {
-        if (most == 0)
-            break;
-        if (action->getTarget() != this || action->getStartFrame() >= frame)
-            continue;
+        if (most == 0) break;
+        if (action->getTarget() != this || action->getStartFrame() >= frame) continue;
         if (m_vActions.size() > 1) {
             const unsigned bits = action->touches() & ~kTouchesCall;
-            if ((bits & seen) != 0)
-                return 0;
+            if ((bits & seen) != 0) return 0;
             seen |= bits;
         }
         const Ticks quiet = action->quietTicks();
         if (quiet != Action::kEndless)
-            most = std::min(most, quiet <= frameTicks ? uint64_t{0} : static_cast<uint64_t>((quiet - 1) / frameTicks));
+            most = std::min(most, quiet <= frameTicks ? uint64_t{0}
+                                                      : static_cast<uint64_t>((quiet - 1) / frameTicks));
         const Ticks left = action->ticksLeft();
         if (left != Action::kEndless)
             most = std::min(most, static_cast<uint64_t>((left + frameTicks - 1) / frameTicks));
@@ -468,8 +467,7 @@ uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most
 }
 
 void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
-    if (m_vActions.empty())
-        return;
+    if (m_vActions.empty()) return;
     Ptr<Node> self(this);
     const Ticks ticks = static_cast<Ticks>(frames) * frameTicks;
     const size_t first = s_vRunningActions.size();
@@ -485,16 +483,14 @@ void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
 
 bool Node::hasPendingWork() const {
     for (const auto& action : m_vActions)
-        if (!action->isEndless())
-            return true;
+        if (!action->isEndless()) return true;
     return m_pTimers && m_pTimers->hasFiniteTimers();
 }
 
 // -- input ------------------------------------------------------------------------------------------
 
 void Node::addEventListener(const Ptr<EventListener>& listener) {
-    if (!listener || listener->m_pOwner)
-        return;
+    if (!listener || listener->m_pOwner) return;
     listener->m_pOwner = this;
     listener->m_bOfNode = true;
     m_vListeners.push_back(listener);
@@ -502,8 +498,7 @@ void Node::addEventListener(const Ptr<EventListener>& listener) {
 
 void Node::removeEventListener(EventListener* listener) {
     auto it = std::find(m_vListeners.begin(), m_vListeners.end(), listener);
-    if (it == m_vListeners.end())
-        return;
+    if (it == m_vListeners.end()) return;
     (*it)->m_pOwner = nullptr;
     m_vListeners.erase(it);
 }
@@ -521,15 +516,13 @@ void Node::onEnter() {
     Director::getInstance().treeChanged();
     const std::vector<Ptr<Node>> children = m_vChildren;
     for (const auto& child : children)
-        if (child->m_pParent == this && !child->m_bRunning)
-            child->onEnter();
+        if (child->m_pParent == this && !child->m_bRunning) child->onEnter();
 }
 
 void Node::onExit() {
     const std::vector<Ptr<Node>> children = m_vChildren;
     for (const auto& child : children)
-        if (child->m_bRunning)
-            child->onExit();
+        if (child->m_bRunning) child->onExit();
     m_bRunning = false;
     Director::getInstance().treeChanged();
 }

@@ -92,12 +92,13 @@ public:
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     void addChild(Node* child, int localZOrder, const std::string& name);
-    template <class T>
-    void addChild(const Ptr<T>& child) { addChild(static_cast<Node*>(child.get())); }
-    template <class T>
-    void addChild(const Ptr<T>& child, int z) { addChild(static_cast<Node*>(child.get()), z); }
-    template <class T>
-    void addChild(const Ptr<T>& child, int z, int tag) { addChild(static_cast<Node*>(child.get()), z, tag); }
+    template <class T> void addChild(const Ptr<T>& child) { addChild(static_cast<Node*>(child.get())); }
+    template <class T> void addChild(const Ptr<T>& child, int z) {
+        addChild(static_cast<Node*>(child.get()), z);
+    }
+    template <class T> void addChild(const Ptr<T>& child, int z, int tag) {
+        addChild(static_cast<Node*>(child.get()), z, tag);
+    }
 
     // cleanup stops the child's actions and timers (and those of its descendants).
     void removeChild(Node* child, bool cleanup = true);
@@ -113,10 +114,10 @@ public:
     // The first child with the tag (or name), or nullptr.
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
-    template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
-    template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    template <class T> T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    template <class T> T* getChildByName(const std::string& name) const {
+        return dynamic_cast<T*>(getChildByName(name));
+    }
     // Depth-first search of the whole subtree by name.
     Node* findByName(const std::string& name) const;
 
@@ -158,7 +159,8 @@ public:
     // interval 0 means every frame. The timers are the node's own: removing the node with
     // cleanup, or destroying it, ends them.
     void schedule(TimerCallback callback, float interval, const std::string& key);
-    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();

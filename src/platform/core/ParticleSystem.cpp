@@ -29,7 +29,8 @@ void readColor(const PlistValue& d, const std::string& prefix, float* out) {
 
 } // namespace
 
-bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, ParticleConfig& c, std::string& error) {
+bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, ParticleConfig& c,
+                               std::string& error) {
     if (!d.isDict()) {
         error = "not a dictionary of particle settings";
         return false;
@@ -41,8 +42,7 @@ bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, Par
     c = ParticleConfig();
     c.path = path;
     c.duration = d["duration"].asFloat(-1.0f);
-    if (c.duration < 0.0f)
-        c.duration = -1.0f;
+    if (c.duration < 0.0f) c.duration = -1.0f;
     c.maxParticles = std::max(0, d["maxParticles"].asInt(0));
     c.lifespan = std::max(0.0f, d["particleLifespan"].asFloat(0.0f));
     c.lifespanVariance = std::max(0.0f, d["particleLifespanVariance"].asFloat(0.0f));
@@ -62,7 +62,8 @@ bool ParticleConfig::fromPlist(const PlistValue& d, const std::string& path, Par
     c.finishSpin = d["rotationEnd"].asFloat();
     c.finishSpinVariance = d["rotationEndVariance"].asFloat();
     c.gravity = Vec2(d["gravityx"].asFloat(), d["gravityy"].asFloat());
-    c.sourcePositionVariance = Vec2(d["sourcePositionVariancex"].asFloat(), d["sourcePositionVariancey"].asFloat());
+    c.sourcePositionVariance =
+        Vec2(d["sourcePositionVariancex"].asFloat(), d["sourcePositionVariancey"].asFloat());
     c.emitterType = d["emitterType"].asInt(0);
     c.maxRadius = d["maxRadius"].asFloat();
     c.maxRadiusVariance = d["maxRadiusVariance"].asFloat();
@@ -103,7 +104,8 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::loadConfig(const std::stri
         if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
             logError("particle file " + plistPath + ": file not found");
             config.reset();
-        } else if (!parsePlist(text, root, error) || !ParticleConfig::fromPlist(root, plistPath, *config, error)) {
+        } else if (!parsePlist(text, root, error) ||
+                   !ParticleConfig::fromPlist(root, plistPath, *config, error)) {
             logError("particle file " + plistPath + ": " + error);
             config.reset();
         }
@@ -112,11 +114,10 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::loadConfig(const std::stri
     return it->second;
 }
 
-std::shared_ptr<const ParticleConfig> ParticleSystem::loadVariant(const std::string& plistPath,
-                                                                  const std::string& texture, float emissionRate) {
+std::shared_ptr<const ParticleConfig>
+ParticleSystem::loadVariant(const std::string& plistPath, const std::string& texture, float emissionRate) {
     std::shared_ptr<const ParticleConfig> base = loadConfig(plistPath);
-    if (texture.empty() && emissionRate < 0.0f)
-        return base;
+    if (texture.empty() && emissionRate < 0.0f) return base;
     auto& cache = configCache();
     const std::string key = plistPath + "\n" + texture + "\n" + std::to_string(emissionRate);
     auto it = cache.find(key);
@@ -127,10 +128,8 @@ std::shared_ptr<const ParticleConfig> ParticleSystem::loadVariant(const std::str
             config->path = plistPath;
             config->duration = 0.0f;
         }
-        if (!texture.empty())
-            config->textureFileName = texture;
-        if (emissionRate >= 0.0f)
-            config->emissionRate = emissionRate;
+        if (!texture.empty()) config->textureFileName = texture;
+        if (emissionRate >= 0.0f) config->emissionRate = emissionRate;
         it = cache.emplace(key, std::move(config)).first;
     }
     return it->second;
@@ -148,7 +147,9 @@ Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {
     return make<ParticleSystem>(std::move(config));
 }
 
-void ParticleSystem::clearCache() { configCache().clear(); }
+void ParticleSystem::clearCache() {
+    configCache().clear();
+}
 
 void ParticleSystem::resetSystem() {
     m_nElapsed = 0;
@@ -160,38 +161,32 @@ void ParticleSystem::resetSystem() {
 }
 
 void ParticleSystem::stopSystem() {
-    if (!m_bActive)
-        return;
+    if (!m_bActive) return;
     m_bActive = false;
     m_nStopAt = m_nElapsed;
-    m_nFinishAt = m_nElapsed + secondsToTicks(static_cast<double>(m_pConfig->lifespan) + m_pConfig->lifespanVariance);
+    m_nFinishAt =
+        m_nElapsed + secondsToTicks(static_cast<double>(m_pConfig->lifespan) + m_pConfig->lifespanVariance);
 }
 
 void ParticleSystem::update(float dt) {
-    if (m_bFinished)
-        return;
+    if (m_bFinished) return;
     m_nElapsed += secondsToTicks(dt);
-    if (m_bActive && m_nElapsed >= m_nStopAt)
-        m_bActive = false;
-    if (m_nElapsed >= m_nFinishAt)
-        finish();
+    if (m_bActive && m_nElapsed >= m_nStopAt) m_bActive = false;
+    if (m_nElapsed >= m_nFinishAt) finish();
 }
 
 // Quiet until the frame it finishes (its end of emission calls nothing).
 uint64_t ParticleSystem::quietUpdateFrames(uint64_t most, float dt) {
     const Ticks step = secondsToTicks(dt);
-    if (m_bFinished || step <= 0 || m_nFinishAt == Action::kEndless)
-        return most;
+    if (m_bFinished || step <= 0 || m_nFinishAt == Action::kEndless) return most;
     const Ticks wait = m_nFinishAt - m_nElapsed;
     return wait <= step ? 0 : std::min<uint64_t>(most, static_cast<uint64_t>((wait - 1) / step));
 }
 
 void ParticleSystem::skipUpdateFrames(uint64_t frames, float dt) {
-    if (m_bFinished)
-        return;
+    if (m_bFinished) return;
     m_nElapsed += static_cast<Ticks>(frames) * secondsToTicks(dt);
-    if (m_bActive && m_nElapsed >= m_nStopAt)
-        m_bActive = false;
+    if (m_bActive && m_nElapsed >= m_nStopAt) m_bActive = false;
 }
 
 void ParticleSystem::finish() {
@@ -202,8 +197,7 @@ void ParticleSystem::finish() {
         auto callback = m_onFinished;
         callback(this);
     }
-    if (m_bAutoRemove)
-        removeFromParent();
+    if (m_bAutoRemove) removeFromParent();
 }
 
 } // namespace zb

@@ -37,7 +37,8 @@ struct ParticleConfig {
     PlistValue raw;              // every key of the file, for what is not listed above
 
     // Reads the settings; false with the reason when the file is not a particle dictionary.
-    static bool fromPlist(const PlistValue& root, const std::string& path, ParticleConfig& out, std::string& error);
+    static bool fromPlist(const PlistValue& root, const std::string& path, ParticleConfig& out,
+                          std::string& error);
 };
 
 // Emits for its duration once it runs in the scene, then finishes when the last particle's life
@@ -61,8 +62,8 @@ public:
     static std::shared_ptr<const ParticleConfig> loadConfig(const std::string& plistPath);
     // A particle file's settings with another picture (texture "" keeps the file's) and emission
     // rate (below 0 keeps the file's); each such variant is made once and kept like the file's.
-    static std::shared_ptr<const ParticleConfig> loadVariant(const std::string& plistPath, const std::string& texture,
-                                                             float emissionRate);
+    static std::shared_ptr<const ParticleConfig> loadVariant(const std::string& plistPath,
+                                                             const std::string& texture, float emissionRate);
 
     const ParticleConfig& getConfig() const { return *m_pConfig; }
     // The shared settings themselves (effects of one file hold the same object).
@@ -70,14 +71,16 @@ public:
     float getDuration() const { return m_pConfig->duration; }
     // Seconds of play so far.
     double getElapsed() const { return ticksToSeconds(m_nElapsed); }
-    bool isActive() const { return m_bActive; }   // still emitting
+    bool isActive() const { return m_bActive; } // still emitting
     bool isFinished() const { return m_bFinished; }
 
     void stopSystem();
     void resetSystem();
     void setAutoRemoveOnFinish(bool remove) { m_bAutoRemove = remove; }
     bool isAutoRemoveOnFinish() const { return m_bAutoRemove; }
-    void setFinishedCallback(std::function<void(ParticleSystem*)> callback) { m_onFinished = std::move(callback); }
+    void setFinishedCallback(std::function<void(ParticleSystem*)> callback) {
+        m_onFinished = std::move(callback);
+    }
 
     void update(float dt) override;
     uint64_t quietUpdateFrames(uint64_t most, float dt) override;
@@ -91,8 +94,8 @@ private:
 
     std::shared_ptr<const ParticleConfig> m_pConfig;
     Ticks m_nElapsed = 0;
-    Ticks m_nStopAt = 0;    // elapsed time emission ends (stopSystem sets it)
-    Ticks m_nFinishAt = 0;  // elapsed time the last particle dies
+    Ticks m_nStopAt = 0;   // elapsed time emission ends (stopSystem sets it)
+    Ticks m_nFinishAt = 0; // elapsed time the last particle dies
     bool m_bActive = true;
     bool m_bFinished = false;
     bool m_bAutoRemove = false;

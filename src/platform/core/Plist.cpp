@@ -19,7 +19,8 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
     }
     const char* name = e->Name();
     const char* text = e->GetText() ? e->GetText() : "";
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 ||
+        std::strcmp(name, "date") == 0) {
         out = PlistValue::makeString(text);
     } else if (std::strcmp(name, "integer") == 0) {
         out = PlistValue::makeString(text, PlistValue::Type::Integer);
@@ -31,8 +32,7 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
         std::vector<PlistValue> items;
         for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             PlistValue item;
-            if (!parseElement(c, item, error, depth + 1))
-                return false;
+            if (!parseElement(c, item, error, depth + 1)) return false;
             items.push_back(std::move(item));
         }
         out = PlistValue::makeArray(std::move(items));
@@ -49,8 +49,7 @@ bool parseElement(const tinyxml2::XMLElement* e, PlistValue& out, std::string& e
                 return false;
             }
             PlistValue value;
-            if (!parseElement(v, value, error, depth + 1))
-                return false;
+            if (!parseElement(v, value, error, depth + 1)) return false;
             members[k->GetText() ? k->GetText() : ""] = std::move(value);
             k = v;
         }
@@ -70,8 +69,7 @@ bool readNumbers(const std::string& text, float* out, int count) {
         if (*p == '-' || *p == '+' || *p == '.' || (*p >= '0' && *p <= '9')) {
             char* end = nullptr;
             out[found++] = std::strtof(p, &end);
-            if (end == p)
-                return false;
+            if (end == p) return false;
             p = end;
         } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ') {
             ++p;
@@ -97,10 +95,8 @@ std::string PlistValue::asString(const std::string& defaultValue) const {
 }
 
 double PlistValue::asDouble(double defaultValue) const {
-    if (m_type == Type::Bool)
-        return m_strText == "true" ? 1.0 : 0.0;
-    if (m_type != Type::String && m_type != Type::Integer && m_type != Type::Real)
-        return defaultValue;
+    if (m_type == Type::Bool) return m_strText == "true" ? 1.0 : 0.0;
+    if (m_type != Type::String && m_type != Type::Integer && m_type != Type::Real) return defaultValue;
     const char* start = m_strText.c_str();
     char* end = nullptr;
     double v = std::strtod(start, &end);
@@ -109,24 +105,20 @@ double PlistValue::asDouble(double defaultValue) const {
 
 int PlistValue::asInt(int defaultValue) const {
     double v = asDouble(static_cast<double>(defaultValue));
-    if (v > 2147483647.0 || v < -2147483648.0)
-        return defaultValue;
+    if (v > 2147483647.0 || v < -2147483648.0) return defaultValue;
     return static_cast<int>(v);
 }
 
 bool PlistValue::asBool(bool defaultValue) const {
-    if (m_type == Type::Bool)
-        return m_strText == "true";
-    if (m_type == Type::String && (m_strText == "true" || m_strText == "false"))
-        return m_strText == "true";
+    if (m_type == Type::Bool) return m_strText == "true";
+    if (m_type == Type::String && (m_strText == "true" || m_strText == "false")) return m_strText == "true";
     if (m_type == Type::Integer || m_type == Type::Real || m_type == Type::String)
         return asDouble(defaultValue ? 1.0 : 0.0) != 0.0;
     return defaultValue;
 }
 
 const PlistValue& PlistValue::operator[](const std::string& key) const {
-    if (m_type != Type::Dict)
-        return s_none;
+    if (m_type != Type::Dict) return s_none;
     auto it = m_mDict.find(key);
     return it == m_mDict.end() ? s_none : it->second;
 }
@@ -173,24 +165,21 @@ bool parsePlist(const std::string& xml, PlistValue& out, std::string& error) {
 
 bool parsePointString(const std::string& text, Vec2& out) {
     float v[2];
-    if (!readNumbers(text, v, 2))
-        return false;
+    if (!readNumbers(text, v, 2)) return false;
     out = Vec2(v[0], v[1]);
     return true;
 }
 
 bool parseSizeString(const std::string& text, Size& out) {
     float v[2];
-    if (!readNumbers(text, v, 2))
-        return false;
+    if (!readNumbers(text, v, 2)) return false;
     out = Size(v[0], v[1]);
     return true;
 }
 
 bool parseRectString(const std::string& text, Rect& out) {
     float v[4];
-    if (!readNumbers(text, v, 4))
-        return false;
+    if (!readNumbers(text, v, 4)) return false;
     out = Rect(v[0], v[1], v[2], v[3]);
     return true;
 }

@@ -15,7 +15,9 @@ void ProgressBar::setSprite(const Ptr<Sprite>& sprite) {
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
-void ProgressBar::setPercentage(float percentage) { m_fPercentage = std::min(100.0f, std::max(0.0f, percentage)); }
+void ProgressBar::setPercentage(float percentage) {
+    m_fPercentage = std::min(100.0f, std::max(0.0f, percentage));
+}
 
 Rect ProgressBar::getVisibleRect() const {
     const Size& size = getContentSize();
@@ -40,8 +42,7 @@ void ProgressFromTo::update(double t) {
 
 void ProgressTo::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    if (auto* bar = dynamic_cast<ProgressBar*>(target))
-        m_fFrom = bar->getPercentage();
+    if (auto* bar = dynamic_cast<ProgressBar*>(target)) m_fFrom = bar->getPercentage();
 }
 
 void ProgressTo::update(double t) {

@@ -44,7 +44,9 @@ public:
     void update(double t) override;
     unsigned touches() const override { return kTouchesOther; }
     Ptr<Action> clone() const override { return make<ProgressFromTo>(getDuration(), m_fFrom, m_fTo); }
-    Ptr<FiniteTimeAction> reverse() const override { return make<ProgressFromTo>(getDuration(), m_fTo, m_fFrom); }
+    Ptr<FiniteTimeAction> reverse() const override {
+        return make<ProgressFromTo>(getDuration(), m_fTo, m_fFrom);
+    }
 
 private:
     float m_fFrom, m_fTo;

@@ -24,15 +24,21 @@ void zsrand48(long seed) {
     s_state = (low32 << 16) | 0x330EULL;
 }
 
-long zlrand48() { return static_cast<long>(nextState() >> 17); }
+long zlrand48() {
+    return static_cast<long>(nextState() >> 17);
+}
 
 double zdrand48() {
     // 48 bits fit a double's mantissa exactly, so this equals the C library's bit assembly.
     return static_cast<double>(nextState()) * (1.0 / static_cast<double>(1ULL << 48));
 }
 
-uint64_t zrand48State() { return s_state; }
+uint64_t zrand48State() {
+    return s_state;
+}
 
-void zsetRand48State(uint64_t state) { s_state = state & kMask48; }
+void zsetRand48State(uint64_t state) {
+    s_state = state & kMask48;
+}
 
 } // namespace zb

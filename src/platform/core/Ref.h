@@ -15,8 +15,7 @@ public:
 
     void retain() { ++m_nRefCount; }
     void release() {
-        if (--m_nRefCount <= 0)
-            delete this;
+        if (--m_nRefCount <= 0) delete this;
     }
     int getReferenceCount() const { return m_nRefCount; }
 
@@ -28,17 +27,23 @@ private:
     int m_nRefCount = 0;
 };
 
-template <class T>
-class Ptr {
+template <class T> class Ptr {
 public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    Ptr(T* p) : m_p(p) { if (m_p) m_p->retain(); }
-    Ptr(const Ptr& o) : m_p(o.m_p) { if (m_p) m_p->retain(); }
+    Ptr(T* p) : m_p(p) {
+        if (m_p) m_p->retain();
+    }
+    Ptr(const Ptr& o) : m_p(o.m_p) {
+        if (m_p) m_p->retain();
+    }
     Ptr(Ptr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
-    template <class U>
-    Ptr(const Ptr<U>& o) : m_p(o.get()) { if (m_p) m_p->retain(); }
-    ~Ptr() { if (m_p) m_p->release(); }
+    template <class U> Ptr(const Ptr<U>& o) : m_p(o.get()) {
+        if (m_p) m_p->retain();
+    }
+    ~Ptr() {
+        if (m_p) m_p->release();
+    }
 
     Ptr& operator=(Ptr o) noexcept {
         std::swap(m_p, o.m_p);
@@ -61,13 +66,11 @@ private:
 };
 
 // make<T>(args...): a new counted object, held.
-template <class T, class... A>
-Ptr<T> make(A&&... args) {
+template <class T, class... A> Ptr<T> make(A&&... args) {
     return Ptr<T>(new T(std::forward<A>(args)...));
 }
 
-template <class T, class U>
-Ptr<T> ptr_cast(const Ptr<U>& p) {
+template <class T, class U> Ptr<T> ptr_cast(const Ptr<U>& p) {
     return Ptr<T>(dynamic_cast<T*>(p.get()));
 }
 

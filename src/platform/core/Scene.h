@@ -25,7 +25,9 @@ class LayerColor : public Layer {
 public:
     LayerColor(const Color3B& color, uint8_t opacity);
     LayerColor(const Color3B& color, uint8_t opacity, const Size& size);
-    static Ptr<LayerColor> create(const Color3B& color, uint8_t opacity) { return make<LayerColor>(color, opacity); }
+    static Ptr<LayerColor> create(const Color3B& color, uint8_t opacity) {
+        return make<LayerColor>(color, opacity);
+    }
 };
 
 } // namespace zb

@@ -5,10 +5,9 @@
 
 namespace zb {
 
-void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
-                         bool paused, const std::string& key) {
-    if (!callback)
-        return;
+void Scheduler::schedule(TimerCallback callback, const void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key) {
+    if (!callback) return;
     unschedule(key, target);
     auto timer = std::make_shared<Timer>();
     timer->callback = std::move(callback);
@@ -22,8 +21,7 @@ void Scheduler::schedule(TimerCallback callback, const void* target, float inter
     timer->argument = timer->interval > 0 ? static_cast<float>(ticksToSeconds(timer->interval))
                                           : static_cast<float>(ticksToSeconds(delayTicks));
     m_vTimers.push_back(std::move(timer));
-    if (paused && target)
-        m_sPausedTargets.insert(target);
+    if (paused && target) m_sPausedTargets.insert(target);
 }
 
 void Scheduler::cancel(Timer* timer) {
@@ -77,9 +75,15 @@ void Scheduler::setQuietFrames(const std::string& key, const void* target, Quiet
     }
 }
 
-void Scheduler::pauseTarget(const void* target) { m_sPausedTargets.insert(target); }
-void Scheduler::resumeTarget(const void* target) { m_sPausedTargets.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return m_sPausedTargets.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+    m_sPausedTargets.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+    m_sPausedTargets.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return m_sPausedTargets.count(target) != 0;
+}
 
 bool Scheduler::hasFiniteTimers() const {
     return std::any_of(m_vTimers.begin(), m_vTimers.end(),
@@ -87,7 +91,8 @@ bool Scheduler::hasFiniteTimers() const {
 }
 
 bool Scheduler::isCounting(const Timer& timer, uint64_t frame) const {
-    return !timer.cancelled && timer.addedFrame < frame && !(timer.target && m_sPausedTargets.count(timer.target));
+    return !timer.cancelled && timer.addedFrame < frame &&
+           !(timer.target && m_sPausedTargets.count(timer.target));
 }
 
 // A per-frame timer already due in every frame, with its own answer for quiet frames.
@@ -98,18 +103,15 @@ bool Scheduler::isQuietEveryFrame(const Timer& timer, Ticks frameTicks) {
 
 uint64_t Scheduler::callsWithin(const Timer& timer, Ticks ticks) {
     const Ticks reach = timer.elapsed + ticks;
-    if (timer.interval <= 0 || reach < timer.next)
-        return 0;
+    if (timer.interval <= 0 || reach < timer.next) return 0;
     return static_cast<uint64_t>((reach - timer.next) / timer.interval) + 1;
 }
 
 uint64_t Scheduler::quietFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
     const float dt = static_cast<float>(ticksToSeconds(frameTicks));
     for (const auto& timer : m_vTimers) {
-        if (most == 0)
-            break;
-        if (!isCounting(*timer, frame))
-            continue;
+        if (most == 0) break;
+        if (!isCounting(*timer, frame)) continue;
         if (isQuietEveryFrame(*timer, frameTicks)) {
             most = std::min(most, timer->quiet.quiet(most, dt));
             continue;
@@ -120,8 +122,7 @@ uint64_t Scheduler::quietFrames(Ticks frameTicks, uint64_t frame, uint64_t most)
             // Calls it can replay may fall in the jump; the first other one ends it.
             const uint64_t due = callsWithin(*timer, static_cast<Ticks>(most) * frameTicks);
             const uint64_t calls = std::min(due, timer->quiet.quietCalls(due));
-            if (calls >= due)
-                continue;
+            if (calls >= due) continue;
             wait += static_cast<Ticks>(calls) * timer->interval;
         }
         uint64_t quiet = wait <= frameTicks ? 0 : static_cast<uint64_t>((wait - 1) / frameTicks);
@@ -133,8 +134,7 @@ uint64_t Scheduler::quietFrames(Ticks frameTicks, uint64_t frame, uint64_t most)
 void Scheduler::skipFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
     const float dt = static_cast<float>(ticksToSeconds(frameTicks));
     for (auto& timer : m_vTimers) {
-        if (!isCounting(*timer, frame))
-            continue;
+        if (!isCounting(*timer, frame)) continue;
         const bool everyFrame = isQuietEveryFrame(*timer, frameTicks);
         if (timer->quiet.replayCalls && timer->interval > 0 && timer->repeat == kRepeatForever) {
             const uint64_t calls = callsWithin(*timer, static_cast<Ticks>(frames) * frameTicks);
@@ -149,8 +149,7 @@ void Scheduler::skipFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
             // As after that many calls: still due once in each frame.
             timer->next = timer->elapsed + 1;
             timer->fired += static_cast<unsigned>(frames);
-            if (timer->quiet.skip)
-                timer->quiet.skip(frames, dt);
+            if (timer->quiet.skip) timer->quiet.skip(frames, dt);
         }
     }
 }
@@ -163,8 +162,7 @@ std::vector<std::shared_ptr<Scheduler::Timer>>& Scheduler::firingTimers() {
 }
 
 void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
-    if (m_vTimers.empty())
-        return;
+    if (m_vTimers.empty()) return;
     // Fired over a copy of the list: callbacks may add or remove timers.
     auto& firing = firingTimers();
     const size_t first = firing.size();
@@ -172,10 +170,8 @@ void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
     const size_t last = firing.size();
     for (size_t i = first; i < last; ++i) {
         Timer* timer = firing[i].get();
-        if (timer->cancelled || timer->addedFrame >= frame)
-            continue;
-        if (timer->target && m_sPausedTargets.count(timer->target))
-            continue;
+        if (timer->cancelled || timer->addedFrame >= frame) continue;
+        if (timer->target && m_sPausedTargets.count(timer->target)) continue;
         timer->elapsed += ticks;
         while (!timer->cancelled && timer->elapsed >= timer->next)
             fire(*timer, frameTicks);
@@ -187,8 +183,8 @@ void Scheduler::update(Ticks ticks, uint64_t frame, Ticks frameTicks) {
 }
 
 void Scheduler::fire(Timer& timer, Ticks frameTicks) {
-    float argument =
-        timer.interval > 0 || timer.repeat == 0 ? timer.argument : static_cast<float>(ticksToSeconds(frameTicks));
+    float argument = timer.interval > 0 || timer.repeat == 0 ? timer.argument
+                                                             : static_cast<float>(ticksToSeconds(frameTicks));
     ++timer.fired;
     bool last = timer.repeat != kRepeatForever && timer.fired > timer.repeat;
     if (last)

@@ -44,7 +44,8 @@ public:
     // same key and target again replace the earlier timer.
     void schedule(TimerCallback callback, const void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(TimerCallback callback, const void* target, float interval, bool paused, const std::string& key) {
+    void schedule(TimerCallback callback, const void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(std::move(callback), target, interval, kRepeatForever, 0.0f, paused, key);
     }
     // One call after delay seconds (the next frame for 0).

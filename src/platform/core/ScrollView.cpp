@@ -20,18 +20,15 @@ ScrollView::ScrollView(const Size& viewSize, const Ptr<Node>& container) {
 
     m_pListener = EventListenerTouchOneByOne::create();
     m_pListener->onTouchBegan = [this](Touch* touch, Event*) {
-        if (!hitTest(touch->getLocation()))
-            return false;
+        if (!hitTest(touch->getLocation())) return false;
         m_pContainer->stopActionByTag(kScrollActionTag);
         m_bDragging = true;
         m_bTouchMoved = false;
         return true;
     };
     m_pListener->onTouchMoved = [this](Touch* touch, Event*) {
-        if (!m_bDragging)
-            return;
-        if (touch->getLocation().distance(touch->getStartLocation()) > kTapDistance)
-            m_bTouchMoved = true;
+        if (!m_bDragging) return;
+        if (touch->getLocation().distance(touch->getStartLocation()) > kTapDistance) m_bTouchMoved = true;
         // The finger moves in world space; the container in the view's space.
         Vec2 from = convertToNodeSpace(touch->getPreviousLocation());
         Vec2 to = convertToNodeSpace(touch->getLocation());
@@ -53,10 +50,13 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     setContentOffset(getContentOffset());
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return m_pContainer->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return m_pContainer->getContentSize();
+}
 
 Vec2 ScrollView::getMinContainerOffset() const {
-    return Vec2(0.0f, getContentSize().height - m_pContainer->getContentSize().height * m_pContainer->getScaleY());
+    return Vec2(0.0f,
+                getContentSize().height - m_pContainer->getContentSize().height * m_pContainer->getScaleY());
 }
 
 Vec2 ScrollView::getMaxContainerOffset() const {
@@ -67,30 +67,31 @@ Vec2 ScrollView::getMaxContainerOffset() const {
 void ScrollView::setContentOffset(const Vec2& offset) {
     float y = std::min(getMaxContainerOffset().y, std::max(getMinContainerOffset().y, offset.y));
     m_pContainer->setPosition(0.0f, y);
-    if (m_onScroll)
-        m_onScroll(this);
+    if (m_onScroll) m_onScroll(this);
 }
 
 void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
     float y = std::min(getMaxContainerOffset().y, std::max(getMinContainerOffset().y, offset.y));
     m_pContainer->stopActionByTag(kScrollActionTag);
     auto move = Sequence::create(MoveTo::create(seconds, Vec2(0.0f, y)), CallFunc::create([this] {
-                                     if (m_onScroll)
-                                         m_onScroll(this);
+                                     if (m_onScroll) m_onScroll(this);
                                  }));
     move->setTag(kScrollActionTag);
     m_pContainer->runAction(move);
 }
 
-Vec2 ScrollView::getContentOffset() const { return m_pContainer->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return m_pContainer->getPosition();
+}
 
 void ScrollView::setTouchEnabled(bool enabled) {
     m_pListener->setEnabled(enabled);
-    if (!enabled)
-        m_bDragging = false;
+    if (!enabled) m_bDragging = false;
 }
 
-bool ScrollView::isTouchEnabled() const { return m_pListener->isEnabled(); }
+bool ScrollView::isTouchEnabled() const {
+    return m_pListener->isEnabled();
+}
 
 bool ScrollView::isPointVisibleThrough(const Vec2& worldPoint) const {
     Vec2 local = convertToNodeSpace(worldPoint);

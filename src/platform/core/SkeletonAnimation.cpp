@@ -10,12 +10,12 @@ namespace zb {
 
 int SkeletonData::indexOf(const std::string& animation) const {
     for (size_t i = 0; i < animations.size(); ++i)
-        if (animations[i].name == animation)
-            return static_cast<int>(i);
+        if (animations[i].name == animation) return static_cast<int>(i);
     return -1;
 }
 
-bool SkeletonData::parse(const std::string& json, const std::string& path, SkeletonData& out, std::string& error) {
+bool SkeletonData::parse(const std::string& json, const std::string& path, SkeletonData& out,
+                         std::string& error) {
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError()) {
@@ -52,7 +52,8 @@ bool SkeletonData::parse(const std::string& json, const std::string& path, Skele
             error = "\"anchor\" is not [x, y]";
             return false;
         }
-        data.anchor = Vec2(static_cast<float>(anchor[0].GetDouble()), static_cast<float>(anchor[1].GetDouble()));
+        data.anchor =
+            Vec2(static_cast<float>(anchor[0].GetDouble()), static_cast<float>(anchor[1].GetDouble()));
     }
     if (!doc.HasMember("animations") || !doc["animations"].IsArray()) {
         error = "no \"animations\" list";
@@ -81,8 +82,7 @@ SkeletonDataCache& SkeletonDataCache::getInstance() {
 }
 
 bool SkeletonDataCache::addFile(const std::string& path) {
-    if (m_mFileNames.count(path))
-        return true;
+    if (m_mFileNames.count(path)) return true;
     std::string text, error;
     if (!FileUtils::getInstance().getStringFromFile(path, text)) {
         logError("skeleton file " + path + ": file not found");
@@ -109,8 +109,7 @@ SkeletonAnimation::SkeletonAnimation(const std::string& name) : m_strName(name) 
     if (m_pData) {
         setContentSize(m_pData->size);
         setAnchorPoint(m_pData->anchor);
-    }
-    else
+    } else
         logError("skeleton \"" + name + "\" is not loaded");
     scheduleUpdate();
 }
@@ -176,37 +175,31 @@ constexpr double kSlack = 1e-6;
 // Quiet until the frame that reports: the start, the end or a loop's end. The time adds up in the
 // same steps as update's, so the frame found is the same.
 uint64_t SkeletonAnimation::quietUpdateFrames(uint64_t most, float dt) {
-    if (!m_bPlaying || m_bPlaybackPaused)
-        return most;
-    if (m_bStartPending)
-        return 0;
+    if (!m_bPlaying || m_bPlaybackPaused) return most;
+    if (m_bStartPending) return 0;
     const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
     double elapsed = m_dElapsed;
     for (uint64_t frame = 0; frame < most; ++frame) {
         elapsed += step;
-        if (elapsed + kSlack >= m_dDuration)
-            return frame;
+        if (elapsed + kSlack >= m_dDuration) return frame;
     }
     return most;
 }
 
 void SkeletonAnimation::skipUpdateFrames(uint64_t frames, float dt) {
-    if (!m_bPlaying || m_bPlaybackPaused)
-        return;
+    if (!m_bPlaying || m_bPlaybackPaused) return;
     const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
     for (uint64_t frame = 0; frame < frames; ++frame)
         m_dElapsed += step;
 }
 
 void SkeletonAnimation::update(float dt) {
-    if (!m_bPlaying || m_bPlaybackPaused)
-        return;
+    if (!m_bPlaying || m_bPlaybackPaused) return;
     const uint64_t playId = m_nPlayId;
     if (m_bStartPending) {
         m_bStartPending = false;
         report(MovementEventType::START);
-        if (playId != m_nPlayId || !m_bPlaying)
-            return; // the callback started something else
+        if (playId != m_nPlayId || !m_bPlaying) return; // the callback started something else
     }
     m_dElapsed += static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
     while (m_bPlaying && m_dElapsed + kSlack >= m_dDuration) {
@@ -217,11 +210,9 @@ void SkeletonAnimation::update(float dt) {
             return;
         }
         m_dElapsed -= m_dDuration;
-        if (m_dElapsed < 0.0)
-            m_dElapsed = 0.0;
+        if (m_dElapsed < 0.0) m_dElapsed = 0.0;
         report(MovementEventType::LOOP_COMPLETE);
-        if (playId != m_nPlayId)
-            return;
+        if (playId != m_nPlayId) return;
     }
 }
 

@@ -32,7 +32,8 @@ struct SkeletonData {
     // The index of the named animation, or -1.
     int indexOf(const std::string& animation) const;
     // Parses a file's text; false with the reason when it is not a skeleton file.
-    static bool parse(const std::string& json, const std::string& path, SkeletonData& out, std::string& error);
+    static bool parse(const std::string& json, const std::string& path, SkeletonData& out,
+                      std::string& error);
 };
 
 // Skeleton files by the name inside them, loaded once.
@@ -43,7 +44,10 @@ public:
     bool addFile(const std::string& path);
     std::shared_ptr<const SkeletonData> getData(const std::string& name) const;
     bool hasData(const std::string& name) const { return m_mData.count(name) != 0; }
-    void clear() { m_mData.clear(); m_mFileNames.clear(); }
+    void clear() {
+        m_mData.clear();
+        m_mFileNames.clear();
+    }
 
 private:
     std::map<std::string, std::shared_ptr<const SkeletonData>> m_mData;

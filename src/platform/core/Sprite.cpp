@@ -5,7 +5,9 @@
 
 namespace zb {
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& frameName) {
     auto sprite = make<Sprite>();
@@ -25,7 +27,9 @@ Ptr<Sprite> Sprite::create(const std::string& imagePath) {
     return sprite;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& frameName) { return setSpriteFrame(frameName); }
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    return setSpriteFrame(frameName);
+}
 
 bool Sprite::initWithFile(const std::string& imagePath) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getImageFrame(imagePath);
@@ -44,7 +48,9 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
     return frame != nullptr;
 }
 
-std::string Sprite::getSpriteFrameName() const { return m_pFrame ? m_pFrame->getName() : std::string(); }
+std::string Sprite::getSpriteFrameName() const {
+    return m_pFrame ? m_pFrame->getName() : std::string();
+}
 
 bool Sprite::isFrameDisplayed(const std::string& frameName) const {
     return m_pFrame && m_pFrame->getName() == frameName;

@@ -21,14 +21,14 @@ std::string folderOf(const std::string& path) {
 std::string withExtension(const std::string& path, const std::string& extension) {
     size_t dot = path.find_last_of('.');
     size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return path + extension;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
     return path.substr(0, dot) + extension;
 }
 
 // One frame of the list; false with the reason when a required key is missing or malformed.
-bool readFrame(const std::string& name, const PlistValue& f, int format, float scale, const std::string& texture,
-               Ptr<SpriteFrame>& out, std::vector<std::string>& aliases, std::string& reason) {
+bool readFrame(const std::string& name, const PlistValue& f, int format, float scale,
+               const std::string& texture, Ptr<SpriteFrame>& out, std::vector<std::string>& aliases,
+               std::string& reason) {
     if (!f.isDict()) {
         reason = "is not a dictionary";
         return false;
@@ -68,10 +68,8 @@ bool readFrame(const std::string& name, const PlistValue& f, int format, float s
         }
         rect.size = size;
         rotated = f["textureRotated"].asBool();
-        if (f.has("spriteOffset"))
-            parsePointString(f["spriteOffset"].asString(), offset);
-        if (f.has("spriteSourceSize"))
-            parseSizeString(f["spriteSourceSize"].asString(), original);
+        if (f.has("spriteOffset")) parsePointString(f["spriteOffset"].asString(), offset);
+        if (f.has("spriteSourceSize")) parseSizeString(f["spriteSourceSize"].asString(), original);
         for (const auto& alias : f["aliases"].array())
             aliases.push_back(alias.asString());
     }
@@ -79,8 +77,7 @@ bool readFrame(const std::string& name, const PlistValue& f, int format, float s
         reason = "has a negative size";
         return false;
     }
-    if (original.width <= 0.0f || original.height <= 0.0f)
-        original = rect.size; // untrimmed
+    if (original.width <= 0.0f || original.height <= 0.0f) original = rect.size; // untrimmed
     out = make<SpriteFrame>(name, texture, rect, rotated, offset / scale, original / scale, scale);
     return true;
 }
@@ -97,8 +94,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
-    if (isPlistLoaded(plistPath))
-        return true;
+    if (isPlistLoaded(plistPath)) return true;
     std::string text;
     if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
         logError("frame list " + plistPath + ": file not found");
@@ -110,17 +106,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, con
         std::string error;
         std::string named;
         if (parsePlist(text, root, error))
-            named = root["metadata"]["textureFileName"].asString(root["metadata"]["realTextureFileName"].asString());
+            named = root["metadata"]["textureFileName"].asString(
+                root["metadata"]["realTextureFileName"].asString());
         texture = named.empty() ? withExtension(plistPath, ".png") : folderOf(plistPath) + named;
     }
     bool ok = addSpriteFramesWithContent(text, texture, plistPath);
-    if (ok)
-        m_sLoaded.insert(plistPath);
+    if (ok) m_sLoaded.insert(plistPath);
     return ok;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, const std::string& textureFile,
-                                                  const std::string& source) {
+bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
+                                                  const std::string& textureFile, const std::string& source) {
     PlistValue root;
     std::string error;
     if (!parsePlist(plistText, root, error)) {
@@ -140,7 +136,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
     }
     int designScale = meta["designScale"].asInt(1);
     if (designScale < 1) {
-        logError("frame list " + source + ": designScale " + std::to_string(designScale) + " is below 1; using 1");
+        logError("frame list " + source + ": designScale " + std::to_string(designScale) +
+                 " is below 1; using 1");
         designScale = 1;
     }
     bool ok = true;
@@ -149,7 +146,8 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
         Ptr<SpriteFrame> frame;
         std::vector<std::string> aliases;
         std::string reason;
-        if (!readFrame(name, value, format, static_cast<float>(designScale), textureFile, frame, aliases, reason)) {
+        if (!readFrame(name, value, format, static_cast<float>(designScale), textureFile, frame, aliases,
+                       reason)) {
             logError("frame list " + source + ": frame \"" + name + "\" " + reason);
             ok = false;
             continue;
@@ -167,16 +165,14 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText, 
 bool SpriteFrameCache::isAtlasPage(const std::string& textureFile) const {
     for (const auto& list : m_mFramesOfList) {
         // The frames of one list lie on one page.
-        if (!list.second.empty() && list.second.front().second->getTextureFile() == textureFile)
-            return true;
+        if (!list.second.empty() && list.second.front().second->getTextureFile() == textureFile) return true;
     }
     return false;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = m_mFrames.find(name);
-    if (it != m_mFrames.end())
-        return it->second.get();
+    if (it != m_mFrames.end()) return it->second.get();
     if (m_sReportedMissing.insert(name).second)
         logError("sprite frame \"" + name + "\" is in no loaded frame list");
     return nullptr;
@@ -190,18 +186,15 @@ std::vector<std::string> SpriteFrameCache::getFrameNames() const {
 }
 
 void SpriteFrameCache::addSpriteFrame(const Ptr<SpriteFrame>& frame) {
-    if (frame)
-        m_mFrames[frame->getName()] = frame;
+    if (frame) m_mFrames[frame->getName()] = frame;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
     auto it = m_mFramesOfList.find(plistPath);
-    if (it == m_mFramesOfList.end())
-        return;
+    if (it == m_mFramesOfList.end()) return;
     for (const auto& [name, frame] : it->second) {
         auto current = m_mFrames.find(name);
-        if (current != m_mFrames.end() && current->second == frame)
-            m_mFrames.erase(current);
+        if (current != m_mFrames.end() && current->second == frame) m_mFrames.erase(current);
     }
     m_mFramesOfList.erase(it);
     m_sLoaded.erase(plistPath);
@@ -217,13 +210,11 @@ void SpriteFrameCache::removeSpriteFrames() {
 
 SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
     auto it = m_mImages.find(imagePath);
-    if (it != m_mImages.end())
-        return it->second.get();
+    if (it != m_mImages.end()) return it->second.get();
     std::vector<unsigned char> bytes;
     int width = 0, height = 0;
     if (!FileUtils::getInstance().getDataFromFile(imagePath, bytes)) {
-        if (m_sReportedMissing.insert(imagePath).second)
-            logError("image " + imagePath + ": file not found");
+        if (m_sReportedMissing.insert(imagePath).second) logError("image " + imagePath + ": file not found");
         return nullptr;
     }
     if (!readPngSize(bytes, width, height) && !readJpegSize(bytes, width, height)) {
@@ -233,21 +224,20 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
     }
     const Size pixels(static_cast<float>(width), static_cast<float>(height));
     const Size points(pixels.width / kPictureDesignScale, pixels.height / kPictureDesignScale);
-    auto frame =
-        make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), pixels), false, Vec2(), points, kPictureDesignScale);
+    auto frame = make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), pixels), false, Vec2(), points,
+                                   kPictureDesignScale);
     m_mImages[imagePath] = frame;
     return frame.get();
 }
 
 namespace {
 
-bool readSizeOf(const std::vector<unsigned char>& bytes, PictureHeader::Format format, int& width, int& height) {
+bool readSizeOf(const std::vector<unsigned char>& bytes, PictureHeader::Format format, int& width,
+                int& height) {
     PictureHeader header;
-    if (!readPictureHeader(bytes.data(), bytes.size(), header) || header.format != format)
-        return false;
+    if (!readPictureHeader(bytes.data(), bytes.size(), header) || header.format != format) return false;
     // A height of 0 in a JPEG is given later in the scan (DNL); such files are not used here.
-    if (header.width <= 0 || header.height <= 0)
-        return false;
+    if (header.width <= 0 || header.height <= 0) return false;
     width = header.width;
     height = header.height;
     return true;

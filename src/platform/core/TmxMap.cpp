@@ -18,16 +18,13 @@ std::string attributeText(const tinyxml2::XMLElement* element, const char* name)
 // <properties><property name="x" value="12"/></properties>; multi-line values are the element text.
 void readProperties(const tinyxml2::XMLElement* owner, std::map<std::string, std::string>& out) {
     const tinyxml2::XMLElement* properties = owner->FirstChildElement("properties");
-    if (properties == nullptr)
-        return;
-    for (const tinyxml2::XMLElement* property = properties->FirstChildElement("property"); property != nullptr;
-         property = property->NextSiblingElement("property")) {
+    if (properties == nullptr) return;
+    for (const tinyxml2::XMLElement* property = properties->FirstChildElement("property");
+         property != nullptr; property = property->NextSiblingElement("property")) {
         const char* name = property->Attribute("name");
-        if (name == nullptr)
-            continue;
+        if (name == nullptr) continue;
         const char* value = property->Attribute("value");
-        if (value == nullptr)
-            value = property->GetText();
+        if (value == nullptr) value = property->GetText();
         out[name] = value != nullptr ? value : "";
     }
 }
@@ -37,8 +34,7 @@ TmxObject readObject(const tinyxml2::XMLElement* element) {
     object.id = element->IntAttribute("id", 0);
     object.name = attributeText(element, "name");
     object.type = attributeText(element, "type");
-    if (object.type.empty())
-        object.type = attributeText(element, "class");
+    if (object.type.empty()) object.type = attributeText(element, "class");
     object.x = element->FloatAttribute("x", 0.0f);
     object.y = element->FloatAttribute("y", 0.0f);
     object.width = element->FloatAttribute("width", 0.0f);
@@ -74,8 +70,7 @@ std::string TmxObject::property(const std::string& key, const std::string& defau
 
 const TmxObject* TmxObjectGroup::findObject(const std::string& objectName) const {
     for (const TmxObject& object : objects)
-        if (object.name == objectName)
-            return &object;
+        if (object.name == objectName) return &object;
     return nullptr;
 }
 
@@ -111,8 +106,7 @@ bool TmxMap::loadFromFile(const std::string& relativePath) {
 
 const TmxObjectGroup* TmxMap::objectGroup(const std::string& groupName) const {
     for (const TmxObjectGroup& group : m_vGroups)
-        if (group.name == groupName)
-            return &group;
+        if (group.name == groupName) return &group;
     return nullptr;
 }
 

@@ -13,8 +13,7 @@ std::function<int()> s_daySource;
 std::function<void(WallClockRead, int64_t)> s_tap;
 
 int64_t told(WallClockRead read, int64_t value) {
-    if (s_tap)
-        s_tap(read, value);
+    if (s_tap) s_tap(read, value);
     return value;
 }
 
@@ -25,9 +24,8 @@ int64_t systemMillis() {
 
 int systemDayOfMonth() {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
-    if (localtime_r(&now, &local) == nullptr)
-        return 1;
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return 1;
     return local.tm_mday;
 }
 
@@ -38,13 +36,20 @@ int64_t wallClockMillis() {
 }
 
 int localDayOfMonth() {
-    return static_cast<int>(told(WallClockRead::DayOfMonth, s_daySource ? s_daySource() : systemDayOfMonth()));
+    return static_cast<int>(
+        told(WallClockRead::DayOfMonth, s_daySource ? s_daySource() : systemDayOfMonth()));
 }
 
-void setWallClockMillisSource(std::function<int64_t()> source) { s_millisSource = std::move(source); }
+void setWallClockMillisSource(std::function<int64_t()> source) {
+    s_millisSource = std::move(source);
+}
 
-void setLocalDayOfMonthSource(std::function<int()> source) { s_daySource = std::move(source); }
+void setLocalDayOfMonthSource(std::function<int()> source) {
+    s_daySource = std::move(source);
+}
 
-void setWallClockTap(std::function<void(WallClockRead, int64_t)> tap) { s_tap = std::move(tap); }
+void setWallClockTap(std::function<void(WallClockRead, int64_t)> tap) {
+    s_tap = std::move(tap);
+}
 
 } // namespace zb

@@ -12,8 +12,7 @@ namespace zb {
 
 Ptr<ImageView> ImageView::create(const std::string& picture) {
     auto view = make<ImageView>();
-    if (!picture.empty())
-        view->loadTexture(picture);
+    if (!picture.empty()) view->loadTexture(picture);
     return view;
 }
 
@@ -25,8 +24,7 @@ bool ImageView::showPicture(const std::string& picture) {
     else if (!picture.empty())
         frame = cache.getImageFrame(picture);
     setSpriteFrame(frame);
-    if (m_bFixedSize)
-        setContentSize(m_fixedSize);
+    if (m_bFixedSize) setContentSize(m_fixedSize);
     return frame != nullptr;
 }
 
@@ -52,13 +50,15 @@ Button::Button() {
     addEventListener(m_pListener);
 }
 
-Ptr<Button> Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+Ptr<Button> Button::create(const std::string& normal, const std::string& pressed,
+                           const std::string& disabled) {
     auto button = make<Button>();
     button->loadTextures(normal, pressed, disabled);
     return button;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     m_strNormal = normal;
     m_strPressed = pressed.empty() ? normal : pressed;
     m_strDisabled = disabled.empty() ? normal : disabled;
@@ -67,8 +67,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::setEnabled(bool enabled) {
     m_bEnabled = enabled;
-    if (!enabled)
-        m_bPressed = false;
+    if (!enabled) m_bPressed = false;
     showState();
 }
 
@@ -88,29 +87,24 @@ void Button::onEnter() {
 
 void Button::showState() {
     const std::string& picture = !m_bEnabled ? m_strDisabled : m_bPressed ? m_strPressed : m_strNormal;
-    if (picture != getPictureName() || !getSpriteFrame())
-        loadTexture(picture);
+    if (picture != getPictureName() || !getSpriteFrame()) loadTexture(picture);
 }
 
 bool Button::onTouchBegan(Touch* touch) {
-    if (!m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation()))
-        return false;
+    if (!m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation())) return false;
     m_bPressed = true;
     showState();
     return true;
 }
 
 void Button::onTouchEnded(Touch* touch, bool cancelled) {
-    if (!m_bPressed)
-        return;
+    if (!m_bPressed) return;
     m_bPressed = false;
     showState();
-    if (cancelled || !m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation()))
-        return;
+    if (cancelled || !m_bEnabled || !m_bTouchEnabled || !hitTest(touch->getLocation())) return;
     for (Node* up = getParent(); up; up = up->getParent())
         if (auto* scroll = dynamic_cast<ScrollView*>(up))
-            if (scroll->isTouchMoved())
-                return;
+            if (scroll->isTouchMoved()) return;
     if (m_onClick) {
         Ptr<Node> keep(this); // the handler may close the dialog holding this button
         ClickCallback callback = m_onClick;
@@ -135,8 +129,7 @@ void Panel::setBackGroundImage(const std::string& picture) {
 }
 
 void Panel::setBackGroundColor(const Color3B& color, uint8_t opacity) {
-    if (m_pColor)
-        m_pColor->removeFromParent();
+    if (m_pColor) m_pColor->removeFromParent();
     m_pColor = make<LayerColor>(color, opacity, getContentSize());
     m_pColor->setIgnoreAnchorPointForPosition(false);
     m_pColor->setAnchorPoint(Vec2(0.0f, 0.0f));
@@ -145,8 +138,7 @@ void Panel::setBackGroundColor(const Color3B& color, uint8_t opacity) {
 }
 
 void Panel::setTouchEnabled(bool enabled) {
-    if (enabled == isTouchEnabled())
-        return;
+    if (enabled == isTouchEnabled()) return;
     if (!enabled) {
         removeEventListener(m_pListener.get());
         m_pListener.reset();
@@ -162,8 +154,7 @@ void Panel::setTouchEnabled(bool enabled) {
 
 Ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& fntPath) {
     auto label = make<TextBMFont>();
-    if (!fntPath.empty())
-        label->setBMFontFilePath(fntPath);
+    if (!fntPath.empty()) label->setBMFontFilePath(fntPath);
     label->setString(text);
     return label;
 }
@@ -171,8 +162,7 @@ Ptr<TextBMFont> TextBMFont::create(const std::string& text, const std::string& f
 Ptr<Text> Text::create(const std::string& text, const std::string& font, float fontSize) {
     auto label = make<Text>();
     label->m_fFontSize = fontSize;
-    if (font.size() > 4 && font.compare(font.size() - 4, 4, ".fnt") == 0)
-        label->setBMFontFilePath(font);
+    if (font.size() > 4 && font.compare(font.size() - 4, 4, ".fnt") == 0) label->setBMFontFilePath(font);
     label->setString(text);
     return label;
 }

@@ -11,13 +11,11 @@ namespace {
 
 constexpr float kMinArea = 0.01f; // pixel area below which a cut-off piece is not worth drawing
 
-ClipPoint lerp(const ClipPoint& a, const ClipPoint& b, float t)
-{
+ClipPoint lerp(const ClipPoint& a, const ClipPoint& b, float t) {
     return ClipPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
 }
 
-DrawVertex lerp(const DrawVertex& a, const DrawVertex& b, float t)
-{
+DrawVertex lerp(const DrawVertex& a, const DrawVertex& b, float t) {
     DrawVertex v;
     v.x = a.x + (b.x - a.x) * t;
     v.y = a.y + (b.y - a.y) * t;
@@ -30,9 +28,7 @@ DrawVertex lerp(const DrawVertex& a, const DrawVertex& b, float t)
     return v;
 }
 
-template <class V>
-float signedArea(const V* p, int n)
-{
+template <class V> float signedArea(const V* p, int n) {
     float twice = 0.0f;
     for (int i = 0; i < n; ++i) {
         const V& a = p[i];
@@ -45,8 +41,8 @@ float signedArea(const V* p, int n)
 // Keeps the part of a convex polygon on one side of the line a -> b: the left side (inside of a
 // polygon with positive area) or, with keepOutside, the right side.
 template <class V>
-void cutHalf(const V* in, int n, std::vector<V>& out, const ClipPoint& a, const ClipPoint& b, bool keepOutside)
-{
+void cutHalf(const V* in, int n, std::vector<V>& out, const ClipPoint& a, const ClipPoint& b,
+             bool keepOutside) {
     out.clear();
     if (n < 3) {
         return;
@@ -77,9 +73,7 @@ void cutHalf(const V* in, int n, std::vector<V>& out, const ClipPoint& a, const 
     }
 }
 
-template <class V>
-bool insideConvex(const V& p, const ClipPoint* poly, int n)
-{
+template <class V> bool insideConvex(const V& p, const ClipPoint* poly, int n) {
     for (int i = 0; i < n; ++i) {
         const ClipPoint& a = poly[i];
         const ClipPoint& b = poly[(i + 1) % n];
@@ -92,14 +86,12 @@ bool insideConvex(const V& p, const ClipPoint* poly, int n)
 
 } // namespace
 
-void PolygonSet::clear()
-{
+void PolygonSet::clear() {
     m_vPoints.clear();
     m_vSpans.clear();
 }
 
-void PolygonSet::add(const ClipPoint* points, int n)
-{
+void PolygonSet::add(const ClipPoint* points, int n) {
     if (n < 3) {
         return;
     }
@@ -120,14 +112,12 @@ void PolygonSet::add(const ClipPoint* points, int n)
     m_vSpans.push_back(span);
 }
 
-void PolygonSet::addRect(float x0, float y0, float x1, float y1)
-{
+void PolygonSet::addRect(float x0, float y0, float x1, float y1) {
     const ClipPoint rect[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     add(rect, 4);
 }
 
-float PolygonSet::area() const
-{
+float PolygonSet::area() const {
     float total = 0.0f;
     for (int i = 0; i < size(); ++i) {
         total += std::fabs(signedArea(polygon(i), corners(i)));
@@ -135,16 +125,14 @@ float PolygonSet::area() const
     return total;
 }
 
-PolygonSet& ClipStack::level(int depth)
-{
+PolygonSet& ClipStack::level(int depth) {
     if (static_cast<int>(m_vLevels.size()) <= depth) {
         m_vLevels.resize(depth + 1);
     }
     return m_vLevels[depth];
 }
 
-void ClipStack::reset(float viewportWidth, float viewportHeight)
-{
+void ClipStack::reset(float viewportWidth, float viewportHeight) {
     m_fWidth = viewportWidth;
     m_fHeight = viewportHeight;
     m_nDepth = 0;
@@ -156,15 +144,13 @@ void ClipStack::reset(float viewportWidth, float viewportHeight)
 namespace {
 
 bool boxesMeet(float aMinX, float aMinY, float aMaxX, float aMaxY, float bMinX, float bMinY, float bMaxX,
-               float bMaxY)
-{
+               float bMaxY) {
     return aMinX < bMaxX && bMinX < aMaxX && aMinY < bMaxY && bMinY < aMaxY;
 }
 
 // Adds to out the convex pieces of a that lie outside b (a minus b).
 void subtract(const ClipPoint* a, int na, const ClipPoint* b, int nb, PolygonSet& out,
-              std::vector<ClipPoint>& rest, std::vector<ClipPoint>& next, std::vector<ClipPoint>& outside)
-{
+              std::vector<ClipPoint>& rest, std::vector<ClipPoint>& next, std::vector<ClipPoint>& outside) {
     rest.assign(a, a + na);
     for (int k = 0; k < nb && !rest.empty(); ++k) {
         const ClipPoint& p = b[k];
@@ -178,8 +164,7 @@ void subtract(const ClipPoint* a, int na, const ClipPoint* b, int nb, PolygonSet
 
 } // namespace
 
-void ClipStack::push(const PolygonSet& stencil, bool inverted)
-{
+void ClipStack::push(const PolygonSet& stencil, bool inverted) {
     level(m_nDepth + 1); // grow first: the references below must stay valid
     const PolygonSet& parent = m_vLevels[m_nDepth];
     PolygonSet& child = m_vLevels[m_nDepth + 1];
@@ -195,9 +180,10 @@ void ClipStack::push(const PolygonSet& stencil, bool inverted)
                 m_next.clear();
                 for (int p = 0; p < m_pieces.size(); ++p) {
                     const auto& pb = m_pieces.m_vSpans[p];
-                    if (boxesMeet(pb.minX, pb.minY, pb.maxX, pb.maxY, box.minX, box.minY, box.maxX, box.maxY)) {
-                        subtract(m_pieces.polygon(p), m_pieces.corners(p), stencil.polygon(s), stencil.corners(s),
-                                 m_next, m_vPolyA, m_vPolyB, m_vOutside);
+                    if (boxesMeet(pb.minX, pb.minY, pb.maxX, pb.maxY, box.minX, box.minY, box.maxX,
+                                  box.maxY)) {
+                        subtract(m_pieces.polygon(p), m_pieces.corners(p), stencil.polygon(s),
+                                 stencil.corners(s), m_next, m_vPolyA, m_vPolyB, m_vOutside);
                     } else {
                         m_next.add(m_pieces.polygon(p), m_pieces.corners(p));
                     }
@@ -222,8 +208,8 @@ void ClipStack::push(const PolygonSet& stencil, bool inverted)
                 for (int p = 0; p < m_pieces.size(); ++p) {
                     const auto& pb = m_pieces.m_vSpans[p];
                     if (boxesMeet(pb.minX, pb.minY, pb.maxX, pb.maxY, ub.minX, ub.minY, ub.maxX, ub.maxY)) {
-                        subtract(m_pieces.polygon(p), m_pieces.corners(p), m_union.polygon(u), m_union.corners(u),
-                                 m_next, m_vPolyA, m_vPolyB, m_vOutside);
+                        subtract(m_pieces.polygon(p), m_pieces.corners(p), m_union.polygon(u),
+                                 m_union.corners(u), m_next, m_vPolyA, m_vPolyB, m_vOutside);
                     } else {
                         m_next.add(m_pieces.polygon(p), m_pieces.corners(p));
                     }
@@ -245,8 +231,8 @@ void ClipStack::push(const PolygonSet& stencil, bool inverted)
                 const ClipPoint* cut = m_union.polygon(u);
                 const int nc = m_union.corners(u);
                 for (int k = 0; k < nc && !m_vPolyA.empty(); ++k) {
-                    cutHalf(m_vPolyA.data(), static_cast<int>(m_vPolyA.size()), m_vPolyB, cut[k], cut[(k + 1) % nc],
-                            false);
+                    cutHalf(m_vPolyA.data(), static_cast<int>(m_vPolyA.size()), m_vPolyB, cut[k],
+                            cut[(k + 1) % nc], false);
                     m_vPolyA.swap(m_vPolyB);
                 }
                 child.add(m_vPolyA.data(), static_cast<int>(m_vPolyA.size()));
@@ -256,15 +242,14 @@ void ClipStack::push(const PolygonSet& stencil, bool inverted)
     ++m_nDepth;
 }
 
-void ClipStack::pop()
-{
+void ClipStack::pop() {
     if (m_nDepth > 0) {
         --m_nDepth;
     }
 }
 
-void ClipStack::draw(RenderQueue& queue, SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners, int n)
-{
+void ClipStack::draw(RenderQueue& queue, SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners,
+                     int n) {
     if (m_nDepth == 0) {
         queue.addPolygon(texture, blend, corners, n);
         return;
@@ -296,10 +281,12 @@ void ClipStack::draw(RenderQueue& queue, SDL_Texture* texture, SDL_BlendMode ble
         }
         m_vCutA.assign(corners, corners + n);
         for (int k = 0; k < np && !m_vCutA.empty(); ++k) {
-            cutHalf(m_vCutA.data(), static_cast<int>(m_vCutA.size()), m_vCutB, poly[k], poly[(k + 1) % np], false);
+            cutHalf(m_vCutA.data(), static_cast<int>(m_vCutA.size()), m_vCutB, poly[k], poly[(k + 1) % np],
+                    false);
             m_vCutA.swap(m_vCutB);
         }
-        if (m_vCutA.size() >= 3 && std::fabs(signedArea(m_vCutA.data(), static_cast<int>(m_vCutA.size()))) >= kMinArea) {
+        if (m_vCutA.size() >= 3 &&
+            std::fabs(signedArea(m_vCutA.data(), static_cast<int>(m_vCutA.size()))) >= kMinArea) {
             queue.addPolygon(texture, blend, m_vCutA.data(), static_cast<int>(m_vCutA.size()));
         }
     }

@@ -52,7 +52,8 @@ public:
     const PolygonSet& region() const { return m_vLevels[m_nDepth]; }
 
     // Queues a convex polygon cut to the current region.
-    void draw(RenderQueue& queue, SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners, int n);
+    void draw(RenderQueue& queue, SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners,
+              int n);
 
 private:
     PolygonSet& level(int depth);

@@ -5,14 +5,12 @@
 
 namespace zb {
 
-void DesignFit::setPolicy(Policy policy)
-{
+void DesignFit::setPolicy(Policy policy) {
     m_policy = policy;
     update();
 }
 
-void DesignFit::setTarget(float targetWidth, float targetHeight)
-{
+void DesignFit::setTarget(float targetWidth, float targetHeight) {
     // A zero-sized target (a minimised window) keeps the last usable mapping.
     if (targetWidth <= 0.0f || targetHeight <= 0.0f) {
         return;
@@ -22,8 +20,7 @@ void DesignFit::setTarget(float targetWidth, float targetHeight)
     update();
 }
 
-void DesignFit::update()
-{
+void DesignFit::update() {
     m_fScaleX = m_fTargetWidth / kDesignWidth;
     m_fScaleY = m_fTargetHeight / kDesignHeight;
     m_fOffsetX = 0.0f;
@@ -37,20 +34,17 @@ void DesignFit::update()
     }
 }
 
-void DesignFit::designToTarget(float x, float y, float& outX, float& outY) const
-{
+void DesignFit::designToTarget(float x, float y, float& outX, float& outY) const {
     outX = m_fOffsetX + x * m_fScaleX;
     outY = m_fOffsetY + (kDesignHeight - y) * m_fScaleY;
 }
 
-void DesignFit::targetToDesign(float x, float y, float& outX, float& outY) const
-{
+void DesignFit::targetToDesign(float x, float y, float& outX, float& outY) const {
     outX = (x - m_fOffsetX) / m_fScaleX;
     outY = kDesignHeight - (y - m_fOffsetY) / m_fScaleY;
 }
 
-bool DesignFit::containsTarget(float x, float y) const
-{
+bool DesignFit::containsTarget(float x, float y) const {
     return x >= m_fOffsetX && x <= m_fTargetWidth - m_fOffsetX && y >= m_fOffsetY &&
            y <= m_fTargetHeight - m_fOffsetY;
 }

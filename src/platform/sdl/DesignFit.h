@@ -16,9 +16,7 @@ public:
     static constexpr float kDesignHeight = 911.0f;
 
     DesignFit() = default;
-    DesignFit(float targetWidth, float targetHeight, Policy policy = Policy::ExactFit)
-        : m_policy(policy)
-    {
+    DesignFit(float targetWidth, float targetHeight, Policy policy = Policy::ExactFit) : m_policy(policy) {
         setTarget(targetWidth, targetHeight);
     }
 

@@ -18,8 +18,7 @@ namespace zb {
 
 DesktopLoop::DesktopLoop(View& view, LoopClient& client) : m_view(view), m_client(client) {}
 
-double DesktopLoop::displayInterval() const
-{
+double DesktopLoop::displayInterval() const {
     SDL_DisplayMode mode;
     SDL_Window* window = m_view.window();
     const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -29,21 +28,19 @@ double DesktopLoop::displayInterval() const
     return FramePacer::kFrameInterval;
 }
 
-double DesktopLoop::now() const
-{
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+double DesktopLoop::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void DesktopLoop::startAnimation()
-{
+void DesktopLoop::startAnimation() {
     if (!m_bAnimating) {
         m_bAnimating = true;
         m_pacer.restart(now());
     }
 }
 
-void DesktopLoop::dispatch(const InputEvent& event)
-{
+void DesktopLoop::dispatch(const InputEvent& event) {
     switch (event.kind) {
     case InputEvent::Kind::Quit:
         m_bQuit = true;
@@ -68,8 +65,7 @@ void DesktopLoop::dispatch(const InputEvent& event)
 }
 
 // Scripted drags enter as mouse events of the window, so they take the same way as a player's.
-void DesktopLoop::pushScriptedEvents()
-{
+void DesktopLoop::pushScriptedEvents() {
     m_vScripted.clear();
     m_script.eventsForFrame(m_nFrame, m_vScripted);
     const Uint32 windowId = m_view.window() ? SDL_GetWindowID(m_view.window()) : 0;
@@ -96,8 +92,7 @@ void DesktopLoop::pushScriptedEvents()
     }
 }
 
-bool DesktopLoop::runOnce()
-{
+bool DesktopLoop::runOnce() {
     const bool fixed = m_nFixedFrames > 0 || m_bFixedStep;
     if (m_bAnimating || fixed) {
         pushScriptedEvents();
@@ -168,8 +163,7 @@ bool DesktopLoop::runOnce()
     return true;
 }
 
-int DesktopLoop::run()
-{
+int DesktopLoop::run() {
     while (runOnce()) {
 #ifdef __EMSCRIPTEN__
         zembrilo_wait_for_frame();

@@ -5,25 +5,21 @@
 
 namespace zb {
 
-void FramePacer::setInterval(double seconds)
-{
+void FramePacer::setInterval(double seconds) {
     m_dInterval = seconds > 0.0 ? std::min(seconds, kLongestFrame) : kFrameInterval;
 }
 
-void FramePacer::start(double now)
-{
+void FramePacer::start(double now) {
     m_dLast = now - m_dInterval;
     m_dNextDue = now;
     m_bStarted = true;
 }
 
-void FramePacer::restart(double now)
-{
+void FramePacer::restart(double now) {
     start(now);
 }
 
-double FramePacer::beginFrame(double now)
-{
+double FramePacer::beginFrame(double now) {
     if (!m_bStarted) {
         start(now);
     }
@@ -35,8 +31,7 @@ double FramePacer::beginFrame(double now)
     return dt;
 }
 
-double FramePacer::waitAfterFrame(double now)
-{
+double FramePacer::waitAfterFrame(double now) {
     m_dNextDue += m_dInterval;
     if (m_dNextDue <= now) {
         // Late: start counting again from now rather than rushing frames to catch up.

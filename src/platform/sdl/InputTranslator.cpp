@@ -7,16 +7,14 @@ namespace zb {
 
 namespace {
 
-InputEvent touch(InputEvent::Kind kind, const DesignFit& window, float windowX, float windowY)
-{
+InputEvent touch(InputEvent::Kind kind, const DesignFit& window, float windowX, float windowY) {
     InputEvent e;
     e.kind = kind;
     window.targetToDesign(windowX, windowY, e.x, e.y);
     return e;
 }
 
-InputEvent simple(InputEvent::Kind kind)
-{
+InputEvent simple(InputEvent::Kind kind) {
     InputEvent e;
     e.kind = kind;
     return e;
@@ -24,8 +22,7 @@ InputEvent simple(InputEvent::Kind kind)
 
 } // namespace
 
-int InputTranslator::lifecycle(bool wasBackground, InputEvent* out)
-{
+int InputTranslator::lifecycle(bool wasBackground, InputEvent* out) {
     bool nowBackground = isInBackground();
     if (nowBackground == wasBackground) {
         return 0;
@@ -43,8 +40,7 @@ int InputTranslator::lifecycle(bool wasBackground, InputEvent* out)
     return n;
 }
 
-int InputTranslator::translate(const SDL_Event& event, const DesignFit& window, InputEvent* out)
-{
+int InputTranslator::translate(const SDL_Event& event, const DesignFit& window, InputEvent* out) {
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||

@@ -11,7 +11,17 @@ union SDL_Event;
 namespace zb {
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, Background, Foreground, Resized, Quit };
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        BackKey,
+        Background,
+        Foreground,
+        Resized,
+        Quit
+    };
     Kind kind = Kind::Quit;
     float x = 0.0f; // design points, for touches
     float y = 0.0f;

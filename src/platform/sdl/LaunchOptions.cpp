@@ -10,8 +10,7 @@ namespace zb {
 
 namespace {
 
-bool toInt(const char* text, long low, long high, long& out)
-{
+bool toInt(const char* text, long low, long high, long& out) {
     if (!text || !*text) {
         return false;
     }
@@ -25,18 +24,17 @@ bool toInt(const char* text, long low, long high, long& out)
     return true;
 }
 
-bool parseDrag(const char* text, ScriptedDrag& drag)
-{
+bool parseDrag(const char* text, ScriptedDrag& drag) {
     char tail = 0;
     // %c catches anything after the last number.
-    return std::sscanf(text, "%d:%f,%f:%f,%f%c", &drag.frame, &drag.x0, &drag.y0, &drag.x1, &drag.y1, &tail) == 5 &&
+    return std::sscanf(text, "%d:%f,%f:%f,%f%c", &drag.frame, &drag.x0, &drag.y0, &drag.x1, &drag.y1,
+                       &tail) == 5 &&
            drag.frame >= 0;
 }
 
 } // namespace
 
-const char* launchUsage()
-{
+const char* launchUsage() {
     return "usage: zembrilo [--level N | --level-file PATH] [--screenshot FILE] [--frames N] [--assets DIR]\n"
            "                [--store PATH] [--size WxH]\n"
            "                [--letterbox] [--software] [--hidden] [--seed S] [--drag FRAME:X0,Y0:X1,Y1]...\n"
@@ -45,8 +43,7 @@ const char* launchUsage()
 }
 
 bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, LaunchOptions& out,
-                        std::string& error)
-{
+                        std::string& error) {
     out = LaunchOptions();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -87,27 +84,27 @@ bool parseLaunchOptions(int argc, const char* const* argv, int levelCount, Launc
                 return false;
             }
             out.seed = n;
-        } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" || arg == "--level-file" ||
-                   arg == "--store" || arg == "--memory-report" || arg == "--dump-draw" || arg == "--script" ||
-                   arg == "--record") {
+        } else if (arg == "--screenshot" || arg == "--assets" || arg == "--dump-board" ||
+                   arg == "--level-file" || arg == "--store" || arg == "--memory-report" ||
+                   arg == "--dump-draw" || arg == "--script" || arg == "--record") {
             if (!needValue()) {
                 return false;
             }
-            std::string& target = arg == "--screenshot"   ? out.screenshot
-                                  : arg == "--assets"     ? out.assetRoot
-                                  : arg == "--dump-board" ? out.boardDump
-                                  : arg == "--store"      ? out.store
+            std::string& target = arg == "--screenshot"      ? out.screenshot
+                                  : arg == "--assets"        ? out.assetRoot
+                                  : arg == "--dump-board"    ? out.boardDump
+                                  : arg == "--store"         ? out.store
                                   : arg == "--memory-report" ? out.memoryReport
                                   : arg == "--dump-draw"     ? out.drawDump
                                   : arg == "--script"        ? out.script
                                   : arg == "--record"        ? out.record
-                                                          : out.levelFile;
+                                                             : out.levelFile;
             target = value;
         } else if (arg == "--size") {
             int w = 0, h = 0;
             char tail = 0;
-            if (!needValue() || std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 ||
-                h > 16384) {
+            if (!needValue() || std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
+                w > 16384 || h > 16384) {
                 error = error.empty() ? "--size takes WIDTHxHEIGHT, for example 512x911" : error;
                 return false;
             }

@@ -9,8 +9,7 @@ namespace zb {
 
 namespace {
 
-void toPixels(const QuadTransform& m, const DesignFit& fit, float x, float y, float& px, float& py)
-{
+void toPixels(const QuadTransform& m, const DesignFit& fit, float x, float y, float& px, float& py) {
     fit.designToTarget(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty, px, py);
 }
 
@@ -18,28 +17,24 @@ void toPixels(const QuadTransform& m, const DesignFit& fit, float x, float y, fl
 
 Painter::Painter(SDL_Renderer* renderer) : m_pRenderer(renderer) {}
 
-void Painter::begin(const DesignFit& fit)
-{
+void Painter::begin(const DesignFit& fit) {
     m_fit = fit;
     m_queue.clear();
     m_clips.reset(fit.targetWidth(), fit.targetHeight());
     m_nQuads = 0;
 }
 
-void Painter::end()
-{
+void Painter::end() {
     m_queue.flush(m_pRenderer);
 }
 
-void Painter::submit(SDL_Texture* texture, bool additive, const DrawVertex* corners, int n)
-{
+void Painter::submit(SDL_Texture* texture, bool additive, const DrawVertex* corners, int n) {
     ++m_nQuads;
     m_clips.draw(m_queue, texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, corners, n);
 }
 
 void Painter::drawFrame(SDL_Texture* texture, const FrameRegion& frame, const QuadTransform& nodeToWorld,
-                        const QuadColor& color, bool flipX, bool flipY, float fraction, bool additive)
-{
+                        const QuadColor& color, bool flipX, bool flipY, float fraction, bool additive) {
     if (!texture || color.a <= 0.0f || fraction <= 0.0f) {
         return;
     }
@@ -62,8 +57,8 @@ void Painter::drawFrame(SDL_Texture* texture, const FrameRegion& frame, const Qu
 }
 
 void Painter::drawFrameCut(SDL_Texture* texture, const FrameRegion& frame, const QuadTransform& nodeToWorld,
-                           const QuadColor& color, bool flipX, bool flipY, float x0, float y0, float x1, float y1)
-{
+                           const QuadColor& color, bool flipX, bool flipY, float x0, float y0, float x1,
+                           float y1) {
     if (!texture || color.a <= 0.0f || x1 <= x0 || y1 <= y0) {
         return;
     }
@@ -76,10 +71,9 @@ void Painter::drawFrameCut(SDL_Texture* texture, const FrameRegion& frame, const
     submit(texture, false, out, 4);
 }
 
-void Painter::drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx, float sy,
-                              float sw, float sh, const QuadTransform& nodeToWorld, float x0, float y0, float x1,
-                              float y1, const QuadColor& color, bool additive)
-{
+void Painter::drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx,
+                              float sy, float sw, float sh, const QuadTransform& nodeToWorld, float x0,
+                              float y0, float x1, float y1, const QuadColor& color, bool additive) {
     if (!texture || color.a <= 0.0f || textureWidth <= 0.0f || textureHeight <= 0.0f) {
         return;
     }
@@ -99,14 +93,14 @@ void Painter::drawTexturePart(SDL_Texture* texture, float textureWidth, float te
     submit(texture, additive, out, 4);
 }
 
-void Painter::drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1, const QuadColor& color)
-{
+void Painter::drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1,
+                       const QuadColor& color) {
     const float xy[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
     drawPolygon(nodeToWorld, xy, 4, color);
 }
 
-void Painter::drawPolygon(const QuadTransform& nodeToWorld, const float* xy, int corners, const QuadColor& color)
-{
+void Painter::drawPolygon(const QuadTransform& nodeToWorld, const float* xy, int corners,
+                          const QuadColor& color) {
     if (color.a <= 0.0f || corners < 3) {
         return;
     }
@@ -123,13 +117,11 @@ void Painter::drawPolygon(const QuadTransform& nodeToWorld, const float* xy, int
     submit(nullptr, false, out, corners);
 }
 
-void Painter::beginStencil()
-{
+void Painter::beginStencil() {
     m_stencil.clear();
 }
 
-void Painter::addStencilRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1)
-{
+void Painter::addStencilRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1) {
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
     ClipPoint p[4];
     for (int i = 0; i < 4; ++i) {
@@ -138,13 +130,11 @@ void Painter::addStencilRect(const QuadTransform& nodeToWorld, float x0, float y
     m_stencil.add(p, 4);
 }
 
-void Painter::pushStencil(bool inverted)
-{
+void Painter::pushStencil(bool inverted) {
     m_clips.push(m_stencil, inverted);
 }
 
-void Painter::popStencil()
-{
+void Painter::popStencil() {
     m_clips.pop();
 }
 

@@ -30,11 +30,12 @@ public:
                       const QuadColor& color, bool flipX, bool flipY, float x0, float y0, float x1, float y1);
     // A rectangle of texture pixels (sx, sy, sw, sh; rows downwards) drawn on a node-space
     // rectangle (glyphs of a label).
-    void drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx, float sy, float sw,
-                         float sh, const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1,
-                         const QuadColor& color, bool additive = false);
+    void drawTexturePart(SDL_Texture* texture, float textureWidth, float textureHeight, float sx, float sy,
+                         float sw, float sh, const QuadTransform& nodeToWorld, float x0, float y0, float x1,
+                         float y1, const QuadColor& color, bool additive = false);
     // A flat rectangle in the node's space.
-    void drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1, const QuadColor& color);
+    void drawRect(const QuadTransform& nodeToWorld, float x0, float y0, float x1, float y1,
+                  const QuadColor& color);
     // A flat convex polygon in the node's space (corners as x, y pairs).
     void drawPolygon(const QuadTransform& nodeToWorld, const float* xy, int corners, const QuadColor& color);
 

@@ -12,23 +12,20 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 constexpr int kGlOne = 1; // a destination factor of one: the effect adds light
 
 // A small generator of our own; xorshift32.
-float unit(uint32_t& state)
-{
+float unit(uint32_t& state) {
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
     return static_cast<float>(state & 0xffffff) / static_cast<float>(0x1000000); // 0 .. 1
 }
 
-float spread(uint32_t& state)
-{
+float spread(uint32_t& state) {
     return unit(state) * 2.0f - 1.0f; // -1 .. 1
 }
 
 } // namespace
 
-ParticlePainter::Field& ParticlePainter::field(ParticleSystem& system)
-{
+ParticlePainter::Field& ParticlePainter::field(ParticleSystem& system) {
     auto found = m_mFields.find(&system);
     if (found != m_mFields.end()) {
         return *found->second;
@@ -50,8 +47,7 @@ ParticlePainter::Field& ParticlePainter::field(ParticleSystem& system)
     return *m_mFields.emplace(&system, std::move(f)).first->second;
 }
 
-void ParticlePainter::emit(Field& f, const ParticleConfig& c, float ex, float ey)
-{
+void ParticlePainter::emit(Field& f, const ParticleConfig& c, float ex, float ey) {
     Particle p;
     uint32_t& r = f.random;
     p.life = std::max(0.0f, c.lifespan + c.lifespanVariance * spread(r));
@@ -63,13 +59,16 @@ void ParticlePainter::emit(Field& f, const ParticleConfig& c, float ex, float ey
     p.startX = ex;
     p.startY = ey;
     for (int i = 0; i < 4; ++i) {
-        const float start = std::min(1.0f, std::max(0.0f, c.startColor[i] + c.startColorVariance[i] * spread(r)));
-        const float end = std::min(1.0f, std::max(0.0f, c.finishColor[i] + c.finishColorVariance[i] * spread(r)));
+        const float start =
+            std::min(1.0f, std::max(0.0f, c.startColor[i] + c.startColorVariance[i] * spread(r)));
+        const float end =
+            std::min(1.0f, std::max(0.0f, c.finishColor[i] + c.finishColorVariance[i] * spread(r)));
         p.colour[i] = start;
         p.deltaColour[i] = (end - start) / p.life;
     }
     p.size = std::max(0.0f, c.startSize + c.startSizeVariance * spread(r));
-    const float endSize = c.finishSize < 0.0f ? p.size : std::max(0.0f, c.finishSize + c.finishSizeVariance * spread(r));
+    const float endSize =
+        c.finishSize < 0.0f ? p.size : std::max(0.0f, c.finishSize + c.finishSizeVariance * spread(r));
     p.deltaSize = (endSize - p.size) / p.life;
     p.rotation = c.startSpin + c.startSpinVariance * spread(r);
     p.deltaRotation = (c.finishSpin + c.finishSpinVariance * spread(r) - p.rotation) / p.life;
@@ -92,8 +91,8 @@ void ParticlePainter::emit(Field& f, const ParticleConfig& c, float ex, float ey
     f.particles.push_back(p);
 }
 
-void ParticlePainter::advance(Field& f, const ParticleConfig& c, double dtSeconds, float ex, float ey, bool emitting)
-{
+void ParticlePainter::advance(Field& f, const ParticleConfig& c, double dtSeconds, float ex, float ey,
+                              bool emitting) {
     const float dt = static_cast<float>(dtSeconds);
     // Particles age and move first; the ones born this frame start where the emitter is now.
     size_t alive = 0;
@@ -135,8 +134,8 @@ void ParticlePainter::advance(Field& f, const ParticleConfig& c, double dtSecond
         f.emitCredit = 0.0f;
         return;
     }
-    const float rate = c.emissionRate > 0.0f ? c.emissionRate
-                                             : (c.lifespan > 0.0f ? c.maxParticles / c.lifespan : 0.0f);
+    const float rate =
+        c.emissionRate > 0.0f ? c.emissionRate : (c.lifespan > 0.0f ? c.maxParticles / c.lifespan : 0.0f);
     f.emitCredit += rate * dt;
     while (f.emitCredit >= 1.0f) {
         f.emitCredit -= 1.0f;
@@ -146,8 +145,7 @@ void ParticlePainter::advance(Field& f, const ParticleConfig& c, double dtSecond
     }
 }
 
-void ParticlePainter::draw(ParticleSystem& system, const AffineTransform& toWorld, float opacity)
-{
+void ParticlePainter::draw(ParticleSystem& system, const AffineTransform& toWorld, float opacity) {
     Field& f = field(system);
     f.seenFrame = m_nFrame;
     const ParticleConfig& c = system.getConfig();
@@ -188,16 +186,15 @@ void ParticlePainter::draw(ParticleSystem& system, const AffineTransform& toWorl
         m.ty = p.y;
         const QuadColor colour{p.colour[0], p.colour[1], p.colour[2], p.colour[3] * opacity};
         if (texture) {
-            m_painter.drawTexturePart(texture, f.textureWidth, f.textureHeight, 0, 0, f.textureWidth, f.textureHeight,
-                                      m, -half, -half, half, half, colour, additive);
+            m_painter.drawTexturePart(texture, f.textureWidth, f.textureHeight, 0, 0, f.textureWidth,
+                                      f.textureHeight, m, -half, -half, half, half, colour, additive);
         } else {
             m_painter.drawRect(m, -half, -half, half, half, colour);
         }
     }
 }
 
-void ParticlePainter::endFrame()
-{
+void ParticlePainter::endFrame() {
     for (auto it = m_mFields.begin(); it != m_mFields.end();) {
         if (it->second->seenFrame != m_nFrame) {
             it = m_mFields.erase(it);
@@ -208,8 +205,8 @@ void ParticlePainter::endFrame()
     ++m_nFrame;
 }
 
-const std::vector<ParticlePainter::Particle>* ParticlePainter::particlesOf(const ParticleSystem* system) const
-{
+const std::vector<ParticlePainter::Particle>*
+ParticlePainter::particlesOf(const ParticleSystem* system) const {
     auto found = m_mFields.find(system);
     return found == m_mFields.end() ? nullptr : &found->second->particles;
 }

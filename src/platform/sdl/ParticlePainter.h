@@ -20,8 +20,8 @@ namespace zb {
 class ParticlePainter final {
 public:
     struct Particle {
-        float x = 0, y = 0;        // world (design) points where they do not follow the emitter
-        float vx = 0, vy = 0;      // gravity mode: velocity
+        float x = 0, y = 0;   // world (design) points where they do not follow the emitter
+        float vx = 0, vy = 0; // gravity mode: velocity
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0; // radius mode
         float startX = 0, startY = 0;

@@ -8,10 +8,10 @@
 
 namespace zb {
 
-PictureBook::PictureBook(TextureCache& textures, Finder finder) : m_textures(textures), m_finder(std::move(finder)) {}
+PictureBook::PictureBook(TextureCache& textures, Finder finder)
+    : m_textures(textures), m_finder(std::move(finder)) {}
 
-PictureBook::Source PictureBook::sourceOf(const SpriteFrame& frame)
-{
+PictureBook::Source PictureBook::sourceOf(const SpriteFrame& frame) {
     Source out;
     const float scale = frame.getDesignScale() > 0.0f ? frame.getDesignScale() : 1.0f;
     out.textureFile = frame.getTextureFile();
@@ -29,8 +29,7 @@ PictureBook::Source PictureBook::sourceOf(const SpriteFrame& frame)
     return out;
 }
 
-bool PictureBook::findInFrameCache(const std::string& name, Source& out)
-{
+bool PictureBook::findInFrameCache(const std::string& name, Source& out) {
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     if (!frames.hasSpriteFrame(name)) {
         if (FileUtils::getInstance().isFileExist(name)) {
@@ -48,16 +47,14 @@ bool PictureBook::findInFrameCache(const std::string& name, Source& out)
     return true;
 }
 
-const PictureBook::Picture& PictureBook::refreshed(Picture& picture)
-{
+const PictureBook::Picture& PictureBook::refreshed(Picture& picture) {
     if (picture.page) {
         picture.texture = m_textures.textureOf(*picture.page);
     }
     return picture;
 }
 
-const PictureBook::Picture& PictureBook::get(const std::string& name)
-{
+const PictureBook::Picture& PictureBook::get(const std::string& name) {
     auto found = m_mByName.find(name);
     if (found != m_mByName.end()) {
         return refreshed(*found->second);
@@ -69,10 +66,11 @@ const PictureBook::Picture& PictureBook::get(const std::string& name)
         if (page.texture) {
             picture->texture = page.texture;
             picture->page = &page;
-            picture->frame = source.frame.width > 0.0f
-                                 ? source.frame
-                                 : FrameRegion::wholeTexture(static_cast<float>(page.width),
-                                                             static_cast<float>(page.height), kPictureFileScale);
+            picture->frame =
+                source.frame.width > 0.0f
+                    ? source.frame
+                    : FrameRegion::wholeTexture(static_cast<float>(page.width),
+                                                static_cast<float>(page.height), kPictureFileScale);
             picture->frame.textureWidth = static_cast<float>(page.width);
             picture->frame.textureHeight = static_cast<float>(page.height);
         }
@@ -80,8 +78,7 @@ const PictureBook::Picture& PictureBook::get(const std::string& name)
     return *m_mByName.emplace(name, std::move(picture)).first->second;
 }
 
-const PictureBook::Picture& PictureBook::get(const char* staticName)
-{
+const PictureBook::Picture& PictureBook::get(const char* staticName) {
     auto found = m_mByPointer.find(staticName);
     if (found != m_mByPointer.end()) {
         return refreshed(*found->second);
@@ -92,8 +89,7 @@ const PictureBook::Picture& PictureBook::get(const char* staticName)
     return *picture;
 }
 
-void PictureBook::clear()
-{
+void PictureBook::clear() {
     m_mByPointer.clear();
     m_mByName.clear();
 }

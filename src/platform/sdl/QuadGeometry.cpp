@@ -6,8 +6,7 @@
 
 namespace zb {
 
-FrameRegion FrameRegion::wholeTexture(float width, float height, float designScale)
-{
+FrameRegion FrameRegion::wholeTexture(float width, float height, float designScale) {
     FrameRegion f;
     f.width = width;
     f.height = height;
@@ -19,8 +18,7 @@ FrameRegion FrameRegion::wholeTexture(float width, float height, float designSca
     return f;
 }
 
-NodeQuad frameQuad(const FrameRegion& frame, bool flipX, bool flipY)
-{
+NodeQuad frameQuad(const FrameRegion& frame, bool flipX, bool flipY) {
     const float s = frame.designScale > 0.0f ? frame.designScale : 1.0f;
     const float cw = frame.sourceWidth / s, ch = frame.sourceHeight / s;
     const float w = frame.width / s, h = frame.height / s;
@@ -73,8 +71,7 @@ NodeQuad frameQuad(const FrameRegion& frame, bool flipX, bool flipY)
 
 namespace {
 
-DrawVertex mix(const DrawVertex& a, const DrawVertex& b, float t)
-{
+DrawVertex mix(const DrawVertex& a, const DrawVertex& b, float t) {
     DrawVertex v = a;
     v.x = a.x + (b.x - a.x) * t;
     v.y = a.y + (b.y - a.y) * t;
@@ -85,8 +82,7 @@ DrawVertex mix(const DrawVertex& a, const DrawVertex& b, float t)
 
 } // namespace
 
-NodeQuad cropFromLeft(const NodeQuad& quad, float fraction)
-{
+NodeQuad cropFromLeft(const NodeQuad& quad, float fraction) {
     const float t = std::min(1.0f, std::max(0.0f, fraction));
     NodeQuad q = quad;
     q.corner[1] = mix(quad.corner[0], quad.corner[1], t);
@@ -94,8 +90,7 @@ NodeQuad cropFromLeft(const NodeQuad& quad, float fraction)
     return q;
 }
 
-NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1)
-{
+NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1) {
     const DrawVertex& ll = quad.corner[0];
     const DrawVertex& lr = quad.corner[1];
     const DrawVertex& ul = quad.corner[3];
@@ -119,8 +114,7 @@ NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1
 }
 
 void placeQuad(const NodeQuad& quad, const QuadTransform& m, const DesignFit& fit, const QuadColor& color,
-               DrawVertex out[4])
-{
+               DrawVertex out[4]) {
     for (int i = 0; i < 4; ++i) {
         const DrawVertex& c = quad.corner[i];
         const float wx = m.a * c.x + m.c * c.y + m.tx;

@@ -15,9 +15,9 @@ struct QuadTransform {
 // Where a picture lies on its texture, as an atlas frame list states it. Pixel values are texture
 // pixels; designScale pixels make one design point (2 for pictures made at twice the design size).
 struct FrameRegion {
-    float x = 0.0f, y = 0.0f;          // upper left corner of the stored picture in the texture
-    float width = 0.0f, height = 0.0f; // the picture's own size (before any rotation in the atlas)
-    bool rotated = false;              // stored turned a quarter anticlockwise: covers height x width
+    float x = 0.0f, y = 0.0f;             // upper left corner of the stored picture in the texture
+    float width = 0.0f, height = 0.0f;    // the picture's own size (before any rotation in the atlas)
+    bool rotated = false;                 // stored turned a quarter anticlockwise: covers height x width
     float offsetX = 0.0f, offsetY = 0.0f; // trimmed picture's centre minus the original's (y up)
     float sourceWidth = 0.0f, sourceHeight = 0.0f; // original (untrimmed) size
     float designScale = 1.0f;
@@ -53,7 +53,7 @@ NodeQuad cropFromLeft(const NodeQuad& quad, float fraction);
 NodeQuad cropToRect(const NodeQuad& quad, float x0, float y0, float x1, float y1);
 
 // Places a node-space quad in renderer pixels with a colour.
-void placeQuad(const NodeQuad& quad, const QuadTransform& nodeToWorld, const DesignFit& fit, const QuadColor& color,
-               DrawVertex out[4]);
+void placeQuad(const NodeQuad& quad, const QuadTransform& nodeToWorld, const DesignFit& fit,
+               const QuadColor& color, DrawVertex out[4]);
 
 } // namespace zb

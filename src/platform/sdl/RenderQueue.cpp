@@ -8,13 +8,11 @@ namespace zb {
 
 namespace {
 
-Uint8 toByte(float c)
-{
+Uint8 toByte(float c) {
     return static_cast<Uint8>(std::lround(std::min(1.0f, std::max(0.0f, c)) * 255.0f));
 }
 
-SDL_Vertex toVertex(const DrawVertex& c)
-{
+SDL_Vertex toVertex(const DrawVertex& c) {
     SDL_Vertex v;
     v.position.x = c.x;
     v.position.y = c.y;
@@ -27,8 +25,7 @@ SDL_Vertex toVertex(const DrawVertex& c)
     return v;
 }
 
-bool near(float a, float b)
-{
+bool near(float a, float b) {
     return std::fabs(a - b) < 1e-4f;
 }
 
@@ -37,10 +34,10 @@ bool near(float a, float b)
 // An upright rectangle whose texture runs across it (u along the screen's y): a quarter-turned
 // picture. The software renderer copies upright rectangles as whole blocks and gets such a turn
 // wrong in some directions, so these are drawn as four triangles around the centre instead.
-bool RenderQueue::isTurnedRectangle(const DrawVertex* c)
-{
-    const bool upright = (near(c[0].x, c[1].x) && near(c[1].y, c[2].y) && near(c[2].x, c[3].x) && near(c[3].y, c[0].y)) ||
-                         (near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x));
+bool RenderQueue::isTurnedRectangle(const DrawVertex* c) {
+    const bool upright =
+        (near(c[0].x, c[1].x) && near(c[1].y, c[2].y) && near(c[2].x, c[3].x) && near(c[3].y, c[0].y)) ||
+        (near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x));
     if (!upright) {
         return false;
     }
@@ -50,8 +47,7 @@ bool RenderQueue::isTurnedRectangle(const DrawVertex* c)
     return edgeAlongX != textureAlongU;
 }
 
-void RenderQueue::addTurnedRectangle(Batch& batch, const DrawVertex* c)
-{
+void RenderQueue::addTurnedRectangle(Batch& batch, const DrawVertex* c) {
     const int base = batch.vertexCount;
     DrawVertex centre;
     centre.x = (c[0].x + c[2].x) * 0.5f;
@@ -75,22 +71,21 @@ void RenderQueue::addTurnedRectangle(Batch& batch, const DrawVertex* c)
     batch.indexCount += 12;
 }
 
-void RenderQueue::clear()
-{
+void RenderQueue::clear() {
     m_vVertices.clear();
     m_vIndices.clear();
     m_vBatches.clear();
     m_vShapes.clear();
 }
 
-void RenderQueue::addPolygon(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners, int n)
-{
+void RenderQueue::addPolygon(SDL_Texture* texture, SDL_BlendMode blend, const DrawVertex* corners, int n) {
     if (n < 3) {
         return;
     }
     if (m_vBatches.empty() || m_vBatches.back().texture != texture || m_vBatches.back().blend != blend) {
         m_vBatches.push_back(Batch{texture, blend, static_cast<int>(m_vVertices.size()), 0,
-                                   static_cast<int>(m_vIndices.size()), 0, static_cast<int>(m_vShapes.size()), 0});
+                                   static_cast<int>(m_vIndices.size()), 0, static_cast<int>(m_vShapes.size()),
+                                   0});
     }
     Batch& batch = m_vBatches.back();
     const int base = batch.vertexCount;
@@ -103,8 +98,7 @@ void RenderQueue::addPolygon(SDL_Texture* texture, SDL_BlendMode blend, const Dr
     ++batch.shapeCount;
 }
 
-void RenderQueue::addShape(Batch& batch, int base, const DrawVertex* corners, int n)
-{
+void RenderQueue::addShape(Batch& batch, int base, const DrawVertex* corners, int n) {
     if (n == 4 && batch.texture && isTurnedRectangle(corners)) {
         addTurnedRectangle(batch, corners);
         return;
@@ -123,13 +117,14 @@ void RenderQueue::addShape(Batch& batch, int base, const DrawVertex* corners, in
 }
 
 // An upright rectangle, its texture upright too, of one colour.
-bool RenderQueue::asBlock(const DrawVertex* c, int n, Shape& shape)
-{
+bool RenderQueue::asBlock(const DrawVertex* c, int n, Shape& shape) {
     if (n != 4) {
         return false;
     }
-    const bool edgesXY = near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x);
-    const bool edgesYX = near(c[0].x, c[1].x) && near(c[1].y, c[2].y) && near(c[2].x, c[3].x) && near(c[3].y, c[0].y);
+    const bool edgesXY =
+        near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x);
+    const bool edgesYX =
+        near(c[0].x, c[1].x) && near(c[1].y, c[2].y) && near(c[2].x, c[3].x) && near(c[3].y, c[0].y);
     if (!edgesXY && !edgesYX) {
         return false;
     }
@@ -167,8 +162,7 @@ bool RenderQueue::asBlock(const DrawVertex* c, int n, Shape& shape)
     return true;
 }
 
-int RenderQueue::flushAsBlocks(SDL_Renderer* renderer, const Batch& batch)
-{
+int RenderQueue::flushAsBlocks(SDL_Renderer* renderer, const Batch& batch) {
     int calls = 0;
     int tw = 1, th = 1;
     if (batch.texture) {
@@ -206,10 +200,12 @@ int RenderQueue::flushAsBlocks(SDL_Renderer* renderer, const Batch& batch)
         const SDL_Rect src{static_cast<int>(std::lround(su0 * tw)), static_cast<int>(std::lround(sv0 * th)),
                            std::max(1, static_cast<int>(std::lround((su1 - su0) * tw))),
                            std::max(1, static_cast<int>(std::lround((sv1 - sv0) * th)))};
-        const int flip = (shape.u0 > shape.u1 ? SDL_FLIP_HORIZONTAL : 0) | (shape.v0 > shape.v1 ? SDL_FLIP_VERTICAL : 0);
+        const int flip =
+            (shape.u0 > shape.u1 ? SDL_FLIP_HORIZONTAL : 0) | (shape.v0 > shape.v1 ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(batch.texture, shape.colour.r, shape.colour.g, shape.colour.b);
         SDL_SetTextureAlphaMod(batch.texture, shape.colour.a);
-        SDL_RenderCopyExF(renderer, batch.texture, &src, &shape.dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer, batch.texture, &src, &shape.dst, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         ++calls;
     }
     if (batch.texture) {
@@ -219,15 +215,14 @@ int RenderQueue::flushAsBlocks(SDL_Renderer* renderer, const Batch& batch)
     return calls;
 }
 
-void RenderQueue::flush(SDL_Renderer* renderer)
-{
+void RenderQueue::flush(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     flush(renderer, software);
 }
 
-void RenderQueue::flush(SDL_Renderer* renderer, bool blocks)
-{
+void RenderQueue::flush(SDL_Renderer* renderer, bool blocks) {
     m_nLastDrawCalls = 0;
     for (const Batch& batch : m_vBatches) {
         if (batch.texture) {

@@ -17,15 +17,13 @@ namespace zb {
 
 namespace {
 
-QuadColor tint(const Color3B& c, float opacity)
-{
+QuadColor tint(const Color3B& c, float opacity) {
     return QuadColor{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity};
 }
 
 } // namespace
 
-QuadTransform SceneRenderer::toQuad(const AffineTransform& t)
-{
+QuadTransform SceneRenderer::toQuad(const AffineTransform& t) {
     QuadTransform q;
     q.a = t.a;
     q.b = t.b;
@@ -36,23 +34,23 @@ QuadTransform SceneRenderer::toQuad(const AffineTransform& t)
     return q;
 }
 
-void SceneRenderer::drawTree(Node* root)
-{
+void SceneRenderer::drawTree(Node* root) {
     if (!root) {
         return;
     }
-    const AffineTransform parent = root->getParent() ? root->getParent()->getNodeToWorldTransform() : AffineTransform();
+    const AffineTransform parent =
+        root->getParent() ? root->getParent()->getNodeToWorldTransform() : AffineTransform();
     const float parentOpacity = root->getParent() ? root->getParent()->getDisplayedOpacity() / 255.0f : 1.0f;
     visit(root, parent, parentOpacity, true);
 }
 
-void SceneRenderer::drawDirector(Director& director)
-{
+void SceneRenderer::drawDirector(Director& director) {
     drawTree(director.getRunningScene());
     const uint8_t fade = director.getFadeOpacity();
     if (fade > 0) {
         const Size size = director.getWinSize();
-        m_painter.drawRect(QuadTransform(), 0, 0, size.width, size.height, tint(director.getFadeColor(), fade / 255.0f));
+        m_painter.drawRect(QuadTransform(), 0, 0, size.width, size.height,
+                           tint(director.getFadeColor(), fade / 255.0f));
         if (m_pRecord) {
             DrawRecord r;
             r.kind = "rect";
@@ -65,8 +63,8 @@ void SceneRenderer::drawDirector(Director& director)
     }
 }
 
-void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, float parentOpacity, bool parentCascades)
-{
+void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, float parentOpacity,
+                          bool parentCascades) {
     if (!node->isVisible()) {
         return;
     }
@@ -112,8 +110,7 @@ void SceneRenderer::visit(Node* node, const AffineTransform& parentToWorld, floa
     }
 }
 
-void SceneRenderer::addStencil(Node* node, const AffineTransform& parentToWorld)
-{
+void SceneRenderer::addStencil(Node* node, const AffineTransform& parentToWorld) {
     // The stencil's shape is the union of the content rectangles of its visible nodes.
     if (!node->isVisible()) {
         return;
@@ -128,8 +125,7 @@ void SceneRenderer::addStencil(Node* node, const AffineTransform& parentToWorld)
     }
 }
 
-void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, float opacity)
-{
+void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, float opacity) {
     if (opacity <= 0.0f) {
         return;
     }
@@ -140,8 +136,7 @@ void SceneRenderer::drawContent(Node* node, const AffineTransform& toWorld, floa
     }
 }
 
-void SceneRenderer::record(const Node& node, const AffineTransform& toWorld, float opacity)
-{
+void SceneRenderer::record(const Node& node, const AffineTransform& toWorld, float opacity) {
     DrawRecord r;
     r.opacity = opacity;
     r.name = node.getName();
@@ -190,8 +185,7 @@ void SceneRenderer::record(const Node& node, const AffineTransform& toWorld, flo
     m_pRecord->push_back(std::move(r));
 }
 
-void SceneRenderer::drawOwnContent(Node* node, const AffineTransform& toWorld, float opacity)
-{
+void SceneRenderer::drawOwnContent(Node* node, const AffineTransform& toWorld, float opacity) {
     if (m_pDecorator && m_pDecorator->drawContent(*this, *node, toWorld, opacity)) {
         return;
     }
@@ -211,8 +205,7 @@ void SceneRenderer::drawOwnContent(Node* node, const AffineTransform& toWorld, f
     }
 }
 
-const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
-{
+const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame) {
     auto found = m_mFrames.find(frame);
     if (found != m_mFrames.end()) {
         return found->second;
@@ -220,7 +213,8 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     FramePicture p;
     p.frame = frame;
     static const TextureCache::Entry kNoPage;
-    const TextureCache::Entry& page = frame->getTextureFile().empty() ? kNoPage : m_textures.get(frame->getTextureFile());
+    const TextureCache::Entry& page =
+        frame->getTextureFile().empty() ? kNoPage : m_textures.get(frame->getTextureFile());
     p.page = frame->getTextureFile().empty() ? nullptr : &page;
     const float scale = frame->getDesignScale() > 0.0f ? frame->getDesignScale() : 1.0f;
     FrameRegion& r = p.region;
@@ -239,8 +233,7 @@ const SceneRenderer::FramePicture& SceneRenderer::picture(SpriteFrame* frame)
     return m_mFrames.emplace(frame, p).first->second;
 }
 
-void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, float opacity)
-{
+void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, float opacity) {
     BitmapFont* font = label.getFont();
     if (!font) {
         if (auto* text = dynamic_cast<Text*>(&label)) {
@@ -256,14 +249,14 @@ void SceneRenderer::drawLabel(Label& label, const AffineTransform& toWorld, floa
             continue;
         }
         const TextureCache::Entry& page = m_textures.get(pages[g.page]);
-        m_painter.drawTexturePart(page.texture, static_cast<float>(page.width), static_cast<float>(page.height),
-                                  g.source.origin.x, g.source.origin.y, g.source.size.width, g.source.size.height, m,
-                                  g.dest.getMinX(), g.dest.getMinY(), g.dest.getMaxX(), g.dest.getMaxY(), colour);
+        m_painter.drawTexturePart(page.texture, static_cast<float>(page.width),
+                                  static_cast<float>(page.height), g.source.origin.x, g.source.origin.y,
+                                  g.source.size.width, g.source.size.height, m, g.dest.getMinX(),
+                                  g.dest.getMinY(), g.dest.getMaxX(), g.dest.getMaxY(), colour);
     }
 }
 
-void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, float opacity)
-{
+void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, float opacity) {
     Sprite* sprite = bar.getSprite();
     SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
     if (!frame) {
@@ -272,12 +265,12 @@ void SceneRenderer::drawBar(ProgressBar& bar, const AffineTransform& toWorld, fl
     const FramePicture& p = picture(frame);
     const Rect shown = bar.getVisibleRect();
     const float alpha = opacity * sprite->getOpacity() / 255.0f;
-    m_painter.drawFrameCut(p.page ? m_textures.textureOf(*p.page) : nullptr, p.region, toQuad(toWorld), tint(sprite->getColor(), alpha), sprite->isFlippedX(),
-                           sprite->isFlippedY(), shown.getMinX(), shown.getMinY(), shown.getMaxX(), shown.getMaxY());
+    m_painter.drawFrameCut(p.page ? m_textures.textureOf(*p.page) : nullptr, p.region, toQuad(toWorld),
+                           tint(sprite->getColor(), alpha), sprite->isFlippedX(), sprite->isFlippedY(),
+                           shown.getMinX(), shown.getMinY(), shown.getMaxX(), shown.getMaxY());
 }
 
-bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity)
-{
+bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, float opacity) {
     SpriteFrame* frame = sprite.getSpriteFrame();
     if (!frame) {
         return false;
@@ -287,8 +280,8 @@ bool SceneRenderer::drawSprite(Sprite& sprite, const AffineTransform& toWorld, f
     if (!texture) {
         return false;
     }
-    m_painter.drawFrame(texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity), sprite.isFlippedX(),
-                        sprite.isFlippedY());
+    m_painter.drawFrame(texture, p.region, toQuad(toWorld), tint(sprite.getColor(), opacity),
+                        sprite.isFlippedX(), sprite.isFlippedY());
     return true;
 }
 

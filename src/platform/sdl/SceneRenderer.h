@@ -35,17 +35,16 @@ public:
     public:
         virtual ~Decorator() = default;
         // Draws the node's own content and returns true, or returns false for the usual drawing.
-        virtual bool drawContent(SceneRenderer& renderer, Node& node, const AffineTransform& toWorld, float opacity) = 0;
+        virtual bool drawContent(SceneRenderer& renderer, Node& node, const AffineTransform& toWorld,
+                                 float opacity) = 0;
         // Pushes a stencil on the painter for the node's children and returns true, or false.
         virtual bool pushClip(Painter& painter, Node& node, const AffineTransform& toWorld) = 0;
     };
 
     // pictures finds the pictures of skeleton parts by frame name.
     SceneRenderer(Painter& painter, TextureCache& textures, PictureBook& pictures)
-        : m_painter(painter), m_textures(textures), m_particles(painter, textures), m_skeletons(painter, pictures),
-          m_texts(painter.renderer())
-    {
-    }
+        : m_painter(painter), m_textures(textures), m_particles(painter, textures),
+          m_skeletons(painter, pictures), m_texts(painter.renderer()) {}
 
     void setDecorator(Decorator* decorator) { m_pDecorator = decorator; }
     Painter& painter() { return m_painter; }

@@ -9,8 +9,7 @@
 
 namespace zb {
 
-void ScreenTextures::beforeFrame(const void* screen)
-{
+void ScreenTextures::beforeFrame(const void* screen) {
     if (screen == m_pScreen) {
         return;
     }
@@ -23,8 +22,7 @@ void ScreenTextures::beforeFrame(const void* screen)
     m_pScreen = screen;
 }
 
-void ScreenTextures::afterFrame()
-{
+void ScreenTextures::afterFrame() {
     const uint64_t frame = m_textures.frame();
     if (frame % kSweepEvery == 0 && frame > kIdleFrames) {
         const SpriteFrameCache& frames = SpriteFrameCache::getInstance();

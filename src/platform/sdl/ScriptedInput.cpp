@@ -6,14 +6,12 @@
 
 namespace zb {
 
-ScriptedInput::ScriptedInput(std::vector<ScriptedDrag> drags) : m_vDrags(std::move(drags))
-{
+ScriptedInput::ScriptedInput(std::vector<ScriptedDrag> drags) : m_vDrags(std::move(drags)) {
     std::stable_sort(m_vDrags.begin(), m_vDrags.end(),
                      [](const ScriptedDrag& a, const ScriptedDrag& b) { return a.frame < b.frame; });
 }
 
-void ScriptedInput::eventsForFrame(int frame, std::vector<InputEvent>& out) const
-{
+void ScriptedInput::eventsForFrame(int frame, std::vector<InputEvent>& out) const {
     for (const ScriptedDrag& d : m_vDrags) {
         const int step = frame - d.frame;
         if (step < 0 || step > kDragFrames) {
@@ -39,8 +37,7 @@ void ScriptedInput::eventsForFrame(int frame, std::vector<InputEvent>& out) cons
     }
 }
 
-int ScriptedInput::lastFrame() const
-{
+int ScriptedInput::lastFrame() const {
     int last = -1;
     for (const ScriptedDrag& d : m_vDrags) {
         last = std::max(last, d.frame + kDragFrames);

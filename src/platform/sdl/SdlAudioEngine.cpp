@@ -16,15 +16,13 @@ namespace {
 
 constexpr int kPitchSteps = 20; // pitches are rounded to 1/20 so resampled copies can be shared
 
-float clamp01(float v)
-{
+float clamp01(float v) {
     return std::min(1.0f, std::max(0.0f, v));
 }
 
 } // namespace
 
-SdlAudioEngine::SdlAudioEngine()
-{
+SdlAudioEngine::SdlAudioEngine() {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logInfo(std::string("no audio device, playing silently: ") + SDL_GetError());
         return;
@@ -40,8 +38,7 @@ SdlAudioEngine::SdlAudioEngine()
     m_vChannelGain.assign(kChannels, 1.0f);
 }
 
-SdlAudioEngine::~SdlAudioEngine()
-{
+SdlAudioEngine::~SdlAudioEngine() {
     if (!m_bOpen) {
         return;
     }
@@ -61,8 +58,7 @@ SdlAudioEngine::~SdlAudioEngine()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Music* SdlAudioEngine::music(const std::string& path)
-{
+Mix_Music* SdlAudioEngine::music(const std::string& path) {
     auto found = m_mMusic.find(path);
     if (found != m_mMusic.end()) {
         return found->second;
@@ -79,8 +75,7 @@ Mix_Music* SdlAudioEngine::music(const std::string& path)
     return loaded;
 }
 
-Mix_Chunk* SdlAudioEngine::chunk(const std::string& path)
-{
+Mix_Chunk* SdlAudioEngine::chunk(const std::string& path) {
     auto found = m_mChunks.find(path);
     if (found != m_mChunks.end()) {
         return found->second;
@@ -99,8 +94,7 @@ Mix_Chunk* SdlAudioEngine::chunk(const std::string& path)
 
 // The mixer has no pitch control: a pitched effect plays a resampled copy (faster and higher, or
 // slower and lower), made once per rounded pitch.
-Mix_Chunk* SdlAudioEngine::pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch)
-{
+Mix_Chunk* SdlAudioEngine::pitchedChunk(const std::string& path, Mix_Chunk* original, float pitch) {
     int step = static_cast<int>(std::lround(pitch * kPitchSteps));
     if (step == kPitchSteps || step <= 0) {
         return original;
@@ -146,20 +140,17 @@ Mix_Chunk* SdlAudioEngine::pitchedChunk(const std::string& path, Mix_Chunk* orig
     return made;
 }
 
-int SdlAudioEngine::channelVolume(float gain) const
-{
+int SdlAudioEngine::channelVolume(float gain) const {
     return static_cast<int>(std::lround(MIX_MAX_VOLUME * clamp01(gain) * m_fEffectsVolume));
 }
 
-void SdlAudioEngine::preloadBackgroundMusic(const std::string& path)
-{
+void SdlAudioEngine::preloadBackgroundMusic(const std::string& path) {
     if (m_bOpen) {
         music(path);
     }
 }
 
-void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
-{
+void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     m_strMusic = path;
     m_bMusicPlaying = true;
     m_bMusicPaused = false;
@@ -179,8 +170,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop)
     }
 }
 
-void SdlAudioEngine::stopBackgroundMusic(bool releaseData)
-{
+void SdlAudioEngine::stopBackgroundMusic(bool releaseData) {
     m_bMusicPlaying = false;
     m_bMusicPaused = false;
     if (m_bOpen) {
@@ -195,8 +185,7 @@ void SdlAudioEngine::stopBackgroundMusic(bool releaseData)
     }
 }
 
-void SdlAudioEngine::pauseBackgroundMusic()
-{
+void SdlAudioEngine::pauseBackgroundMusic() {
     if (!m_bMusicPlaying) {
         return;
     }
@@ -206,8 +195,7 @@ void SdlAudioEngine::pauseBackgroundMusic()
     }
 }
 
-void SdlAudioEngine::resumeBackgroundMusic()
-{
+void SdlAudioEngine::resumeBackgroundMusic() {
     if (!m_bMusicPlaying || !m_bMusicPaused) {
         return;
     }
@@ -217,8 +205,7 @@ void SdlAudioEngine::resumeBackgroundMusic()
     }
 }
 
-bool SdlAudioEngine::isBackgroundMusicPlaying() const
-{
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
     if (!m_bMusicPlaying || m_bMusicPaused) {
         return false;
     }
@@ -226,23 +213,20 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const
     return !m_bOpen || m_bMusicLoops || Mix_PlayingMusic() != 0;
 }
 
-void SdlAudioEngine::setBackgroundMusicVolume(float volume)
-{
+void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
     m_fMusicVolume = clamp01(volume);
     if (m_bOpen) {
         Mix_VolumeMusic(static_cast<int>(std::lround(MIX_MAX_VOLUME * m_fMusicVolume)));
     }
 }
 
-void SdlAudioEngine::preloadEffect(const std::string& path)
-{
+void SdlAudioEngine::preloadEffect(const std::string& path) {
     if (m_bOpen) {
         chunk(path);
     }
 }
 
-unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain)
-{
+unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (!m_bOpen) {
         return 0;
     }
@@ -273,15 +257,13 @@ unsigned SdlAudioEngine::playEffect(const std::string& path, bool loop, float pi
     return m_nNextId++;
 }
 
-void SdlAudioEngine::stopAllEffects()
-{
+void SdlAudioEngine::stopAllEffects() {
     if (m_bOpen) {
         Mix_HaltChannel(-1);
     }
 }
 
-void SdlAudioEngine::setEffectsVolume(float volume)
-{
+void SdlAudioEngine::setEffectsVolume(float volume) {
     m_fEffectsVolume = clamp01(volume);
     if (!m_bOpen) {
         return;

@@ -14,22 +14,19 @@ namespace zb {
 
 namespace {
 
-float number(const rapidjson::Value& object, const char* key, float fallback)
-{
+float number(const rapidjson::Value& object, const char* key, float fallback) {
     auto it = object.FindMember(key);
     return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetFloat() : fallback;
 }
 
-std::string text(const rapidjson::Value& object, const char* key)
-{
+std::string text(const rapidjson::Value& object, const char* key) {
     auto it = object.FindMember(key);
     return it != object.MemberEnd() && it->value.IsString() ? it->value.GetString() : std::string();
 }
 
 } // namespace
 
-bool SkeletonPose::parse(const std::string& json, SkeletonPose& out, std::string& error)
-{
+bool SkeletonPose::parse(const std::string& json, SkeletonPose& out, std::string& error) {
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) {
@@ -38,8 +35,8 @@ bool SkeletonPose::parse(const std::string& json, SkeletonPose& out, std::string
     }
     out = SkeletonPose();
     auto size = doc.FindMember("size");
-    if (size != doc.MemberEnd() && size->value.IsArray() && size->value.Size() == 2 && size->value[0].IsNumber() &&
-        size->value[1].IsNumber()) {
+    if (size != doc.MemberEnd() && size->value.IsArray() && size->value.Size() == 2 &&
+        size->value[0].IsNumber() && size->value[1].IsNumber()) {
         out.width = size->value[0].GetFloat();
         out.height = size->value[1].GetFloat();
     }
@@ -162,9 +159,8 @@ namespace {
 
 // A property at time t, eased linearly between the keys that set it; the nearest key holds
 // before the first and after the last. False when no key sets it.
-bool sample(const std::vector<SkeletonPose::Key>& keys, unsigned bit, float SkeletonPose::Key::*value, float t,
-            float& out)
-{
+bool sample(const std::vector<SkeletonPose::Key>& keys, unsigned bit, float SkeletonPose::Key::*value,
+            float t, float& out) {
     const SkeletonPose::Key* before = nullptr;
     for (const SkeletonPose::Key& key : keys) {
         if (!(key.sets & bit)) {
@@ -189,8 +185,7 @@ bool sample(const std::vector<SkeletonPose::Key>& keys, unsigned bit, float Skel
 
 } // namespace
 
-void SkeletonPose::poseAt(int animation, double seconds, std::vector<Posed>& out) const
-{
+void SkeletonPose::poseAt(int animation, double seconds, std::vector<Posed>& out) const {
     out.resize(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) {
         const Part& rest = parts[i];
@@ -275,8 +270,7 @@ void SkeletonPose::poseAt(int animation, double seconds, std::vector<Posed>& out
     }
 }
 
-const SkeletonPose* SkeletonPainter::pose(const std::string& path)
-{
+const SkeletonPose* SkeletonPainter::pose(const std::string& path) {
     auto found = m_mPoses.find(path);
     if (found != m_mPoses.end()) {
         return &found->second;
@@ -292,8 +286,7 @@ const SkeletonPose* SkeletonPainter::pose(const std::string& path)
     return &m_mPoses.emplace(path, std::move(pose)).first->second;
 }
 
-void SkeletonPainter::draw(SkeletonAnimation& skeleton, const AffineTransform& toWorld, float opacity)
-{
+void SkeletonPainter::draw(SkeletonAnimation& skeleton, const AffineTransform& toWorld, float opacity) {
     const SkeletonData* data = skeleton.getData();
     if (!data || opacity <= 0.0f) {
         return;
@@ -305,7 +298,7 @@ void SkeletonPainter::draw(SkeletonAnimation& skeleton, const AffineTransform& t
     p->poseAt(skeleton.getCurrentIndex(), skeleton.getCurrentTime(), m_vScratch);
     // The node's content box is the file's box; the painter draws in it.
     const Size& size = skeleton.getContentSize();
-    const AffineTransform toNode = AffineTransform{p->width > 0 ? size.width / p->width : 1.0f, 0, 0,
+    const AffineTransform toNode = AffineTransform{p->width > 0 ? size.width / p->width : 1.0f,    0, 0,
                                                    p->height > 0 ? size.height / p->height : 1.0f, 0, 0};
     const Color3B& c = skeleton.getColor();
     for (size_t index : p->drawOrder) {
@@ -323,8 +316,9 @@ void SkeletonPainter::draw(SkeletonAnimation& skeleton, const AffineTransform& t
         centred.ty = -h * 0.5f;
         const AffineTransform m = toWorld.after(toNode.after(part.toBox.after(centred)));
         QuadTransform q{m.a, m.b, m.c, m.d, m.tx, m.ty};
-        m_painter.drawFrame(picture.texture, picture.frame, q,
-                            QuadColor{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity * part.opacity / 255.0f});
+        m_painter.drawFrame(
+            picture.texture, picture.frame, q,
+            QuadColor{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity * part.opacity / 255.0f});
     }
 }
 

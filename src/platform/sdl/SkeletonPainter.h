@@ -27,11 +27,19 @@ struct SkeletonPose {
         std::string name, picture;
         float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, opacity = 255;
         int z = 0;
-        int parent = -1;           // an earlier part, or -1 for a root
-        AffineTransform toBox;     // filled by poseAt: the part's origin and axes in the box
+        int parent = -1;       // an earlier part, or -1 for a root
+        AffineTransform toBox; // filled by poseAt: the part's origin and axes in the box
     };
     // What a key sets, one bit per property.
-    enum : unsigned { kX = 1, kY = 2, kRotation = 4, kScaleX = 8, kScaleY = 16, kOpacity = 32, kPicture = 64 };
+    enum : unsigned {
+        kX = 1,
+        kY = 2,
+        kRotation = 4,
+        kScaleX = 8,
+        kScaleY = 16,
+        kOpacity = 32,
+        kPicture = 64
+    };
     struct Key {
         float t = 0, x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, opacity = 255;
         unsigned sets = 0;
@@ -55,9 +63,9 @@ struct SkeletonPose {
     };
     float width = 0, height = 0;
     float anchorX = 0.5f, anchorY = 0.5f;
-    bool bones = false;              // the tree form: keys set absolute values
-    std::vector<Part> parts;         // parents before their children
-    std::vector<size_t> drawOrder;   // parts by z, equal z in file order
+    bool bones = false;            // the tree form: keys set absolute values
+    std::vector<Part> parts;       // parents before their children
+    std::vector<size_t> drawOrder; // parts by z, equal z in file order
 
     std::vector<Animation> animations;
 

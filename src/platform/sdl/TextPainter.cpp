@@ -19,8 +19,7 @@ constexpr size_t kMaxTexts = 256;
 
 } // namespace
 
-TextPainter::~TextPainter()
-{
+TextPainter::~TextPainter() {
     for (auto& t : m_mTexts) {
         if (t.second.texture) {
             SDL_DestroyTexture(t.second.texture);
@@ -33,8 +32,7 @@ TextPainter::~TextPainter()
     }
 }
 
-TTF_Font* TextPainter::font(const std::string& name, int pixels)
-{
+TTF_Font* TextPainter::font(const std::string& name, int pixels) {
     const auto key = std::make_pair(name, pixels);
     auto found = m_mFonts.find(key);
     if (found != m_mFonts.end()) {
@@ -47,7 +45,8 @@ TTF_Font* TextPainter::font(const std::string& name, int pixels)
     if (TTF_WasInit()) {
         const bool isTrueType = name.size() > 4 && (name.compare(name.size() - 4, 4, ".ttf") == 0 ||
                                                     name.compare(name.size() - 4, 4, ".otf") == 0);
-        const std::string asset = isTrueType ? FileUtils::getInstance().fullPathForFilename(name) : std::string();
+        const std::string asset =
+            isTrueType ? FileUtils::getInstance().fullPathForFilename(name) : std::string();
         opened = TTF_OpenFont(asset.empty() ? kFallbackFont : asset.c_str(), pixels);
         if (!opened && !m_bReported) {
             m_bReported = true;
@@ -58,8 +57,7 @@ TTF_Font* TextPainter::font(const std::string& name, int pixels)
     return opened;
 }
 
-const TextPainter::Set& TextPainter::set(const std::string& fontName, int pixels, const std::string& text)
-{
+const TextPainter::Set& TextPainter::set(const std::string& fontName, int pixels, const std::string& text) {
     auto key = std::make_pair(std::make_pair(fontName, pixels), text);
     auto found = m_mTexts.find(key);
     if (found != m_mTexts.end()) {
@@ -90,8 +88,7 @@ const TextPainter::Set& TextPainter::set(const std::string& fontName, int pixels
     return m_mTexts.emplace(std::move(key), made).first->second;
 }
 
-void TextPainter::draw(Painter& painter, Text& text, const AffineTransform& toWorld, float opacity)
-{
+void TextPainter::draw(Painter& painter, Text& text, const AffineTransform& toWorld, float opacity) {
     const std::string& string = text.getString();
     if (string.empty() || opacity <= 0.0f) {
         return;
@@ -101,7 +98,8 @@ void TextPainter::draw(Painter& painter, Text& text, const AffineTransform& toWo
     if (!s.texture) {
         return;
     }
-    const float w = static_cast<float>(s.width) / kPixelsPerPoint, h = static_cast<float>(s.height) / kPixelsPerPoint;
+    const float w = static_cast<float>(s.width) / kPixelsPerPoint,
+                h = static_cast<float>(s.height) / kPixelsPerPoint;
     // The text has no size of its own in the engine: it is set around the node's anchor point.
     const Vec2 at = text.getAnchorPointInPoints();
     const Vec2& anchor = text.getAnchorPoint();
@@ -109,8 +107,8 @@ void TextPainter::draw(Painter& painter, Text& text, const AffineTransform& toWo
     const Color3B& c = text.getColor();
     QuadTransform m{toWorld.a, toWorld.b, toWorld.c, toWorld.d, toWorld.tx, toWorld.ty};
     painter.drawTexturePart(s.texture, static_cast<float>(s.width), static_cast<float>(s.height), 0, 0,
-                            static_cast<float>(s.width), static_cast<float>(s.height), m, x0, y0, x0 + w, y0 + h,
-                            QuadColor{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
+                            static_cast<float>(s.width), static_cast<float>(s.height), m, x0, y0, x0 + w,
+                            y0 + h, QuadColor{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, opacity});
 }
 
 } // namespace zb

@@ -20,8 +20,7 @@ namespace zb {
 
 namespace {
 
-bool drawsInSoftware(SDL_Renderer* renderer)
-{
+bool drawsInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -31,8 +30,7 @@ bool drawsInSoftware(SDL_Renderer* renderer)
 // loads (for a large atlas page, tens of megabytes at the peak). Null when it is not a PNG, the
 // renderer draws with a GPU (its texture keeps no pixels of ours), or the decoder refuses it;
 // the usual loader takes over then.
-SDL_Texture* decodeIntoTexture(SDL_Renderer* renderer, const uint8_t* data, size_t size)
-{
+SDL_Texture* decodeIntoTexture(SDL_Renderer* renderer, const uint8_t* data, size_t size) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0 ||
         !drawsInSoftware(renderer)) {
@@ -68,17 +66,13 @@ SDL_Texture* decodeIntoTexture(SDL_Renderer* renderer, const uint8_t* data, size
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolver)
-    : m_pRenderer(renderer), m_resolver(std::move(resolver))
-{
-}
+    : m_pRenderer(renderer), m_resolver(std::move(resolver)) {}
 
-TextureCache::~TextureCache()
-{
+TextureCache::~TextureCache() {
     removeAll();
 }
 
-const TextureCache::Entry& TextureCache::get(const std::string& name)
-{
+const TextureCache::Entry& TextureCache::get(const std::string& name) {
     auto found = m_mEntries.find(name);
     if (found == m_mEntries.end()) {
         found = m_mEntries.emplace(name, Entry()).first;
@@ -88,8 +82,7 @@ const TextureCache::Entry& TextureCache::get(const std::string& name)
     return found->second;
 }
 
-SDL_Texture* TextureCache::textureOf(const Entry& held)
-{
+SDL_Texture* TextureCache::textureOf(const Entry& held) {
     // Entries are only ever handed out by this cache, so it may change them.
     Entry& entry = const_cast<Entry&>(held);
     entry.lastUsed = m_nFrame;
@@ -99,29 +92,27 @@ SDL_Texture* TextureCache::textureOf(const Entry& held)
     return entry.texture;
 }
 
-bool TextureCache::isHeld(const std::string& name) const
-{
+bool TextureCache::isHeld(const std::string& name) const {
     auto found = m_mEntries.find(name);
     return found != m_mEntries.end() && found->second.texture != nullptr;
 }
 
-void TextureCache::account(const Entry& entry)
-{
+void TextureCache::account(const Entry& entry) {
     Usage& usage = m_mUsage[entry.name];
     usage.width = entry.width;
     usage.height = entry.height;
     usage.bytes = entry.bytes;
-    usage.bytesPerPixel = entry.width > 0 && entry.height > 0
-                              ? static_cast<int>(entry.bytes / (static_cast<long long>(entry.width) * entry.height))
-                              : 0;
+    usage.bytesPerPixel =
+        entry.width > 0 && entry.height > 0
+            ? static_cast<int>(entry.bytes / (static_cast<long long>(entry.width) * entry.height))
+            : 0;
     usage.bLoaded = true;
     ++usage.loads;
     m_nBytes += entry.bytes;
     m_nPeakBytes = std::max(m_nPeakBytes, m_nBytes);
 }
 
-long long TextureCache::dropUnusedSince(uint64_t frame, const std::function<bool(const std::string&)>& keep)
-{
+long long TextureCache::dropUnusedSince(uint64_t frame, const std::function<bool(const std::string&)>& keep) {
     long long dropped = 0;
     for (auto& [name, entry] : m_mEntries) {
         if (entry.texture && entry.lastUsed < frame && !(keep && keep(name))) {
@@ -135,8 +126,7 @@ long long TextureCache::dropUnusedSince(uint64_t frame, const std::function<bool
     return dropped;
 }
 
-void TextureCache::load(Entry& entry)
-{
+void TextureCache::load(Entry& entry) {
     ++m_nLoads;
     const std::string path = m_resolver ? m_resolver(entry.name) : entry.name;
     if (path.empty()) {
@@ -184,8 +174,7 @@ void TextureCache::load(Entry& entry)
     account(entry);
 }
 
-void TextureCache::removeAll()
-{
+void TextureCache::removeAll() {
     for (auto& entry : m_mEntries) {
         if (entry.second.texture) {
             SDL_DestroyTexture(entry.second.texture);

@@ -20,17 +20,17 @@ public:
         SDL_Texture* texture = nullptr; // null when the file is missing or unreadable, or dropped
         int width = 0;
         int height = 0;
-        long long bytes = 0;            // the pixels the texture holds
+        long long bytes = 0; // the pixels the texture holds
         std::string name;
-        uint64_t lastUsed = 0;          // the frame it was last asked for
-        bool bMissing = false;          // the file cannot be loaded: never tried again
+        uint64_t lastUsed = 0; // the frame it was last asked for
+        bool bMissing = false; // the file cannot be loaded: never tried again
     };
     // What one picture has cost so far, for the memory benchmark.
     struct Usage {
         int width = 0, height = 0;
         int bytesPerPixel = 0;
-        long long bytes = 0;            // while loaded
-        int loads = 0;                  // times it was loaded (again after being dropped)
+        long long bytes = 0; // while loaded
+        int loads = 0;       // times it was loaded (again after being dropped)
         bool bLoaded = false;
     };
     // Turns a file name into the path to open; an empty answer means the file does not exist.

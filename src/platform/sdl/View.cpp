@@ -10,22 +10,19 @@ namespace zb {
 
 namespace {
 
-std::string sdlError(const char* what)
-{
+std::string sdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
 // Software drawing goes to the window as it is: without this, SDL would show the window's picture
 // through a GL texture, loading the whole GL stack (tens of megabytes) to copy one picture.
-void softwareWindowSurface()
-{
+void softwareWindowSurface() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
 
-std::unique_ptr<View> View::createWindow(const ViewOptions& options)
-{
+std::unique_ptr<View> View::createWindow(const ViewOptions& options) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError(sdlError("cannot start the video system"));
         return nullptr;
@@ -81,8 +78,7 @@ std::unique_ptr<View> View::createWindow(const ViewOptions& options)
     return view;
 }
 
-std::unique_ptr<View> View::createOffscreen(int width, int height, DesignFit::Policy fit)
-{
+std::unique_ptr<View> View::createOffscreen(int width, int height, DesignFit::Policy fit) {
     std::unique_ptr<View> view(new View());
     view->m_fit = fit;
     view->m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -101,8 +97,7 @@ std::unique_ptr<View> View::createOffscreen(int width, int height, DesignFit::Po
     return view;
 }
 
-View::~View()
-{
+View::~View() {
     if (m_pRenderer) {
         SDL_DestroyRenderer(m_pRenderer);
     }
@@ -114,8 +109,7 @@ View::~View()
     }
 }
 
-void View::refreshSize()
-{
+void View::refreshSize() {
     int pixelW = 0, pixelH = 0;
     SDL_GetRendererOutputSize(m_pRenderer, &pixelW, &pixelH);
     m_pixelFit.setPolicy(m_fit);
@@ -130,8 +124,7 @@ void View::refreshSize()
     }
 }
 
-bool View::savePng(const std::string& path) const
-{
+bool View::savePng(const std::string& path) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_pRenderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -139,7 +132,8 @@ bool View::savePng(const std::string& path) const
         logError(sdlError("cannot make the screenshot"));
         return false;
     }
-    bool ok = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) {
         logError(sdlError("cannot read the picture"));
     } else if (IMG_SavePNG(shot, path.c_str()) != 0) {

@@ -18,8 +18,7 @@ using zbart::Vision;
 constexpr Vision kAll[] = {Vision::AsDrawn, Vision::Grey, Vision::RedGreenProtan, Vision::RedGreenDeutan,
                            Vision::BlueYellowTritan};
 
-zbart::Image pixel(uint32_t rgb, uint8_t alpha = 255)
-{
+zbart::Image pixel(uint32_t rgb, uint8_t alpha = 255) {
     zbart::Image img(1, 1);
     uint8_t* p = img.at(0, 0);
     p[0] = static_cast<uint8_t>(rgb >> 16);
@@ -29,8 +28,7 @@ zbart::Image pixel(uint32_t rgb, uint8_t alpha = 255)
     return img;
 }
 
-double distance(uint32_t a, uint32_t b, Vision vision)
-{
+double distance(uint32_t a, uint32_t b, Vision vision) {
     const zbart::Image seenA = zbart::simulateVision(pixel(a), vision);
     const zbart::Image seenB = zbart::simulateVision(pixel(b), vision);
     const uint8_t* p = seenA.at(0, 0);
@@ -41,8 +39,7 @@ double distance(uint32_t a, uint32_t b, Vision vision)
     return std::sqrt(sum);
 }
 
-TEST(ColourVision, GreysStayGreyAndAlphaIsKept)
-{
+TEST(ColourVision, GreysStayGreyAndAlphaIsKept) {
     for (Vision vision : kAll)
         for (uint32_t grey : {0x000000u, 0x404040u, 0x808080u, 0xFFFFFFu}) {
             const zbart::Image out = zbart::simulateVision(pixel(grey, 77), vision);
@@ -54,8 +51,7 @@ TEST(ColourVision, GreysStayGreyAndAlphaIsKept)
         }
 }
 
-TEST(ColourVision, GreyIsTheLuminanceInLinearLight)
-{
+TEST(ColourVision, GreyIsTheLuminanceInLinearLight) {
     // sRGB pure green has luminance 0.7152, which sRGB encodes as 220 (a gamma-blind mix gives 182)
     const zbart::Image seen = zbart::simulateVision(pixel(0x00FF00), Vision::Grey);
     const uint8_t* p = seen.at(0, 0);
@@ -64,8 +60,7 @@ TEST(ColourVision, GreyIsTheLuminanceInLinearLight)
     EXPECT_EQ(p[2], 220);
 }
 
-TEST(ColourVision, EachBlindnessBringsTheColoursItConfusesTogether)
-{
+TEST(ColourVision, EachBlindnessBringsTheColoursItConfusesTogether) {
     // the pieces' red, green, blue and yellow
     constexpr uint32_t kRed = 0xFF3B4E, kGreen = 0x3FD24A, kBlue = 0x2F9BFF, kYellow = 0xFFD91A;
     struct Case {
@@ -91,16 +86,14 @@ struct Fixture {
     std::vector<uint32_t> colours;
 };
 
-Fixture fixture(const std::string& leaveOut = "")
-{
+Fixture fixture(const std::string& leaveOut = "") {
     std::vector<zbart::PackItem> items;
     Fixture f;
     uint32_t n = 0;
     for (const char* form : {"f", "row", "col", "bomb", "egg", "bomb_timer_frame_"})
         for (int c = 0; c < 6; ++c) {
             const std::string name = form + std::to_string(c) + ".png";
-            if (name == leaveOut)
-                continue;
+            if (name == leaveOut) continue;
             ++n;
             const uint32_t colour = (n * 37u % 256u) << 16 | (n * 91u % 256u) << 8 | (n * 53u % 256u);
             zbart::Image img(40, 40);
@@ -116,17 +109,14 @@ Fixture fixture(const std::string& leaveOut = "")
     return f;
 }
 
-bool holds(const zbart::Image& img, const uint8_t* rgb)
-{
+bool holds(const zbart::Image& img, const uint8_t* rgb) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
-            if (std::equal(rgb, rgb + 3, img.at(x, y)))
-                return true;
+            if (std::equal(rgb, rgb + 3, img.at(x, y))) return true;
     return false;
 }
 
-TEST(ColourVisionSheet, DrawsEveryFormOfEveryColourUnderEveryVision)
-{
+TEST(ColourVisionSheet, DrawsEveryFormOfEveryColourUnderEveryVision) {
     const Fixture f = fixture();
     const zbart::Image sheet = zbart::colourVisionSheet(f.list, f.page, ART_TEST_FONT);
     for (uint32_t colour : f.colours)
@@ -138,8 +128,7 @@ TEST(ColourVisionSheet, DrawsEveryFormOfEveryColourUnderEveryVision)
         }
 }
 
-TEST(ColourVisionSheet, RefusesAnAtlasWithoutAForm)
-{
+TEST(ColourVisionSheet, RefusesAnAtlasWithoutAForm) {
     const Fixture f = fixture("egg3.png");
     try {
         zbart::colourVisionSheet(f.list, f.page, ART_TEST_FONT);

@@ -13,16 +13,14 @@ namespace {
 using namespace zbart;
 
 // "key=value key2="text"" into a map.
-std::map<std::string, std::string> fieldsOf(const std::string& line)
-{
+std::map<std::string, std::string> fieldsOf(const std::string& line) {
     std::map<std::string, std::string> out;
     std::istringstream in(line);
     std::string word;
     in >> word; // the line's kind
     while (in >> word) {
         const size_t eq = word.find('=');
-        if (eq != std::string::npos)
-            out[word.substr(0, eq)] = word.substr(eq + 1);
+        if (eq != std::string::npos) out[word.substr(0, eq)] = word.substr(eq + 1);
     }
     return out;
 }
@@ -34,8 +32,7 @@ struct Fnt {
     int count = -1;
 };
 
-Fnt parse(const std::string& text)
-{
+Fnt parse(const std::string& text) {
     Fnt fnt;
     std::istringstream in(text);
     std::string line;
@@ -54,10 +51,11 @@ Fnt parse(const std::string& text)
     return fnt;
 }
 
-int num(std::map<std::string, std::string>& m, const char* key) { return std::stoi(m.at(key)); }
+int num(std::map<std::string, std::string>& m, const char* key) {
+    return std::stoi(m.at(key));
+}
 
-TEST(FontBaker, EveryCharacterIsOnThePageInItsOwnPlace)
-{
+TEST(FontBaker, EveryCharacterIsOnThePageInItsOwnPlace) {
     struct Case {
         int size, outline, shadow, designScale;
         const char* chars;
@@ -105,8 +103,7 @@ TEST(FontBaker, EveryCharacterIsOnThePageInItsOwnPlace)
                     ink += baked.page.at(px, py)[3] > 0;
             EXPECT_GT(ink, 0) << ch;
             for (auto& [other, og] : fnt.chars) {
-                if (other == ch || num(og, "width") == 0)
-                    continue;
+                if (other == ch || num(og, "width") == 0) continue;
                 const bool apart = x + w <= num(og, "x") || num(og, "x") + num(og, "width") <= x ||
                                    y + h <= num(og, "y") || num(og, "y") + num(og, "height") <= y;
                 EXPECT_TRUE(apart) << ch << " overlaps " << static_cast<char>(other);
@@ -115,8 +112,7 @@ TEST(FontBaker, EveryCharacterIsOnThePageInItsOwnPlace)
     }
 }
 
-TEST(FontBaker, OutlineColourSurroundsTheFill)
-{
+TEST(FontBaker, OutlineColourSurroundsTheFill) {
     FontStyle style;
     style.fontFile = ART_TEST_FONT;
     style.pixelSize = 60;
@@ -140,8 +136,7 @@ TEST(FontBaker, OutlineColourSurroundsTheFill)
     ADD_FAILURE() << "no opaque pixel on the middle row";
 }
 
-TEST(FontBaker, RefusesMissingFontsAndCharacters)
-{
+TEST(FontBaker, RefusesMissingFontsAndCharacters) {
     FontStyle style;
     style.fontFile = "/nonexistent/font.ttf";
     EXPECT_THROW(bakeFont(style, "p.png"), std::runtime_error);

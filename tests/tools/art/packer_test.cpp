@@ -12,8 +12,7 @@ namespace {
 using namespace zbart;
 
 // A picture whose opaque part is the rectangle r, with pixels that differ by place and by seed.
-Image pictureWith(int w, int h, Rect r, int seed)
-{
+Image pictureWith(int w, int h, Rect r, int seed) {
     Image img(w, h);
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
@@ -26,13 +25,11 @@ Image pictureWith(int w, int h, Rect r, int seed)
     return img;
 }
 
-bool overlap(const Rect& a, const Rect& b)
-{
+bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-std::vector<PackItem> sampleItems()
-{
+std::vector<PackItem> sampleItems() {
     struct Case {
         const char* name;
         int w, h;
@@ -40,7 +37,7 @@ std::vector<PackItem> sampleItems()
     };
     // Full, trimmed on each side, thin, tall, tiny, and one entirely transparent.
     static const Case cases[] = {
-        {"f0.png", 176, 176, {0, 0, 176, 176}},  {"f1.png", 176, 176, {20, 10, 130, 150}},
+        {"f0.png", 176, 176, {0, 0, 176, 176}},   {"f1.png", 176, 176, {20, 10, 130, 150}},
         {"row0.png", 176, 176, {0, 60, 176, 40}}, {"col0.png", 40, 300, {5, 0, 30, 300}},
         {"dot.png", 3, 3, {1, 1, 1, 1}},          {"empty.png", 176, 176, {0, 0, 0, 0}},
         {"wide.png", 700, 90, {0, 0, 700, 90}},   {"corner.png", 64, 64, {0, 0, 20, 20}},
@@ -52,8 +49,7 @@ std::vector<PackItem> sampleItems()
     return items;
 }
 
-TEST(AtlasPacker, EveryPictureLandsWholeAndAloneOnThePage)
-{
+TEST(AtlasPacker, EveryPictureLandsWholeAndAloneOnThePage) {
     const std::vector<PackItem> items = sampleItems();
     const Atlas atlas = packAtlas(items);
     ASSERT_EQ(atlas.frames.size(), items.size());
@@ -85,8 +81,7 @@ TEST(AtlasPacker, EveryPictureLandsWholeAndAloneOnThePage)
     }
 }
 
-TEST(AtlasPacker, TrimsTransparentBordersAndGivesTheOffsetOfWhatIsLeft)
-{
+TEST(AtlasPacker, TrimsTransparentBordersAndGivesTheOffsetOfWhatIsLeft) {
     struct Case {
         Rect opaque;
         float offsetX, offsetY;
@@ -94,9 +89,9 @@ TEST(AtlasPacker, TrimsTransparentBordersAndGivesTheOffsetOfWhatIsLeft)
     // 100 x 60 pictures: the offset is the centre of the kept part minus the picture's centre, y up.
     const Case cases[] = {
         {{0, 0, 100, 60}, 0.0f, 0.0f},
-        {{0, 0, 50, 30}, -25.0f, 15.0f},  // upper left quarter
+        {{0, 0, 50, 30}, -25.0f, 15.0f},   // upper left quarter
         {{50, 30, 50, 30}, 25.0f, -15.0f}, // lower right quarter
-        {{10, 20, 11, 21}, -34.5f,(60 / 2.0f) - (20 + 21 / 2.0f)},
+        {{10, 20, 11, 21}, -34.5f, (60 / 2.0f) - (20 + 21 / 2.0f)},
     };
     for (const Case& c : cases) {
         const Atlas atlas = packAtlas({PackItem{"p.png", pictureWith(100, 60, c.opaque, 3)}});
@@ -110,8 +105,7 @@ TEST(AtlasPacker, TrimsTransparentBordersAndGivesTheOffsetOfWhatIsLeft)
     }
 }
 
-TEST(AtlasPacker, PageDoesNotDependOnTheOrderOfThePictures)
-{
+TEST(AtlasPacker, PageDoesNotDependOnTheOrderOfThePictures) {
     std::vector<PackItem> items = sampleItems();
     const Atlas first = packAtlas(items);
     std::mt19937 shuffle(7);
@@ -124,35 +118,54 @@ TEST(AtlasPacker, PageDoesNotDependOnTheOrderOfThePictures)
 
 // Issue 23: one tall picture beside many small ones made a page three times the pictures' area
 // (4096 x 1884 for 9 MB of pictures); a page may waste little memory on empty space.
-TEST(AtlasPacker, APageIsLittleLargerThanItsPictures)
-{
+TEST(AtlasPacker, APageIsLittleLargerThanItsPictures) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> sizes;
     };
     const Case cases[] = {
-        {"a tall background and small pictures", {{1024, 1822}, {855, 155}, {216, 241}, {196, 238}, {220, 208},
-                                                  {222, 200}, {190, 226}, {202, 194}, {573, 55}, {100, 111}}},
-        {"many bursts and long beams", {{578, 578}, {560, 560}, {518, 520}, {518, 518}, {518, 518}, {518, 518},
-                                        {518, 518}, {140, 1880}, {140, 1880}, {140, 1880}, {140, 1880}}},
+        {"a tall background and small pictures",
+         {{1024, 1822},
+          {855, 155},
+          {216, 241},
+          {196, 238},
+          {220, 208},
+          {222, 200},
+          {190, 226},
+          {202, 194},
+          {573, 55},
+          {100, 111}}},
+        {"many bursts and long beams",
+         {{578, 578},
+          {560, 560},
+          {518, 520},
+          {518, 518},
+          {518, 518},
+          {518, 518},
+          {518, 518},
+          {140, 1880},
+          {140, 1880},
+          {140, 1880},
+          {140, 1880}}},
     };
     for (const Case& c : cases) {
         std::vector<PackItem> items;
         long long pictures = 0;
         int n = 0;
         for (const auto& [w, h] : c.sizes) {
-            items.push_back(PackItem{"p" + std::to_string(n) + ".png", pictureWith(w, h, {0, 0, w, h}, n + 1)});
+            items.push_back(
+                PackItem{"p" + std::to_string(n) + ".png", pictureWith(w, h, {0, 0, w, h}, n + 1)});
             pictures += static_cast<long long>(w) * h;
             ++n;
         }
         const Atlas atlas = packAtlas(items);
         const long long page = static_cast<long long>(atlas.page.width) * atlas.page.height;
-        EXPECT_LE(page, pictures * 13 / 10) << c.what << ": " << atlas.page.width << " x " << atlas.page.height;
+        EXPECT_LE(page, pictures * 13 / 10)
+            << c.what << ": " << atlas.page.width << " x " << atlas.page.height;
     }
 }
 
-TEST(AtlasPacker, RefusesDuplicateNamesAndPagesBeyondTheLimit)
-{
+TEST(AtlasPacker, RefusesDuplicateNamesAndPagesBeyondTheLimit) {
     EXPECT_THROW(packAtlas({PackItem{"a.png", pictureWith(4, 4, {0, 0, 4, 4}, 1)},
                             PackItem{"a.png", pictureWith(4, 4, {0, 0, 4, 4}, 2)}}),
                  std::runtime_error);
@@ -163,8 +176,7 @@ TEST(AtlasPacker, RefusesDuplicateNamesAndPagesBeyondTheLimit)
     EXPECT_THROW(packAtlas({PackItem{"none.png", Image()}}), std::runtime_error);
 }
 
-TEST(FramesPlist, ReadsBackWhatWasWritten)
-{
+TEST(FramesPlist, ReadsBackWhatWasWritten) {
     const Atlas atlas = packAtlas(sampleItems());
     const FrameList list = readFramesPlist(writeFramesPlist(atlas, "tex_symbol.png", 2));
     EXPECT_EQ(list.textureFileName, "tex_symbol.png");
@@ -187,8 +199,7 @@ TEST(FramesPlist, ReadsBackWhatWasWritten)
     }
 }
 
-TEST(FramesPlist, RefusesDocumentsThatAreNotFormatTwoFrameLists)
-{
+TEST(FramesPlist, RefusesDocumentsThatAreNotFormatTwoFrameLists) {
     const char* const broken[] = {
         "",
         "<plist><dict></dict></plist>",

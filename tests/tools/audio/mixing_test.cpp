@@ -151,7 +151,8 @@ TEST(WavFile, RoundTripsAndRejectsOtherFiles) {
     const std::string junk = ::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_junk.wav";
     std::ofstream(junk) << "RIFF not really a wave file";
     EXPECT_THROW(readWav(junk), std::runtime_error);
-    EXPECT_THROW(readWav(::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_missing.wav"), std::runtime_error);
+    EXPECT_THROW(readWav(::testing::TempDir() + std::to_string(::getpid()) + "_zb_audio_missing.wav"),
+                 std::runtime_error);
     std::remove(path.c_str());
     std::remove(junk.c_str());
 }

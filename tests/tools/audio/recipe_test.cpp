@@ -88,7 +88,8 @@ TEST(EffectRecipe, RefusesMistakesWithTheirPlace) {
             EXPECT_NE(what.find(c.m_pMessage), std::string::npos) << what;
         }
     }
-    EXPECT_THROW(readEffectRecipe(::testing::TempDir() + std::to_string(::getpid()) + "_zb_recipe_none.json"), std::runtime_error);
+    EXPECT_THROW(readEffectRecipe(::testing::TempDir() + std::to_string(::getpid()) + "_zb_recipe_none.json"),
+                 std::runtime_error);
 }
 
 } // namespace

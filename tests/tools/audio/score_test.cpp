@@ -11,15 +11,16 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace zbaudio {
 namespace {
 
 // Scores go to the temporary folder with a copy of the test drums, which "drum" lines find in drums/.
 std::string writeScore(const std::string& strName, const std::string& strText) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("zb_scores_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("zb_scores_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "drums");
     std::filesystem::copy_file(std::string(AUDIO_TEST_DATA) + "/drums/tick.json", dir / "drums" / "tick.json",
                                std::filesystem::copy_options::overwrite_existing);

@@ -22,8 +22,7 @@ bool hasSymbol(const LevelInfo& info, const std::string& letters) {
 std::set<std::string> featuresOf(const LevelInfo& info) {
     std::set<std::string> f;
     auto add = [&](bool present, const char* name) {
-        if (present)
-            f.insert(name);
+        if (present) f.insert(name);
     };
     bool anyColour = false;
     for (int c : info.target_s)
@@ -64,7 +63,8 @@ std::set<std::string> featuresOf(const LevelInfo& info) {
 
 // The colour a cell's piece lines up with, or -1.
 int colourAt(const LevelInfo& info, int col, int row) {
-    if (col < 0 || row < 0 || col >= info.column_count || row >= info.row_count || info.screen.map[col][row] == 0)
+    if (col < 0 || row < 0 || col >= info.column_count || row >= info.row_count ||
+        info.screen.map[col][row] == 0)
         return -1;
     const std::string& s = info.screen.symbol[col][row];
     if (s.size() != 1 || s[0] < '0' || s[0] > '5' || info.tool[col][row] == 5 || info.tool[col][row] == 7)
@@ -74,13 +74,13 @@ int colourAt(const LevelInfo& info, int col, int row) {
 
 int longestRunThrough(const LevelInfo& info, int col, int row) {
     const int c = colourAt(info, col, row);
-    if (c < 0)
-        return 0;
+    if (c < 0) return 0;
     int best = 0;
     for (int axis = 0; axis < 2; ++axis) {
         int n = 1;
         for (int dir = -1; dir <= 1; dir += 2)
-            for (int k = 1; colourAt(info, col + (axis == 0 ? dir * k : 0), row + (axis == 1 ? dir * k : 0)) == c; ++k)
+            for (int k = 1;
+                 colourAt(info, col + (axis == 0 ? dir * k : 0), row + (axis == 1 ? dir * k : 0)) == c; ++k)
                 ++n;
         best = std::max(best, n);
     }
@@ -90,14 +90,17 @@ int longestRunThrough(const LevelInfo& info, int col, int row) {
 bool anyLine(const LevelInfo& info) {
     for (int col = 0; col < info.column_count; ++col)
         for (int row = 0; row < info.row_count; ++row)
-            if (longestRunThrough(info, col, row) >= 3)
-                return true;
+            if (longestRunThrough(info, col, row) >= 3) return true;
     return false;
 }
 
-bool isSpecialTool(int code) { return code == 1 || code == 2 || code == 4 || code == 5 || code == 7; }
+bool isSpecialTool(int code) {
+    return code == 1 || code == 2 || code == 4 || code == 5 || code == 7;
+}
 
-const LevelInfo& info(int level) { return *madeAssets().infos[static_cast<size_t>(level - 1)]; }
+const LevelInfo& info(int level) {
+    return *madeAssets().infos[static_cast<size_t>(level - 1)];
+}
 
 } // namespace
 
@@ -130,17 +133,17 @@ TEST(LevelCurve, ALessonTeachesOneThing) {
     // Besides what it teaches a lesson may only need what that is made of: a monster's cage is stones,
     // layered stones are stones, a combination swaps two placed specials.
     const std::map<std::string, std::set<std::string>> madeOf = {
-        {"monster", {"stone", "layers"}}, {"layers", {"stone"}},       {"combobombline", {"tools"}},
+        {"monster", {"stone", "layers"}}, {"layers", {"stone"}},        {"combobombline", {"tools"}},
         {"combosameline", {"tools"}},     {"combobombbomb", {"tools"}}, {"combosamesame", {"tools"}},
         {"combosamebomb", {"tools"}},
     };
     for (const LessonDesign& lesson : madeAssets().design.lessons) {
         const std::string taught = featureInfo(lesson.feature).pName;
         std::set<std::string> allowed = {taught, "colour"};
-        if (madeOf.count(taught))
-            allowed.insert(madeOf.at(taught).begin(), madeOf.at(taught).end());
+        if (madeOf.count(taught)) allowed.insert(madeOf.at(taught).begin(), madeOf.at(taught).end());
         for (const std::string& f : featuresOf(info(lesson.level)))
-            EXPECT_TRUE(allowed.count(f)) << "lesson " << lesson.level << " (" << taught << ") also has " << f;
+            EXPECT_TRUE(allowed.count(f))
+                << "lesson " << lesson.level << " (" << taught << ") also has " << f;
     }
 }
 
@@ -150,12 +153,13 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
         const LevelInfo& record = info(level);
         const LessonDesign* lesson = made.design.lessonAt(level);
         EXPECT_EQ(record.has_help_screen, lesson != nullptr) << "level " << level;
-        if (lesson == nullptr)
-            continue;
+        if (lesson == nullptr) continue;
         SCOPED_TRACE("lesson " + std::to_string(level));
         EXPECT_FALSE(record.help_png_begin.empty());
-        const int fc = static_cast<int>(record.help_points[0].x), fr = static_cast<int>(record.help_points[0].y);
-        const int tc = static_cast<int>(record.help_points[1].x), tr = static_cast<int>(record.help_points[1].y);
+        const int fc = static_cast<int>(record.help_points[0].x),
+                  fr = static_cast<int>(record.help_points[0].y);
+        const int tc = static_cast<int>(record.help_points[1].x),
+                  tr = static_cast<int>(record.help_points[1].y);
         EXPECT_EQ(std::abs(fc - tc) + std::abs(fr - tr), 1) << "the hand must move to a neighbour";
         EXPECT_FALSE(fc == 0 && fr == 0) << "a hand starting on the first cell is not shown";
         EXPECT_EQ(record.help_screen[fc][fr], 1);
@@ -163,8 +167,9 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
         EXPECT_EQ(record.lock[fc][fr] + record.oil[fc][fr] + record.lock[tc][tr] + record.oil[tc][tr], 0)
             << "a masked piece cannot be swapped";
         for (const MovePoint& bar : record.screen.bars) {
-            const bool across = (bar.first.x == fc && bar.first.y == fr && bar.second.x == tc && bar.second.y == tr) ||
-                                (bar.first.x == tc && bar.first.y == tr && bar.second.x == fc && bar.second.y == fr);
+            const bool across =
+                (bar.first.x == fc && bar.first.y == fr && bar.second.x == tc && bar.second.y == tr) ||
+                (bar.first.x == tc && bar.first.y == tr && bar.second.x == fc && bar.second.y == fr);
             EXPECT_FALSE(across) << "a bar refuses the move the help waits for";
         }
         // The board starts with every colour fixed (cells under a cake or pie hold no piece) and no
@@ -178,7 +183,8 @@ TEST(LevelCurve, EveryLessonShowsAMoveThatWorks) {
         for (int col = 0; col < record.column_count; ++col)
             for (int row = 0; row < record.row_count; ++row) {
                 if (record.screen.map[col][row] > 0 && !square[col][row]) {
-                    EXPECT_NE(record.screen.symbol[col][row], "*") << "a random piece at " << col << "," << row;
+                    EXPECT_NE(record.screen.symbol[col][row], "*")
+                        << "a random piece at " << col << "," << row;
                 }
             }
         EXPECT_FALSE(anyLine(record)) << "a line is ready made";

@@ -36,12 +36,14 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
     };
     const std::string goodChapters = chapterTable("1 4 18-22 0 4 0-1 1 70 box");
     const Case cases[] = {
-        {"shape wide\n1111111111\n", goodChapters, kLessons, "", "shapes.txt:1: shape wide needs 1 to 9 columns"},
+        {"shape wide\n1111111111\n", goodChapters, kLessons, "",
+         "shapes.txt:1: shape wide needs 1 to 9 columns"},
         {"shape odd\n111\n11\n", goodChapters, kLessons, "", "lines of different lengths"},
         {"shape dots\n1.1\n", goodChapters, kLessons, "", "may hold only 0 and 1"},
         {kShapes, chapterTable("1 4 18-22 0 4 0-1 1 70 nowhere"), kLessons, "", "unknown shape nowhere"},
         {kShapes, chapterTable("1 7 18-22 0 4 0-1 1 70 box"), kLessons, "", "colours must lie in 3 to 6"},
-        {kShapes, chapterTable("1 4 22-18 0 4 0-1 1 70 box"), kLessons, "", "chapters.txt:1: a chapter line is"},
+        {kShapes, chapterTable("1 4 22-18 0 4 0-1 1 70 box"), kLessons, "",
+         "chapters.txt:1: a chapter line is"},
         {kShapes, "1 4 18-22 0 4 0-1 1 70 box\n", kLessons, "", "one line for each of the 18 map screens"},
         {kShapes, goodChapters, "1 dragons help.png line3 any box\n", "", "unknown feature dragons"},
         {kShapes, goodChapters, "1 colour help.png line9 any box\n", "", "unknown move line9"},
@@ -49,7 +51,8 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
         {kShapes, goodChapters, "3 line help.png line4 any box\n", "", "level 1 must be a lesson"},
         {kShapes, goodChapters, kLessons, "500 moves=3\n", "overrides.txt:1: a hand change is"},
         {kShapes, goodChapters, kLessons, "5 speed=3\n", "unknown hand change speed=3"},
-        {kShapes, goodChapters, kLessons, "5 moves=0\n", "overrides.txt:1: hand change moves=0 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 moves=0\n",
+         "overrides.txt:1: hand change moves=0 is out of range"},
         {kShapes, goodChapters, kLessons, "\n5 moves=lots\n", "overrides.txt:2: hand change moves=lots"},
         {kShapes, goodChapters, kLessons, "5 colours=7\n", "colours=7 is out of range"},
         {kShapes, goodChapters, kLessons, "5 shape=moon\n", "shape=moon names an unknown shape"},
@@ -70,8 +73,9 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
 TEST(LevelDesign, SplitShapesAreRecognised) {
     LevelDesign design;
     std::vector<std::string> errors;
-    ASSERT_TRUE(design.loadTexts("shape box\n111\n111\n111\n\nshape split\n111\n000\n111\n\nshape cup\n101\n111\n111\n",
-                                 chapterTable("1 4 18-22 0 4 0-1 1 70 box"), kLessons, "", errors));
+    ASSERT_TRUE(design.loadTexts(
+        "shape box\n111\n111\n111\n\nshape split\n111\n000\n111\n\nshape cup\n101\n111\n111\n",
+        chapterTable("1 4 18-22 0 4 0-1 1 70 box"), kLessons, "", errors));
     ASSERT_NE(design.shape("split"), nullptr);
     EXPECT_TRUE(design.shape("split")->bSplit);
     EXPECT_FALSE(design.shape("box")->bSplit);

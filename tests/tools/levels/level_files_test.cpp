@@ -15,12 +15,17 @@
 
 namespace {
 
-std::string where(int level) { return "level " + std::to_string(level); }
+std::string where(int level) {
+    return "level " + std::to_string(level);
+}
 
-bool isLetter(const std::string& s) { return !s.empty() && s >= "A" && s <= "Z"; }
+bool isLetter(const std::string& s) {
+    return !s.empty() && s >= "A" && s <= "Z";
+}
 
 bool playable(const LevelInfo& info, int col, int row) {
-    return col >= 0 && row >= 0 && col < info.column_count && row < info.row_count && info.screen.map[col][row] > 0;
+    return col >= 0 && row >= 0 && col < info.column_count && row < info.row_count &&
+           info.screen.map[col][row] > 0;
 }
 
 // A piece that never falls: stones, oil stones, chocolate, the monster in its cage, 2 x 2 elements,
@@ -102,7 +107,8 @@ TEST(LevelFiles, TheBuiltAssetsAreTheMadeOnes) {
     if (!zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/screen/level_001_001", built))
         GTEST_SKIP() << "the build made no assets";
     for (int level = 1; level <= kLevelTotal; ++level) {
-        ASSERT_TRUE(zb::FileUtils::readWholeFile(std::string(ZEMBRILO_ASSET_ROOT) + "/" + levelFileName(level), built));
+        ASSERT_TRUE(zb::FileUtils::readWholeFile(
+            std::string(ZEMBRILO_ASSET_ROOT) + "/" + levelFileName(level), built));
         EXPECT_EQ(built, made.levelTexts[static_cast<size_t>(level - 1)]) << where(level);
     }
 }
@@ -170,21 +176,24 @@ TEST(LevelFiles, EveryCellIsRefilled) {
                     for (int d = 0; d < 4; ++d)
                         square[col + d / 2][row + d % 2] = true;
         for (const LevelPoint& p : info.screen.new_points)
-            EXPECT_TRUE(playable(info, static_cast<int>(p.x), static_cast<int>(p.y))) << "a spawn point on a hole";
+            EXPECT_TRUE(playable(info, static_cast<int>(p.x), static_cast<int>(p.y)))
+                << "a spawn point on a hole";
         bool fed[9][9] = {};
-        auto open = [&](int col, int row) { return playable(info, col, row) && !blocked(info, square, col, row); };
+        auto open = [&](int col, int row) {
+            return playable(info, col, row) && !blocked(info, square, col, row);
+        };
         auto isFed = [&](int col, int row) { return open(col, row) && fed[col][row]; };
         for (int row = info.row_count - 1; row >= 0; --row)
             for (int col = 0; col < info.column_count; ++col) {
-                if (!open(col, row))
-                    continue;
+                if (!open(col, row)) continue;
                 bool supplied = isFed(col, row + 1) || isFed(col - 1, row + 1) || isFed(col + 1, row + 1);
                 for (const LevelPoint& p : info.screen.new_points)
                     supplied = supplied || (static_cast<int>(p.x) == col && static_cast<int>(p.y) == row);
                 // A channel's first point receives what its second point sends.
                 for (const MovePoint& c : info.screen.from_pairs)
-                    supplied = supplied || (static_cast<int>(c.first.x) == col && static_cast<int>(c.first.y) == row &&
-                                            isFed(static_cast<int>(c.second.x), static_cast<int>(c.second.y)));
+                    supplied = supplied ||
+                               (static_cast<int>(c.first.x) == col && static_cast<int>(c.first.y) == row &&
+                                isFed(static_cast<int>(c.second.x), static_cast<int>(c.second.y)));
                 fed[col][row] = supplied;
                 EXPECT_TRUE(supplied) << "cell " << col << "," << row << " is never refilled";
             }

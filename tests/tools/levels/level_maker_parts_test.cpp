@@ -21,7 +21,8 @@ LevelPlan planOf(const std::vector<std::string>& rows) {
     plan.cols = static_cast<int>(rows[0].size());
     for (int i = 0; i < plan.rows; ++i)
         for (int col = 0; col < plan.cols; ++col)
-            plan.map[col][plan.rows - 1 - i] = rows[static_cast<size_t>(i)][static_cast<size_t>(col)] == '1' ? 1 : 0;
+            plan.map[col][plan.rows - 1 - i] =
+                rows[static_cast<size_t>(i)][static_cast<size_t>(col)] == '1' ? 1 : 0;
     for (auto& column : plan.symbol)
         column.fill("*");
     return plan;
@@ -45,9 +46,9 @@ TEST(BoardFlow, SpawnPointsAndPassChannels) {
     };
     const Case cases[] = {
         {{"111", "111", "111"}, 3, 0},
-        {{"101", "111", "111"}, 3, 0},     // a hole on top: the column's spawn point is lower
-        {{"111", "000", "111"}, 3, 3},     // a board in two parts: one channel per column
-        {{"111", "010", "111"}, 3, 2},     // the middle column runs through
+        {{"101", "111", "111"}, 3, 0}, // a hole on top: the column's spawn point is lower
+        {{"111", "000", "111"}, 3, 3}, // a board in two parts: one channel per column
+        {{"111", "010", "111"}, 3, 2}, // the middle column runs through
         {{"111", "000", "111", "000", "111"}, 3, 6},
     };
     for (const Case& c : cases) {
@@ -120,8 +121,8 @@ TEST(LevelWriter, WritesWhatTheReaderReadsBack) {
     ASSERT_EQ(info->screen.new_points.size(), 4u);
     EXPECT_EQ(info->screen.new_points[1].x, 1.0f); // column 1's top cell is row 2
     EXPECT_EQ(info->screen.new_points[1].y, 2.0f);
-    ASSERT_EQ(info->screen.from_pairs.size(), 1u); // column 1 has a part below its hole
-    EXPECT_EQ(info->screen.from_pairs[0].first.y, 0.0f);  // the receiving end first
+    ASSERT_EQ(info->screen.from_pairs.size(), 1u);       // column 1 has a part below its hole
+    EXPECT_EQ(info->screen.from_pairs[0].first.y, 0.0f); // the receiving end first
     EXPECT_EQ(info->screen.from_pairs[0].second.y, 2.0f);
     ASSERT_EQ(info->screen.bars.size(), 1u);
     ASSERT_EQ(info->screen.roads.size(), 1u);

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,7 +22,8 @@ protected:
         // One folder per process: ctest runs the tests of this suite side by side.
         s_root = testing::TempDir() + "zembrilo-levels-play-" + std::to_string(::getpid());
         std::filesystem::remove_all(s_root);
-        const LevelMakerResult result = makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, s_root);
+        const LevelMakerResult result =
+            makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, s_root);
         ASSERT_TRUE(result.vErrors.empty());
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_root); }
@@ -50,14 +51,15 @@ int numberAfter(const std::string& dump, const std::string& key) {
     return at == std::string::npos ? -9999 : std::atoi(dump.c_str() + at + key.size());
 }
 
-int field(const std::string& dump, const char* name) { return numberAfter(dump, std::string("\"") + name + "\":"); }
+int field(const std::string& dump, const char* name) {
+    return numberAfter(dump, std::string("\"") + name + "\":");
+}
 
 // The piece kind the dump shows on a cell, -1 for none.
 int pieceAt(const std::string& dump, int col, int row) {
     const std::string cell = "{\"c\":" + std::to_string(col) + ",\"r\":" + std::to_string(row) + ",";
     const size_t at = dump.find(cell);
-    if (at == std::string::npos)
-        return -1;
+    if (at == std::string::npos) return -1;
     const size_t end = dump.find('}', at);
     const size_t piece = dump.find("\"piece\":", at);
     return piece == std::string::npos || piece > end ? -1 : std::atoi(dump.c_str() + piece + 8);
@@ -87,8 +89,8 @@ TEST_F(LevelPlay, LessonBoardsStartAsWrittenAndTheHelpMoveIsTaken) {
         const LevelPoint from = info.help_points[0], to = info.help_points[1];
         std::string out;
         ASSERT_EQ(play("level " + std::to_string(lesson.level) + "\nseed 3\nstart\ndump\nswap " +
-                           std::to_string(static_cast<int>(from.x)) + " " + std::to_string(static_cast<int>(from.y)) +
-                           " " + direction(from, to) + "\ndump\n",
+                           std::to_string(static_cast<int>(from.x)) + " " +
+                           std::to_string(static_cast<int>(from.y)) + " " + direction(from, to) + "\ndump\n",
                        out),
                   Simulator::kDone)
             << out;
@@ -134,8 +136,7 @@ TEST_F(LevelPlay, ThePlaytesterPlaysALevelToItsEnd) {
 TEST_F(LevelPlay, ThePlaytesterOnlyOffersSwapsTheBoardTakes) {
     for (int level : {73, 78, 203, 215, 223, 237, 305, 359, 360, 374, 382, 383}) {
         const LevelInfo& info = *madeAssets().infos[static_cast<size_t>(level - 1)];
-        if (info.moves_total <= 0)
-            continue;
+        if (info.moves_total <= 0) continue;
         const PlayResult play = playLevel(s_root, level, 1);
         EXPECT_FALSE(play.bStuck) << "level " << level;
         EXPECT_GE(play.movesUsed, 1) << "level " << level;

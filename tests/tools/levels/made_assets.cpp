@@ -11,10 +11,12 @@
 const MadeAssets& madeAssets() {
     static MadeAssets* s_made = [] {
         auto* made = new MadeAssets();
-        made->root = (std::filesystem::temp_directory_path() / ("zembrilo-levels-" + std::to_string(::getpid())))
-                         .string();
+        made->root =
+            (std::filesystem::temp_directory_path() / ("zembrilo-levels-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::remove_all(made->root);
-        const LevelMakerResult result = makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, made->root);
+        const LevelMakerResult result =
+            makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, made->root);
         made->errors = result.vErrors;
         std::vector<std::string> designErrors;
         made->design.load(ZEMBRILO_LEVEL_DESIGN, designErrors);

@@ -20,8 +20,9 @@ namespace {
 struct MadeLevels {
     std::string root;
     MadeLevels() {
-        root = (std::filesystem::temp_directory_path() / ("zembrilo-quiet-frames-" + std::to_string(::getpid())))
-                   .string();
+        root =
+            (std::filesystem::temp_directory_path() / ("zembrilo-quiet-frames-" + std::to_string(::getpid())))
+                .string();
         std::filesystem::remove_all(root);
         makeAllAssets(ZEMBRILO_LEVEL_DESIGN, ZEMBRILO_WORLDMAP_DESIGN, root);
     }

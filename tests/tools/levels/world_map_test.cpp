@@ -17,7 +17,8 @@ float number(const zb::TmxObject& object, const char* key) {
     const std::string text = object.property(key, "none");
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
-    EXPECT_TRUE(end != text.c_str() && *end == '\0') << object.name << " has no number " << key << ": " << text;
+    EXPECT_TRUE(end != text.c_str() && *end == '\0')
+        << object.name << " has no number " << key << ": " << text;
     return value;
 }
 
@@ -123,8 +124,8 @@ TEST(WorldMap, BrokenLayoutSourcesAreRefused) {
     }
     WorldMapDesign design;
     std::string error;
-    ASSERT_TRUE(parseWorldMapDesign("template 2\nlevels 3\npath 100,100 100,300\npass_up 1,1\npass_down 2,2\n",
-                                    design, error))
+    ASSERT_TRUE(parseWorldMapDesign(
+        "template 2\nlevels 3\npath 100,100 100,300\npass_up 1,1\npass_down 2,2\n", design, error))
         << error;
     const std::vector<MapPathPoint> centres = levelCentres(design);
     ASSERT_EQ(centres.size(), 3u);
@@ -138,7 +139,8 @@ TEST(WorldMap, TheMapScreenReadsEveryLevelAndBothPassButtons) {
     for (int m = 1; m <= kMapScreens; ++m) {
         SCOPED_TRACE("screen " + std::to_string(m));
         zb::TmxMap map;
-        ASSERT_TRUE(map.loadFromString(made.mapTexts[static_cast<size_t>(mapTemplate(m) - 1)], mapFileName(m)));
+        ASSERT_TRUE(
+            map.loadFromString(made.mapTexts[static_cast<size_t>(mapTemplate(m) - 1)], mapFileName(m)));
         const MapScreenInfo screen = readMapScreen(map);
         EXPECT_EQ(static_cast<int>(screen.levels.size()), map_size[m]);
         EXPECT_TRUE(screen.bHasPassUp);

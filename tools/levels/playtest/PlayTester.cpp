@@ -9,13 +9,13 @@
 #include "board/CandyBlock.h"
 #include "board/GameBoard.h"
 #include "level/LevelReader.h"
-#include "play/GameLayer.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Label.h"
 #include "platform/core/ProgressBar.h"
 #include "platform/core/Rand48.h"
 #include "platform/core/Scene.h"
+#include "play/GameLayer.h"
 
 #include <jansson.h>
 
@@ -28,18 +28,14 @@
 namespace {
 
 int colourOf(int kind) {
-    if (kind >= 0 && kind <= 5)
-        return kind;
-    if (kind >= 6 && kind <= 23)
-        return (kind - 6) / 3;
-    if (kind >= 36 && kind <= 41)
-        return kind - 36;
+    if (kind >= 0 && kind <= 5) return kind;
+    if (kind >= 6 && kind <= 23) return (kind - 6) / 3;
+    if (kind >= 36 && kind <= 41) return kind - 36;
     return -1;
 }
 
 bool movable(const BotCell* c) {
-    if (c == nullptr || c->bHole || c->kind < 0 || c->bMasked || c->bFrame)
-        return false;
+    if (c == nullptr || c->bHole || c->kind < 0 || c->bMasked || c->bFrame) return false;
     const int k = c->kind;
     return !(k == 26 || k == 29 || k == 30 || (k >= 31 && k <= 35));
 }
@@ -54,8 +50,7 @@ int intOf(json_t* object, const char* key, int fallback = 0) {
 bool readBoard(const std::string& dump, BotBoard& board) {
     json_error_t error;
     std::unique_ptr<json_t, void (*)(json_t*)> root(json_loads(dump.c_str(), 0, &error), json_decref);
-    if (!root || !json_is_object(root.get()))
-        return false;
+    if (!root || !json_is_object(root.get())) return false;
     json_t* o = root.get();
     board.rows = intOf(o, "rows");
     board.cols = intOf(o, "cols");
@@ -77,7 +72,8 @@ bool readBoard(const std::string& dump, BotBoard& board) {
         board.goals.push_back(BotGoal{intOf(item, "kind"), done, need});
         if (done < need) {
             board.goalKinds.push_back(intOf(item, "kind"));
-            if (board.worstGoal < 0 || static_cast<long>(done) * board.worstNeed < static_cast<long>(board.worstDone) * need) {
+            if (board.worstGoal < 0 ||
+                static_cast<long>(done) * board.worstNeed < static_cast<long>(board.worstDone) * need) {
                 board.worstGoal = intOf(item, "kind");
                 board.worstDone = done;
                 board.worstNeed = need;
@@ -87,8 +83,7 @@ bool readBoard(const std::string& dump, BotBoard& board) {
     board.cells.assign(static_cast<size_t>(board.rows * board.cols), BotCell());
     json_array_foreach(json_object_get(o, "cells"), i, item) {
         const int c = intOf(item, "c"), r = intOf(item, "r");
-        if (c < 0 || r < 0 || c >= board.cols || r >= board.rows)
-            continue;
+        if (c < 0 || r < 0 || c >= board.cols || r >= board.rows) continue;
         BotCell& cell = board.cells[static_cast<size_t>(r * board.cols + c)];
         cell.bHole = intOf(item, "hole") != 0;
         cell.kind = intOf(item, "piece", -1);
@@ -102,8 +97,7 @@ bool readBoard(const std::string& dump, BotBoard& board) {
 }
 
 double BotBoard::progress() const {
-    if (goals.empty())
-        return bWon ? 1.0 : 0.0;
+    if (goals.empty()) return bWon ? 1.0 : 0.0;
     double sum = 0;
     for (const BotGoal& g : goals)
         sum += g.need <= 0 ? 1.0 : std::min(1.0, static_cast<double>(g.done) / g.need);
@@ -125,22 +119,18 @@ namespace {
 
 // The cells a line through (c, r) would clear if the cell held kind, the other cell of the swap
 // holding otherKind; empty when no line forms.
-std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, int kind, int otherC, int otherR,
-                                             int otherKind, int* longest = nullptr, int* axes = nullptr) {
+std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, int kind, int otherC,
+                                             int otherR, int otherKind, int* longest = nullptr,
+                                             int* axes = nullptr) {
     std::vector<std::pair<int, int>> out;
-    if (longest != nullptr)
-        *longest = 0;
-    if (axes != nullptr)
-        *axes = 0;
+    if (longest != nullptr) *longest = 0;
+    if (axes != nullptr) *axes = 0;
     const int colour = colourOf(kind);
-    if (colour < 0)
-        return out;
+    if (colour < 0) return out;
     auto colourAt = [&](int x, int y) {
-        if (x == otherC && y == otherR)
-            return colourOf(otherKind);
+        if (x == otherC && y == otherR) return colourOf(otherKind);
         const BotCell* cell = b.at(x, y);
-        if (cell == nullptr || cell->bHole || cell->kind < 0)
-            return -1;
+        if (cell == nullptr || cell->bHole || cell->kind < 0) return -1;
         return colourOf(cell->kind);
     };
     for (int axis = 0; axis < 2; ++axis) {
@@ -148,16 +138,13 @@ std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, in
         for (int dir = -1; dir <= 1; dir += 2)
             for (int k = 1;; ++k) {
                 const int x = c + (axis == 0 ? dir * k : 0), y = r + (axis == 1 ? dir * k : 0);
-                if (colourAt(x, y) != colour)
-                    break;
+                if (colourAt(x, y) != colour) break;
                 run.emplace_back(x, y);
             }
         if (run.size() >= 3) {
             out.insert(out.end(), run.begin(), run.end());
-            if (longest != nullptr)
-                *longest = std::max(*longest, static_cast<int>(run.size()));
-            if (axes != nullptr)
-                ++*axes;
+            if (longest != nullptr) *longest = std::max(*longest, static_cast<int>(run.size()));
+            if (axes != nullptr) ++*axes;
         }
     }
     return out;
@@ -170,16 +157,13 @@ bool wants(const BotBoard& b, int kind) {
 // What clearing these cells is worth: pieces, more for goal colours, jelly under them, masks on
 // them and obstacles next to them, and a special for a long line.
 int worth(const BotBoard& b, const std::vector<std::pair<int, int>>& cells, int kind) {
-    if (cells.empty())
-        return 0;
+    if (cells.empty()) return 0;
     int value = static_cast<int>(cells.size()) + (cells.size() >= 4 ? 4 : 0);
     for (int goal : b.goalKinds)
-        if (goal == colourOf(kind))
-            value += 4;
+        if (goal == colourOf(kind)) value += 4;
     for (const auto& [x, y] : cells) {
         const BotCell* cell = b.at(x, y);
-        if (cell != nullptr && (cell->bMasked || cell->bCover))
-            value += 3;
+        if (cell != nullptr && (cell->bMasked || cell->bCover)) value += 3;
         for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const BotCell* n = b.at(x + dx, y + dy);
             if (n != nullptr && !n->bHole && (n->bFrame || (n->kind >= 26 && n->kind <= 35)))
@@ -200,24 +184,20 @@ bool s_bCombinations = true;
 
 // What the special a line makes is worth when the goals ask for specials or combinations.
 int specialWorth(const BotBoard& b, int longest, int axes) {
-    const bool combos = wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
-    if (longest >= 5)
-        return wants(b, 67) || combos ? 40 : 0; // a colour clearer
-    if (axes >= 2)
-        return wants(b, 66) || combos ? 30 : 0; // a bomb
-    if (longest == 4)
-        return wants(b, 65) || combos ? 20 : 0; // a row or column blaster
+    const bool combos =
+        wants(b, 68) || wants(b, 69) || wants(b, 70) || wants(b, 71) || wants(b, 72) || wants(b, 73);
+    if (longest >= 5) return wants(b, 67) || combos ? 40 : 0; // a colour clearer
+    if (axes >= 2) return wants(b, 66) || combos ? 30 : 0;    // a bomb
+    if (longest == 4) return wants(b, 65) || combos ? 20 : 0; // a row or column blaster
     return 0;
 }
 
 // Whether a cell has a special next to it, not counting the other cell of the swap.
 bool besideSpecial(const BotBoard& b, int c, int r, int otherC, int otherR) {
     for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        if (c + dx == otherC && r + dy == otherR)
-            continue;
+        if (c + dx == otherC && r + dy == otherR) continue;
         const BotCell* n = b.at(c + dx, r + dy);
-        if (n != nullptr && !n->bHole && n->special > 0)
-            return true;
+        if (n != nullptr && !n->bHole && n->special > 0) return true;
     }
     return false;
 }
@@ -229,8 +209,7 @@ bool boardTakes(int c, int r, bool right) {
     GameLayer* layer = GameLayer::getInstance();
     GameBoard* board = layer ? layer->board() : nullptr;
     CandyBlock* piece = board ? board->getCandy(c, r) : nullptr;
-    if (piece == nullptr)
-        return false;
+    if (piece == nullptr) return false;
     constexpr int32_t kUp = 1, kRight = 4;
     const int32_t code = board->canSwapCandy(piece->getIndex(), right ? kRight : kUp, 0);
     return code != -1 && code != 0;
@@ -245,13 +224,11 @@ std::vector<BotMove> rankMoves(const BotBoard& b, LevelRandom& random) {
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
             const BotCell* a = b.at(c, r);
-            if (!movable(a))
-                continue;
+            if (!movable(a)) continue;
             for (int k = 0; k < 2; ++k) {
                 const int nc = c + (k == 0 ? 1 : 0), nr = r + (k == 0 ? 0 : 1);
                 const BotCell* n = b.at(nc, nr);
-                if (!movable(n))
-                    continue;
+                if (!movable(n)) continue;
                 int value = 0;
                 const bool combination = (a->special > 0 && n->special > 0) || a->special == 4 ||
                                          n->special == 4 || a->special == 5 || n->special == 5;
@@ -274,20 +251,18 @@ std::vector<BotMove> rankMoves(const BotBoard& b, LevelRandom& random) {
                         const int special2 = specialWorth(b, longest2, axes2);
                         value += special1 + special2;
                         // A special made beside another one can be swapped with it next.
-                        if (comboGoal && special1 > 0 && besideSpecial(b, c, r, nc, nr))
-                            value += 60;
-                        if (comboGoal && special2 > 0 && besideSpecial(b, nc, nr, c, r))
-                            value += 60;
+                        if (comboGoal && special1 > 0 && besideSpecial(b, c, r, nc, nr)) value += 60;
+                        if (comboGoal && special2 > 0 && besideSpecial(b, nc, nr, c, r)) value += 60;
                     }
                 }
-                if (value <= 0 || !boardTakes(c, r, k == 0))
-                    continue;
+                if (value <= 0 || !boardTakes(c, r, k == 0)) continue;
                 value = value * 10 + random.range(0, 9);
                 moves.push_back(BotMove{c, r, k == 0 ? "right" : "up", value});
             }
         }
     // Of equal values the first one found stays first.
-    std::stable_sort(moves.begin(), moves.end(), [](const BotMove& x, const BotMove& y) { return x.value > y.value; });
+    std::stable_sort(moves.begin(), moves.end(),
+                     [](const BotMove& x, const BotMove& y) { return x.value > y.value; });
     return moves;
 }
 
@@ -295,8 +270,7 @@ namespace {
 
 bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
     const std::vector<BotMove> moves = rankMoves(b, random);
-    if (moves.empty())
-        return false;
+    if (moves.empty()) return false;
     best = moves.front();
     return true;
 }
@@ -320,8 +294,7 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill);
 
 std::string describeScene() {
     zb::Scene* scene = zb::Director::getInstance().getRunningScene();
-    if (!scene)
-        return "no scene\n";
+    if (!scene) return "no scene\n";
     std::vector<zb::Ptr<zb::Node>> nodes;
     scene->collectTree(nodes);
     std::ostringstream text;
@@ -329,7 +302,8 @@ std::string describeScene() {
     for (const zb::Ptr<zb::Node>& node : nodes) {
         text << node->getName() << ' ' << node->getPosition().x << ',' << node->getPosition().y << ' '
              << node->getScaleX() << ',' << node->getScaleY() << ' ' << node->getRotation() << ' '
-             << int(node->getOpacity()) << ' ' << node->isVisible() << ' ' << node->getNumberOfRunningActions();
+             << int(node->getOpacity()) << ' ' << node->isVisible() << ' '
+             << node->getNumberOfRunningActions();
         if (const auto* label = dynamic_cast<const zb::Label*>(node.get()))
             text << " \"" << label->getString() << '"';
         if (const auto* bar = dynamic_cast<const zb::ProgressBar*>(node.get()))
@@ -339,13 +313,14 @@ std::string describeScene() {
     return text.str();
 }
 
-void setPlayCombinations(bool bPlay) { s_bCombinations = bPlay; }
+void setPlayCombinations(bool bPlay) {
+    s_bCombinations = bPlay;
+}
 
 PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play) {
     s_pTranscript = play.pTranscript;
     PlayResult result = playLevelOnce(assetRoot, level, seed, play);
-    if (s_pTranscript)
-        s_pTranscript->push_back("random " + std::to_string(zb::zlrand48()));
+    if (s_pTranscript) s_pTranscript->push_back("random " + std::to_string(zb::zlrand48()));
     s_pTranscript = nullptr;
     return result;
 }
@@ -379,8 +354,7 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
     for (int turn = 0; turn < 400; ++turn) {
         BotBoard board;
         const std::string dump = run(sim, "dump\n", code);
-        if (!readBoard(dump, board))
-            break;
+        if (!readBoard(dump, board)) break;
         result.strMode = board.bTimed ? "time" : "moves";
         result.stars = board.stars;
         result.worstGoal = board.worstGoal;
@@ -392,8 +366,7 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
             result.scoreAtWin = board.score;
             // Let the bonus phase finish so the stars are all counted.
             readBoard(run(sim, "settle\ndump\n", code), board);
-            if (code == Simulator::kStuck)
-                result.bStuck = true;
+            if (code == Simulator::kStuck) result.bStuck = true;
             result.stars = board.stars;
             result.score = board.score;
             break;
@@ -401,11 +374,12 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         if (board.bOver || (!board.bTimed && board.movesLeft <= 0) || (board.bTimed && board.timeLeft <= 0))
             break;
         BotMove move;
-        const bool any = skill > 0 ? planMove(sim, board, random, skill, move) : chooseMove(board, random, move);
+        const bool any =
+            skill > 0 ? planMove(sim, board, random, skill, move) : chooseMove(board, random, move);
         if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
-            std::fprintf(stderr, "level %d turn %d moves %d time %d goals %zu move %s %d,%d %s\n", level, turn,
-                         board.movesLeft, board.timeLeft, board.goalKinds.size(), any ? "yes" : "no", move.c, move.r,
-                         move.dir);
+            std::fprintf(stderr, "level %d turn %d moves %d time %d goals %zu move %s %d,%d %s\n", level,
+                         turn, board.movesLeft, board.timeLeft, board.goalKinds.size(), any ? "yes" : "no",
+                         move.c, move.r, move.dir);
         if (!any && std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
             std::fprintf(stderr, "%s", dump.c_str());
         if (!any) {
@@ -431,11 +405,12 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         if (!board.bTimed && code == Simulator::kDone) {
             // A taken swap costs a move (or wins five with the extra-moves piece).
             BotBoard after;
-            if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft && !after.bWon &&
-                !after.bOver) {
+            if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft &&
+                !after.bWon && !after.bOver) {
                 ++result.refused;
                 if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
-                    std::fprintf(stderr, "level %d seed %u: the board did not take %s", level, seed, swap.c_str());
+                    std::fprintf(stderr, "level %d seed %u: the board did not take %s", level, seed,
+                                 swap.c_str());
             }
         }
         if (code == Simulator::kStuck) {
@@ -468,8 +443,7 @@ std::string levelFingerprint(const std::string& assetRoot, int level) {
 std::string replayKeptWin(const std::string& assetRoot, int level, const std::string& script,
                           const PlayOptions& play) {
     const std::string expected = levelFingerprint(assetRoot, level);
-    if (expected.empty())
-        return "no made level file";
+    if (expected.empty()) return "no made level file";
     const size_t mark = script.find("# level file ");
     if (mark == std::string::npos || script.compare(mark + 13, 8, expected) != 0)
         return "stale: the kept play was won on another version of the level (make the plays again)";

@@ -14,11 +14,11 @@ struct PlayResult {
     int movesUsed = 0;
     int stars = 0;
     int score = 0;
-    int leftAtWin = 0;   // moves (or seconds) left when the last goal was met
-    int scoreAtWin = 0;  // the score then, before the bonus phase
-    int worstGoal = -1;  // on a loss: the kind of the goal furthest from done
+    int leftAtWin = 0;  // moves (or seconds) left when the last goal was met
+    int scoreAtWin = 0; // the score then, before the bonus phase
+    int worstGoal = -1; // on a loss: the kind of the goal furthest from done
     int worstDone = 0, worstNeed = 0;
-    std::string strMode; // "moves" or "time"
+    std::string strMode;    // "moves" or "time"
     int refused = 0;        // swaps offered that the board did not take (on move levels)
     long frames = 0;        // frames simulated
     long framesStepped = 0; // of them, those the simulator ran one by one (it jumped the others)
@@ -43,7 +43,8 @@ struct PlayOptions {
 // The simple player takes the move that clears most, with a preference for goal colours; the
 // planning player tries the simple player's best few moves ahead and takes the one that gets the
 // goals furthest. Neither offers a swap the board refuses.
-PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& options = PlayOptions());
+PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed,
+                     const PlayOptions& options = PlayOptions());
 
 // What the screen shows now: every node of the running scene in drawing order with its place, look,
 // text and number of running actions, one line each.

@@ -18,8 +18,8 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,10 +60,11 @@ void keepWin(const std::string& assets, const PlayResult& r) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return;
     }
-    std::fprintf(out, "# level %d won by the playtester (skill %d, seed %u): %d moves, %d left, %d stars\n", r.level,
-                 s_options.skill, r.seed, r.movesUsed, r.leftAtWin, r.stars);
-    std::fprintf(out, "# level file %s (the replay test fails when the made level differs: make the plays again\n"
-                      "# with zembrilo-playtest --find-wins, docs/levels-design.md)\n%s",
+    std::fprintf(out, "# level %d won by the playtester (skill %d, seed %u): %d moves, %d left, %d stars\n",
+                 r.level, s_options.skill, r.seed, r.movesUsed, r.leftAtWin, r.stars);
+    std::fprintf(out,
+                 "# level file %s (the replay test fails when the made level differs: make the plays again\n"
+                 "# with zembrilo-playtest --find-wins, docs/levels-design.md)\n%s",
                  levelFingerprint(assets, r.level).c_str(), r.strScript.c_str());
     std::fclose(out);
 }
@@ -124,20 +125,21 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
 
 // One line of text per level, read back by the parent of a parallel run.
 void writeLine(FILE* out, const LevelLine& l) {
-    std::fprintf(out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f %d %d %.3f %d\n", l.level,
-                 l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars, l.left,
-                 l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.worstGoal,
-                 l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare,
-                 l.refused);
+    std::fprintf(
+        out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f %d %d %.3f %d\n",
+        l.level, l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars, l.left,
+        l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.worstGoal,
+        l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare,
+        l.refused);
 }
 
 bool readLine(const char* text, LevelLine& l) {
     char mode[16] = {0};
-    const int n = std::sscanf(text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf %d %d %lf %d", &l.level,
-                              mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score,
-                              &l.starCount[0], &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal,
-                              &l.worstDone, &l.worstNeed, &l.star[0], &l.star[1], &l.star[2], &l.lackKind,
-                              &l.lackCount, &l.lackShare, &l.refused);
+    const int n = std::sscanf(
+        text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf %d %d %lf %d", &l.level,
+        mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score, &l.starCount[0],
+        &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal, &l.worstDone, &l.worstNeed,
+        &l.star[0], &l.star[1], &l.star[2], &l.lackKind, &l.lackCount, &l.lackShare, &l.refused);
     l.mode = std::strcmp(mode, "-") == 0 ? "" : mode;
     return n == 24;
 }
@@ -146,8 +148,9 @@ void printLine(const LevelLine& l) {
     char lost[48] = "";
     if (l.won < l.plays && l.worstGoal >= 0)
         std::snprintf(lost, sizeof lost, "  lost on %d: %d/%d", l.worstGoal, l.worstDone, l.worstNeed);
-    std::printf("%5d %-5s %d/%d  %5.1f  %5.1f  %5d  %6.0f %6.0f %6.0f %6.0f %6.0f%s\n", l.level, l.mode.c_str(), l.won,
-                l.plays, l.moves, l.stars, l.stuck, l.left, l.score, l.star[0], l.star[1], l.star[2], lost);
+    std::printf("%5d %-5s %d/%d  %5.1f  %5.1f  %5d  %6.0f %6.0f %6.0f %6.0f %6.0f%s\n", l.level,
+                l.mode.c_str(), l.won, l.plays, l.moves, l.stars, l.stuck, l.left, l.score, l.star[0],
+                l.star[1], l.star[2], lost);
 }
 
 // Plays the levels in jobs processes side by side, each taking every jobs-th level.
@@ -166,8 +169,7 @@ std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int 
     std::vector<pid_t> children;
     for (int j = 0; j < jobs; ++j) {
         FILE* file = std::tmpfile();
-        if (file == nullptr)
-            break;
+        if (file == nullptr) break;
         const pid_t pid = ::fork();
         if (pid == 0) {
             for (int level = from + j; level <= to; level += jobs)
@@ -192,8 +194,7 @@ std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int 
         char text[512];
         while (std::fgets(text, sizeof text, file) != nullptr) {
             LevelLine l;
-            if (readLine(text, l))
-                byLevel[l.level] = l;
+            if (readLine(text, l)) byLevel[l.level] = l;
         }
         std::fclose(file);
     }
@@ -218,10 +219,8 @@ void printScreens(const std::vector<LevelLine>& lines) {
         int count[4] = {0, 0, 0, 0};
         double stars = 0, moves = 0, left = 0;
         for (const LevelLine& l : lines) {
-            if (levelMapScreen(l.level) != screen)
-                continue;
-            if (levels++ == 0)
-                first = l.level;
+            if (levelMapScreen(l.level) != screen) continue;
+            if (levels++ == 0) first = l.level;
             last = l.level;
             won += l.won;
             plays += l.plays;
@@ -233,20 +232,18 @@ void printScreens(const std::vector<LevelLine>& lines) {
             for (int i = 0; i < 4; ++i)
                 count[i] += l.starCount[i];
         }
-        if (levels == 0)
-            continue;
+        if (levels == 0) continue;
         const double w = won > 0 ? won : 1;
-        std::printf("%6d %3d-%3d %5.0f  %5.2f  %2.0f/%2.0f/%2.0f/%2.0f%%  %5.1f %5.1f  %5d  %5d\n", screen, first, last,
-                    100.0 * won / plays, stars / w, 100.0 * count[0] / w, 100.0 * count[1] / w, 100.0 * count[2] / w,
-                    100.0 * count[3] / w, moves / w, left / w, stuck, never);
+        std::printf("%6d %3d-%3d %5.0f  %5.2f  %2.0f/%2.0f/%2.0f/%2.0f%%  %5.1f %5.1f  %5d  %5d\n", screen,
+                    first, last, 100.0 * won / plays, stars / w, 100.0 * count[0] / w, 100.0 * count[1] / w,
+                    100.0 * count[2] / w, 100.0 * count[3] / w, moves / w, left / w, stuck, never);
     }
 }
 
 // Replays the kept winning play of one level: empty when it still wins, else what went wrong.
 std::string replayWin(const std::string& assets, const std::string& folder, int level) {
     std::ifstream in(winFile(folder, level));
-    if (!in)
-        return "no kept winning play " + winFile(folder, level);
+    if (!in) return "no kept winning play " + winFile(folder, level);
     std::stringstream script;
     script << in.rdbuf();
     return replayKeptWin(assets, level, script.str(), s_options);
@@ -259,8 +256,7 @@ int replayAll(const std::string& assets, const std::string& folder, int from, in
     std::fflush(stdout);
     for (int j = 0; j < jobs; ++j) {
         FILE* file = std::tmpfile();
-        if (file == nullptr)
-            break;
+        if (file == nullptr) break;
         const pid_t pid = ::fork();
         if (pid == 0) {
             for (int level = from + j; level <= to; level += jobs)
@@ -314,13 +310,17 @@ void writeTable(const std::string& path, const std::vector<LevelLine>& lines) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return;
     }
-    std::fprintf(out, "level\tscreen\tmode\tplays\twon\tstuck\tmoves\tleft\tstars\tstar0\tstar1\tstar2\tstar3\t"
-                      "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\trefused\n");
+    std::fprintf(out,
+                 "level\tscreen\tmode\tplays\twon\tstuck\tmoves\tleft\tstars\tstar0\tstar1\tstar2\tstar3\t"
+                 "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\trefused\n");
     for (const LevelLine& l : lines)
-        std::fprintf(out, "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%d\t%.3f\t%d\n",
-                     l.level, levelMapScreen(l.level), l.mode.empty() ? "-" : l.mode.c_str(), l.plays, l.won, l.stuck,
-                     l.moves, l.left, l.stars, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.score,
-                     l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare, l.refused);
+        std::fprintf(out,
+                     "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%"
+                     "d\t%.3f\t%d\n",
+                     l.level, levelMapScreen(l.level), l.mode.empty() ? "-" : l.mode.c_str(), l.plays, l.won,
+                     l.stuck, l.moves, l.left, l.stars, l.starCount[0], l.starCount[1], l.starCount[2],
+                     l.starCount[3], l.score, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount,
+                     l.lackShare, l.refused);
     std::fclose(out);
 }
 
@@ -353,15 +353,15 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--skip-quiet") == 0)
             s_options.bSkipQuietFrames = std::strcmp(argv[i + 1], "off") != 0;
     }
-    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 || jobs > 64 ||
-        s_options.skill < 0 || s_options.skill > kMaxSkill) {
-        std::fprintf(stderr, "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
-                             "[--jobs j] [--skill 0-4] [--combinations on|off] [--skip-quiet on|off] [--table FILE] "
-                             "[--find-wins FOLDER] [--replay FOLDER]\n");
+    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 ||
+        jobs > 64 || s_options.skill < 0 || s_options.skill > kMaxSkill) {
+        std::fprintf(stderr,
+                     "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
+                     "[--jobs j] [--skill 0-4] [--combinations on|off] [--skip-quiet on|off] [--table FILE] "
+                     "[--find-wins FOLDER] [--replay FOLDER]\n");
         return 2;
     }
-    if (!replay.empty())
-        return replayAll(assets, replay, from, to, jobs);
+    if (!replay.empty()) return replayAll(assets, replay, from, to, jobs);
     std::printf("level mode  won  moves  stars  stuck   left  score  star1  star2  star3\n");
     const std::vector<LevelLine> lines = playAll(assets, from, to, seeds, jobs);
     int won = 0, plays = 0, stuck = 0, refused = 0;
@@ -373,7 +373,6 @@ int main(int argc, char** argv) {
     }
     std::printf("won %d of %d plays, %d stuck, %d swaps refused\n", won, plays, stuck, refused);
     printScreens(lines);
-    if (!table.empty())
-        writeTable(table, lines);
+    if (!table.empty()) writeTable(table, lines);
     return 0;
 }
