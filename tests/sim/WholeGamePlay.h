@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameSession.h"
+#include "ScriptJson.h"
 
 #include "play/GameLayer.h"
 
@@ -20,24 +21,9 @@
 
 namespace wholegame {
 
-struct Json {
-    json_t* m_p = nullptr;
-    explicit Json(const std::string& text) {
-        json_error_t e;
-        m_p = json_loads(text.c_str(), 0, &e);
-    }
-    ~Json() { json_decref(m_p); }
-    Json(const Json&) = delete;
-    Json& operator=(const Json&) = delete;
-    json_t* get(const char* key) const { return json_object_get(m_p, key); }
-};
-
-inline std::string text(json_t* v) {
-    return json_is_string(v) ? json_string_value(v) : std::string();
-}
-inline double number(json_t* object, const char* key) {
-    return json_number_value(json_object_get(object, key));
-}
+using scriptjson::Json;
+using scriptjson::number;
+using scriptjson::text;
 
 struct Draw {
     std::string kind, picture, source, text, name;

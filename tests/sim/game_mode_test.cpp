@@ -1,5 +1,6 @@
 // zembrilo-sim --game: the whole game on the simulated clock, driven by script lines.
 #include "GameSession.h"
+#include "ScriptJson.h"
 #include "Simulator.h"
 
 #include <gtest/gtest.h>
@@ -24,30 +25,9 @@ bool assetsBuilt() {
            std::ifstream(root + "/csb_ui/signLayer.csb").good();
 }
 
-struct Json {
-    json_t* m_p = nullptr;
-    explicit Json(const std::string& text) {
-        json_error_t e;
-        m_p = json_loads(text.c_str(), 0, &e);
-    }
-    ~Json() { json_decref(m_p); }
-    Json(const Json&) = delete;
-    Json& operator=(const Json&) = delete;
-    json_t* get(const char* key) const { return json_object_get(m_p, key); }
-};
-
-std::string text(json_t* v) {
-    return json_is_string(v) ? json_string_value(v) : std::string();
-}
-
-// The scene and layers of a `screen` line as "Scene|Layer|Layer".
-std::string screenOf(const std::string& line) {
-    Json j(line);
-    std::string out = text(j.get("scene"));
-    for (size_t i = 0; i < json_array_size(j.get("layers")); ++i)
-        out += "|" + text(json_array_get(j.get("layers"), i));
-    return out;
-}
+using scriptjson::Json;
+using scriptjson::screenOf;
+using scriptjson::text;
 
 // Runs one line; its JSON output (or "") in out.
 struct Driver {

@@ -1,5 +1,6 @@
 // A scripted game through the pause dialog: pause, music off, resume, pause again, back to the map.
 #include "GameSession.h"
+#include "ScriptJson.h"
 
 #include <gtest/gtest.h>
 #include <jansson.h>
@@ -12,29 +13,9 @@
 
 namespace {
 
-struct Json {
-    json_t* m_p = nullptr;
-    explicit Json(const std::string& text) {
-        json_error_t e;
-        m_p = json_loads(text.c_str(), 0, &e);
-    }
-    ~Json() { json_decref(m_p); }
-    Json(const Json&) = delete;
-    Json& operator=(const Json&) = delete;
-    json_t* get(const char* key) const { return json_object_get(m_p, key); }
-};
-
-std::string text(json_t* v) {
-    return json_is_string(v) ? json_string_value(v) : std::string();
-}
-
-std::string screenOf(const std::string& line) {
-    Json j(line);
-    std::string out = text(j.get("scene"));
-    for (size_t i = 0; i < json_array_size(j.get("layers")); ++i)
-        out += "|" + text(json_array_get(j.get("layers"), i));
-    return out;
-}
+using scriptjson::Json;
+using scriptjson::screenOf;
+using scriptjson::text;
 
 // The centre of the first draw with that name or picture; false when nothing like it is drawn.
 bool drawnAt(const std::string& drawLine, const std::string& what, float x, float y) {
