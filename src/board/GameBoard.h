@@ -259,6 +259,7 @@ public:
     // --- turn cycle and timing (turn_cycle.cpp) ---
     // The board tick, every frame once the board has been resumed.
     void update(float dt) override;
+    bool beginTick();
     // The busy countdown, every frame while the board is busy.
     void delayCountdown(float dt);
     // The countdown's answer for the jump over quiet frames: the frames before it ends.

@@ -154,19 +154,8 @@ void GameBoard::skipUpdateFrames(uint64_t frames, float dt) {
     if (frames == 0) {
         return;
     }
-    m_bTickedSinceResume = true;
-    m_bLastTickFilled = false;
-    m_bLastTickMatched = false;
-    // What update leaves in the at-rest flag: a blocked or a waiting tick has not looked.
-    m_bLastTickAtRest = false;
-    if (isBlocked()) {
-        m_fTickTime = 0.0f;
-        m_fIdleTime = 0.0f;
+    if (!beginTick()) {
         return;
-    }
-    if (m_pHost) {
-        m_bGoalsComplete = m_pHost->isTargetCompleteCheck();
-        m_pHost->setGoalsComplete(m_bGoalsComplete);
     }
     for (int32_t& n : m_nSpawnCount) {
         n = 0;

@@ -65,7 +65,10 @@ bool GameBoard::isCantouch() {
     return result;
 }
 
-void GameBoard::update(float dt) {
+// What every tick does first, stepped or jumped: it clears what the last tick found (a blocked or
+// waiting tick has not looked at the board) and asks the level screen whether the goals are met.
+// False when the board is blocked and the tick ends here.
+bool GameBoard::beginTick() {
     m_bTickedSinceResume = true;
     m_bLastTickFilled = false;
     m_bLastTickMatched = false;
@@ -73,11 +76,18 @@ void GameBoard::update(float dt) {
     if (isBlocked()) {
         m_fTickTime = 0.0f;
         m_fIdleTime = 0.0f;
-        return;
+        return false;
     }
     if (m_pHost) {
         m_bGoalsComplete = m_pHost->isTargetCompleteCheck();
         m_pHost->setGoalsComplete(m_bGoalsComplete);
+    }
+    return true;
+}
+
+void GameBoard::update(float dt) {
+    if (!beginTick()) {
+        return;
     }
     if (fillBoard(false) > 0) {
         m_bDropped = true;
