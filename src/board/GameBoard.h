@@ -65,7 +65,7 @@ enum BoardLayer : int {
     kBoardLayerCount
 };
 
-class GameBoard final : public zb::Node {
+class GameBoard final : public zb::Node, public BoardModel {
 public:
     static GameBoard* g_this;
 
@@ -135,6 +135,9 @@ public:
     void setRemoveTips();
     CandyBlock* selectedCandy() const { return m_pSelCandy; }
     CandyBlock* swapCandy() const { return m_pSwapCandy; }
+    // canSwapCandy leaves the pieces its line test found listed for deletion until the next test;
+    // a caller that tries many moves without making one empties the list afterwards.
+    void clearDeletedCandys() { g_pDeletedCandys->clear(); }
 
     // --- matching (matching.cpp) ---
     bool canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const;
@@ -164,6 +167,8 @@ public:
     // The number of the points over the cell; gives where it starts (board units).
     zb::Vec2 showScoreNumber(int32_t nCell, int32_t nPoints);
     void detect_Msg();
+    // A booster's hit starts a new chain: its cascades count from zero.
+    void resetComboCount() { m_nComboCount = 0; }
 
     // --- special pieces (specials.cpp) ---
     // Sets off the form of a piece that a hit has just taken (a bomb's first hit leaves it standing).
@@ -243,6 +248,8 @@ public:
     // A drop item standing on an exit, which makeDropDelete takes out.
     bool isDropLeaving(const CandyBlock* pCandy) const;
     int32_t makeDropDelete();
+    // The level screen has counted the drop item that left.
+    void dropItemCounted() { m_bDropDeleted = false; }
 
     // --- hints (hints.cpp) ---
     void addTips();
@@ -372,6 +379,8 @@ private:
     void reportGoal(CandyBlock* pCandy);
 
     friend class CandyBlock;
+    // Tests that set up a case play cannot reach quickly (tests/board/BoardTestSeam.h).
+    friend struct BoardTestSeam;
 
     BoardHost* m_pHost = nullptr;
     LevelInfo m_levelInfo;

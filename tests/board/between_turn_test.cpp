@@ -76,7 +76,7 @@ TEST(Chocolate, NeighboursUnderAMaskOrMovingAreLeftAlone) {
     BoardEnv env(fixture("choc_two"));
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    b.createMaskLock(1, cellIndex(5, 2));
+    b.createMaskLock(1, b.cellIndex(5, 2));
     b.makeChocolate();
     EXPECT_EQ(b.getCandy(5, 2)->m_nType, JEWEL_COLOR_2);
     EXPECT_EQ(countOf(env.picture(), 'H'), 2u);
@@ -181,7 +181,7 @@ TEST_P(MonsterTable, MonsterJumpsToTheFirstFreeCandidateOrEscapes) {
         ASSERT_EQ(b.escapedMonsters().size(), 1u);
         CandyBlock* m = b.escapedMonsters()[0].get();
         ASSERT_NE(m, nullptr);
-        EXPECT_FALSE(g_pCandys->contains(m));
+        EXPECT_FALSE(b.candys().contains(m));
         EXPECT_TRUE(m->isDrawn());
         EXPECT_EQ(countOf(env.picture(), 'N'), 0u);
         EXPECT_TRUE(env.host().played("EFFECT_MOVE_MONSTER"));
@@ -224,9 +224,9 @@ TEST(Monster, MonsterUnderALockOrOilStays) {
         CandyBlock* m = b.getCandy(6, 1);
         ASSERT_EQ(m->m_nType, JEWEL_MONSTER);
         if (mask == 0) {
-            b.createMaskLock(1, cellIndex(6, 1));
+            b.createMaskLock(1, b.cellIndex(6, 1));
         } else {
-            b.createMaskIce(1, cellIndex(6, 1));
+            b.createMaskIce(1, b.cellIndex(6, 1));
         }
         env.swap(2, 1, "up");
         ASSERT_TRUE(env.settle());

@@ -45,8 +45,8 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
     EXPECT_TRUE(env.host().played(c.sound)) << c.sound;
     EXPECT_FALSE(env.board().m_bBuffCombine);
     EXPECT_FALSE(env.board().m_bBuffCombineWheel);
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
-    EXPECT_TRUE(g_pCandy_Fives->empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
+    EXPECT_TRUE(env.board().candyFives().empty());
 }
 
 // The boards below start as (col + 2 * row) mod 5; the pair stands on (1, 2) and (2, 2), or (2, 1) and (2,
@@ -114,10 +114,10 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
         EXPECT_EQ(p->getTag(), 555);
         EXPECT_TRUE(env.board().isHaveFiveCandy(p));
     }
-    EXPECT_EQ(g_pCandy_Fives->size(), 4u);
+    EXPECT_EQ(env.board().candyFives().size(), 4u);
     EXPECT_TRUE(env.board().m_bBuffCombine);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Fives->empty());
+    EXPECT_TRUE(env.board().candyFives().empty());
     EXPECT_EQ(env.host().m_vFlights.size(), 1u);
     EXPECT_TRUE(env.host().played("EFFECT_EXPLOSING_LINE_RAINBOW"));
 }
@@ -127,9 +127,9 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(1.6f);
-    ASSERT_EQ(g_pCandy_Fives->size(), 4u);
+    ASSERT_EQ(env.board().candyFives().size(), 4u);
     std::vector<CandyPtr> bombs;
-    for (CandyBlock* p : *g_pCandy_Fives) {
+    for (CandyBlock* p : env.board().candyFives()) {
         EXPECT_FALSE(p->m_bCanSecondBomb);
         bombs.emplace_back(p);
     }
@@ -139,7 +139,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
         env.step();
         for (size_t i = 0; i < bombs.size(); ++i) {
             CandyBlock* p = bombs[i].get();
-            if (gone[i] < 0 && (p->m_bGone || p->home() != g_pCandys)) {
+            if (gone[i] < 0 && (p->m_bGone || p->home() != &env.board().candys())) {
                 gone[i] = f;
             }
         }
@@ -150,7 +150,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
     EXPECT_NEAR(gone[1] - gone[0], 15, 1);
     EXPECT_NEAR(gone[2] - gone[1], 15, 1);
     EXPECT_GT(gone[3] - gone[2], 15);
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
     EXPECT_TRUE(env.board().isReadyForMove());
 }
 
@@ -179,19 +179,19 @@ TEST(Combinations, WheelSwappedUpWithAPlainPieceTurnsThreeCellsUpwardsIntoRows) 
     ASSERT_EQ(env.board().m_vWheels.size(), 1u);
     EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
     EXPECT_EQ(env.board().m_vWheels[0].nDir, 1);
-    EXPECT_EQ(wheel->getIndex(), cellIndex(2, 2));
+    EXPECT_EQ(wheel->getIndex(), env.board().cellIndex(2, 2));
     ASSERT_TRUE(runUntilRollEnds(env));
-    ASSERT_EQ(g_pCandy_Wheel_Changes->size(), 3u);
+    ASSERT_EQ(env.board().candyWheelChanges().size(), 3u);
     for (int row = 2; row <= 4; ++row) {
         CandyBlock* p = env.board().getCandy(2, row);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->m_nSpecial, SPECIAL_ROW) << row;
-        EXPECT_TRUE(g_pCandy_Wheel_Changes->contains(p));
+        EXPECT_TRUE(env.board().candyWheelChanges().contains(p));
     }
     EXPECT_FALSE(wheel->isDrawn());
     EXPECT_TRUE(env.host().played("EFFECT_BUFF_VIC"));
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
+    EXPECT_TRUE(env.board().candyWheelChanges().empty());
 }
 
 struct WheelRunCase {
@@ -215,16 +215,16 @@ TEST_P(WheelRunTable, WheelRunsTheWholeRowConvertingItsPlainPieces) {
     int converted = 0;
     for (int col = 0; col < 5; ++col) {
         CandyBlock* p = env.board().getCandy(col, 2);
-        if (p && g_pCandy_Wheel_Changes->contains(p)) {
+        if (p && env.board().candyWheelChanges().contains(p)) {
             EXPECT_EQ(p->m_nSpecial, c.form) << col;
             ++converted;
         }
     }
-    EXPECT_EQ(static_cast<size_t>(converted), g_pCandy_Wheel_Changes->size());
+    EXPECT_EQ(static_cast<size_t>(converted), env.board().candyWheelChanges().size());
     EXPECT_GE(converted, 3);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyWheelChanges().empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,8 +73,8 @@ TEST(Hint, WobbleEndsAfterItsTimeAndRepeatsAfterTheNextQuietSpell) {
     for (const CandyPtr& p : {moved, other}) {
         EXPECT_FLOAT_EQ(p->getRotation(), 0.0f);
         EXPECT_FLOAT_EQ(p->getScaleX(), 1.0f);
-        EXPECT_FLOAT_EQ(p->getPositionX(), cellCentreX(p->getIndex()));
-        EXPECT_FLOAT_EQ(p->getPositionY(), cellCentreY(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionX(), b.cellCentreX(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionY(), b.cellCentreY(p->getIndex()));
     }
     // Five more seconds of quiet bring the next one: 6.8 s from hint to hint.
     env.run(4.9f);

@@ -71,17 +71,17 @@ TEST(TurnCycle, MatchMakesTheBoardBusyThenTheTurnEndsOnce) {
 TEST(TurnCycle, WaitingBombBlocksMatchingUntilItsSecondHit) {
     BoardEnv env("blank_3x3.xml");
     GameBoard& b = env.board();
-    CandyBlock* bomb = b.createCandy(JEWEL_COLOR_2, cellIndex(2, 2), false);
+    CandyBlock* bomb = b.createCandy(JEWEL_COLOR_2, b.cellIndex(2, 2), false);
     bomb->runCandyAction(SPECIAL_BOMB);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(0, 0), false);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(1, 0), false);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(2, 0), false);
+    b.createCandy(JEWEL_COLOR_1, b.cellIndex(0, 0), false);
+    b.createCandy(JEWEL_COLOR_1, b.cellIndex(1, 0), false);
+    b.createCandy(JEWEL_COLOR_1, b.cellIndex(2, 0), false);
     b.deleteCandy(bomb);
     ASSERT_TRUE(bomb->m_bWaitSecondBomb);
     EXPECT_EQ(b.deleteEquals(), 0.0f);
     EXPECT_NE(b.getCandy(0, 0), nullptr);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(b.candyBombs().empty());
     EXPECT_EQ(b.getCandy(2, 2), nullptr);
     // The waiting bomb fell to (2, 1); its second blast there took (1, 0) and (2, 0) of the line.
     EXPECT_EQ(b.getCandy(1, 0), nullptr);
