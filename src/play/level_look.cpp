@@ -121,7 +121,7 @@ void GameLayer::bearComeIN() {
 
 void GameLayer::bearCheer() {
     if (!m_pHud || !m_bBearEntered || m_bBearCelebrating) return;
-    if (m_pBoard && m_pBoard->m_nCascadeCount > 2) {
+    if (m_pBoard && m_pBoard->state().m_nCascadeCount > 2) {
         showBear(m_pHud->bearDance.get(), kBearDance);
         return;
     }

@@ -4,6 +4,7 @@
 #include "board/GameBoard.h"
 
 struct BoardTestSeam {
+    static TurnState& state(GameBoard& b) { return b; }
     static CandyArray& candys(GameBoard& b) { return *b.g_pCandys; }
     static CandyArray& specialCandyGAndM(GameBoard& b) { return *b.g_pSpecialCandyGAndM; }
 };

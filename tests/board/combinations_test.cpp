@@ -34,7 +34,7 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
     env.swap(c.col, c.row, c.dir);
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
     env.run(c.at);
-    EXPECT_EQ(env.board().m_nCombineType, c.code);
+    EXPECT_EQ(env.board().state().m_nCombineType, c.code);
     EXPECT_EQ(env.picture(), c.board);
     ASSERT_TRUE(env.settle());
     if (c.goal) {
@@ -43,8 +43,8 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
         EXPECT_EQ(env.host().m_vFlights[0], "12 " + std::to_string(c.goal) + " 0");
     }
     EXPECT_TRUE(env.host().played(c.sound)) << c.sound;
-    EXPECT_FALSE(env.board().m_bBuffCombine);
-    EXPECT_FALSE(env.board().m_bBuffCombineWheel);
+    EXPECT_FALSE(env.board().state().m_bBuffCombine);
+    EXPECT_FALSE(env.board().state().m_bBuffCombineWheel);
     EXPECT_TRUE(env.board().candyBombs().empty());
     EXPECT_TRUE(env.board().candyFives().empty());
 }
@@ -104,7 +104,7 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(1.0f);
-    EXPECT_EQ(env.board().m_nCombineType, 104);
+    EXPECT_EQ(env.board().state().m_nCombineType, 104);
     const int cells[4][2] = {{1, 0}, {4, 1}, {0, 3}, {3, 4}};
     for (const auto& cell : cells) {
         CandyBlock* p = env.board().getCandy(cell[0], cell[1]);
@@ -115,7 +115,7 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
         EXPECT_TRUE(env.board().isHaveFiveCandy(p));
     }
     EXPECT_EQ(env.board().candyFives().size(), 4u);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     ASSERT_TRUE(env.settle());
     EXPECT_TRUE(env.board().candyFives().empty());
     EXPECT_EQ(env.host().m_vFlights.size(), 1u);
@@ -159,7 +159,7 @@ bool runUntilRollEnds(BoardEnv& env) {
     bool rolling = false;
     for (int f = 0; f < 1200; ++f) {
         env.step();
-        if (env.board().m_bBuffWheel) {
+        if (env.board().state().m_bBuffWheel) {
             rolling = true;
         } else if (rolling) {
             return true;
@@ -175,10 +175,10 @@ TEST(Combinations, WheelSwappedUpWithAPlainPieceTurnsThreeCellsUpwardsIntoRows) 
     ASSERT_EQ(wheel->m_nType, JEWEL_WHEEL);
     env.swap(2, 1, "up");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, 107);
-    ASSERT_EQ(env.board().m_vWheels.size(), 1u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 1);
+    EXPECT_EQ(env.board().state().m_nCombineType, 107);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 1u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 1);
     EXPECT_EQ(wheel->getIndex(), env.board().cellIndex(2, 2));
     ASSERT_TRUE(runUntilRollEnds(env));
     ASSERT_EQ(env.board().candyWheelChanges().size(), 3u);
@@ -209,7 +209,7 @@ TEST_P(WheelRunTable, WheelRunsTheWholeRowConvertingItsPlainPieces) {
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, c.code);
+    EXPECT_EQ(env.board().state().m_nCombineType, c.code);
     ASSERT_TRUE(runUntilRollEnds(env));
     // A line run wraps round and visits each of the five cells of row 2 once.
     int converted = 0;
@@ -239,13 +239,13 @@ TEST(Combinations, WheelWithAClearerRunsAShortRunAndTheClearerActs) {
     env.swap(1, 2, "right");
     env.run(0.3f);
     // A wheel with a clearer runs as a wheel with a plain piece.
-    EXPECT_EQ(env.board().m_nCombineType, 107);
-    ASSERT_EQ(env.board().m_vWheels.size(), 1u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 4);
+    EXPECT_EQ(env.board().state().m_nCombineType, 107);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 1u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 4);
     EXPECT_TRUE(env.host().played("EFFECT_RAINBOW_BEGIN"));
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(env.board().m_vWheels.empty());
+    EXPECT_TRUE(env.board().state().m_vWheels.empty());
 }
 
 TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
@@ -254,13 +254,13 @@ TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
     CandyPtr a(env.board().getCandy(1, 2)), b(env.board().getCandy(2, 2));
     env.swap(1, 2, "right");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, 111);
-    ASSERT_EQ(env.board().m_vWheels.size(), 2u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 108);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 4);
-    EXPECT_EQ(env.board().m_vWheels[1].nDir, 3);
+    EXPECT_EQ(env.board().state().m_nCombineType, 111);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 2u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 108);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 4);
+    EXPECT_EQ(env.board().state().m_vWheels[1].nDir, 3);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(env.board().m_vWheels.empty());
+    EXPECT_TRUE(env.board().state().m_vWheels.empty());
     EXPECT_FALSE(a->isDrawn());
     EXPECT_FALSE(b->isDrawn());
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
@@ -305,9 +305,9 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
         ++moves;
         EXPECT_EQ(env.host().m_nMovesSpent, moves);
         env.run(0.25f);
-        EXPECT_EQ(env.board().m_nCombineType, pair.code == 110 ? 107 : pair.code);
+        EXPECT_EQ(env.board().state().m_nCombineType, pair.code == 110 ? 107 : pair.code);
         ASSERT_TRUE(env.settle());
-        EXPECT_FALSE(env.board().m_bPlayerMoved);
+        EXPECT_FALSE(env.board().state().m_bPlayerMoved);
     }
 }
 
@@ -343,7 +343,7 @@ TEST(Combinations, ClearerWithTheOnlyPieceOfItsColourLetsTheLevelEndBeTested) {
     ASSERT_EQ(env.board().getCandy(2, 2)->m_nType, JEWEL_COLOR_5);
     env.swap(1, 2, "right");
     ASSERT_TRUE(env.settle());
-    EXPECT_FALSE(env.board().m_bDelayedDelete);
+    EXPECT_FALSE(env.board().state().m_bDelayedDelete);
     int32_t tests = env.host().m_nWinTests;
     env.run(0.2f);
     EXPECT_GT(env.host().m_nWinTests, tests);

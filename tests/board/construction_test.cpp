@@ -36,14 +36,14 @@ TEST(Construction, SymbolCodesPlaceTheirKinds) {
         CandyBlock* p = b.getCandy(c.col, c.row);
         EXPECT_EQ(p ? p->m_nType : -1, c.kind) << c.col << "," << c.row;
     }
-    EXPECT_TRUE(b.m_bHasChocolate);
-    EXPECT_TRUE(b.m_bHasMonster);
+    EXPECT_TRUE(b.state().m_bHasChocolate);
+    EXPECT_TRUE(b.state().m_bHasMonster);
     // A tool code on a cell with a timer is ignored; the timer makes a time bomb.
     CandyBlock* timed = b.getCandy(4, 0);
     EXPECT_EQ(timed->m_nSpecial, 0);
     EXPECT_TRUE(timed->m_bTimeBomb);
     EXPECT_EQ(timed->m_nTimeCount, 3);
-    EXPECT_TRUE(b.m_bHasTimeBomb);
+    EXPECT_TRUE(b.state().m_bHasTimeBomb);
     // Locks go where the symbol is not a letter, also on an empty cell; never on a hole.
     EXPECT_NE(b.getMaskLock(0, 1), nullptr);
     EXPECT_NE(b.getMaskLock(4, 0), nullptr);
@@ -77,7 +77,7 @@ TEST(Construction, JellyIsNotLaidOnConveyorCells) {
     EXPECT_EQ(b.getCover(2, 1)->m_nType, JEWEL_JELLY_1);
     EXPECT_EQ(b.jellyCount(), 4);
     EXPECT_EQ(b.levelInfo().jelly_count, 4);
-    EXPECT_TRUE(b.m_bHasBelts);
+    EXPECT_TRUE(b.state().m_bHasBelts);
 }
 
 TEST(Construction, ReadyLineIsRecolouredAndItsSpecialsSurvive) {

@@ -155,7 +155,7 @@ TEST(Conveyor, RoadsStopOnceTheLevelIsWon) {
 TEST(Conveyor, RoadPointsAndCellsOfALevel) {
     BoardEnv env("obstacles/belts.xml");
     GameBoard& b = env.board();
-    EXPECT_TRUE(b.m_bHasBelts);
+    EXPECT_TRUE(b.state().m_bHasBelts);
     EXPECT_TRUE(b.isRoadPoint(6, 1));
     EXPECT_TRUE(b.isRoadPoint(2, 3));
     EXPECT_FALSE(b.isRoadPoint(0, 0));
@@ -164,7 +164,7 @@ TEST(Conveyor, RoadPointsAndCellsOfALevel) {
     EXPECT_FALSE(b.isOpenRoad(2)); // two neighbouring points close on themselves
 
     BoardEnv plain("obstacles/plain.xml");
-    EXPECT_FALSE(plain.board().m_bHasBelts);
+    EXPECT_FALSE(plain.board().state().m_bHasBelts);
     EXPECT_FALSE(plain.board().isRoadPoint(0, 0));
     EXPECT_FALSE(plain.board().isCanNotMoveBelt(0));
 }

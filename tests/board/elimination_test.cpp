@@ -125,7 +125,7 @@ TEST(Elimination, WheelHitTwiceIsQueuedOnce) {
     ASSERT_EQ(w->m_nType, JEWEL_WHEEL);
     b.deleteCandy(w);
     b.deleteCandy(w);
-    EXPECT_EQ(b.m_vWheels.size(), 1u);
+    EXPECT_EQ(b.state().m_vWheels.size(), 1u);
     EXPECT_EQ(b.getCandy(0), nullptr);
     EXPECT_TRUE(w->isDrawn());
 }

@@ -155,9 +155,9 @@ TEST(Spawning, DropItemsWhenOwedThenTimeBombsAndBonusPieces) {
     CandyBlock* first = b.createNewCandy(0, 2);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_nType, JEWEL_FRUIT_12);
-    EXPECT_TRUE(b.m_bFruitSpawned);
+    EXPECT_TRUE(b.state().m_bFruitSpawned);
     EXPECT_EQ(b.createNewCandy(0, 2)->m_nType <= JEWEL_COLOR_5, true);
-    b.m_bFruitSpawned = false;
+    BoardTestSeam::state(b).m_bFruitSpawned = false;
     // One drop item on the board and at most one at a time: still none.
     EXPECT_NE(b.createNewCandy(0, 2)->m_nType, JEWEL_FRUIT_12);
     BoardTestSeam::candys(b).clear();

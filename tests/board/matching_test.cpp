@@ -81,8 +81,8 @@ TEST(Matching, CascadeGroupPlaysTheFirstComboSound) {
     // The diagonal refill after the first group lines up three more: three groups earn "good" once,
     // at the end of the turn, whose counters are then back to 0.
     EXPECT_EQ(std::count(env.host().m_vSounds.begin(), env.host().m_vSounds.end(), "praise 1"), 1);
-    EXPECT_EQ(env.board().m_nCascadeCount, 0);
-    EXPECT_FALSE(env.board().m_bPlayerMoved);
+    EXPECT_EQ(env.board().state().m_nCascadeCount, 0);
+    EXPECT_FALSE(env.board().state().m_bPlayerMoved);
 }
 
 TEST(Matching, SpecialsMakeTheirSounds) {

@@ -113,7 +113,7 @@ TEST(Specials, ColourClearerActsAboutASecondAfterItIsReached) {
     // The swap takes 0.25 s, the clearer is reached 0.1 s after the line goes.
     int gone = framesUntilGone(env, env.board().getCandy(3, 0), 60);
     ASSERT_GE(gone, 0);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     CandyPtr zero(env.board().getCandy(1, 1));
     ASSERT_EQ(zero->m_nType, JEWEL_COLOR_0);
     env.run(0.9f);
@@ -198,9 +198,9 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
     int32_t dir = 0;
     for (int f = 0; f < 300 && dir == 0; ++f) {
         env.step();
-        if (!env.board().m_vWheels.empty()) {
-            EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-            dir = env.board().m_vWheels[0].nDir;
+        if (!env.board().state().m_vWheels.empty()) {
+            EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+            dir = env.board().state().m_vWheels[0].nDir;
         }
     }
     ASSERT_GE(dir, 1);
@@ -210,7 +210,7 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
     bool rolled = false;
     for (int f = 0; f < 600; ++f) {
         env.step();
-        if (env.board().m_bBuffWheel) {
+        if (env.board().state().m_bBuffWheel) {
             rolled = true;
         } else if (rolled) {
             break;
@@ -257,12 +257,12 @@ TEST_P(BlastWaitTable, TagsChangeHowLongTheBoardWaitsAfterABlast) {
     p->m_bCanSecondBomb = false; // one blast only
     p->setTag(c.tag);
     b.deleteCandy(p);
-    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_FLOAT_EQ(b.state().m_fDelayTime, c.wait);
     EXPECT_EQ(b.getRuning(), c.wait > 0.0f);
     // Only a bomb shakes the board, for half a second.
-    EXPECT_EQ(b.m_bShaking, c.form == SPECIAL_BOMB);
+    EXPECT_EQ(b.state().m_bShaking, c.form == SPECIAL_BOMB);
     env.run(0.55f);
-    EXPECT_FALSE(b.m_bShaking);
+    EXPECT_FALSE(b.state().m_bShaking);
 }
 
 INSTANTIATE_TEST_SUITE_P(Specials, BlastWaitTable,

@@ -194,10 +194,10 @@ TEST(SwapInput, ColourClearerWithPlainPieceIsATakenMove) {
     ASSERT_EQ(env.board().getCandy(0, 0)->m_nType, JEWEL_SAME);
     env.swap(0, 0, "right");
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     ASSERT_TRUE(env.settle());
-    EXPECT_FALSE(env.board().m_bBuffCombine);
-    EXPECT_FALSE(env.board().m_bPlayerMoved);
+    EXPECT_FALSE(env.board().state().m_bBuffCombine);
+    EXPECT_FALSE(env.board().state().m_bPlayerMoved);
 }
 
 } // namespace
