@@ -171,6 +171,7 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
+        m_pAnimManager->setShown(m_bEffectsShown);
         m_pAnimManager->setSoundOut(
             [this](const std::string& strName, float fGain) { play(strName, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
