@@ -7,13 +7,8 @@
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SkeletonAnimation.h"
 
-const BoardModel& CandyBlock::cells() {
-    static const BoardModel kNoBoard;
-    if (const GameBoard* board = GameBoard::g_this) {
-        return *board;
-    }
-    return kNoBoard;
-}
+const BoardModel CandyBlock::s_noCells;
+const BoardModel* CandyBlock::s_pCells = &CandyBlock::s_noCells;
 
 zb::Ptr<CandyBlock> CandyBlock::create() {
     return zb::make<CandyBlock>();

@@ -55,7 +55,7 @@ public:
     CandyArray* home() const { return m_pHome; }
 
     // The cell numbering of the board in play (GameBoard::g_this); without one, a board of no cells.
-    static const BoardModel& cells();
+    static const BoardModel& cells() { return *s_pCells; }
     static int32_t cellCol(int32_t nCell) { return cells().cellCol(nCell); }
     static int32_t cellRow(int32_t nCell) { return cells().cellRow(nCell); }
     static float cellCentreX(int32_t nCell) { return cells().cellCentreX(nCell); }
@@ -97,6 +97,10 @@ public:
 
 private:
     friend class CandyArray;
+    friend class GameBoard; // sets the board in play
+
+    static const BoardModel s_noCells;
+    static const BoardModel* s_pCells; // the board in play, else s_noCells
 
     // The monster's idle and jump animations (kind 58 only), made with its picture.
     void addMonsterAnimations();

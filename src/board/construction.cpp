@@ -34,6 +34,7 @@ GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
     };
     addEventListener(touches);
     g_this = this;
+    CandyBlock::s_pCells = this;
 }
 
 GameBoard::~GameBoard() {
@@ -41,6 +42,7 @@ GameBoard::~GameBoard() {
     m_vWheels.clear();
     if (g_this == this) {
         g_this = nullptr;
+        CandyBlock::s_pCells = &CandyBlock::s_noCells;
     }
 }
 
