@@ -52,7 +52,8 @@ public:
     // The drawn box (the frame's size at the element's scale, around its position) holds the point.
     bool boxContains(float x, float y) const;
 
-    CandyArray* home() const { return m_pHome; }
+    // The lookup array holding it, to compare with (only the board changes its arrays).
+    const CandyArray* home() const { return m_pHome; }
 
     // The cell numbering of the board in play (GameBoard::g_this); without one, a board of no cells.
     static const BoardModel& cells() { return *s_pCells; }
