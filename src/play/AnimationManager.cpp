@@ -55,10 +55,10 @@ void AnimationManager::playArmatureWithName(int32_t nId, const zb::Vec2& pos, in
         zb::logWarning("effect " + std::to_string(nId) + ": no such effect, nothing played");
         return;
     }
-    if (desc->m_node.m_strFile) {
+    if (desc->m_node.m_strFile && m_bShown) {
         addNode(nId, desc->m_node, pos, nParam);
     }
-    if (desc->m_particle.m_strFile) {
+    if (desc->m_particle.m_strFile && m_bShown) {
         addParticle(nId, desc->m_particle, pos, nParam);
     }
     playSound(nId, bSound);
@@ -134,7 +134,7 @@ void AnimationManager::playSound(int32_t nId, bool bSound) {
 }
 
 void AnimationManager::playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) {
-    if (nFlag != 0) {
+    if (nFlag != 0 || !m_bShown) {
         return;
     }
     zb::SkeletonDataCache& skeletons = zb::SkeletonDataCache::getInstance();

@@ -34,6 +34,11 @@ public:
     using SoundOut = std::function<void(_EFFECT_ID nEffect, float fGain)>;
     void setSoundOut(SoundOut fnSound) { m_fnSound = std::move(fnSound); }
 
+    // For runs that nothing draws (the playtester): effects are then left unbuilt, as no one would
+    // see them and no rule waits for them, and only their sounds play.
+    void setShown(bool bShown) { m_bShown = bShown; }
+    bool isShown() const { return m_bShown; }
+
     // The colour layer made at start, never shown by an effect.
     zb::LayerColor* shade() const { return m_pShade; }
     // Effects now shown (every child but the shade).
@@ -49,4 +54,5 @@ private:
 
     zb::LayerColor* m_pShade = nullptr;
     SoundOut m_fnSound;
+    bool m_bShown = true;
 };

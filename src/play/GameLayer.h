@@ -41,6 +41,9 @@ public:
     bool create();
     bool createFromText(const std::string& strText, const std::string& strName);
     const LevelReport& levelReport() const { return m_report; }
+    // Asked before create() by runs that nothing draws: the effect player builds no effects, it
+    // only plays their sounds (AnimationManager::setShown).
+    void setEffectsShown(bool bShown) { m_bEffectsShown = bShown; }
 
     // Runs a delayed call on the level screen: after fSeconds, fn.
     void runAfter(float fSeconds, std::function<void()> fn);
@@ -234,6 +237,7 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    bool m_bEffectsShown = true;
     std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)

@@ -182,6 +182,7 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
+        m_pAnimManager->setShown(m_bEffectsShown);
         m_pAnimManager->setSoundOut([this](_EFFECT_ID nEffect, float fGain) { play(nEffect, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }

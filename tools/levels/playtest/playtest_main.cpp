@@ -41,8 +41,13 @@ struct LevelLine {
     int refused = 0; // swaps the board did not take
 };
 
-// How the plays are run (--skip-quiet off: every frame stepped, for comparing).
-PlayOptions s_options;
+// How the plays are run: nothing draws them, so no effects are built, and the clock jumps over
+// quiet frames (--skip-quiet off: every frame stepped and every effect built, for comparing).
+PlayOptions s_options = [] {
+    PlayOptions options;
+    options.bEffectsShown = false;
+    return options;
+}();
 
 // Where the first winning play of each level is written (--find-wins), empty: nowhere.
 std::string s_strWinsFolder;
@@ -350,8 +355,10 @@ int main(int argc, char** argv) {
             replay = argv[i + 1];
         else if (std::strcmp(argv[i], "--table") == 0)
             table = argv[i + 1];
-        else if (std::strcmp(argv[i], "--skip-quiet") == 0)
+        else if (std::strcmp(argv[i], "--skip-quiet") == 0) {
             s_options.bSkipQuietFrames = std::strcmp(argv[i + 1], "off") != 0;
+            s_options.bEffectsShown = !s_options.bSkipQuietFrames;
+        }
     }
     if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 ||
         jobs > 64 || s_options.skill < 0 || s_options.skill > kMaxSkill) {
