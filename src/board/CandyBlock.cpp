@@ -1,12 +1,19 @@
 // One element of the board and its placement on its cell.
 #include "board/CandyBlock.h"
 
-#include "board/BoardModel.h"
 #include "board/CandyArray.h"
 #include "board/GameBoard.h"
 #include "board/JewelType.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SkeletonAnimation.h"
+
+const BoardModel& CandyBlock::cells() {
+    static const BoardModel kNoBoard;
+    if (const GameBoard* board = GameBoard::g_this) {
+        return *board;
+    }
+    return kNoBoard;
+}
 
 zb::Ptr<CandyBlock> CandyBlock::create() {
     return zb::make<CandyBlock>();

@@ -17,9 +17,9 @@ constexpr int32_t kTagBombPair = 999;
 constexpr int32_t kOppositeDir[5] = {0, 2, 1, 4, 3};
 
 // A numbered effect of the effect player on the centre of a cell.
-void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
-    if (pHost) {
-        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
+void boardEffect(const GameBoard& board, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (BoardHost* pHost = board.host()) {
+        pHost->playBoardEffect(nId, board.cellCentreX(nCell), board.cellCentreY(nCell), nParam, bSound);
     }
 }
 
@@ -147,7 +147,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         a->setTag(kTagClearerPair);
         b->setTag(kTagClearerPair);
         for (CandyBlock* p : {a, b}) {
-            boardEffect(m_pHost, 110, p->getIndex(), 0, false);
+            boardEffect(*this, 110, p->getIndex(), 0, false);
             p->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::ScaleTo::create(0.5f, 1.3f),
                                               zb::ScaleTo::create(0.5f, 1.0f)));
             p->runAction(zb::RepeatForever::create(zb::Sequence::create(
@@ -202,7 +202,7 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
             if (r < 0 || r >= real_row_cnt) {
                 continue;
             }
-            boardEffect(m_pHost, 106, cellIndex(col, r), 4, sound);
+            boardEffect(*this, 106, cellIndex(col, r), 4, sound);
             sound = false;
             for (int32_t c = 0; c < real_col_cnt; ++c) {
                 if (CandyBlock* p = getCandy(c, r)) {
@@ -214,7 +214,7 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
             if (c < 0 || c >= real_col_cnt) {
                 continue;
             }
-            boardEffect(m_pHost, 107, cellIndex(c, row), 4, sound);
+            boardEffect(*this, 107, cellIndex(c, row), 4, sound);
             sound = false;
             for (int32_t r = 0; r < real_row_cnt; ++r) {
                 if (CandyBlock* p = getCandy(c, r)) {

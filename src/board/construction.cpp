@@ -21,7 +21,6 @@ constexpr int kMaxDelineRolls = 200;
 constexpr int kLayerZ[kBoardLayerCount] = {1, 2, 3, 5, 4, 6, 7, 9, 8, 10};
 
 GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
-    ensureBoardArrays();
     // One finger; the board does not swallow its touches (the level screen's boosters hear them too).
     zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);

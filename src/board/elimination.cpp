@@ -124,9 +124,9 @@ void CandyBlock::destroy() {
             mask->initWithIndex(weaker, cell);
         } else {
             if (mask->m_nType == JEWEL_OIL_1) {
-                g_pMasks_Ice->erase(mask);
+                board->g_pMasks_Ice->erase(mask);
             } else {
-                g_pMasks_Lock->erase(mask);
+                board->g_pMasks_Lock->erase(mask);
             }
             mask->destroy();
         }
@@ -176,7 +176,7 @@ void CandyBlock::destroy() {
                     playClearSound(weaker);
                 }
             } else {
-                g_pCovers->erase(cover);
+                board->g_pCovers->erase(cover);
                 cover->m_bMatchHit = m_bMatchHit;
                 cover->destroy();
             }

@@ -105,7 +105,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         return;
     }
     CandyBlock* target = nullptr;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : board.candys()) {
         if (p->boxContains(bx, by)) {
             target = p;
             break;
@@ -115,8 +115,8 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         return;
     }
     int32_t cell = target->getIndex();
-    int32_t col = cellCol(cell);
-    int32_t row = cellRow(cell);
+    int32_t col = board.cellCol(cell);
+    int32_t row = board.cellRow(cell);
     if (m_bBoosterInUse || board.mapValue(col, row) < 1) {
         return;
     }
@@ -137,10 +137,10 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
                 piece->m_nType == JEWEL_MONSTER)) {
         return;
     }
-    board.m_nComboCount = 0;
+    board.resetComboCount();
     m_bBoosterInUse = true;
     OnToolSelect(nullptr, booster);
-    playBoardEffect(kBoosterEffect[booster], cellCentreX(cell), cellCentreY(cell), 0, false);
+    playBoardEffect(kBoosterEffect[booster], board.cellCentreX(cell), board.cellCentreY(cell), 0, false);
     switch (booster) {
     case kHammer:
         runAfter(1.0f, [this, cell]() { hammerEnded(cell); });
@@ -186,8 +186,8 @@ void GameLayer::hammerEnded(int32_t nCell) {
 
 void GameLayer::pengpengLine(int32_t nCol, int32_t nRow) {
     // The row and column beams each show one of six looks.
-    float x = cellCentreX(cellIndex(nCol, nRow));
-    float y = cellCentreY(cellIndex(nCol, nRow));
+    float x = m_pBoard->cellCentreX(m_pBoard->cellIndex(nCol, nRow));
+    float y = m_pBoard->cellCentreY(m_pBoard->cellIndex(nCol, nRow));
     playBoardEffect(106, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
     playBoardEffect(107, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
     play(EFFECT_CROSS_HIT);
@@ -196,14 +196,14 @@ void GameLayer::pengpengLine(int32_t nCol, int32_t nRow) {
 
 void GameLayer::pengpengEnded(int32_t nCol, int32_t nRow) {
     GameBoard& board = *m_pBoard;
-    board.addBuffMoveAni(cellIndex(nCol, nRow), 3, 0);
+    board.addBuffMoveAni(board.cellIndex(nCol, nRow), 3, 0);
     board.delayToRun(0.5f);
-    for (int32_t c = 0; c < real_col_cnt; ++c) {
+    for (int32_t c = 0; c < board.colCount(); ++c) {
         if (CandyBlock* p = board.getCandy(c, nRow)) {
             board.deleteCandy(p, 0.0f);
         }
     }
-    for (int32_t r = 0; r < real_row_cnt; ++r) {
+    for (int32_t r = 0; r < board.rowCount(); ++r) {
         if (r == nRow) {
             continue;
         }
@@ -243,10 +243,11 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     if (!m_pBoard || nGift < 0 || nGift > 4) {
         return;
     }
-    size_t n = g_pCandys->size();
+    const CandyArray& pieces = m_pBoard->candys();
+    size_t n = pieces.size();
     std::vector<CandyBlock*> kept;
     for (size_t i = 0; i < n; ++i) {
-        CandyBlock* p = g_pCandys->at(static_cast<size_t>(zb::zlrand48()) % n);
+        CandyBlock* p = pieces.at(static_cast<size_t>(zb::zlrand48()) % n);
         if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb &&
             !p->m_bAddMoves && p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
             kept.push_back(p);

@@ -347,8 +347,8 @@ void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
     fly.m_pSprite = zb::Sprite::createWithSpriteFrameName(
         jewelPicture(nKind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : nKind));
     zb::Sprite* p = fly.m_pSprite.get();
-    float bx = static_cast<float>(cellCol(nCell)) * kCellSize;
-    float by = static_cast<float>(cellRow(nCell)) * kCellSize;
+    float bx = static_cast<float>(m_pBoard->cellCol(nCell)) * kCellSize;
+    float by = static_cast<float>(m_pBoard->cellRow(nCell)) * kCellSize;
     bool big = nKind == JEWEL_TARGET_STONE_10 || nKind == JEWEL_TARGET_STONE_20;
     bx += big ? 88.0f : 44.0f;
     by += big ? 88.0f : 44.0f;
@@ -393,7 +393,7 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
         play(EFFECT_COLLECT_ONE);
     }
     if (kind == JEWEL_FRUIT_12 || kind == JEWEL_FRUIT_13) {
-        m_pBoard->m_bDropDeleted = false;
+        m_pBoard->dropItemCounted();
     }
     updateGameInfos();
     bearCheer();

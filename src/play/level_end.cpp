@@ -149,7 +149,7 @@ void GameLayer::showCompleteArm() {
 
 void GameLayer::explodeRowCols() {
     std::vector<CandyBlock*> specials;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : m_pBoard->candys()) {
         if (p->m_nSpecial >= SPECIAL_ROW && p->m_nSpecial <= SPECIAL_SAME) {
             if (p->m_nSpecial == SPECIAL_BOMB) {
                 p->m_bCanSecondBomb = false;
@@ -177,7 +177,7 @@ void GameLayer::explodeRowCols() {
         return;
     }
     bool still = m_vFlyingGoals.empty();
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : m_pBoard->candys()) {
         still = still && !p->m_bMoving;
     }
     if (m_nBonusCount < 1) {
@@ -205,9 +205,9 @@ void GameLayer::shootStar() {
     m_bBonusPhase = true;
     GameBoard* board = m_pBoard.get();
     std::vector<CandyBlock*> candidates;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : board->candys()) {
         if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 &&
-            !p->m_bMoving && !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
+            !p->m_bMoving && !board->getMask(p->getIndex()) && !board->deletedCandys().contains(p)) {
             candidates.push_back(p);
         }
     }

@@ -121,7 +121,7 @@ void GameLayer::bearComeIN() {
 
 void GameLayer::bearCheer() {
     if (!m_pHud || !m_bBearEntered || m_bBearCelebrating) return;
-    if (m_pBoard && m_pBoard->m_nCascadeCount > 2) {
+    if (m_pBoard && m_pBoard->state().m_nCascadeCount > 2) {
         showBear(m_pHud->bearDance.get(), kBearDance);
         return;
     }
@@ -308,14 +308,15 @@ zb::Ptr<zb::Node> GameLayer::makeBoosterShade() {
     const GameBoard& board = *m_pBoard;
     const float s = board.getScaleX(), cell = kCellSize * s;
     const float bx = board.getPositionX(), by = board.getPositionY();
-    const float bw = static_cast<float>(real_col_cnt) * cell, bh = static_cast<float>(real_row_cnt) * cell;
+    const float bw = static_cast<float>(board.colCount()) * cell,
+                bh = static_cast<float>(board.rowCount()) * cell;
     // Around the board: below, above, then left and right of it.
     add(0.0f, 0.0f, kDesignWidth, by);
     add(0.0f, by + bh, kDesignWidth, kDesignHeight);
     add(0.0f, by, bx, by + bh);
     add(bx + bw, by, kDesignWidth, by + bh);
-    for (int32_t r = 0; r < real_row_cnt; ++r) {
-        for (int32_t c = 0; c < real_col_cnt; ++c) {
+    for (int32_t r = 0; r < board.rowCount(); ++r) {
+        for (int32_t c = 0; c < board.colCount(); ++c) {
             if (board.mapValue(c, r) < 1) {
                 const float x = bx + static_cast<float>(c) * cell, y = by + static_cast<float>(r) * cell;
                 add(x, y, x + cell, y + cell);

@@ -45,7 +45,7 @@ TEST(Chocolate, HitChocolateDoesNotSpreadThisTurnButDoesTheNext) {
     EXPECT_EQ(countOf(afterHit, 'I'), 0u);
     EXPECT_EQ(countOf(afterHit, 'H'), 1u) << afterHit;
     EXPECT_FALSE(env.host().played("EFFECT_CREATE_CHOC"));
-    EXPECT_FALSE(env.board().m_bChocolateHit); // used up by this turn
+    EXPECT_FALSE(env.board().state().m_bChocolateHit); // used up by this turn
     // A line away from the chocolate: this time it spreads, to the one piece beside it.
     env.swap(3, 1, "up");
     ASSERT_TRUE(env.settle());
@@ -59,7 +59,7 @@ TEST(Chocolate, SpreadTakesTheCountdownOffItsVictim) {
     ASSERT_TRUE(env.settle());
     CandyBlock* victim = env.board().getCandy(5, 2);
     victim->setTimeCount(9);
-    env.board().m_bHasTimeBomb = true;
+    BoardTestSeam::state(env.board()).m_bHasTimeBomb = true;
     env.swap(2, 1, "up");
     ASSERT_TRUE(env.settle());
     ASSERT_EQ(env.board().getCandy(5, 2), victim);
@@ -68,15 +68,15 @@ TEST(Chocolate, SpreadTakesTheCountdownOffItsVictim) {
     EXPECT_TRUE(victim->getChildren().empty());
     // With no countdown left on the board, the next turn forgets time bombs.
     env.board().isSpecialActionTodelay();
-    EXPECT_FALSE(env.board().m_bTimeBombOnBoard);
-    EXPECT_FALSE(env.board().m_bHasTimeBomb);
+    EXPECT_FALSE(env.board().state().m_bTimeBombOnBoard);
+    EXPECT_FALSE(env.board().state().m_bHasTimeBomb);
 }
 
 TEST(Chocolate, NeighboursUnderAMaskOrMovingAreLeftAlone) {
     BoardEnv env(fixture("choc_two"));
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    b.createMaskLock(1, cellIndex(5, 2));
+    b.createMaskLock(1, b.cellIndex(5, 2));
     b.makeChocolate();
     EXPECT_EQ(b.getCandy(5, 2)->m_nType, JEWEL_COLOR_2);
     EXPECT_EQ(countOf(env.picture(), 'H'), 2u);
@@ -174,14 +174,14 @@ TEST_P(MonsterTable, MonsterJumpsToTheFirstFreeCandidateOrEscapes) {
     bool ready = env.settle();
     if (c.toCol < 0) {
         EXPECT_FALSE(ready); // the board is over
-        EXPECT_TRUE(b.m_bOver);
+        EXPECT_TRUE(b.state().m_bOver);
         EXPECT_TRUE(g_GameOver);
         ASSERT_EQ(env.host().m_vInstantLosses.size(), 1u);
         EXPECT_FLOAT_EQ(env.host().m_vInstantLosses[0], 0.5f);
         ASSERT_EQ(b.escapedMonsters().size(), 1u);
         CandyBlock* m = b.escapedMonsters()[0].get();
         ASSERT_NE(m, nullptr);
-        EXPECT_FALSE(g_pCandys->contains(m));
+        EXPECT_FALSE(b.candys().contains(m));
         EXPECT_TRUE(m->isDrawn());
         EXPECT_EQ(countOf(env.picture(), 'N'), 0u);
         EXPECT_TRUE(env.host().played("EFFECT_MOVE_MONSTER"));
@@ -224,9 +224,9 @@ TEST(Monster, MonsterUnderALockOrOilStays) {
         CandyBlock* m = b.getCandy(6, 1);
         ASSERT_EQ(m->m_nType, JEWEL_MONSTER);
         if (mask == 0) {
-            b.createMaskLock(1, cellIndex(6, 1));
+            b.createMaskLock(1, b.cellIndex(6, 1));
         } else {
-            b.createMaskIce(1, cellIndex(6, 1));
+            b.createMaskIce(1, b.cellIndex(6, 1));
         }
         env.swap(2, 1, "up");
         ASSERT_TRUE(env.settle());
@@ -275,23 +275,23 @@ TEST_P(BetweenTurnWait, PlayerWaitsWhileObstaclesAct) {
     env.swap(2, 1, "up");
     // Run to the tick that ends the turn: the player is free again, or the board turns busy
     // without a match pass.
-    for (int guard = 0; guard < 600 && b.m_bPlayerMoved; ++guard) {
-        bool wasBusy = b.m_bDelaying;
+    for (int guard = 0; guard < 600 && b.state().m_bPlayerMoved; ++guard) {
+        bool wasBusy = b.state().m_bDelaying;
         env.step();
-        if (!wasBusy && b.m_bDelaying && !b.m_bLastTickMatched) {
+        if (!wasBusy && b.state().m_bDelaying && !b.state().m_bLastTickMatched) {
             break;
         }
     }
-    EXPECT_EQ(b.m_bPlayerMoved, c.acts);
+    EXPECT_EQ(b.state().m_bPlayerMoved, c.acts);
     if (!c.acts) {
         return;
     }
     EXPECT_TRUE(b.getRuning());
-    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_FLOAT_EQ(b.state().m_fDelayTime, c.wait);
     env.run(c.wait - 2 * BoardEnv::kFrame);
-    EXPECT_TRUE(b.m_bPlayerMoved);
+    EXPECT_TRUE(b.state().m_bPlayerMoved);
     env.run(3 * BoardEnv::kFrame);
-    EXPECT_FALSE(b.m_bPlayerMoved);
+    EXPECT_FALSE(b.state().m_bPlayerMoved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BetweenTurnWait,

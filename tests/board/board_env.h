@@ -1,6 +1,7 @@
 // Test environment of the board: a level fixture, a recording level-screen stand-in, the frame clock.
 #pragma once
 
+#include "BoardTestSeam.h"
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
 #include "sound/SoundNames.h"

@@ -15,7 +15,7 @@ TEST(Scoring, SecondPassOfAMoveEarnsTheCascadeBonus) {
     ASSERT_TRUE(env.settle());
     env.swap(3, 0, "up");
     // The line of ones goes in the first pass; the twos that fall together go in the second.
-    for (int i = 0; i < 120 && env.board().m_nCascadeCount < 1; ++i) {
+    for (int i = 0; i < 120 && env.board().state().m_nCascadeCount < 1; ++i) {
         env.step();
     }
     EXPECT_EQ(g_nScore, 3 * 20);
@@ -26,8 +26,8 @@ TEST(Scoring, SecondPassOfAMoveEarnsTheCascadeBonus) {
     for (const std::string& s : env.host().m_vSounds) {
         EXPECT_EQ(s.rfind("praise", 0), std::string::npos) << s;
     }
-    EXPECT_EQ(env.board().m_nCascadeCount, 0);
-    EXPECT_EQ(env.board().m_nComboCount, 0);
+    EXPECT_EQ(env.board().state().m_nCascadeCount, 0);
+    EXPECT_EQ(env.board().state().m_nComboCount, 0);
 }
 
 TEST(Scoring, OneElementCrossingTwoThresholdsSendsTwoStars) {
@@ -63,7 +63,7 @@ class PraiseTable : public ::testing::TestWithParam<PraiseCase> {};
 
 TEST_P(PraiseTable, GroupsOfTheTurnGiveTheirPraise) {
     BoardEnv env("specials/cascade.xml");
-    env.board().m_nCascadeCount = GetParam().groups;
+    BoardTestSeam::state(env.board()).m_nCascadeCount = GetParam().groups;
     env.board().detect_Msg();
     const auto& sounds = env.host().m_vSounds;
     if (GetParam().level == 0) {
@@ -98,7 +98,7 @@ TEST_P(PointsTable, ElementScoresByKindPassAndJelly) {
     }
     CandyBlock* p = b.createCandy(c.kind, 0, false);
     ASSERT_NE(p, nullptr);
-    b.m_nComboCount = c.combo;
+    BoardTestSeam::state(b).m_nComboCount = c.combo;
     EXPECT_EQ(p->getMarkForType(), c.points);
 }
 
