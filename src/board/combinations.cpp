@@ -49,9 +49,9 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
     auto creditLater = [this, cellA](int32_t nGoal, float fDelay) {
         runAfter(fDelay, [this, nGoal, cellA]() { isBuffAndBuffTarget(nGoal, cellA); });
     };
-    auto play = [this](const char* strName) {
+    auto play = [this](_EFFECT_ID nSound) {
         if (m_pHost) {
-            m_pHost->playEffect(strName);
+            m_pHost->playEffect(nSound);
         }
     };
     int32_t sA = a->m_nSpecial;
@@ -97,7 +97,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
         creditLater(JEWEL_TARGET_LINE_LINE, 0.2f);
-        play("EFFECT_EXPLOSING_LINE_LINE");
+        play(EFFECT_EXPLOSING_LINE_LINE);
         return;
     }
     // A line with a bomb: three rows and three columns, in the order of the swap.
@@ -123,7 +123,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
         creditLater(JEWEL_TARGET_BOMB_BOMB, 0.2f);
-        play("EFFECT_EXPLOSING_BOMB_BOMB");
+        play(EFFECT_EXPLOSING_BOMB_BOMB);
         return;
     }
     // A colour clearer with a line or a bomb: every piece of that colour turns into one and waits.
@@ -136,7 +136,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         u->m_nSpecial = SPECIAL_NONE;
         deleteCandy(u, 0.0f);
         creditLater(withBomb ? JEWEL_TARGET_SAME_BOMB : JEWEL_TARGET_SAME_LINE, 0.2f);
-        play(withBomb ? "EFFECT_EXPLOSING_BOMB_RAINBOW" : "EFFECT_EXPLOSING_LINE_RAINBOW");
+        play(withBomb ? EFFECT_EXPLOSING_BOMB_RAINBOW : EFFECT_EXPLOSING_LINE_RAINBOW);
         return;
     }
     // Two colour clearers: a wave over the whole board.
@@ -157,7 +157,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         creditLater(JEWEL_TARGET_SAME_SAME, 1.0f);
         a->m_nSpecial = SPECIAL_NONE;
         b->m_nSpecial = SPECIAL_NONE;
-        play("EFFECT_EXPLOSING_RAINBOW_RAINBOW");
+        play(EFFECT_EXPLOSING_RAINBOW_RAINBOW);
         return;
     }
     // Two wheels: each runs its whole line, one each way along the swap.
@@ -190,7 +190,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
 
 void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_EXPLOSING_LINE_BOMB");
+        m_pHost->playEffect(EFFECT_EXPLOSING_LINE_BOMB);
     }
     int32_t col = cellCol(nCell);
     int32_t row = cellRow(nCell);
@@ -252,7 +252,7 @@ void GameBoard::deleteFiveAndFive() {
             BoardHost* host = m_pHost;
             runAfter(t + 0.3f, [host]() {
                 if (host) {
-                    host->playEffect("EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT");
+                    host->playEffect(EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT);
                 }
             });
         }

@@ -165,7 +165,7 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
     m_bDelayedDelete = true;
     runAfter(0.2f, [this]() { shake(this); });
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
+        m_pHost->playEffect(EFFECT_RAINBOW_BEGIN);
     }
     if (pClearer) {
         boardEffect(*this, 109, pClearer->getIndex(), pClearer->m_nType, true);
@@ -196,7 +196,7 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
 
 void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind) {
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
+        m_pHost->playEffect(EFFECT_RAINBOW_BEGIN);
     }
     int32_t k = nKind % 3;
     size_t reached = 0;
@@ -341,7 +341,7 @@ void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
                                       zb::ScaleTo::create(0.2f, 1.0f)));
     addCombineANi(p);
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_BUFF_VIC");
+        m_pHost->playEffect(EFFECT_BUFF_VIC);
     }
     g_pCandy_Wheel_Changes->pushBack(p);
 }

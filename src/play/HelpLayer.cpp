@@ -108,7 +108,7 @@ void HelpLayer::configure_layers() {
 
     setVisible(true);
     scheduleUpdate();
-    m_level.playEffect("EFFECT_TIPS_NEW");
+    m_level.playEffect(EFFECT_TIPS_NEW);
 }
 
 void HelpLayer::update(float) {

@@ -52,7 +52,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         return;
     }
     if (!acting && g_nBoosterCount[nIndex] < 1 && pButton) {
-        play("EFFECT_BUTTON_CLICK");
+        play(EFFECT_BUTTON_CLICK);
         setGamePause(true);
         if (m_pDialogs) {
             m_pDialogs->showBuyBooster(*this, nIndex);
@@ -68,7 +68,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         if (!m_bBoosterInUse) {
             m_nSelectedBooster = -1;
         }
-        play("EFFECT_BUTTON_CLOSE");
+        play(EFFECT_BUTTON_CLOSE);
         return;
     }
     for (int32_t i = 0; i < kBoosterKinds; ++i) {
@@ -77,7 +77,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
     m_nSelectedBooster = nIndex;
     showBoosterPick(nIndex, true);
     m_bBoosterShade = true;
-    play("EFFECT_BUTTON_CLICK");
+    play(EFFECT_BUTTON_CLICK);
 }
 
 bool GameLayer::onBoosterTouchBegan(const zb::Vec2& point) {
@@ -145,7 +145,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
     case kHammer:
         runAfter(1.0f, [this, cell]() { hammerEnded(cell); });
         takeBooster(kHammer);
-        play("EFFECT_HAMMER_BEGIN");
+        play(EFFECT_HAMMER_BEGIN);
         if (m_pDialogs) {
             m_pDialogs->useBooster(1);
         }
@@ -153,7 +153,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
     case kBomb:
         runAfter(1.5f, [this, col, row]() { pengpengLine(col, row); });
         takeBooster(kBomb);
-        play("EFFECT_CROSS_BEGIN");
+        play(EFFECT_CROSS_BEGIN);
         if (m_pDialogs) {
             m_pDialogs->useBooster(2);
         }
@@ -175,7 +175,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
 }
 
 void GameLayer::hammerEnded(int32_t nCell) {
-    play("EFFECT_HAMMER_HIT");
+    play(EFFECT_HAMMER_HIT);
     m_pBoard->addBuffMoveAni(nCell, 2, 0);
     if (CandyBlock* piece = m_pBoard->getCandy(nCell)) {
         m_pBoard->delayToRun(0.5f);
@@ -190,7 +190,7 @@ void GameLayer::pengpengLine(int32_t nCol, int32_t nRow) {
     float y = m_pBoard->cellCentreY(m_pBoard->cellIndex(nCol, nRow));
     playBoardEffect(106, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
     playBoardEffect(107, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
-    play("EFFECT_CROSS_HIT");
+    play(EFFECT_CROSS_HIT);
     pengpengEnded(nCol, nRow);
 }
 
@@ -260,5 +260,5 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     p->setLocalZOrder(2000);
     p->runCandyAction(nGift + 1);
     m_pBoard->addCombineANi(p);
-    play("EFFECT_BUFF_VIC");
+    play(EFFECT_BUFF_VIC);
 }

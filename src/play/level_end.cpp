@@ -24,7 +24,7 @@ void GameLayer::increaseMoves() {
     no_moves_flag = m_nMovesLeft == 0;
     if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
         m_bFiveMovesWarned = true;
-        showWarningSign(kMovesSignSlide, "EFFECT_NEED_STEP");
+        showWarningSign(kMovesSignSlide, EFFECT_NEED_STEP);
     }
     pulseMovesLabel();
 }
@@ -50,10 +50,10 @@ void GameLayer::isUpateTime() {
         no_times_flag = true;
     }
     if (m_nTimeLeft == 20) {
-        showWarningSign(kTimeSignSlide, "EFFECT_NEED_TIME");
+        showWarningSign(kTimeSignSlide, EFFECT_NEED_TIME);
     }
     if (m_nTimeLeft >= 0 && m_nTimeLeft <= 19) {
-        play("EFFECT_TIME_COUNT");
+        play(EFFECT_TIME_COUNT);
     }
 }
 
@@ -106,7 +106,7 @@ void GameLayer::ShowFailed(int32_t nType) {
 void GameLayer::failureBack() {
     g_GameOver = false;
     m_bFailPending = false;
-    play("EFFECT_CONTINUE");
+    play(EFFECT_CONTINUE);
 }
 
 void GameLayer::setGameOverTimeBombAndMonster(float fDelay) {
@@ -142,9 +142,9 @@ void GameLayer::ShowLevelComplete() {
 }
 
 void GameLayer::showCompleteArm() {
-    play("EFFECT_BONUS_TIME");
+    play(EFFECT_BONUS_TIME);
     showBonusTitle();
-    runAfter(1.5f, [this]() { play("BGM_BONUS_TIME"); });
+    runAfter(1.5f, [this]() { playMusic(BGM_BONUS_TIME); });
 }
 
 void GameLayer::explodeRowCols() {
@@ -230,7 +230,7 @@ void GameLayer::shootStar() {
     int32_t form = 1 + static_cast<int32_t>(2.0 * (static_cast<double>(zb::zlrand48()) / 2147483648.0));
     p->runCandyAction(form);
     board->addCombineANi(p);
-    play("EFFECT_BUFF_VIC");
+    play(EFFECT_BUFF_VIC);
     board->showScoreToGame(p->getIndex(), 2000);
 }
 

@@ -107,7 +107,7 @@ void GameLayer::bearComeIN() {
     m_bBearEntered = true;
     showBear(m_pHud->bearEnter.get(), kBearEnter);
     if (m_nMode == 2) {
-        play("EFFECT_BEGIN_TIME");
+        play(EFFECT_BEGIN_TIME);
         auto clock = zb::SkeletonAnimation::create("clock_dh");
         clock->setName("clock_dh");
         clock->setPosition(256.0f, 455.5f);
@@ -197,15 +197,14 @@ void GameLayer::showStarMarker(int32_t nStar) {
     }
 }
 
-void GameLayer::showWarningSign(float fSlide, const char* strSound) {
+void GameLayer::showWarningSign(float fSlide, _EFFECT_ID nSound) {
     if (!m_pHud || !m_pHud->sign) return;
     zb::Sprite& sign = *m_pHud->sign;
     sign.stopActionByTag(kSignTag);
     sign.setPosition(0.0f, sign.getPositionY());
-    const std::string sound = strSound;
     zb::Action* a = sign.runAction(
-        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this, sound, &sign]() {
-                                 play(sound);
+        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this, nSound, &sign]() {
+                                 play(nSound);
                                  sign.setVisible(true);
                              }),
                              zb::MoveBy::create(0.3f, zb::Vec2(fSlide, 0.0f)), zb::DelayTime::create(2.0f),

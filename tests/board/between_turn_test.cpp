@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Board, TimeBombTable,
                              // A bomb that just entered does not count at its first step.
                              BombCase{"tb_one", 0, 2, 2, 0},
                              // Two bombs reach zero together: one explodes, the level is lost once.
-                             BombCase{"tb_two", -1, 0, 0, 1}));
+                             BombCase{"tb_two", -1, 0, 0, 1}),
+                         namedAfter(&BombCase::fixture));
 
 TEST(TimeBomb, TwoBombsAtZeroExplodeOneChosenAtRandom) {
     // Over several seeds each of the two bombs is the one that goes off.
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         // In the top row it escapes at once.
         MonsterCase{"m_top", 2, 1, -1, -1},
         // Under a row of holes it escapes as well.
-        MonsterCase{"m_hole", 2, 0, -1, -1}));
+        MonsterCase{"m_hole", 2, 0, -1, -1}),
+    namedAfter(&MonsterCase::fixture));
 
 TEST(Monster, MonsterUnderALockOrOilStays) {
     for (int mask = 0; mask < 2; ++mask) {
@@ -299,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BetweenTurnWait,
                                            WaitCase{"tb_one", true, 0.2f}, WaitCase{"m_up", true, 0.5f},
                                            WaitCase{"m_none", true, 0.5f}, WaitCase{"belt_wait", true, 0.5f},
                                            WaitCase{"belt_blocked_choc", true, 0.5f},
-                                           WaitCase{"belt_blocked", false, 0.0f}));
+                                           WaitCase{"belt_blocked", false, 0.0f}),
+                         namedAfter(&WaitCase::fixture));
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,8 @@ TEST_P(BlockedRoad, RoadWithAStoneOrAMaskStaysWhileTheOthersMove) {
 
 INSTANTIATE_TEST_SUITE_P(Board, BlockedRoad,
                          ::testing::Values(BlockCase{"stone", -1, -1, "obstacles/belt_blocked.xml"},
-                                           BlockCase{"locked piece", 6, 0, "obstacles/belts.xml"}));
+                                           BlockCase{"locked piece", 6, 0, "obstacles/belts.xml"}),
+                         namedAfter(&BlockCase::what));
 
 TEST(Conveyor, LockedLoopStaysAndTheOpenRoadStillMoves) {
     BoardEnv env("obstacles/belts.xml");
@@ -199,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{3, 0, "0,180"}, PictureCase{3, 2, "0,180"}, PictureCase{4, 1, "0,0"},
         PictureCase{5, 0, "0,-90"}, PictureCase{6, 2, "0,90"},
         // A road of one point has no first step.
-        PictureCase{7, 0, "0,90"}));
+        PictureCase{7, 0, "0,90"}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) {
+        return "road" + std::to_string(info.param.road) + "_point" + std::to_string(info.param.point);
+    });
 
 TEST(Conveyor, RoadPicturesReadTheirTextBack) {
     BoardEnv env("obstacles/belt_shapes.xml", 7, false);

@@ -111,6 +111,13 @@ TEST_P(BarTable, SwapAcrossABarIsRefusedEvenWithALine) {
         << c.col << "," << c.row << " dir " << c.dir;
 }
 
+// "1_0_left": the cell and the direction of the swap.
+std::string barCaseName(const ::testing::TestParamInfo<BarCase>& info) {
+    constexpr const char* kDirs[] = {"", "up", "down", "left", "right"};
+    const BarCase& c = info.param;
+    return std::to_string(c.col) + "_" + std::to_string(c.row) + "_" + kDirs[c.dir];
+}
+
 INSTANTIATE_TEST_SUITE_P(Board, BarTable,
                          ::testing::Values(
                              // The bar between (0,0) and (1,0), side by side: refused from both sides.
@@ -121,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Board, BarTable,
                              BarCase{1, 0, 1, 0}, BarCase{0, 0, 1, 0}, BarCase{1, 1, 4, 0},
                              BarCase{1, 2, 4, 0},
                              // A line elsewhere is not affected.
-                             BarCase{2, 1, 1, 1}));
+                             BarCase{2, 1, 1, 1}),
+                         barCaseName);
 
 TEST(Bar, LightningAcrossSideBySideCellsAndAlongStackedOnes) {
     BoardEnv env("obstacles/bars.xml", 7, false);

@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "board/ScoreTables.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Scoring, PraiseTable,
                          ::testing::Values(PraiseCase{0, 0}, PraiseCase{2, 0}, PraiseCase{3, 1},
                                            PraiseCase{4, 1}, PraiseCase{5, 2}, PraiseCase{6, 2},
                                            PraiseCase{7, 3}, PraiseCase{8, 4}, PraiseCase{9, 5},
-                                           PraiseCase{15, 5}));
+                                           PraiseCase{15, 5}),
+                         [](const ::testing::TestParamInfo<PraiseCase>& info) {
+                             return "groups" + std::to_string(info.param.groups);
+                         });
 
 struct PointsCase {
     int32_t kind;
@@ -110,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PointsCase{JEWEL_STONE_3, 4, false, 100}, PointsCase{JEWEL_EGG_1, 0, false, 0},
                       PointsCase{JEWEL_FRUIT_12, 1, false, 0},
                       // Beyond the 26 entries of the bonus table the last one holds.
-                      PointsCase{JEWEL_COLOR_0, 25, false, 520}, PointsCase{JEWEL_COLOR_0, 40, false, 520}));
+                      PointsCase{JEWEL_COLOR_0, 25, false, 520}, PointsCase{JEWEL_COLOR_0, 40, false, 520}),
+    [](const ::testing::TestParamInfo<PointsCase>& info) {
+        const PointsCase& c = info.param;
+        return "kind" + std::to_string(c.kind) + "_combo" + std::to_string(c.combo) +
+               (c.jelly ? "_jelly" : "");
+    });
 
 } // namespace

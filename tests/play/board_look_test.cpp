@@ -14,6 +14,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "play/AnimationManager.h"
 #include "play/EffectTable.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -357,7 +358,8 @@ TEST_P(Badges, ABonusPieceCarriesItsBadgeUntilItGoes) {
 
 INSTANTIATE_TEST_SUITE_P(BoardLook, Badges,
                          ::testing::Values(BadgeCase{"bonus_moves_line.xml", "add5moves.png"},
-                                           BadgeCase{"specials/bonus_seconds_moves.xml", "add5seconds.png"}));
+                                           BadgeCase{"specials/bonus_seconds_moves.xml", "add5seconds.png"}),
+                         namedAfter(&BadgeCase::picture));
 
 TEST(BoardLook, ATimeBombShowsItsOverlayAndCountdownAndPulsesOnAMove) {
     auto env = playing("obstacles/tb_one.xml");

@@ -4,6 +4,7 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,11 @@ TEST_P(GiftTable, GiftTurnsOnePlainPieceIntoItsSpecial) {
 INSTANTIATE_TEST_SUITE_P(Boosters, GiftTable,
                          ::testing::Values(GiftCase{0, SPECIAL_ROW}, GiftCase{1, SPECIAL_COL},
                                            GiftCase{2, SPECIAL_BOMB}, GiftCase{3, SPECIAL_SAME},
-                                           GiftCase{4, SPECIAL_WHEEL}));
+                                           GiftCase{4, SPECIAL_WHEEL}),
+                         [](const ::testing::TestParamInfo<GiftCase>& info) {
+                             return "gift" + std::to_string(info.param.gift) + "_form" +
+                                    std::to_string(info.param.form);
+                         });
 
 TEST(Boosters, GiftFindsNoPlainPieceOnABoardOfSpecials) {
     PlayEnv env(kBoard);
@@ -270,6 +275,7 @@ TEST_P(FiveSecondsTable, FiveSecondsBonusGivesTimeOnlyOnTimedLevels) {
 
 INSTANTIATE_TEST_SUITE_P(Boosters, FiveSecondsTable,
                          ::testing::Values(SecondsCase{"bonus_seconds_time.xml", 5},
-                                           SecondsCase{"bonus_seconds_moves.xml", 0}));
+                                           SecondsCase{"bonus_seconds_moves.xml", 0}),
+                         namedAfter(&SecondsCase::fixture));
 
 } // namespace
