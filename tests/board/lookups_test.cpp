@@ -58,6 +58,28 @@ TEST(JewelKinds, TableGivesColourImmovableNeverMatchedScoreAndPicture) {
     EXPECT_EQ(jewelColour(-1), -1);
 }
 
+TEST(BoardModel, EachBoardOwnsItsElementsAndItsSize) {
+    BoardEnv env("symbols_3x3.xml");
+    GameBoard& b = env.board();
+    const size_t pieces = b.candys().size();
+    CandyBlock* corner = b.getCandy(0, 0);
+    ASSERT_GT(pieces, 0u);
+    ASSERT_NE(corner, nullptr);
+    {
+        RecordingBoardHost host;
+        zb::Ptr<GameBoard> other = GameBoard::create(&host);
+        other->loadLevel(readBoardFixture("bar_pair.xml"));
+        ASSERT_GT(other->candys().size(), 0u);
+        EXPECT_EQ(b.candys().size(), pieces);
+        EXPECT_EQ(b.rowCount(), 3);
+        EXPECT_EQ(b.colCount(), 3);
+    }
+    // Another board's end leaves this one's pieces where they were.
+    EXPECT_EQ(b.candys().size(), pieces);
+    EXPECT_EQ(b.getCandy(0, 0), corner);
+    EXPECT_TRUE(b.candys().contains(corner));
+}
+
 TEST(BoardModel, CellNumberingAndDirections) {
     BoardEnv env("symbols_3x3.xml");
     GameBoard& b = env.board();
