@@ -64,7 +64,7 @@ struct Level {
             for (int32_t dir = 1; dir <= 4; ++dir) {
                 int32_t code = b.canSwapCandy(cell, dir, 0);
                 if (code == 1 || code == 2) {
-                    float x = cellCentreX(cell), y = cellCentreY(cell);
+                    float x = b.cellCentreX(cell), y = b.cellCentreY(cell);
                     float dx = dir == 4 ? 40.0f : dir == 3 ? -40.0f : 0.0f;
                     float dy = dir == 1 ? 40.0f : dir == 2 ? -40.0f : 0.0f;
                     if (b.onTouchBegan({x, y})) {

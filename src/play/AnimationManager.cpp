@@ -126,11 +126,10 @@ void AnimationManager::playSound(int32_t nId, bool bSound) {
     case EffectSoundRule::Always:
         break;
     }
-    const std::string name = effectNameOfId(desc->m_sound);
     if (m_fnSound) {
-        m_fnSound(name, gain);
+        m_fnSound(desc->m_sound, gain);
     } else {
-        playSoundByName(name, gain);
+        playAppEffect(desc->m_sound, gain);
     }
 }
 

@@ -29,9 +29,9 @@ public:
     // The colour action's small jewel effect; any nFlag but 0 plays nothing.
     void playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) override;
 
-    // Where the effects' sounds go, by name and gain: the level screen's one sound path. Unset,
+    // Where the effects' sounds go, with their gain: the level screen's one sound path. Unset,
     // they play through the application object.
-    using SoundOut = std::function<void(const std::string& strName, float fGain)>;
+    using SoundOut = std::function<void(_EFFECT_ID nEffect, float fGain)>;
     void setSoundOut(SoundOut fnSound) { m_fnSound = std::move(fnSound); }
 
     // For runs that nothing draws (the playtester): effects are then left unbuilt, as no one would
