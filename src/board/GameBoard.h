@@ -60,8 +60,6 @@ enum BoardLayer : int {
 
 class GameBoard final : public zb::Node, public BoardModel, private TurnState {
 public:
-    static GameBoard* g_this;
-
     explicit GameBoard(BoardHost* pHost);
     ~GameBoard() override;
     static zb::Ptr<GameBoard> create(BoardHost* pHost) { return zb::make<GameBoard>(pHost); }
@@ -322,6 +320,9 @@ private:
     // elimination
     void damageNeighbours(CandyBlock* pCandy);
     void reportGoal(CandyBlock* pCandy);
+
+    // The board in play: the last one made, until it goes. Its elements' own rules reach it here.
+    static GameBoard* g_this;
 
     friend class CandyBlock;
     // Tests that set up a case play cannot reach quickly (tests/board/BoardTestSeam.h).
