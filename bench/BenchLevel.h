@@ -76,7 +76,9 @@ public:
 
 // Fresh process-wide state, the fixture piece frames and the level screen of a fixture file (a path
 // under the test fixtures) running as the director's scene; the random seed is the given clock.
-inline zb::Ptr<GameLayer> openFixtureLevel(SilentDialogs& dialogs, const std::string& fixture, long seed) {
+// Without effects shown, the effect player builds none (as in the playtester's runs).
+inline zb::Ptr<GameLayer> openFixtureLevel(SilentDialogs& dialogs, const std::string& fixture, long seed,
+                                           bool bEffectsShown = true) {
     zb::Director::getInstance().reset();
     resetProgressGlobals();
     zb::SpriteFrameCache& frames = zb::SpriteFrameCache::getInstance();
@@ -89,6 +91,7 @@ inline zb::Ptr<GameLayer> openFixtureLevel(SilentDialogs& dialogs, const std::st
     std::string text;
     zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/" + fixture, text);
     zb::Ptr<GameLayer> layer = GameLayer::create(&dialogs, nullptr);
+    layer->setEffectsShown(bEffectsShown);
     zb::Director::getInstance().runWithScene(GameLayer::createScene(layer));
     layer->createFromText(text, fixture);
     return layer;

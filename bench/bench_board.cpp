@@ -21,8 +21,8 @@ struct Level {
     long stepped = 0;       // frames run one by one
     bool skipQuiet = false; // jump the clock over quiet frames, as the simulator does
 
-    explicit Level(long seed, bool skip = false) : skipQuiet(skip) {
-        layer = benchlevel::openFixtureLevel(dialogs, "board/busy_9x9.xml", seed);
+    explicit Level(long seed, bool skip = false, bool effects = true) : skipQuiet(skip) {
+        layer = benchlevel::openFixtureLevel(dialogs, "board/busy_9x9.xml", seed, effects);
         settle();
     }
     ~Level() {
@@ -64,7 +64,7 @@ struct Level {
             for (int32_t dir = 1; dir <= 4; ++dir) {
                 int32_t code = b.canSwapCandy(cell, dir, 0);
                 if (code == 1 || code == 2) {
-                    float x = cellCentreX(cell), y = cellCentreY(cell);
+                    float x = b.cellCentreX(cell), y = b.cellCentreY(cell);
                     float dx = dir == 4 ? 40.0f : dir == 3 ? -40.0f : 0.0f;
                     float dy = dir == 1 ? 40.0f : dir == 2 ? -40.0f : 0.0f;
                     if (b.onTouchBegan({x, y})) {
@@ -89,11 +89,13 @@ void BM_SettledBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledBoardFrame);
 
-// A complete turn: a swap that makes a line, then every frame until the board is ready again (or,
-// with the argument 1, jumping the clock over quiet frames as the simulator does).
+// A complete turn: a swap that makes a line, then every frame until the board is ready again (skip:1:
+// jumping the clock over quiet frames as the simulator does; effects:0: no effects built, only their
+// sounds played, as in the playtester's runs).
 void BM_CompleteTurn(benchmark::State& state) {
     const bool skip = state.range(0) != 0;
-    auto level = std::make_unique<Level>(42, skip);
+    const bool effects = state.range(1) != 0;
+    auto level = std::make_unique<Level>(42, skip, effects);
     long seed = 42;
     long frames = 0;
     long stepped = 0;
@@ -103,7 +105,7 @@ void BM_CompleteTurn(benchmark::State& state) {
         if (no_moves_flag || level->layer->m_bLevelDecided || !level->turnMove()) {
             state.PauseTiming();
             level.reset(); // the old level screen leaves the director before the new one runs
-            level = std::make_unique<Level>(++seed, skip);
+            level = std::make_unique<Level>(++seed, skip, effects);
             ++rebuilds;
             state.ResumeTiming();
             level->turnMove();
@@ -122,8 +124,11 @@ void BM_CompleteTurn(benchmark::State& state) {
 }
 // ZEMBRILO_BENCH_TURNS=N plays exactly N turns, so a profiler counts the same turns every run.
 int registerCompleteTurn() {
-    benchmark::internal::Benchmark* b =
-        benchmark::RegisterBenchmark("BM_CompleteTurn", BM_CompleteTurn)->ArgName("skip")->Arg(0)->Arg(1);
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark("BM_CompleteTurn", BM_CompleteTurn)
+                                            ->ArgNames({"skip", "effects"})
+                                            ->Args({0, 1})
+                                            ->Args({1, 1})
+                                            ->Args({1, 0});
     if (const char* turns = std::getenv("ZEMBRILO_BENCH_TURNS")) b->Iterations(std::max(1, std::atoi(turns)));
     return 0;
 }

@@ -52,7 +52,7 @@ struct Level {
         }
         a->runCandyAction(nFormA);
         c->runCandyAction(nFormB);
-        float x = cellCentreX(a->getIndex()), y = cellCentreY(a->getIndex());
+        float x = b.cellCentreX(a->getIndex()), y = b.cellCentreY(a->getIndex());
         if (b.onTouchBegan({x, y})) {
             b.onTouchEnded({x + 40.0f, y});
         }

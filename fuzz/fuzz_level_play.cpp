@@ -61,20 +61,20 @@ bool settle(GameLayer& layer) {
 // The moves a player could make now (swap codes above 0), as cell and direction 1 up .. 4 right.
 std::vector<std::pair<int32_t, int32_t>> goodMoves(GameBoard& board) {
     std::vector<std::pair<int32_t, int32_t>> moves;
-    for (int32_t cell = 0; cell < real_row_cnt * real_col_cnt; ++cell) {
+    for (int32_t cell = 0; cell < board.rowCount() * board.colCount(); ++cell) {
         for (int32_t dir = 1; dir <= 4; ++dir) {
             if (board.canSwapCandy(cell, dir) > 0) {
                 moves.emplace_back(cell, dir);
             }
         }
     }
-    g_pDeletedCandys->clear();
+    board.clearDeletedCandys();
     return moves;
 }
 
 void swap(GameBoard& board, int32_t cell, int32_t dir) {
-    const float x = (static_cast<float>(cell % real_col_cnt) + 0.5f) * kCellSize;
-    const float y = (static_cast<float>(cell / real_col_cnt) + 0.5f) * kCellSize;
+    const float x = board.cellCentreX(cell);
+    const float y = board.cellCentreY(cell);
     const float dx = dir == 4 ? 40.0f : dir == 3 ? -40.0f : 0.0f;
     const float dy = dir == 1 ? 40.0f : dir == 2 ? -40.0f : 0.0f;
     if (board.onTouchBegan({x, y})) {
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int move = 0; move < kMoves && !layer->m_bLevelDecided; ++move) {
             GameBoard& board = *layer->board();
             const auto moves = goodMoves(board);
-            const int32_t cells = real_row_cnt * real_col_cnt;
+            const int32_t cells = board.rowCount() * board.colCount();
             if (!moves.empty() && zb::zlrand48() % 4 != 0) {
                 const auto& m = moves[static_cast<size_t>(zb::zlrand48() % static_cast<long>(moves.size()))];
                 swap(board, m.first, m.second);

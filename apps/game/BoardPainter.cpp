@@ -97,8 +97,8 @@ void BoardPainter::setBoard(GameBoard* board) {
     m_pBoard = board;
     m_vBorder.clear();
     if (board) {
-        m_vBorder =
-            boardBorder(real_col_cnt, real_row_cnt, [board](int c, int r) { return board->mapValue(c, r); });
+        m_vBorder = boardBorder(board->colCount(), board->rowCount(),
+                                [board](int c, int r) { return board->mapValue(c, r); });
     }
 }
 
@@ -123,8 +123,8 @@ bool BoardPainter::drawContent(zb::SceneRenderer& renderer, zb::Node& node,
 
 void BoardPainter::drawTiles(zb::Painter& painter, const zb::QuadTransform& toWorld) {
     const float size = kCellSize * kTileScale;
-    for (int32_t row = 0; row < real_row_cnt; ++row) {
-        for (int32_t col = 0; col < real_col_cnt; ++col) {
+    for (int32_t row = 0; row < m_pBoard->rowCount(); ++row) {
+        for (int32_t col = 0; col < m_pBoard->colCount(); ++col) {
             if (!m_pBoard->isPlayable(col, row)) {
                 continue;
             }

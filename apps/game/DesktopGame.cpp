@@ -13,7 +13,6 @@
 #include "app/LoadScene.h"
 #include "app/PreloadLists.h"
 #include "app/Progress.h"
-#include "app/SoundIds.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Director.h"
 #include "platform/core/EventDispatcher.h"
@@ -38,6 +37,7 @@
 #include "services/DesktopHost.h"
 #include "services/SDKUtil.h"
 #include "services/ServiceBridge.h"
+#include "sound/SoundIds.h"
 #include "ui/GameFlow.h"
 
 #include <SDL.h>

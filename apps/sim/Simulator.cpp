@@ -369,6 +369,7 @@ bool Simulator::start(Failure& failure) {
     m_vSounds.clear();
     m_vRequests.clear();
     m_pLayer = GameLayer::create(this, [this](const std::string& s) { m_vSounds.push_back(s); });
+    m_pLayer->setEffectsShown(!m_options.m_bEffectsUnseen);
     zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
     bool ok = false;
     if (m_nLevel > 0) {

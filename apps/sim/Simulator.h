@@ -24,6 +24,9 @@ public:
         // Jump the clock over quiet frames (zb::Director::skipQuietFrames) between the frames it
         // steps: the same dumps, fewer frames run.
         bool m_bSkipQuietFrames = false;
+        // Build no effects, only play their sounds (for runs nothing draws, such as the playtester;
+        // a `draw` then lists no effects). The dumps are the same.
+        bool m_bEffectsUnseen = false;
     };
 
     explicit Simulator(Options options);

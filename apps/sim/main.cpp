@@ -13,9 +13,10 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zembrilo-sim [--game [--record FILE]] [--assets DIR] [--store PATH] [--skip-quiet] [SCRIPT] |\n"
-    "                    --check FILE...\n";
+constexpr const char* kUsage = "usage: zembrilo-sim [--game [--record FILE]] [--assets DIR] [--store PATH] "
+                               "[--skip-quiet] [--no-effects]\n"
+                               "                    [SCRIPT] |\n"
+                               "                    --check FILE...\n";
 
 bool isFolder(const std::string& path) {
     std::error_code error;
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         }
         if (a == "--skip-quiet") {
             options.m_bSkipQuietFrames = true;
+        } else if (a == "--no-effects") {
+            options.m_bEffectsUnseen = true;
         } else if ((a == "--assets" || a == "--store") && i + 1 < args.size()) {
             (a == "--assets" ? options.m_strAssets : options.m_strStore) = args[++i];
         } else if (a == "--record" && i + 1 < args.size()) {

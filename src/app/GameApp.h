@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/AppPlatform.h"
-#include "app/SoundIds.h"
+#include "sound/SoundIds.h"
 
 #include <array>
 #include <cstdint>

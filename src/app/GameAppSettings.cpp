@@ -40,7 +40,8 @@ void GameApp::loadSetting() {
     shop_lb_index = clampLoaded("shop_lb_index", store.getIntegerForKey("shop_lb_index", 0), 0, 3);
 
     // A new day of the month makes the daily sign-in available again.
-    if (store.getIntegerForKey("day_recode", 0) != zb::localDayOfMonth()) sign_flag = false;
+    g_nSignDay = zb::localDayOfMonth();
+    if (store.getIntegerForKey("day_recode", 0) != g_nSignDay) sign_flag = false;
 
     for (int i = 0; i < kBoosterKinds; ++i) {
         const std::string key = "BoosterCount_" + std::to_string(i);

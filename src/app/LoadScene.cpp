@@ -3,7 +3,6 @@
 #include "app/LoadScene.h"
 
 #include "app/PreloadLists.h"
-#include "app/SoundIds.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
@@ -13,6 +12,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/SpriteFrameCache.h"
+#include "sound/SoundIds.h"
 
 namespace {
 

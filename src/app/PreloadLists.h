@@ -1,7 +1,7 @@
 // What the first scene warms before the world map: the atlases, skeletal animations, sounds and advert steps.
 #pragma once
 
-#include "app/SoundIds.h"
+#include "sound/SoundIds.h"
 
 #include <array>
 #include <cstddef>

@@ -41,6 +41,7 @@ bool sign_flag = false;
 int32_t sign_index = 0;
 bool init_rate = false;
 int32_t shop_lb_index = 0;
+int32_t g_nSignDay = 0;
 
 int32_t g_nLevelIndex = 1;
 int32_t g_nLevelLayerPos = 0;
@@ -65,6 +66,7 @@ void resetProgressGlobals() {
     sign_index = 0;
     init_rate = false;
     shop_lb_index = 0;
+    g_nSignDay = 0;
     g_nLevelIndex = 1;
     g_nLevelLayerPos = 0;
     load_map_index = 1;
@@ -113,12 +115,17 @@ bool recordLevelResult(int32_t level, int32_t stars) {
     return true;
 }
 
+void markSignedToday() {
+    sign_flag = true;
+    g_nSignDay = zb::localDayOfMonth();
+}
+
 void writeProgressKeys(zb::KeyValueStore& store, bool bBGM, bool bEffect) {
     store.setBoolForKey("BGM", bBGM);
     store.setBoolForKey("Effect", bEffect);
     store.setIntegerForKey("AvailableLevelIndex", g_nAvailableLevelIndex);
     store.setIntegerForKey("coin", g_nCoin);
-    store.setIntegerForKey("day_recode", zb::localDayOfMonth());
+    store.setIntegerForKey("day_recode", g_nSignDay);
     store.setBoolForKey("sign_flag", sign_flag);
     store.setIntegerForKey("sign_index", sign_index);
     store.setBoolForKey("init_rate", init_rate);

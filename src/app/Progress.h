@@ -21,6 +21,9 @@ extern bool sign_flag;
 extern int32_t sign_index;
 extern bool init_rate;
 extern int32_t shop_lb_index;
+// The local day of the month that sign_flag is about (stored as "day_recode"): the day the progress
+// was loaded, or the day of a later claim. A session running past midnight keeps the day it played.
+extern int32_t g_nSignDay;
 
 // Run-time globals, never stored.
 extern int32_t g_nLevelIndex;
@@ -57,6 +60,8 @@ void saveProgress();
 // Writes every saved key from memory into the store (no flush); the switches are the application
 // object's music and effect switches.
 void writeProgressKeys(zb::KeyValueStore& store, bool bBGM, bool bEffect);
+// Today's sign-in was claimed: sets sign_flag and remembers today as the day it is about.
+void markSignedToday();
 // Set by loading the progress.
 bool isProgressLoaded();
 void setProgressLoaded(bool loaded);

@@ -1,6 +1,8 @@
 // What the board asks of the level screen around it: goals, moves, the end tests, sounds, the score display.
 #pragma once
 
+#include "sound/SoundIds.h"
+
 #include <cstdint>
 
 class BoardEffects;
@@ -66,6 +68,6 @@ public:
         (void)nId, (void)fX, (void)fY, (void)nParam, (void)bSound;
     }
 
-    // Sound effects by their enumerator name ("EFFECT_MATCH_THREE").
-    virtual void playEffect(const char* strEffect) = 0;
+    // A sound effect.
+    virtual void playEffect(_EFFECT_ID nEffect) = 0;
 };

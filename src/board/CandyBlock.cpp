@@ -1,12 +1,14 @@
 // One element of the board and its placement on its cell.
 #include "board/CandyBlock.h"
 
-#include "board/BoardModel.h"
 #include "board/CandyArray.h"
 #include "board/GameBoard.h"
 #include "board/JewelType.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SkeletonAnimation.h"
+
+const BoardModel CandyBlock::s_noCells;
+const BoardModel* CandyBlock::s_pCells = &CandyBlock::s_noCells;
 
 zb::Ptr<CandyBlock> CandyBlock::create() {
     return zb::make<CandyBlock>();

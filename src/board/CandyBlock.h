@@ -1,6 +1,7 @@
 // One element of the board: a piece, a jelly cover, a lock or oil mask, or a part of a pie or cake.
 #pragma once
 
+#include "board/BoardModel.h"
 #include "platform/core/Sprite.h"
 
 #include <cstdint>
@@ -51,7 +52,15 @@ public:
     // The drawn box (the frame's size at the element's scale, around its position) holds the point.
     bool boxContains(float x, float y) const;
 
-    CandyArray* home() const { return m_pHome; }
+    // The lookup array holding it, to compare with (only the board changes its arrays).
+    const CandyArray* home() const { return m_pHome; }
+
+    // The cell numbering of the board in play (GameBoard::g_this); without one, a board of no cells.
+    static const BoardModel& cells() { return *s_pCells; }
+    static int32_t cellCol(int32_t nCell) { return cells().cellCol(nCell); }
+    static int32_t cellRow(int32_t nCell) { return cells().cellRow(nCell); }
+    static float cellCentreX(int32_t nCell) { return cells().cellCentreX(nCell); }
+    static float cellCentreY(int32_t nCell) { return cells().cellCentreY(nCell); }
 
     // Rules of the element itself, defined with the rule they belong to.
     void runCandyAction(int32_t nForm);                                           // matching.cpp
@@ -89,6 +98,10 @@ public:
 
 private:
     friend class CandyArray;
+    friend class GameBoard; // sets the board in play
+
+    static const BoardModel s_noCells;
+    static const BoardModel* s_pCells; // the board in play, else s_noCells
 
     // The monster's idle and jump animations (kind 58 only), made with its picture.
     void addMonsterAnimations();

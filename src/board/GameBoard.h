@@ -6,6 +6,7 @@
 #include "board/BoardModel.h"
 #include "board/CandyBlock.h"
 #include "board/JewelType.h"
+#include "board/TurnState.h"
 #include "level/LevelInfo.h"
 #include "platform/core/ClippingNode.h"
 #include "platform/core/Node.h"
@@ -42,14 +43,6 @@ struct BoardPoint {
     float y = 0.0f;
 };
 
-// A wheel waiting to roll: the run kind (107 short run, 108 line run, 109 bomb run) and its
-// direction (1 up, 2 down, 3 left, 4 right).
-struct WheelInfo {
-    CandyPtr pWheel;
-    int32_t nKind = 107;
-    int32_t nDir = 1;
-};
-
 // Board-space drawing layers, in their fixed order.
 enum BoardLayer : int {
     LAYER_TILES = 0,
@@ -65,10 +58,8 @@ enum BoardLayer : int {
     kBoardLayerCount
 };
 
-class GameBoard final : public zb::Node {
+class GameBoard final : public zb::Node, public BoardModel, private TurnState {
 public:
-    static GameBoard* g_this;
-
     explicit GameBoard(BoardHost* pHost);
     ~GameBoard() override;
     static zb::Ptr<GameBoard> create(BoardHost* pHost) { return zb::make<GameBoard>(pHost); }
@@ -135,6 +126,9 @@ public:
     void setRemoveTips();
     CandyBlock* selectedCandy() const { return m_pSelCandy; }
     CandyBlock* swapCandy() const { return m_pSwapCandy; }
+    // canSwapCandy leaves the pieces its line test found listed for deletion until the next test;
+    // a caller that tries many moves without making one empties the list afterwards.
+    void clearDeletedCandys() { g_pDeletedCandys->clear(); }
 
     // --- matching (matching.cpp) ---
     bool canBeBroken(const CandyBlock* pCentre, const CandyBlock* pOther) const;
@@ -164,6 +158,8 @@ public:
     // The number of the points over the cell; gives where it starts (board units).
     zb::Vec2 showScoreNumber(int32_t nCell, int32_t nPoints);
     void detect_Msg();
+    // A booster's hit starts a new chain: its cascades count from zero.
+    void resetComboCount() { m_nComboCount = 0; }
 
     // --- special pieces (specials.cpp) ---
     // Sets off the form of a piece that a hit has just taken (a bomb's first hit leaves it standing).
@@ -243,14 +239,13 @@ public:
     // A drop item standing on an exit, which makeDropDelete takes out.
     bool isDropLeaving(const CandyBlock* pCandy) const;
     int32_t makeDropDelete();
+    // The level screen has counted the drop item that left.
+    void dropItemCounted() { m_bDropDeleted = false; }
 
     // --- hints (hints.cpp) ---
     void addTips();
     // Whether addTips could act after fIdle seconds of quiet.
     bool isTipDue(float fIdle) const;
-    // The two hinted pieces while a hint shows: the one that moves and its neighbour.
-    CandyPtr m_pTipCandy1;
-    CandyPtr m_pTipCandy2;
 
     // --- reshuffle of a board without moves (reshuffle.cpp) ---
     bool isNoMatch();
@@ -286,10 +281,10 @@ public:
     void skipUpdateFrames(uint64_t frames, float dt) override;
 
     BoardHost* host() const { return m_pHost; }
+    // The turn state, read-only: what the rules keep between ticks (TurnState.h).
+    const TurnState& state() const { return *this; }
 
     // --- effects (effects.cpp) ---
-    // The level screen's effect player, taken when a level is loaded; without one nothing plays.
-    BoardEffects* m_pAnimManager = nullptr;
     // A point of the board (board units) in the board's parent space, where the effects play.
     zb::Vec2 toEffectSpace(float fX, float fY) const;
     void playEffectAt(int32_t nId, float fX, float fY, int32_t nParam, bool bSound = false);
@@ -297,51 +292,6 @@ public:
     void playEffectOn(int32_t nId, const CandyBlock* pCandy, int32_t nParam, bool bSound = false);
     // That place, in the effect player's space.
     zb::Vec2 effectPointOf(const CandyBlock* pCandy) const;
-
-    // State read by the level screen, the simulator and the tests.
-    bool m_bDelaying = true;
-    bool m_bOver = false;
-    float m_fDelayTime = 0.0f;
-    float m_fTickTime = 0.0f;
-    float m_fIdleTime = 0.0f;
-    bool m_bPlayerMoved = false;
-    bool m_bBuffCombine = false;
-    bool m_bBuffCombineWheel = false;
-    bool m_bWheelDeleting = false;
-    bool m_bBuffWheel = false;
-    bool m_bChainDelay = false;
-    int32_t m_nChainCount = 0;
-    bool m_bDropped = false;
-    bool m_bFiveBatch = false;
-    bool m_bDelayedDelete = false;
-    bool m_bDropDeleted = false;
-    bool m_bFruitSpawned = false;
-    int32_t m_nCascadeCount = 0;
-    int32_t m_nComboCount = 0;
-    bool m_bHasChocolate = false;
-    bool m_bHasBelts = false;
-    bool m_bHasMonster = false;
-    bool m_bHasTimeBomb = false;
-    bool m_bChocolateHit = false;
-    bool m_bTimeBombOnBoard = false;
-    bool m_bTipsShown = false;
-    int32_t m_nMaxFruitsOnBoard = 1;
-    int32_t m_nFruit12Left = 0;
-    int32_t m_nFruit13Left = 0;
-    // What the last tick did: something fell, or a match pass removed something.
-    bool m_bLastTickFilled = false;
-    bool m_bLastTickMatched = false;
-    // The last tick looked at the board and found it at rest: not waiting, nothing to fill, no
-    // line, nothing moving. A tick that returns early has not looked: a delay that runs out or a
-    // piece that lands later in the same frame leaves its fill or its line for the next tick.
-    bool m_bLastTickAtRest = false;
-    std::vector<WheelInfo> m_vWheels;
-    // Special pieces and combinations.
-    bool m_bShaking = false;
-    int32_t m_nCombineType = 0;
-    // The level screen's all-goals-complete flag as the last tick stored it: blasts then set off
-    // no other specials.
-    bool m_bGoalsComplete = false;
 
 private:
     // construction
@@ -371,9 +321,16 @@ private:
     void damageNeighbours(CandyBlock* pCandy);
     void reportGoal(CandyBlock* pCandy);
 
+    // The board in play: the last one made, until it goes. Its elements' own rules reach it here.
+    static GameBoard* g_this;
+
     friend class CandyBlock;
+    // Tests that set up a case play cannot reach quickly (tests/board/BoardTestSeam.h).
+    friend struct BoardTestSeam;
 
     BoardHost* m_pHost = nullptr;
+    // The level screen's effect player, taken when a level is loaded; without one nothing plays.
+    BoardEffects* m_pAnimManager = nullptr;
     LevelInfo m_levelInfo;
     zb::Ptr<zb::Node> m_pLayers[kBoardLayerCount];
     zb::Ptr<zb::ClippingNode> m_pPiecesClip;

@@ -2,6 +2,8 @@
 // points; and what a hit does to the obstacles, masks and covers.
 #pragma once
 
+#include "sound/SoundIds.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -229,27 +231,27 @@ constexpr bool isCakeQuarter(int32_t nKind) {
 struct JewelClearing {
     int32_t nKind;
     int32_t nWeaker; // -1: the hit clears it
-    const char* strSound;
+    _EFFECT_ID nSound;
     int32_t nEffect;
     int32_t nEffectParam;
 };
 constexpr JewelClearing kJewelClearings[] = {
-    {JEWEL_STONE_OIL, -1, "EFFECT_CLEAR_PLATE", 114, 0},
-    {JEWEL_MOVE_STONE_1, -1, "EFFECT_CLEAR_COOKIE", 115, 0},
-    {JEWEL_MOVE_STONE_2, JEWEL_MOVE_STONE_1, "EFFECT_CLEAR_COOKIE", 115, 1},
-    {JEWEL_CHOCOLATE_1, -1, "EFFECT_CLEAR_CHOC", 116, 0},
-    {JEWEL_CHOCOLATE_2, JEWEL_CHOCOLATE_1, "EFFECT_CLEAR_CHOC", 116, 1},
-    {JEWEL_STONE_1, -1, "EFFECT_CLEAR_BOX", 117, 0},
-    {JEWEL_STONE_2, JEWEL_STONE_1, "EFFECT_CLEAR_BOX", 117, 1},
-    {JEWEL_STONE_3, JEWEL_STONE_2, "EFFECT_CLEAR_BOX", 117, 2},
-    {JEWEL_STONE_4, JEWEL_STONE_3, "EFFECT_CLEAR_BOX", 117, 3},
-    {JEWEL_STONE_5, JEWEL_STONE_4, "EFFECT_CLEAR_BOX", 117, 4},
-    {JEWEL_JELLY_1, -1, "EFFECT_CLEAR_LAND", 111, 0},
-    {JEWEL_JELLY_2, JEWEL_JELLY_1, "EFFECT_CLEAR_LAND", 111, 1},
-    {JEWEL_OIL_1, -1, "EFFECT_CLEAR_ICE", 112, 0},
-    {JEWEL_OIL_2, JEWEL_OIL_1, "EFFECT_CLEAR_ICE", 112, 1},
-    {JEWEL_LOCK_1, -1, "EFFECT_CLEAR_LOCK", 113, 0},
-    {JEWEL_LOCK_2, JEWEL_LOCK_1, "EFFECT_CLEAR_LOCK", 113, 0},
+    {JEWEL_STONE_OIL, -1, EFFECT_CLEAR_PLATE, 114, 0},
+    {JEWEL_MOVE_STONE_1, -1, EFFECT_CLEAR_COOKIE, 115, 0},
+    {JEWEL_MOVE_STONE_2, JEWEL_MOVE_STONE_1, EFFECT_CLEAR_COOKIE, 115, 1},
+    {JEWEL_CHOCOLATE_1, -1, EFFECT_CLEAR_CHOC, 116, 0},
+    {JEWEL_CHOCOLATE_2, JEWEL_CHOCOLATE_1, EFFECT_CLEAR_CHOC, 116, 1},
+    {JEWEL_STONE_1, -1, EFFECT_CLEAR_BOX, 117, 0},
+    {JEWEL_STONE_2, JEWEL_STONE_1, EFFECT_CLEAR_BOX, 117, 1},
+    {JEWEL_STONE_3, JEWEL_STONE_2, EFFECT_CLEAR_BOX, 117, 2},
+    {JEWEL_STONE_4, JEWEL_STONE_3, EFFECT_CLEAR_BOX, 117, 3},
+    {JEWEL_STONE_5, JEWEL_STONE_4, EFFECT_CLEAR_BOX, 117, 4},
+    {JEWEL_JELLY_1, -1, EFFECT_CLEAR_LAND, 111, 0},
+    {JEWEL_JELLY_2, JEWEL_JELLY_1, EFFECT_CLEAR_LAND, 111, 1},
+    {JEWEL_OIL_1, -1, EFFECT_CLEAR_ICE, 112, 0},
+    {JEWEL_OIL_2, JEWEL_OIL_1, EFFECT_CLEAR_ICE, 112, 1},
+    {JEWEL_LOCK_1, -1, EFFECT_CLEAR_LOCK, 113, 0},
+    {JEWEL_LOCK_2, JEWEL_LOCK_1, EFFECT_CLEAR_LOCK, 113, 0},
 };
 // Row of kJewelClearings by kind, -1 for the kinds not listed.
 constexpr std::array<int8_t, kJewelKinds> jewelClearingRows() {
@@ -271,11 +273,6 @@ constexpr const JewelClearing* jewelClearing(int32_t nKind) {
 constexpr int32_t jewelWeaker(int32_t nKind) {
     const JewelClearing* c = jewelClearing(nKind);
     return c ? c->nWeaker : -1;
-}
-// The sound of a hit on the kind, or nullptr.
-constexpr const char* jewelClearSound(int32_t nKind) {
-    const JewelClearing* c = jewelClearing(nKind);
-    return c ? c->strSound : nullptr;
 }
 // Jelly covers and the oil and lock masks: layers over a cell rather than pieces.
 constexpr bool isCoverOrMask(int32_t nKind) {

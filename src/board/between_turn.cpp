@@ -111,7 +111,7 @@ void GameBoard::makeChocolate() {
     victim->setScale(0.2f);
     victim->runAction(zb::ScaleTo::create(0.4f, 1.0f));
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_CREATE_CHOC");
+        m_pHost->playEffect(EFFECT_CREATE_CHOC);
     }
 }
 
@@ -152,7 +152,7 @@ void GameBoard::makeTimeBoom() {
     m_vTimeBombs.clear();
     bomb->setLocalZOrder(10);
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_EXPLOSING_TIMEBOMB");
+        m_pHost->playEffect(EFFECT_EXPLOSING_TIMEBOMB);
         m_pHost->playBoardEffect(125, bomb->getPositionX(), bomb->getPositionY(), 0, false);
         m_pHost->setGameOverTimeBombAndMonster(1.0f);
     }
@@ -208,7 +208,7 @@ void GameBoard::makeMonsterMove() {
 
 void CandyBlock::monsterJumpStarted() {
     if (GameBoard::g_this && GameBoard::g_this->host()) {
-        GameBoard::g_this->host()->playEffect("EFFECT_MOVE_MONSTER");
+        GameBoard::g_this->host()->playEffect(EFFECT_MOVE_MONSTER);
     }
     addMonsterAnimations(); // a piece re-typed into a monster may lack them
     auto* idle = getChildByName<zb::SkeletonAnimation>("monster_idle");

@@ -17,9 +17,9 @@ constexpr int32_t kTagBombPair = 999;
 constexpr int32_t kOppositeDir[5] = {0, 2, 1, 4, 3};
 
 // A numbered effect of the effect player on the centre of a cell.
-void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
-    if (pHost) {
-        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
+void boardEffect(const GameBoard& board, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (BoardHost* pHost = board.host()) {
+        pHost->playBoardEffect(nId, board.cellCentreX(nCell), board.cellCentreY(nCell), nParam, bSound);
     }
 }
 
@@ -49,9 +49,9 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
     auto creditLater = [this, cellA](int32_t nGoal, float fDelay) {
         runAfter(fDelay, [this, nGoal, cellA]() { isBuffAndBuffTarget(nGoal, cellA); });
     };
-    auto play = [this](const char* strName) {
+    auto play = [this](_EFFECT_ID nSound) {
         if (m_pHost) {
-            m_pHost->playEffect(strName);
+            m_pHost->playEffect(nSound);
         }
     };
     int32_t sA = a->m_nSpecial;
@@ -97,7 +97,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
         creditLater(JEWEL_TARGET_LINE_LINE, 0.2f);
-        play("EFFECT_EXPLOSING_LINE_LINE");
+        play(EFFECT_EXPLOSING_LINE_LINE);
         return;
     }
     // A line with a bomb: three rows and three columns, in the order of the swap.
@@ -123,7 +123,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         deleteCandy(b, 0.0f);
         setBuffCombineFlag();
         creditLater(JEWEL_TARGET_BOMB_BOMB, 0.2f);
-        play("EFFECT_EXPLOSING_BOMB_BOMB");
+        play(EFFECT_EXPLOSING_BOMB_BOMB);
         return;
     }
     // A colour clearer with a line or a bomb: every piece of that colour turns into one and waits.
@@ -136,7 +136,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         u->m_nSpecial = SPECIAL_NONE;
         deleteCandy(u, 0.0f);
         creditLater(withBomb ? JEWEL_TARGET_SAME_BOMB : JEWEL_TARGET_SAME_LINE, 0.2f);
-        play(withBomb ? "EFFECT_EXPLOSING_BOMB_RAINBOW" : "EFFECT_EXPLOSING_LINE_RAINBOW");
+        play(withBomb ? EFFECT_EXPLOSING_BOMB_RAINBOW : EFFECT_EXPLOSING_LINE_RAINBOW);
         return;
     }
     // Two colour clearers: a wave over the whole board.
@@ -147,7 +147,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         a->setTag(kTagClearerPair);
         b->setTag(kTagClearerPair);
         for (CandyBlock* p : {a, b}) {
-            boardEffect(m_pHost, 110, p->getIndex(), 0, false);
+            boardEffect(*this, 110, p->getIndex(), 0, false);
             p->runAction(zb::Sequence::create(zb::DelayTime::create(0.8f), zb::ScaleTo::create(0.5f, 1.3f),
                                               zb::ScaleTo::create(0.5f, 1.0f)));
             p->runAction(zb::RepeatForever::create(zb::Sequence::create(
@@ -157,7 +157,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
         creditLater(JEWEL_TARGET_SAME_SAME, 1.0f);
         a->m_nSpecial = SPECIAL_NONE;
         b->m_nSpecial = SPECIAL_NONE;
-        play("EFFECT_EXPLOSING_RAINBOW_RAINBOW");
+        play(EFFECT_EXPLOSING_RAINBOW_RAINBOW);
         return;
     }
     // Two wheels: each runs its whole line, one each way along the swap.
@@ -190,7 +190,7 @@ void GameBoard::processSpecialJewel(CandyBlock* pSel, CandyBlock* pSwap, int32_t
 
 void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_EXPLOSING_LINE_BOMB");
+        m_pHost->playEffect(EFFECT_EXPLOSING_LINE_BOMB);
     }
     int32_t col = cellCol(nCell);
     int32_t row = cellRow(nCell);
@@ -202,7 +202,7 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
             if (r < 0 || r >= real_row_cnt) {
                 continue;
             }
-            boardEffect(m_pHost, 106, cellIndex(col, r), 4, sound);
+            boardEffect(*this, 106, cellIndex(col, r), 4, sound);
             sound = false;
             for (int32_t c = 0; c < real_col_cnt; ++c) {
                 if (CandyBlock* p = getCandy(c, r)) {
@@ -214,7 +214,7 @@ void GameBoard::deleteThreeRowAndCol(int32_t nCell, int32_t nMode) {
             if (c < 0 || c >= real_col_cnt) {
                 continue;
             }
-            boardEffect(m_pHost, 107, cellIndex(c, row), 4, sound);
+            boardEffect(*this, 107, cellIndex(c, row), 4, sound);
             sound = false;
             for (int32_t r = 0; r < real_row_cnt; ++r) {
                 if (CandyBlock* p = getCandy(c, r)) {
@@ -252,7 +252,7 @@ void GameBoard::deleteFiveAndFive() {
             BoardHost* host = m_pHost;
             runAfter(t + 0.3f, [host]() {
                 if (host) {
-                    host->playEffect("EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT");
+                    host->playEffect(EFFECT_EXPLOSING_RAINBOW_RAINBOW_HIT);
                 }
             });
         }

@@ -21,7 +21,6 @@ constexpr int kMaxDelineRolls = 200;
 constexpr int kLayerZ[kBoardLayerCount] = {1, 2, 3, 5, 4, 6, 7, 9, 8, 10};
 
 GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
-    ensureBoardArrays();
     // One finger; the board does not swallow its touches (the level screen's boosters hear them too).
     zb::Ptr<zb::EventListenerTouchOneByOne> touches = zb::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(false);
@@ -35,6 +34,7 @@ GameBoard::GameBoard(BoardHost* pHost) : m_pHost(pHost) {
     };
     addEventListener(touches);
     g_this = this;
+    CandyBlock::s_pCells = this;
 }
 
 GameBoard::~GameBoard() {
@@ -42,6 +42,7 @@ GameBoard::~GameBoard() {
     m_vWheels.clear();
     if (g_this == this) {
         g_this = nullptr;
+        CandyBlock::s_pCells = &CandyBlock::s_noCells;
     }
 }
 

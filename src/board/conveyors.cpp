@@ -156,7 +156,7 @@ void GameBoard::makeBeltMove() {
             continue;
         }
         if (m_pHost) {
-            m_pHost->playEffect("EFFECT_MOVE_BELT");
+            m_pHost->playEffect(EFFECT_MOVE_BELT);
         }
         bool open = isOpenRoad(static_cast<int32_t>(r));
         size_t n = road.size();

@@ -76,7 +76,7 @@ int32_t GameBoard::makeDropDelete() {
             --left;
         }
         if (m_pHost) {
-            m_pHost->playEffect("EFFECT_CLEAR_DROP");
+            m_pHost->playEffect(EFFECT_CLEAR_DROP);
         }
         zb::Ptr<zb::ParticleSystem> glow = zb::ParticleSystem::create("particle/xialuoguang.plist");
         if (glow) {

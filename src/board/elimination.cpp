@@ -102,8 +102,8 @@ void CandyBlock::destroy() {
     CandyBlock* mask = board->getMask(cell);
     bool isMask = m_nType >= JEWEL_OIL_1 && m_nType <= JEWEL_LOCK_2;
     auto playClearSound = [host](int32_t nKind) {
-        if (const char* sound = jewelClearSound(nKind)) {
-            host->playEffect(sound);
+        if (const JewelClearing* c = jewelClearing(nKind)) {
+            host->playEffect(c->nSound);
         }
     };
     if ((m_nType == JEWEL_FRUIT_12 || m_nType == JEWEL_FRUIT_13) && !mask) {
@@ -124,9 +124,9 @@ void CandyBlock::destroy() {
             mask->initWithIndex(weaker, cell);
         } else {
             if (mask->m_nType == JEWEL_OIL_1) {
-                g_pMasks_Ice->erase(mask);
+                board->g_pMasks_Ice->erase(mask);
             } else {
-                g_pMasks_Lock->erase(mask);
+                board->g_pMasks_Lock->erase(mask);
             }
             mask->destroy();
         }
@@ -154,7 +154,7 @@ void CandyBlock::destroy() {
     m_nMark = getMarkForType();
     if (m_bAddMoves && host) {
         host->addMovesLeft(6);
-        host->playEffect("EFFECT_GET_STEPS");
+        host->playEffect(EFFECT_GET_STEPS);
         board->runAfter(0.5f, [host]() { host->increaseMoves(); });
     }
     if (m_bAddSeconds && host) {
@@ -176,7 +176,7 @@ void CandyBlock::destroy() {
                     playClearSound(weaker);
                 }
             } else {
-                g_pCovers->erase(cover);
+                board->g_pCovers->erase(cover);
                 cover->m_bMatchHit = m_bMatchHit;
                 cover->destroy();
             }
@@ -296,7 +296,7 @@ bool GameBoard::isCanDeleteGORMEle() {
             }
         }
         if (m_pHost) {
-            m_pHost->playEffect(pie ? "EFFECT_COLLECT_BEAR" : "EFFECT_COLLECT_BIGPLATE");
+            m_pHost->playEffect(pie ? EFFECT_COLLECT_BEAR : EFFECT_COLLECT_BIGPLATE);
         }
         m_vSpecialG.erase(m_vSpecialG.begin() + static_cast<long>(i));
         return true;

@@ -43,7 +43,7 @@ void GameBoard::addTips() {
         return;
     }
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_TIPS_MATCH");
+        m_pHost->playEffect(EFFECT_TIPS_MATCH);
     }
     for (CandyBlock* p : *g_pCandys) {
         if (p->m_bMoving) {

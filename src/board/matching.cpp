@@ -7,9 +7,8 @@
 namespace {
 
 // The combo sound of a pass after the first group of a move.
-constexpr const char* kComboSounds[7] = {"EFFECT_COMBO_1", "EFFECT_COMBO_2", "EFFECT_COMBO_3",
-                                         "EFFECT_COMBO_4", "EFFECT_COMBO_5", "EFFECT_COMBO_6",
-                                         "EFFECT_COMBO_7"};
+constexpr _EFFECT_ID kComboSounds[7] = {EFFECT_COMBO_1, EFFECT_COMBO_2, EFFECT_COMBO_3, EFFECT_COMBO_4,
+                                        EFFECT_COMBO_5, EFFECT_COMBO_6, EFFECT_COMBO_7};
 
 } // namespace
 
@@ -308,7 +307,7 @@ float GameBoard::deleteEquals() {
 
         if (m_pHost) {
             if (m_nCascadeCount == 0) {
-                m_pHost->playEffect("EFFECT_MATCH_THREE");
+                m_pHost->playEffect(EFFECT_MATCH_THREE);
             }
             if (m_nCascadeCount > 0 && comboSoundDue) {
                 m_pHost->playEffect(kComboSounds[std::min(m_nCascadeCount, 7) - 1]);
@@ -342,11 +341,11 @@ float GameBoard::deleteEquals() {
             }
             if (m_pHost) {
                 if (form == SPECIAL_ROW) {
-                    m_pHost->playEffect("EFFECT_CREATE_LINE");
+                    m_pHost->playEffect(EFFECT_CREATE_LINE);
                 } else if (form == SPECIAL_BOMB) {
-                    m_pHost->playEffect("EFFECT_CREATE_BOMB");
+                    m_pHost->playEffect(EFFECT_CREATE_BOMB);
                 } else if (form == SPECIAL_SAME) {
-                    m_pHost->playEffect("EFFECT_CREATE_RAINBOW");
+                    m_pHost->playEffect(EFFECT_CREATE_RAINBOW);
                 }
             }
             delay = 0.3f;

@@ -41,6 +41,6 @@ void GameBoard::processNoMatch() {
                                           zb::ScaleTo::create(0.1f, 1.0f)));
     }
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_SOUND_NOMATCH");
+        m_pHost->playEffect(EFFECT_SOUND_NOMATCH);
     }
 }

@@ -49,9 +49,9 @@ void showEffect(GameBoard& board, const CandyBlock* pCandy, const std::string& s
 }
 
 // A numbered effect of the effect player on the centre of a cell.
-void boardEffect(BoardHost* pHost, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
-    if (pHost) {
-        pHost->playBoardEffect(nId, cellCentreX(nCell), cellCentreY(nCell), nParam, bSound);
+void boardEffect(const GameBoard& board, int32_t nId, int32_t nCell, int32_t nParam, bool bSound) {
+    if (BoardHost* pHost = board.host()) {
+        pHost->playBoardEffect(nId, board.cellCentreX(nCell), board.cellCentreY(nCell), nParam, bSound);
     }
 }
 
@@ -109,7 +109,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
             delayToRun(blastWait(pCandy));
         }
         addBuffMoveAni(cell, 2, 0);
-        boardEffect(m_pHost, isRow ? 106 : 107, cell, pCandy->m_nType, true);
+        boardEffect(*this, isRow ? 106 : 107, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_BOMB: {
@@ -126,7 +126,7 @@ void GameBoard::startSpecialEffect(CandyBlock* pCandy) {
         delayToRun(blastWait(pCandy));
         shake(this);
         addBuffMoveAni(cell, 3, 1);
-        boardEffect(m_pHost, 108, cell, pCandy->m_nType, true);
+        boardEffect(*this, 108, cell, pCandy->m_nType, true);
         break;
     }
     case SPECIAL_SAME:
@@ -165,10 +165,10 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
     m_bDelayedDelete = true;
     runAfter(0.2f, [this]() { shake(this); });
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
+        m_pHost->playEffect(EFFECT_RAINBOW_BEGIN);
     }
     if (pClearer) {
-        boardEffect(m_pHost, 109, pClearer->getIndex(), pClearer->m_nType, true);
+        boardEffect(*this, 109, pClearer->getIndex(), pClearer->m_nType, true);
     }
     if (pClearer && pClearer->home() == g_pCandys && !pClearer->m_bGone) {
         // The clearer itself leaves without setting anything off.
@@ -196,7 +196,7 @@ void GameBoard::processFiveCandyAction(CandyBlock* pClearer, int32_t nKind) {
 
 void GameBoard::processFiveCandyChange(const std::vector<CandyPtr>& vList, int32_t nKind) {
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_RAINBOW_BEGIN");
+        m_pHost->playEffect(EFFECT_RAINBOW_BEGIN);
     }
     int32_t k = nKind % 3;
     size_t reached = 0;
@@ -341,7 +341,7 @@ void GameBoard::setCandyToChange(int32_t nCell, int32_t nForm) {
                                       zb::ScaleTo::create(0.2f, 1.0f)));
     addCombineANi(p);
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_BUFF_VIC");
+        m_pHost->playEffect(EFFECT_BUFF_VIC);
     }
     g_pCandy_Wheel_Changes->pushBack(p);
 }
@@ -467,12 +467,13 @@ void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
             float my = dy == 0 ? 0.0f : 30.0f / static_cast<float>(dy);
             p->m_bBuffMoving = true;
             CandyBlock* q = p;
-            p->runAction(zb::Sequence::create(
-                zb::MoveBy::create(0.2f, zb::Vec2(mx, my)), zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)),
-                zb::CallFunc::create([q]() {
-                    q->m_bBuffMoving = false;
-                    q->setPosition(cellCentreX(q->getIndex()), cellCentreY(q->getIndex()));
-                })));
+            p->runAction(zb::Sequence::create(zb::MoveBy::create(0.2f, zb::Vec2(mx, my)),
+                                              zb::MoveBy::create(0.2f, zb::Vec2(-mx, -my)),
+                                              zb::CallFunc::create([q]() {
+                                                  q->m_bBuffMoving = false;
+                                                  q->setPosition(CandyBlock::cellCentreX(q->getIndex()),
+                                                                 CandyBlock::cellCentreY(q->getIndex()));
+                                              })));
         }
     }
 }

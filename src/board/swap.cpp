@@ -34,7 +34,7 @@ bool GameBoard::onTouchBegan(BoardPoint point) {
     }
     m_pSelCandy = hit;
     if (m_pHost) {
-        m_pHost->playEffect("EFFECT_FRUIT_CLICK");
+        m_pHost->playEffect(EFFECT_FRUIT_CLICK);
     }
     return true;
 }
@@ -98,7 +98,7 @@ void GameBoard::onTouchEnded(BoardPoint point) {
         m_pSelCandy = nullptr;
         m_pSwapCandy = nullptr;
         if (m_pHost) {
-            m_pHost->playEffect("EFFECT_FRUIT_WRONG_MOVE");
+            m_pHost->playEffect(EFFECT_FRUIT_WRONG_MOVE);
         }
     } else {
         m_pSelCandy = nullptr;

@@ -98,7 +98,7 @@ void GameBoard::update(float dt) {
         m_bDropped = false;
         BoardHost* host = m_pHost;
         if (host) {
-            runAfter(0.1f, [host]() { host->playEffect("EFFECT_FRUIT_DROP"); });
+            runAfter(0.1f, [host]() { host->playEffect(EFFECT_FRUIT_DROP); });
         }
     }
     m_bChainDelay = true;

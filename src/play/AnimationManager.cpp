@@ -55,10 +55,10 @@ void AnimationManager::playArmatureWithName(int32_t nId, const zb::Vec2& pos, in
         zb::logWarning("effect " + std::to_string(nId) + ": no such effect, nothing played");
         return;
     }
-    if (desc->m_node.m_strFile) {
+    if (desc->m_node.m_strFile && m_bShown) {
         addNode(nId, desc->m_node, pos, nParam);
     }
-    if (desc->m_particle.m_strFile) {
+    if (desc->m_particle.m_strFile && m_bShown) {
         addParticle(nId, desc->m_particle, pos, nParam);
     }
     playSound(nId, bSound);
@@ -126,16 +126,15 @@ void AnimationManager::playSound(int32_t nId, bool bSound) {
     case EffectSoundRule::Always:
         break;
     }
-    const std::string name = effectNameOfId(desc->m_sound);
     if (m_fnSound) {
-        m_fnSound(name, gain);
+        m_fnSound(desc->m_sound, gain);
     } else {
-        playSoundByName(name, gain);
+        playAppEffect(desc->m_sound, gain);
     }
 }
 
 void AnimationManager::playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) {
-    if (nFlag != 0) {
+    if (nFlag != 0 || !m_bShown) {
         return;
     }
     zb::SkeletonDataCache& skeletons = zb::SkeletonDataCache::getInstance();

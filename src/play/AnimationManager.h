@@ -29,10 +29,15 @@ public:
     // The colour action's small jewel effect; any nFlag but 0 plays nothing.
     void playArmatureWithNameJewels(int32_t nFlag, const zb::Vec2& pos) override;
 
-    // Where the effects' sounds go, by name and gain: the level screen's one sound path. Unset,
+    // Where the effects' sounds go, with their gain: the level screen's one sound path. Unset,
     // they play through the application object.
-    using SoundOut = std::function<void(const std::string& strName, float fGain)>;
+    using SoundOut = std::function<void(_EFFECT_ID nEffect, float fGain)>;
     void setSoundOut(SoundOut fnSound) { m_fnSound = std::move(fnSound); }
+
+    // For runs that nothing draws (the playtester): effects are then left unbuilt, as no one would
+    // see them and no rule waits for them, and only their sounds play.
+    void setShown(bool bShown) { m_bShown = bShown; }
+    bool isShown() const { return m_bShown; }
 
     // The colour layer made at start, never shown by an effect.
     zb::LayerColor* shade() const { return m_pShade; }
@@ -49,4 +54,5 @@ private:
 
     zb::LayerColor* m_pShade = nullptr;
     SoundOut m_fnSound;
+    bool m_bShown = true;
 };

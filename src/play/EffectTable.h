@@ -2,7 +2,7 @@
 // sounds.
 #pragma once
 
-#include "app/SoundIds.h"
+#include "sound/SoundIds.h"
 
 #include <cstdint>
 

@@ -24,8 +24,8 @@ public:
     static GameLayer* g_this;
     static GameLayer* getInstance() { return g_this; }
 
-    // Told the name of every sound and music the level screen plays (its own, its board's, its
-    // effects'); it only listens: the sound itself plays through the application object.
+    // Told the enumerator name of every sound and music the level screen plays (its own, its
+    // board's, its effects'); it only listens: the sound itself plays through the application object.
     using SoundSink = std::function<void(const std::string&)>;
 
     GameLayer(PlayDialogs* pDialogs, SoundSink fnSound);
@@ -41,6 +41,9 @@ public:
     bool create();
     bool createFromText(const std::string& strText, const std::string& strName);
     const LevelReport& levelReport() const { return m_report; }
+    // Asked before create() by runs that nothing draws: the effect player builds no effects, it
+    // only plays their sounds (AnimationManager::setShown).
+    void setEffectsShown(bool bShown) { m_bEffectsShown = bShown; }
 
     // Runs a delayed call on the level screen: after fSeconds, fn.
     void runAfter(float fSeconds, std::function<void()> fn);
@@ -113,7 +116,7 @@ public:
     void moveProgressBar(float fPercent);
     void showStarMarker(int32_t nStar);
     // The warning slides in by fSlide after 0.5 s (with the sound), stays 2 s and slides back.
-    void showWarningSign(float fSlide, const char* strSound);
+    void showWarningSign(float fSlide, _EFFECT_ID nSound);
     void pulseMovesLabel();
     void showBonusTitle();
     void setPauseButtonShown(bool bShown);
@@ -148,7 +151,7 @@ public:
     void addSecondsLeft(int32_t n) override {
         if (m_nMode == 2) {
             m_nTimeLeft += n;
-            play("EFFECT_GET_STEPS");
+            play(EFFECT_GET_STEPS);
         }
     }
     bool detect_Win() override;
@@ -168,7 +171,7 @@ public:
     void startUpdate() override;
     void showMsg(int32_t nLevel) override;                           // praise.cpp
     void showFlyingStar(int32_t nStar, float fX, float fY) override; // praise.cpp
-    void playEffect(const char* strEffect) override;
+    void playEffect(_EFFECT_ID nEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
     // The effect player laid over the board.
@@ -220,7 +223,8 @@ private:
     zb::Vec2 goalIconPos(int32_t nSlot) const;
     zb::Vec2 starMarkerPos(int32_t nStar) const;
     void destroyCandy(zb::Sprite* pPiece);
-    void play(const std::string& strName, float fGain = 1.0f);
+    void play(_EFFECT_ID nEffect, float fGain = 1.0f);
+    void playMusic(_BGM_ID nMusic);
     void showMoves();
     // The score bar sets off towards the score's share of the third star.
     void showScoreShare();
@@ -233,6 +237,7 @@ private:
     LevelReport m_report;
     zb::Ptr<GameBoard> m_pBoard;
     zb::Ptr<AnimationManager> m_pAnimManager;
+    bool m_bEffectsShown = true;
     std::shared_ptr<HudView> m_pHud; // the HUD's changing labels and what they show
     std::vector<FlyingGoal> m_vFlyingGoals;
     int m_nTickShown = 0; // goal slots whose completion tick has shown (bits)

@@ -53,8 +53,8 @@ zb::Node* GameTagert::shownPanel() const {
     return m_bOfferMode ? m_pGiftPanel : static_cast<zb::Node*>(m_pGoalPanel.get());
 }
 
-void GameTagert::sound(const char* strEffect) {
-    m_level.playEffect(strEffect);
+void GameTagert::sound(_EFFECT_ID nEffect) {
+    m_level.playEffect(nEffect);
 }
 
 void GameTagert::init() {
@@ -86,7 +86,7 @@ void GameTagert::init() {
         buildGoals();
 
     runAction(zb::Sequence::create(zb::DelayTime::create(0.1f),
-                                   zb::CallFunc::create([this] { sound("EFFECT_TARGET_POPUP"); })));
+                                   zb::CallFunc::create([this] { sound(EFFECT_TARGET_POPUP); })));
 }
 
 void GameTagert::buildGoals() {
@@ -153,7 +153,7 @@ void GameTagert::getBooster() {
     // Only the first tap opens the box; closing first means no gift.
     if (m_bOpened || m_bClosing || !m_bOfferMode) return;
     m_bOpened = true;
-    sound("EFFECT_BUTTON_CLICK");
+    sound(EFFECT_BUTTON_CLICK);
     m_pGetButton->setEnabled(false);
     m_pBoxButton->setEnabled(false);
 
@@ -184,7 +184,7 @@ void GameTagert::showItemOut() {
         zb::ScaleTo::create(0.5f, kGiftPulseScale), zb::ScaleTo::create(1.0f, kGiftScale))));
     m_pGiftPanel->addChild(m_pGiftPicture);
 
-    sound("EFFECT_GET_PROPS");
+    sound(EFFECT_GET_PROPS);
     auto flash = zb::LayoutNode::create(kBuyEffect);
     flash->setPosition(0.5f * size.width, 0.5f * size.height);
     flash->playTimeline(1.0f);
@@ -211,7 +211,7 @@ void GameTagert::onClose() {
     if (m_bClosing) return;
     m_bClosing = true;
     runAction(zb::Sequence::create(zb::DelayTime::create(0.1f),
-                                   zb::CallFunc::create([this] { sound("EFFECT_TARGET_BACK"); })));
+                                   zb::CallFunc::create([this] { sound(EFFECT_TARGET_BACK); })));
     zb::Node* panel = shownPanel();
     panel->stopAllActions();
     panel->runAction(zb::Sequence::create(

@@ -7,6 +7,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Widget.h"
+#include "sound/SoundIds.h"
 
 #include <cstdint>
 #include <vector>
@@ -70,7 +71,7 @@ private:
     void init();
     void buildGoals();
     void buildOffer();
-    void sound(const char* strEffect);
+    void sound(_EFFECT_ID nEffect);
 
     GameLayer& m_level;
     bool m_bOfferMode = false;

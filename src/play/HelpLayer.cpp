@@ -31,12 +31,13 @@ zb::Vec2 HelpLayer::cornerRightOf(const LevelPoint& cell) const {
 
 void HelpLayer::build() {
     setVisible(false);
+    real_col_cnt = real_row_cnt = 0;
     if (GameBoard* board = m_level.board()) {
         m_boardPos = board->getPosition();
         m_boardScale = zb::Vec2(board->getScaleX(), board->getScaleY());
+        real_col_cnt = std::min<int32_t>(board->colCount(), kLevelGridSize);
+        real_row_cnt = std::min<int32_t>(board->rowCount(), kLevelGridSize);
     }
-    real_col_cnt = std::min<int32_t>(::real_col_cnt, kLevelGridSize);
-    real_row_cnt = std::min<int32_t>(::real_row_cnt, kLevelGridSize);
     const float bx = m_boardPos.x, by = m_boardPos.y;
     const float sx = m_boardScale.x, sy = m_boardScale.y;
     for (int32_t c = 0; c < real_col_cnt; ++c) {
@@ -107,7 +108,7 @@ void HelpLayer::configure_layers() {
 
     setVisible(true);
     scheduleUpdate();
-    m_level.playEffect("EFFECT_TIPS_NEW");
+    m_level.playEffect(EFFECT_TIPS_NEW);
 }
 
 void HelpLayer::update(float) {

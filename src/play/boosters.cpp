@@ -52,7 +52,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         return;
     }
     if (!acting && g_nBoosterCount[nIndex] < 1 && pButton) {
-        play("EFFECT_BUTTON_CLICK");
+        play(EFFECT_BUTTON_CLICK);
         setGamePause(true);
         if (m_pDialogs) {
             m_pDialogs->showBuyBooster(*this, nIndex);
@@ -68,7 +68,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
         if (!m_bBoosterInUse) {
             m_nSelectedBooster = -1;
         }
-        play("EFFECT_BUTTON_CLOSE");
+        play(EFFECT_BUTTON_CLOSE);
         return;
     }
     for (int32_t i = 0; i < kBoosterKinds; ++i) {
@@ -77,7 +77,7 @@ void GameLayer::OnToolSelect(zb::Node* pButton, int32_t nIndex) {
     m_nSelectedBooster = nIndex;
     showBoosterPick(nIndex, true);
     m_bBoosterShade = true;
-    play("EFFECT_BUTTON_CLICK");
+    play(EFFECT_BUTTON_CLICK);
 }
 
 bool GameLayer::onBoosterTouchBegan(const zb::Vec2& point) {
@@ -105,7 +105,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         return;
     }
     CandyBlock* target = nullptr;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : board.candys()) {
         if (p->boxContains(bx, by)) {
             target = p;
             break;
@@ -115,8 +115,8 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
         return;
     }
     int32_t cell = target->getIndex();
-    int32_t col = cellCol(cell);
-    int32_t row = cellRow(cell);
+    int32_t col = board.cellCol(cell);
+    int32_t row = board.cellRow(cell);
     if (m_bBoosterInUse || board.mapValue(col, row) < 1) {
         return;
     }
@@ -137,15 +137,15 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
                 piece->m_nType == JEWEL_MONSTER)) {
         return;
     }
-    board.m_nComboCount = 0;
+    board.resetComboCount();
     m_bBoosterInUse = true;
     OnToolSelect(nullptr, booster);
-    playBoardEffect(kBoosterEffect[booster], cellCentreX(cell), cellCentreY(cell), 0, false);
+    playBoardEffect(kBoosterEffect[booster], board.cellCentreX(cell), board.cellCentreY(cell), 0, false);
     switch (booster) {
     case kHammer:
         runAfter(1.0f, [this, cell]() { hammerEnded(cell); });
         takeBooster(kHammer);
-        play("EFFECT_HAMMER_BEGIN");
+        play(EFFECT_HAMMER_BEGIN);
         if (m_pDialogs) {
             m_pDialogs->useBooster(1);
         }
@@ -153,7 +153,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
     case kBomb:
         runAfter(1.5f, [this, col, row]() { pengpengLine(col, row); });
         takeBooster(kBomb);
-        play("EFFECT_CROSS_BEGIN");
+        play(EFFECT_CROSS_BEGIN);
         if (m_pDialogs) {
             m_pDialogs->useBooster(2);
         }
@@ -175,7 +175,7 @@ void GameLayer::onBoosterTouchEnded(const zb::Vec2& point) {
 }
 
 void GameLayer::hammerEnded(int32_t nCell) {
-    play("EFFECT_HAMMER_HIT");
+    play(EFFECT_HAMMER_HIT);
     m_pBoard->addBuffMoveAni(nCell, 2, 0);
     if (CandyBlock* piece = m_pBoard->getCandy(nCell)) {
         m_pBoard->delayToRun(0.5f);
@@ -186,24 +186,24 @@ void GameLayer::hammerEnded(int32_t nCell) {
 
 void GameLayer::pengpengLine(int32_t nCol, int32_t nRow) {
     // The row and column beams each show one of six looks.
-    float x = cellCentreX(cellIndex(nCol, nRow));
-    float y = cellCentreY(cellIndex(nCol, nRow));
+    float x = m_pBoard->cellCentreX(m_pBoard->cellIndex(nCol, nRow));
+    float y = m_pBoard->cellCentreY(m_pBoard->cellIndex(nCol, nRow));
     playBoardEffect(106, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
     playBoardEffect(107, x, y, static_cast<int32_t>(zb::zlrand48() % 6), false);
-    play("EFFECT_CROSS_HIT");
+    play(EFFECT_CROSS_HIT);
     pengpengEnded(nCol, nRow);
 }
 
 void GameLayer::pengpengEnded(int32_t nCol, int32_t nRow) {
     GameBoard& board = *m_pBoard;
-    board.addBuffMoveAni(cellIndex(nCol, nRow), 3, 0);
+    board.addBuffMoveAni(board.cellIndex(nCol, nRow), 3, 0);
     board.delayToRun(0.5f);
-    for (int32_t c = 0; c < real_col_cnt; ++c) {
+    for (int32_t c = 0; c < board.colCount(); ++c) {
         if (CandyBlock* p = board.getCandy(c, nRow)) {
             board.deleteCandy(p, 0.0f);
         }
     }
-    for (int32_t r = 0; r < real_row_cnt; ++r) {
+    for (int32_t r = 0; r < board.rowCount(); ++r) {
         if (r == nRow) {
             continue;
         }
@@ -243,10 +243,11 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     if (!m_pBoard || nGift < 0 || nGift > 4) {
         return;
     }
-    size_t n = g_pCandys->size();
+    const CandyArray& pieces = m_pBoard->candys();
+    size_t n = pieces.size();
     std::vector<CandyBlock*> kept;
     for (size_t i = 0; i < n; ++i) {
-        CandyBlock* p = g_pCandys->at(static_cast<size_t>(zb::zlrand48()) % n);
+        CandyBlock* p = pieces.at(static_cast<size_t>(zb::zlrand48()) % n);
         if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && !p->m_bTimeBomb &&
             !p->m_bAddMoves && p->m_nSpecial == SPECIAL_NONE && !m_pBoard->getMask(p->getIndex())) {
             kept.push_back(p);
@@ -259,5 +260,5 @@ void GameLayer::changeCandyBfTool(int32_t nGift) {
     p->setLocalZOrder(2000);
     p->runCandyAction(nGift + 1);
     m_pBoard->addCombineANi(p);
-    play("EFFECT_BUFF_VIC");
+    play(EFFECT_BUFF_VIC);
 }

@@ -15,6 +15,7 @@
 #include "platform/core/WallClock.h"
 #include "play/LevelHud.h"
 #include "play/PlaySounds.h"
+#include "sound/SoundNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ constexpr float kBoardScale = 0.621118f;
 constexpr BoardPoint kBoardCentre{256.0f, 428.17f};
 // The effect player lies over the board (999) and the flying goal pieces (1000).
 constexpr int kEffectsZ = 1001;
+
+// The game music of background 1 to 3.
+constexpr _BGM_ID kGameMusic[3] = {BGM_GAME1, BGM_GAME2, BGM_GAME3};
 
 // The star markers stand on the score bar, at their share of the third star's points.
 constexpr float kStarMarkerX = 50.176f;
@@ -75,16 +79,23 @@ GameLayer::~GameLayer() {
     }
 }
 
-void GameLayer::play(const std::string& strName, float fGain) {
+void GameLayer::play(_EFFECT_ID nEffect, float fGain) {
     // The sink only listens (the simulator lists the names); the sound plays here, once.
     if (m_fnSound) {
-        m_fnSound(strName);
+        m_fnSound(effectName(nEffect));
     }
-    playSoundByName(strName, fGain);
+    playAppEffect(nEffect, fGain);
 }
 
-void GameLayer::playEffect(const char* strEffect) {
-    play(strEffect);
+void GameLayer::playMusic(_BGM_ID nMusic) {
+    if (m_fnSound) {
+        m_fnSound(musicName(nMusic));
+    }
+    playAppMusic(nMusic);
+}
+
+void GameLayer::playEffect(_EFFECT_ID nEffect) {
+    play(nEffect);
 }
 
 void GameLayer::playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) {
@@ -148,7 +159,7 @@ bool GameLayer::build() {
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
-    play("BGM_GAME" + std::to_string(m_nBgIndex));
+    playMusic(kGameMusic[m_nBgIndex - 1]);
     if (m_pDialogs) {
         m_pDialogs->levelBegin(g_nLevelIndex);
     }
@@ -171,8 +182,8 @@ void GameLayer::addGameBoard() {
     // The effect player comes first: the board takes it while it loads the level.
     if (!m_pAnimManager) {
         m_pAnimManager = AnimationManager::create();
-        m_pAnimManager->setSoundOut(
-            [this](const std::string& strName, float fGain) { play(strName, fGain); });
+        m_pAnimManager->setShown(m_bEffectsShown);
+        m_pAnimManager->setSoundOut([this](_EFFECT_ID nEffect, float fGain) { play(nEffect, fGain); });
         addChild(m_pAnimManager, kEffectsZ);
     }
     m_pBoard = GameBoard::create(this);
@@ -264,7 +275,7 @@ void GameLayer::OnPause() {
     if (m_bHelpVisible || no_moves_flag || no_times_flag || g_GamePause || m_bGoalsComplete) {
         return;
     }
-    play("EFFECT_BUTTON_CLICK");
+    play(EFFECT_BUTTON_CLICK);
     setGamePause(true);
     setPauseButtonShown(false);
     if (m_pDialogs) {
@@ -336,8 +347,8 @@ void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {
     fly.m_pSprite = zb::Sprite::createWithSpriteFrameName(
         jewelPicture(nKind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : nKind));
     zb::Sprite* p = fly.m_pSprite.get();
-    float bx = static_cast<float>(cellCol(nCell)) * kCellSize;
-    float by = static_cast<float>(cellRow(nCell)) * kCellSize;
+    float bx = static_cast<float>(m_pBoard->cellCol(nCell)) * kCellSize;
+    float by = static_cast<float>(m_pBoard->cellRow(nCell)) * kCellSize;
     bool big = nKind == JEWEL_TARGET_STONE_10 || nKind == JEWEL_TARGET_STONE_20;
     bx += big ? 88.0f : 44.0f;
     by += big ? 88.0f : 44.0f;
@@ -379,10 +390,10 @@ void GameLayer::destroyCandy(zb::Sprite* pPiece) {
     }
     if (!otherFlying && m_nGoalDone[slot] < m_nGoalNeed[slot]) {
         pulseGoalIcon(slot);
-        play("EFFECT_COLLECT_ONE");
+        play(EFFECT_COLLECT_ONE);
     }
     if (kind == JEWEL_FRUIT_12 || kind == JEWEL_FRUIT_13) {
-        m_pBoard->m_bDropDeleted = false;
+        m_pBoard->dropItemCounted();
     }
     updateGameInfos();
     bearCheer();
@@ -413,7 +424,7 @@ void GameLayer::updateGameInfos() {
             if (m_pAnimManager) {
                 m_pAnimManager->playArmatureWithName(120, goalIconPos(s), 0);
             }
-            play("EFFECT_COLLECT_TARGET");
+            play(EFFECT_COLLECT_TARGET);
         }
     }
 }
@@ -436,7 +447,7 @@ void GameLayer::setStarAni(int32_t nStar) {
     if (m_pAnimManager && nStar >= 0 && nStar < 3) {
         m_pAnimManager->playArmatureWithName(119, starMarkerPos(nStar), 0);
     }
-    play("EFFECT_GET_STAR");
+    play(EFFECT_GET_STAR);
 }
 
 zb::Vec2 GameLayer::goalIconPos(int32_t nSlot) const {

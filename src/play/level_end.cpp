@@ -24,7 +24,7 @@ void GameLayer::increaseMoves() {
     no_moves_flag = m_nMovesLeft == 0;
     if (m_nMovesLeft == 5 && !m_bFiveMovesWarned) {
         m_bFiveMovesWarned = true;
-        showWarningSign(kMovesSignSlide, "EFFECT_NEED_STEP");
+        showWarningSign(kMovesSignSlide, EFFECT_NEED_STEP);
     }
     pulseMovesLabel();
 }
@@ -50,10 +50,10 @@ void GameLayer::isUpateTime() {
         no_times_flag = true;
     }
     if (m_nTimeLeft == 20) {
-        showWarningSign(kTimeSignSlide, "EFFECT_NEED_TIME");
+        showWarningSign(kTimeSignSlide, EFFECT_NEED_TIME);
     }
     if (m_nTimeLeft >= 0 && m_nTimeLeft <= 19) {
-        play("EFFECT_TIME_COUNT");
+        play(EFFECT_TIME_COUNT);
     }
 }
 
@@ -106,7 +106,7 @@ void GameLayer::ShowFailed(int32_t nType) {
 void GameLayer::failureBack() {
     g_GameOver = false;
     m_bFailPending = false;
-    play("EFFECT_CONTINUE");
+    play(EFFECT_CONTINUE);
 }
 
 void GameLayer::setGameOverTimeBombAndMonster(float fDelay) {
@@ -142,14 +142,14 @@ void GameLayer::ShowLevelComplete() {
 }
 
 void GameLayer::showCompleteArm() {
-    play("EFFECT_BONUS_TIME");
+    play(EFFECT_BONUS_TIME);
     showBonusTitle();
-    runAfter(1.5f, [this]() { play("BGM_BONUS_TIME"); });
+    runAfter(1.5f, [this]() { playMusic(BGM_BONUS_TIME); });
 }
 
 void GameLayer::explodeRowCols() {
     std::vector<CandyBlock*> specials;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : m_pBoard->candys()) {
         if (p->m_nSpecial >= SPECIAL_ROW && p->m_nSpecial <= SPECIAL_SAME) {
             if (p->m_nSpecial == SPECIAL_BOMB) {
                 p->m_bCanSecondBomb = false;
@@ -177,7 +177,7 @@ void GameLayer::explodeRowCols() {
         return;
     }
     bool still = m_vFlyingGoals.empty();
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : m_pBoard->candys()) {
         still = still && !p->m_bMoving;
     }
     if (m_nBonusCount < 1) {
@@ -205,9 +205,9 @@ void GameLayer::shootStar() {
     m_bBonusPhase = true;
     GameBoard* board = m_pBoard.get();
     std::vector<CandyBlock*> candidates;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : board->candys()) {
         if (p->m_nType >= JEWEL_COLOR_0 && p->m_nType <= JEWEL_COLOR_5 && p->m_nSpecial == 0 &&
-            !p->m_bMoving && !board->getMask(p->getIndex()) && !g_pDeletedCandys->contains(p)) {
+            !p->m_bMoving && !board->getMask(p->getIndex()) && !board->deletedCandys().contains(p)) {
             candidates.push_back(p);
         }
     }
@@ -230,7 +230,7 @@ void GameLayer::shootStar() {
     int32_t form = 1 + static_cast<int32_t>(2.0 * (static_cast<double>(zb::zlrand48()) / 2147483648.0));
     p->runCandyAction(form);
     board->addCombineANi(p);
-    play("EFFECT_BUFF_VIC");
+    play(EFFECT_BUFF_VIC);
     board->showScoreToGame(p->getIndex(), 2000);
 }
 

@@ -107,7 +107,7 @@ void GameLayer::bearComeIN() {
     m_bBearEntered = true;
     showBear(m_pHud->bearEnter.get(), kBearEnter);
     if (m_nMode == 2) {
-        play("EFFECT_BEGIN_TIME");
+        play(EFFECT_BEGIN_TIME);
         auto clock = zb::SkeletonAnimation::create("clock_dh");
         clock->setName("clock_dh");
         clock->setPosition(256.0f, 455.5f);
@@ -121,7 +121,7 @@ void GameLayer::bearComeIN() {
 
 void GameLayer::bearCheer() {
     if (!m_pHud || !m_bBearEntered || m_bBearCelebrating) return;
-    if (m_pBoard && m_pBoard->m_nCascadeCount > 2) {
+    if (m_pBoard && m_pBoard->state().m_nCascadeCount > 2) {
         showBear(m_pHud->bearDance.get(), kBearDance);
         return;
     }
@@ -197,15 +197,14 @@ void GameLayer::showStarMarker(int32_t nStar) {
     }
 }
 
-void GameLayer::showWarningSign(float fSlide, const char* strSound) {
+void GameLayer::showWarningSign(float fSlide, _EFFECT_ID nSound) {
     if (!m_pHud || !m_pHud->sign) return;
     zb::Sprite& sign = *m_pHud->sign;
     sign.stopActionByTag(kSignTag);
     sign.setPosition(0.0f, sign.getPositionY());
-    const std::string sound = strSound;
     zb::Action* a = sign.runAction(
-        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this, sound, &sign]() {
-                                 play(sound);
+        zb::Sequence::create(zb::DelayTime::create(0.5f), zb::CallFunc::create([this, nSound, &sign]() {
+                                 play(nSound);
                                  sign.setVisible(true);
                              }),
                              zb::MoveBy::create(0.3f, zb::Vec2(fSlide, 0.0f)), zb::DelayTime::create(2.0f),
@@ -309,14 +308,15 @@ zb::Ptr<zb::Node> GameLayer::makeBoosterShade() {
     const GameBoard& board = *m_pBoard;
     const float s = board.getScaleX(), cell = kCellSize * s;
     const float bx = board.getPositionX(), by = board.getPositionY();
-    const float bw = static_cast<float>(real_col_cnt) * cell, bh = static_cast<float>(real_row_cnt) * cell;
+    const float bw = static_cast<float>(board.colCount()) * cell,
+                bh = static_cast<float>(board.rowCount()) * cell;
     // Around the board: below, above, then left and right of it.
     add(0.0f, 0.0f, kDesignWidth, by);
     add(0.0f, by + bh, kDesignWidth, kDesignHeight);
     add(0.0f, by, bx, by + bh);
     add(bx + bw, by, kDesignWidth, by + bh);
-    for (int32_t r = 0; r < real_row_cnt; ++r) {
-        for (int32_t c = 0; c < real_col_cnt; ++c) {
+    for (int32_t r = 0; r < board.rowCount(); ++r) {
+        for (int32_t c = 0; c < board.colCount(); ++c) {
             if (board.mapValue(c, r) < 1) {
                 const float x = bx + static_cast<float>(c) * cell, y = by + static_cast<float>(r) * cell;
                 add(x, y, x + cell, y + cell);

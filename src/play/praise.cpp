@@ -10,13 +10,13 @@ namespace {
 
 // Praise by level 1 to 5: its sound and its animated word.
 struct Praise {
-    const char* strSound;
+    _EFFECT_ID nSound;
     const char* strNode;
 };
 constexpr Praise kPraise[5] = {
-    {"EFFECT_SOUND_GOOD", "good_Node.csb"},       {"EFFECT_SOUND_GREAT", "great_Node.csb"},
-    {"EFFECT_SOUND_COOL", "cool_Node.csb"},       {"EFFECT_SOUND_EXCELLENT", "excellent_Node.csb"},
-    {"EFFECT_SOUND_PERFECT", "perfect_Node.csb"},
+    {EFFECT_SOUND_GOOD, "good_Node.csb"},       {EFFECT_SOUND_GREAT, "great_Node.csb"},
+    {EFFECT_SOUND_COOL, "cool_Node.csb"},       {EFFECT_SOUND_EXCELLENT, "excellent_Node.csb"},
+    {EFFECT_SOUND_PERFECT, "perfect_Node.csb"},
 };
 // The word stands on the board's centre, in front of it, for 1.7 s.
 constexpr float kPraiseX = 256.0f;
@@ -36,7 +36,7 @@ void GameLayer::showMsg(int32_t nLevel) {
         return;
     }
     const Praise& praise = kPraise[nLevel - 1];
-    play(praise.strSound);
+    play(praise.nSound);
     zb::Ptr<zb::LayoutNode> word = zb::LayoutNode::create(praise.strNode);
     if (!word->isLoaded()) {
         return; // the loader has said why

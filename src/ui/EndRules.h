@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/Progress.h"
-#include "app/SoundIds.h"
+#include "sound/SoundIds.h"
 
 #include <cstdint>
 

@@ -38,7 +38,7 @@ bool claimSign() {
     if (sign_flag || sign_index < 0 || sign_index >= kSignDays) return false;
     addCoins(sign_coin[sign_index]);
     ++sign_index;
-    sign_flag = true;
+    markSignedToday();
     // The claim and its coins are saved together: the day cannot be claimed twice.
     saveProgress();
     return true;

@@ -2,9 +2,9 @@
 // hooks.
 #pragma once
 
-#include "app/SoundIds.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
+#include "sound/SoundIds.h"
 
 #include <functional>
 #include <string>

@@ -5,13 +5,13 @@
 #include "app/DirectorPlatform.h"
 #include "app/GameApp.h"
 #include "app/PreloadLists.h"
-#include "app/SoundIds.h"
 #include "platform/core/Director.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/ProgressBar.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SkeletonAnimation.h"
 #include "platform/core/SpriteFrameCache.h"
+#include "sound/SoundIds.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

@@ -114,6 +114,39 @@ TEST_F(ProgressTest, ANewDayOfTheMonthMakesTheSignInAvailableAgain) {
     }
 }
 
+// The stored day is the day the sign-in state is about, not the day of the last save: a session
+// that runs past midnight must not carry a claim into the next day.
+TEST_F(ProgressTest, ASessionPastMidnightKeepsTheDayItsSignInStateIsAbout) {
+    struct Case {
+        bool claimBeforeMidnight, claimAfterMidnight;
+        bool signFlagNextDay;
+    };
+    const Case cases[] = {
+        {true, false, false}, // claimed on the 5th, saved on the 6th: the 6th's sign-in is still to come
+        {false, true, true},  // claimed after midnight: the 6th is claimed
+        {false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("claim before midnight ") + (c.claimBeforeMidnight ? "yes" : "no") +
+                     ", after " + (c.claimAfterMidnight ? "yes" : "no"));
+        store().clear();
+        resetProgressGlobals();
+        m_nDay = 5;
+        auto first = launch();
+        ASSERT_FALSE(sign_flag);
+        if (c.claimBeforeMidnight) markSignedToday();
+        m_nDay = 6;
+        if (c.claimAfterMidnight) markSignedToday();
+        addCoins(1);
+        saveProgress();
+        first.reset();
+        reopenStore();
+        resetProgressGlobals();
+        auto second = launch();
+        EXPECT_EQ(sign_flag, c.signFlagNextDay);
+    }
+}
+
 TEST_F(ProgressTest, StarsAboveTheHighestOpenLevelAreNotLoaded) {
     storeValues({{"AvailableLevelIndex", 5},
                  {"LevelStarsOf_3", 1},
@@ -205,13 +238,13 @@ TEST_F(ProgressTest, SavingWritesEveryValueAndTheStarsOfTheOpenLevels) {
     g_nBoosterCount[0] = 0;
     g_nBoosterCount[1] = 5;
     g_nBoosterCount[2] = 9;
-    sign_flag = true;
+    m_nDay = 17;
+    markSignedToday(); // "day_recode" is the day of the claim
     sign_index = 6;
     init_rate = true;
     shop_lb_index = 3;
     app->setBGMEnable(false);
     app->setEffEnable(false);
-    m_nDay = 17;
     app->saveSetting();
     reopenStore();
 

@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(Chocolate, HitChocolateDoesNotSpreadThisTurnButDoesTheNext) {
     EXPECT_EQ(countOf(afterHit, 'I'), 0u);
     EXPECT_EQ(countOf(afterHit, 'H'), 1u) << afterHit;
     EXPECT_FALSE(env.host().played("EFFECT_CREATE_CHOC"));
-    EXPECT_FALSE(env.board().m_bChocolateHit); // used up by this turn
+    EXPECT_FALSE(env.board().state().m_bChocolateHit); // used up by this turn
     // A line away from the chocolate: this time it spreads, to the one piece beside it.
     env.swap(3, 1, "up");
     ASSERT_TRUE(env.settle());
@@ -59,7 +60,7 @@ TEST(Chocolate, SpreadTakesTheCountdownOffItsVictim) {
     ASSERT_TRUE(env.settle());
     CandyBlock* victim = env.board().getCandy(5, 2);
     victim->setTimeCount(9);
-    env.board().m_bHasTimeBomb = true;
+    BoardTestSeam::state(env.board()).m_bHasTimeBomb = true;
     env.swap(2, 1, "up");
     ASSERT_TRUE(env.settle());
     ASSERT_EQ(env.board().getCandy(5, 2), victim);
@@ -68,15 +69,15 @@ TEST(Chocolate, SpreadTakesTheCountdownOffItsVictim) {
     EXPECT_TRUE(victim->getChildren().empty());
     // With no countdown left on the board, the next turn forgets time bombs.
     env.board().isSpecialActionTodelay();
-    EXPECT_FALSE(env.board().m_bTimeBombOnBoard);
-    EXPECT_FALSE(env.board().m_bHasTimeBomb);
+    EXPECT_FALSE(env.board().state().m_bTimeBombOnBoard);
+    EXPECT_FALSE(env.board().state().m_bHasTimeBomb);
 }
 
 TEST(Chocolate, NeighboursUnderAMaskOrMovingAreLeftAlone) {
     BoardEnv env(fixture("choc_two"));
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    b.createMaskLock(1, cellIndex(5, 2));
+    b.createMaskLock(1, b.cellIndex(5, 2));
     b.makeChocolate();
     EXPECT_EQ(b.getCandy(5, 2)->m_nType, JEWEL_COLOR_2);
     EXPECT_EQ(countOf(env.picture(), 'H'), 2u);
@@ -130,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Board, TimeBombTable,
                              // A bomb that just entered does not count at its first step.
                              BombCase{"tb_one", 0, 2, 2, 0},
                              // Two bombs reach zero together: one explodes, the level is lost once.
-                             BombCase{"tb_two", -1, 0, 0, 1}));
+                             BombCase{"tb_two", -1, 0, 0, 1}),
+                         namedAfter(&BombCase::fixture));
 
 TEST(TimeBomb, TwoBombsAtZeroExplodeOneChosenAtRandom) {
     // Over several seeds each of the two bombs is the one that goes off.
@@ -174,14 +176,14 @@ TEST_P(MonsterTable, MonsterJumpsToTheFirstFreeCandidateOrEscapes) {
     bool ready = env.settle();
     if (c.toCol < 0) {
         EXPECT_FALSE(ready); // the board is over
-        EXPECT_TRUE(b.m_bOver);
+        EXPECT_TRUE(b.state().m_bOver);
         EXPECT_TRUE(g_GameOver);
         ASSERT_EQ(env.host().m_vInstantLosses.size(), 1u);
         EXPECT_FLOAT_EQ(env.host().m_vInstantLosses[0], 0.5f);
         ASSERT_EQ(b.escapedMonsters().size(), 1u);
         CandyBlock* m = b.escapedMonsters()[0].get();
         ASSERT_NE(m, nullptr);
-        EXPECT_FALSE(g_pCandys->contains(m));
+        EXPECT_FALSE(b.candys().contains(m));
         EXPECT_TRUE(m->isDrawn());
         EXPECT_EQ(countOf(env.picture(), 'N'), 0u);
         EXPECT_TRUE(env.host().played("EFFECT_MOVE_MONSTER"));
@@ -214,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         // In the top row it escapes at once.
         MonsterCase{"m_top", 2, 1, -1, -1},
         // Under a row of holes it escapes as well.
-        MonsterCase{"m_hole", 2, 0, -1, -1}));
+        MonsterCase{"m_hole", 2, 0, -1, -1}),
+    namedAfter(&MonsterCase::fixture));
 
 TEST(Monster, MonsterUnderALockOrOilStays) {
     for (int mask = 0; mask < 2; ++mask) {
@@ -224,9 +227,9 @@ TEST(Monster, MonsterUnderALockOrOilStays) {
         CandyBlock* m = b.getCandy(6, 1);
         ASSERT_EQ(m->m_nType, JEWEL_MONSTER);
         if (mask == 0) {
-            b.createMaskLock(1, cellIndex(6, 1));
+            b.createMaskLock(1, b.cellIndex(6, 1));
         } else {
-            b.createMaskIce(1, cellIndex(6, 1));
+            b.createMaskIce(1, b.cellIndex(6, 1));
         }
         env.swap(2, 1, "up");
         ASSERT_TRUE(env.settle());
@@ -275,23 +278,23 @@ TEST_P(BetweenTurnWait, PlayerWaitsWhileObstaclesAct) {
     env.swap(2, 1, "up");
     // Run to the tick that ends the turn: the player is free again, or the board turns busy
     // without a match pass.
-    for (int guard = 0; guard < 600 && b.m_bPlayerMoved; ++guard) {
-        bool wasBusy = b.m_bDelaying;
+    for (int guard = 0; guard < 600 && b.state().m_bPlayerMoved; ++guard) {
+        bool wasBusy = b.state().m_bDelaying;
         env.step();
-        if (!wasBusy && b.m_bDelaying && !b.m_bLastTickMatched) {
+        if (!wasBusy && b.state().m_bDelaying && !b.state().m_bLastTickMatched) {
             break;
         }
     }
-    EXPECT_EQ(b.m_bPlayerMoved, c.acts);
+    EXPECT_EQ(b.state().m_bPlayerMoved, c.acts);
     if (!c.acts) {
         return;
     }
     EXPECT_TRUE(b.getRuning());
-    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_FLOAT_EQ(b.state().m_fDelayTime, c.wait);
     env.run(c.wait - 2 * BoardEnv::kFrame);
-    EXPECT_TRUE(b.m_bPlayerMoved);
+    EXPECT_TRUE(b.state().m_bPlayerMoved);
     env.run(3 * BoardEnv::kFrame);
-    EXPECT_FALSE(b.m_bPlayerMoved);
+    EXPECT_FALSE(b.state().m_bPlayerMoved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BetweenTurnWait,
@@ -299,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Board, BetweenTurnWait,
                                            WaitCase{"tb_one", true, 0.2f}, WaitCase{"m_up", true, 0.5f},
                                            WaitCase{"m_none", true, 0.5f}, WaitCase{"belt_wait", true, 0.5f},
                                            WaitCase{"belt_blocked_choc", true, 0.5f},
-                                           WaitCase{"belt_blocked", false, 0.0f}));
+                                           WaitCase{"belt_blocked", false, 0.0f}),
+                         namedAfter(&WaitCase::fixture));
 
 } // namespace

@@ -93,8 +93,8 @@ void BoardEnv::swap(int col, int row, const std::string& dir) {
 
 std::string BoardEnv::picture() {
     std::string out;
-    for (int32_t row = real_row_cnt - 1; row >= 0; --row) {
-        for (int32_t col = 0; col < real_col_cnt; ++col) {
+    for (int32_t row = m_pBoard->rowCount() - 1; row >= 0; --row) {
+        for (int32_t col = 0; col < m_pBoard->colCount(); ++col) {
             if (!m_pBoard->isPlayable(col, row)) {
                 out += '#';
                 continue;

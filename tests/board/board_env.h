@@ -1,8 +1,10 @@
 // Test environment of the board: a level fixture, a recording level-screen stand-in, the frame clock.
 #pragma once
 
+#include "BoardTestSeam.h"
 #include "board/BoardHost.h"
 #include "board/GameBoard.h"
+#include "sound/SoundNames.h"
 #include "support/TestEnv.h"
 
 #include <memory>
@@ -59,7 +61,7 @@ public:
     void setStarAni(int32_t s) override { m_vSounds.push_back("star " + std::to_string(s)); }
     void startUpdate() override {}
     void showMsg(int32_t level) override { m_vSounds.push_back("praise " + std::to_string(level)); }
-    void playEffect(const char* name) override { m_vSounds.push_back(name); }
+    void playEffect(_EFFECT_ID nEffect) override { m_vSounds.push_back(effectName(nEffect)); }
     // Effects of the effect player: "id col row param sound".
     std::vector<std::string> m_vEffects;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override {

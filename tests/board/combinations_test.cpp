@@ -34,7 +34,7 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
     env.swap(c.col, c.row, c.dir);
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
     env.run(c.at);
-    EXPECT_EQ(env.board().m_nCombineType, c.code);
+    EXPECT_EQ(env.board().state().m_nCombineType, c.code);
     EXPECT_EQ(env.picture(), c.board);
     ASSERT_TRUE(env.settle());
     if (c.goal) {
@@ -43,10 +43,10 @@ TEST_P(PairTable, PairRemovesWhatItShouldAndTheMoveEnds) {
         EXPECT_EQ(env.host().m_vFlights[0], "12 " + std::to_string(c.goal) + " 0");
     }
     EXPECT_TRUE(env.host().played(c.sound)) << c.sound;
-    EXPECT_FALSE(env.board().m_bBuffCombine);
-    EXPECT_FALSE(env.board().m_bBuffCombineWheel);
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
-    EXPECT_TRUE(g_pCandy_Fives->empty());
+    EXPECT_FALSE(env.board().state().m_bBuffCombine);
+    EXPECT_FALSE(env.board().state().m_bBuffCombineWheel);
+    EXPECT_TRUE(env.board().candyBombs().empty());
+    EXPECT_TRUE(env.board().candyFives().empty());
 }
 
 // The boards below start as (col + 2 * row) mod 5; the pair stands on (1, 2) and (2, 2), or (2, 1) and (2,
@@ -104,7 +104,7 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(1.0f);
-    EXPECT_EQ(env.board().m_nCombineType, 104);
+    EXPECT_EQ(env.board().state().m_nCombineType, 104);
     const int cells[4][2] = {{1, 0}, {4, 1}, {0, 3}, {3, 4}};
     for (const auto& cell : cells) {
         CandyBlock* p = env.board().getCandy(cell[0], cell[1]);
@@ -114,10 +114,10 @@ TEST(Combinations, ClearerWithALineTurnsEveryPieceOfItsColourIntoALineThatGoesOf
         EXPECT_EQ(p->getTag(), 555);
         EXPECT_TRUE(env.board().isHaveFiveCandy(p));
     }
-    EXPECT_EQ(g_pCandy_Fives->size(), 4u);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_EQ(env.board().candyFives().size(), 4u);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Fives->empty());
+    EXPECT_TRUE(env.board().candyFives().empty());
     EXPECT_EQ(env.host().m_vFlights.size(), 1u);
     EXPECT_TRUE(env.host().played("EFFECT_EXPLOSING_LINE_RAINBOW"));
 }
@@ -127,9 +127,9 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(1.6f);
-    ASSERT_EQ(g_pCandy_Fives->size(), 4u);
+    ASSERT_EQ(env.board().candyFives().size(), 4u);
     std::vector<CandyPtr> bombs;
-    for (CandyBlock* p : *g_pCandy_Fives) {
+    for (CandyBlock* p : env.board().candyFives()) {
         EXPECT_FALSE(p->m_bCanSecondBomb);
         bombs.emplace_back(p);
     }
@@ -139,7 +139,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
         env.step();
         for (size_t i = 0; i < bombs.size(); ++i) {
             CandyBlock* p = bombs[i].get();
-            if (gone[i] < 0 && (p->m_bGone || p->home() != g_pCandys)) {
+            if (gone[i] < 0 && (p->m_bGone || p->home() != &env.board().candys())) {
                 gone[i] = f;
             }
         }
@@ -150,7 +150,7 @@ TEST(Combinations, ClearerWithABombSetsOffItsBombsThreeAtATimeAQuarterSecondApar
     EXPECT_NEAR(gone[1] - gone[0], 15, 1);
     EXPECT_NEAR(gone[2] - gone[1], 15, 1);
     EXPECT_GT(gone[3] - gone[2], 15);
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
     EXPECT_TRUE(env.board().isReadyForMove());
 }
 
@@ -159,7 +159,7 @@ bool runUntilRollEnds(BoardEnv& env) {
     bool rolling = false;
     for (int f = 0; f < 1200; ++f) {
         env.step();
-        if (env.board().m_bBuffWheel) {
+        if (env.board().state().m_bBuffWheel) {
             rolling = true;
         } else if (rolling) {
             return true;
@@ -175,23 +175,23 @@ TEST(Combinations, WheelSwappedUpWithAPlainPieceTurnsThreeCellsUpwardsIntoRows) 
     ASSERT_EQ(wheel->m_nType, JEWEL_WHEEL);
     env.swap(2, 1, "up");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, 107);
-    ASSERT_EQ(env.board().m_vWheels.size(), 1u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 1);
-    EXPECT_EQ(wheel->getIndex(), cellIndex(2, 2));
+    EXPECT_EQ(env.board().state().m_nCombineType, 107);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 1u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 1);
+    EXPECT_EQ(wheel->getIndex(), env.board().cellIndex(2, 2));
     ASSERT_TRUE(runUntilRollEnds(env));
-    ASSERT_EQ(g_pCandy_Wheel_Changes->size(), 3u);
+    ASSERT_EQ(env.board().candyWheelChanges().size(), 3u);
     for (int row = 2; row <= 4; ++row) {
         CandyBlock* p = env.board().getCandy(2, row);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->m_nSpecial, SPECIAL_ROW) << row;
-        EXPECT_TRUE(g_pCandy_Wheel_Changes->contains(p));
+        EXPECT_TRUE(env.board().candyWheelChanges().contains(p));
     }
     EXPECT_FALSE(wheel->isDrawn());
     EXPECT_TRUE(env.host().played("EFFECT_BUFF_VIC"));
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
+    EXPECT_TRUE(env.board().candyWheelChanges().empty());
 }
 
 struct WheelRunCase {
@@ -209,22 +209,22 @@ TEST_P(WheelRunTable, WheelRunsTheWholeRowConvertingItsPlainPieces) {
     ASSERT_TRUE(env.settle());
     env.swap(1, 2, "right");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, c.code);
+    EXPECT_EQ(env.board().state().m_nCombineType, c.code);
     ASSERT_TRUE(runUntilRollEnds(env));
     // A line run wraps round and visits each of the five cells of row 2 once.
     int converted = 0;
     for (int col = 0; col < 5; ++col) {
         CandyBlock* p = env.board().getCandy(col, 2);
-        if (p && g_pCandy_Wheel_Changes->contains(p)) {
+        if (p && env.board().candyWheelChanges().contains(p)) {
             EXPECT_EQ(p->m_nSpecial, c.form) << col;
             ++converted;
         }
     }
-    EXPECT_EQ(static_cast<size_t>(converted), g_pCandy_Wheel_Changes->size());
+    EXPECT_EQ(static_cast<size_t>(converted), env.board().candyWheelChanges().size());
     EXPECT_GE(converted, 3);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyWheelChanges().empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,13 +239,13 @@ TEST(Combinations, WheelWithAClearerRunsAShortRunAndTheClearerActs) {
     env.swap(1, 2, "right");
     env.run(0.3f);
     // A wheel with a clearer runs as a wheel with a plain piece.
-    EXPECT_EQ(env.board().m_nCombineType, 107);
-    ASSERT_EQ(env.board().m_vWheels.size(), 1u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 4);
+    EXPECT_EQ(env.board().state().m_nCombineType, 107);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 1u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 4);
     EXPECT_TRUE(env.host().played("EFFECT_RAINBOW_BEGIN"));
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(env.board().m_vWheels.empty());
+    EXPECT_TRUE(env.board().state().m_vWheels.empty());
 }
 
 TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
@@ -254,13 +254,13 @@ TEST(Combinations, TwoWheelsRollTheirRowBothWaysAndPlayGoesOn) {
     CandyPtr a(env.board().getCandy(1, 2)), b(env.board().getCandy(2, 2));
     env.swap(1, 2, "right");
     env.run(0.3f);
-    EXPECT_EQ(env.board().m_nCombineType, 111);
-    ASSERT_EQ(env.board().m_vWheels.size(), 2u);
-    EXPECT_EQ(env.board().m_vWheels[0].nKind, 108);
-    EXPECT_EQ(env.board().m_vWheels[0].nDir, 4);
-    EXPECT_EQ(env.board().m_vWheels[1].nDir, 3);
+    EXPECT_EQ(env.board().state().m_nCombineType, 111);
+    ASSERT_EQ(env.board().state().m_vWheels.size(), 2u);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 108);
+    EXPECT_EQ(env.board().state().m_vWheels[0].nDir, 4);
+    EXPECT_EQ(env.board().state().m_vWheels[1].nDir, 3);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(env.board().m_vWheels.empty());
+    EXPECT_TRUE(env.board().state().m_vWheels.empty());
     EXPECT_FALSE(a->isDrawn());
     EXPECT_FALSE(b->isDrawn());
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
@@ -305,9 +305,9 @@ TEST(Combinations, EveryPairInOneGameLeavesNoStuckBoard) {
         ++moves;
         EXPECT_EQ(env.host().m_nMovesSpent, moves);
         env.run(0.25f);
-        EXPECT_EQ(env.board().m_nCombineType, pair.code == 110 ? 107 : pair.code);
+        EXPECT_EQ(env.board().state().m_nCombineType, pair.code == 110 ? 107 : pair.code);
         ASSERT_TRUE(env.settle());
-        EXPECT_FALSE(env.board().m_bPlayerMoved);
+        EXPECT_FALSE(env.board().state().m_bPlayerMoved);
     }
 }
 
@@ -343,7 +343,7 @@ TEST(Combinations, ClearerWithTheOnlyPieceOfItsColourLetsTheLevelEndBeTested) {
     ASSERT_EQ(env.board().getCandy(2, 2)->m_nType, JEWEL_COLOR_5);
     env.swap(1, 2, "right");
     ASSERT_TRUE(env.settle());
-    EXPECT_FALSE(env.board().m_bDelayedDelete);
+    EXPECT_FALSE(env.board().state().m_bDelayedDelete);
     int32_t tests = env.host().m_nWinTests;
     env.run(0.2f);
     EXPECT_GT(env.host().m_nWinTests, tests);

@@ -36,18 +36,18 @@ TEST(Construction, SymbolCodesPlaceTheirKinds) {
         CandyBlock* p = b.getCandy(c.col, c.row);
         EXPECT_EQ(p ? p->m_nType : -1, c.kind) << c.col << "," << c.row;
     }
-    EXPECT_TRUE(b.m_bHasChocolate);
-    EXPECT_TRUE(b.m_bHasMonster);
+    EXPECT_TRUE(b.state().m_bHasChocolate);
+    EXPECT_TRUE(b.state().m_bHasMonster);
     // A tool code on a cell with a timer is ignored; the timer makes a time bomb.
     CandyBlock* timed = b.getCandy(4, 0);
     EXPECT_EQ(timed->m_nSpecial, 0);
     EXPECT_TRUE(timed->m_bTimeBomb);
     EXPECT_EQ(timed->m_nTimeCount, 3);
-    EXPECT_TRUE(b.m_bHasTimeBomb);
+    EXPECT_TRUE(b.state().m_bHasTimeBomb);
     // Locks go where the symbol is not a letter, also on an empty cell; never on a hole.
     EXPECT_NE(b.getMaskLock(0, 1), nullptr);
     EXPECT_NE(b.getMaskLock(4, 0), nullptr);
-    EXPECT_EQ(g_pMasks_Lock->size(), 2u);
+    EXPECT_EQ(env.board().masksLock().size(), 2u);
 }
 
 // A number names a piece only when it is a kind that stands on a cell by itself; frame parts and
@@ -63,7 +63,7 @@ TEST(Construction, SymbolNumbersOutsideThePieceKindsPlaceNothing) {
         CandyBlock* p = env.board().getCandy(col, 0);
         EXPECT_EQ(p ? p->m_nType : -1, want[col]) << "column " << col;
     }
-    EXPECT_EQ(g_pCandys->size(), 2u);
+    EXPECT_EQ(env.board().candys().size(), 2u);
     ASSERT_EQ(logged.size(), 4u);
     EXPECT_NE(logged[3].find("\"49999999999\""), std::string::npos) << logged[3];
 }
@@ -77,14 +77,14 @@ TEST(Construction, JellyIsNotLaidOnConveyorCells) {
     EXPECT_EQ(b.getCover(2, 1)->m_nType, JEWEL_JELLY_1);
     EXPECT_EQ(b.jellyCount(), 4);
     EXPECT_EQ(b.levelInfo().jelly_count, 4);
-    EXPECT_TRUE(b.m_bHasBelts);
+    EXPECT_TRUE(b.state().m_bHasBelts);
 }
 
 TEST(Construction, ReadyLineIsRecolouredAndItsSpecialsSurvive) {
     for (long seed : {1L, 2L, 3L, 4L, 5L}) {
         BoardEnv env("ready_lines.xml", seed, false);
         GameBoard& b = env.board();
-        for (int32_t cell = 0; cell < real_col_cnt * real_row_cnt; ++cell) {
+        for (int32_t cell = 0; cell < env.board().colCount() * env.board().rowCount(); ++cell) {
             EXPECT_EQ(b.getCanBeBrokenCandys(b.getCandy(cell)), 0) << "seed " << seed << " cell " << cell;
         }
         for (int col = 0; col < 3; ++col) {

@@ -2,6 +2,7 @@
 #include "board_env.h"
 
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST(Conveyor, LoopAndOpenRoadShiftOnePointPerMove) {
     for (CandyBlock* p : loop) {
         EXPECT_FALSE(p->m_bMoving);
         EXPECT_FLOAT_EQ(p->getScaleX(), 1.0f);
-        EXPECT_FLOAT_EQ(p->getPositionX(), cellCentreX(p->getIndex()));
-        EXPECT_FLOAT_EQ(p->getPositionY(), cellCentreY(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionX(), env.board().cellCentreX(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionY(), env.board().cellCentreY(p->getIndex()));
     }
     // A second move shifts them again: the loop is two places on.
     std::string before = env.picture();
@@ -102,7 +103,7 @@ TEST_P(BlockedRoad, RoadWithAStoneOrAMaskStaysWhileTheOthersMove) {
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
     if (c.lockCol >= 0) {
-        b.createMaskLock(1, cellIndex(c.lockCol, c.lockRow));
+        b.createMaskLock(1, env.board().cellIndex(c.lockCol, c.lockRow));
     }
     std::vector<CandyBlock*> loop = piecesOn(b, kLoop);
     EXPECT_TRUE(b.isCanNotMoveBelt(0)) << c.what;
@@ -113,13 +114,14 @@ TEST_P(BlockedRoad, RoadWithAStoneOrAMaskStaysWhileTheOthersMove) {
 
 INSTANTIATE_TEST_SUITE_P(Board, BlockedRoad,
                          ::testing::Values(BlockCase{"stone", -1, -1, "obstacles/belt_blocked.xml"},
-                                           BlockCase{"locked piece", 6, 0, "obstacles/belts.xml"}));
+                                           BlockCase{"locked piece", 6, 0, "obstacles/belts.xml"}),
+                         namedAfter(&BlockCase::what));
 
 TEST(Conveyor, LockedLoopStaysAndTheOpenRoadStillMoves) {
     BoardEnv env("obstacles/belts.xml");
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    b.createMaskIce(1, cellIndex(5, 1));
+    b.createMaskIce(1, env.board().cellIndex(5, 1));
     std::vector<CandyBlock*> loop = piecesOn(b, kLoop);
     std::vector<CandyBlock*> open = piecesOn(b, kOpen);
     env.swap(2, 1, "up");
@@ -155,7 +157,7 @@ TEST(Conveyor, RoadsStopOnceTheLevelIsWon) {
 TEST(Conveyor, RoadPointsAndCellsOfALevel) {
     BoardEnv env("obstacles/belts.xml");
     GameBoard& b = env.board();
-    EXPECT_TRUE(b.m_bHasBelts);
+    EXPECT_TRUE(b.state().m_bHasBelts);
     EXPECT_TRUE(b.isRoadPoint(6, 1));
     EXPECT_TRUE(b.isRoadPoint(2, 3));
     EXPECT_FALSE(b.isRoadPoint(0, 0));
@@ -164,7 +166,7 @@ TEST(Conveyor, RoadPointsAndCellsOfALevel) {
     EXPECT_FALSE(b.isOpenRoad(2)); // two neighbouring points close on themselves
 
     BoardEnv plain("obstacles/plain.xml");
-    EXPECT_FALSE(plain.board().m_bHasBelts);
+    EXPECT_FALSE(plain.board().state().m_bHasBelts);
     EXPECT_FALSE(plain.board().isRoadPoint(0, 0));
     EXPECT_FALSE(plain.board().isCanNotMoveBelt(0));
 }
@@ -199,7 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{3, 0, "0,180"}, PictureCase{3, 2, "0,180"}, PictureCase{4, 1, "0,0"},
         PictureCase{5, 0, "0,-90"}, PictureCase{6, 2, "0,90"},
         // A road of one point has no first step.
-        PictureCase{7, 0, "0,90"}));
+        PictureCase{7, 0, "0,90"}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) {
+        return "road" + std::to_string(info.param.road) + "_point" + std::to_string(info.param.point);
+    });
 
 TEST(Conveyor, RoadPicturesReadTheirTextBack) {
     BoardEnv env("obstacles/belt_shapes.xml", 7, false);
@@ -230,11 +235,12 @@ TEST(Conveyor, RoadPicturesReadTheirTextBack) {
         const zb::Node* sprite = roadPictures[w.index];
         EXPECT_FLOAT_EQ(sprite->getRotation(), static_cast<float>(w.angle)) << w.index;
         EXPECT_FLOAT_EQ(sprite->getScaleX(), w.mirrored ? -1.0f : 1.0f) << w.index;
-        EXPECT_FLOAT_EQ(sprite->getPositionX(), cellCentreX(cellIndex(w.col, w.row))) << w.index;
+        EXPECT_FLOAT_EQ(sprite->getPositionX(), env.board().cellCentreX(env.board().cellIndex(w.col, w.row)))
+            << w.index;
     }
     for (const Want& w : wants) {
         const GameBoard::BeltPicture& p = pics[w.index];
-        EXPECT_EQ(p.m_nCell, cellIndex(w.col, w.row)) << w.index;
+        EXPECT_EQ(p.m_nCell, env.board().cellIndex(w.col, w.row)) << w.index;
         EXPECT_STREQ(p.m_strPicture, w.picture) << w.index;
         EXPECT_EQ(p.m_nAngle, w.angle) << w.index;
         EXPECT_EQ(p.m_bMirrored, w.mirrored) << w.index;

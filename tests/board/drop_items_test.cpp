@@ -20,13 +20,13 @@ TEST(DropItem, FallsOntoTheExitAndLeavesForItsGoal) {
     ASSERT_TRUE(env.settle());
     EXPECT_EQ(env.picture().find('X'), std::string::npos) << env.picture();
     ASSERT_EQ(env.host().m_vFlights.size(), 1u);
-    EXPECT_EQ(env.host().m_vFlights[0], std::to_string(cellIndex(1, 0)) + " 24 0");
+    EXPECT_EQ(env.host().m_vFlights[0], std::to_string(env.board().cellIndex(1, 0)) + " 24 0");
     EXPECT_TRUE(env.host().played("EFFECT_CLEAR_DROP"));
-    EXPECT_TRUE(b.m_bDropDeleted); // until the level screen has counted it
-    EXPECT_EQ(b.m_nFruit12Left, 0);
+    EXPECT_TRUE(b.state().m_bDropDeleted); // until the level screen has counted it
+    EXPECT_EQ(b.state().m_nFruit12Left, 0);
     EXPECT_EQ(env.host().m_vGoals[0].done, 1);
     // The goal is met: no second drop item comes in.
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env.board().candys()) {
         EXPECT_NE(p->m_nType, JEWEL_FRUIT_12);
     }
     EXPECT_FALSE(b.checkCakeSuccess(b.getCandy(0, 0)));
@@ -37,14 +37,14 @@ TEST(DropItem, NextDropItemComesInOnceTheFirstHasLeft) {
     env.host().m_vGoals = {{JEWEL_FRUIT_12, 0, 2}};
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    EXPECT_EQ(b.m_nFruit12Left, 2);
+    EXPECT_EQ(b.state().m_nFruit12Left, 2);
     env.swap(2, 1, "down");
     ASSERT_TRUE(env.settle());
     EXPECT_EQ(env.host().m_vFlights.size(), 1u);
-    EXPECT_EQ(b.m_nFruit12Left, 1);
+    EXPECT_EQ(b.state().m_nFruit12Left, 1);
     // One drop item on the board at a time: the second entered at the top of the exit's column.
     int onBoard = 0;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env.board().candys()) {
         onBoard += p->m_nType == JEWEL_FRUIT_12;
     }
     EXPECT_EQ(onBoard, 1) << env.picture();
@@ -75,11 +75,11 @@ TEST_P(ExitTable, OneCallTakesOutEveryDropItemOnAnExit) {
     g_GameWin = c.won;
     EXPECT_EQ(b.makeDropDelete(), c.result) << c.what;
     EXPECT_EQ(env.picture(), c.picture) << c.what;
-    EXPECT_EQ(b.m_nFruit12Left, c.left12) << c.what;
-    EXPECT_EQ(b.m_nFruit13Left, c.left13) << c.what;
-    EXPECT_EQ(b.m_bDropDeleted, c.result == 1) << c.what;
+    EXPECT_EQ(b.state().m_nFruit12Left, c.left12) << c.what;
+    EXPECT_EQ(b.state().m_nFruit13Left, c.left13) << c.what;
+    EXPECT_EQ(b.state().m_bDropDeleted, c.result == 1) << c.what;
     if (c.result == 1) {
-        EXPECT_FLOAT_EQ(b.m_fDelayTime, 0.25f);
+        EXPECT_FLOAT_EQ(b.state().m_fDelayTime, 0.25f);
         EXPECT_EQ(b.makeDropDelete(), 0) << "nothing left on an exit";
     }
 }
@@ -107,8 +107,15 @@ TEST_P(BarTable, SwapAcrossABarIsRefusedEvenWithALine) {
     const BarCase& c = GetParam();
     BoardEnv env("obstacles/bars.xml");
     ASSERT_TRUE(env.settle());
-    EXPECT_EQ(env.board().canSwapCandy(cellIndex(c.col, c.row), c.dir), c.code)
+    EXPECT_EQ(env.board().canSwapCandy(env.board().cellIndex(c.col, c.row), c.dir), c.code)
         << c.col << "," << c.row << " dir " << c.dir;
+}
+
+// "1_0_left": the cell and the direction of the swap.
+std::string barCaseName(const ::testing::TestParamInfo<BarCase>& info) {
+    constexpr const char* kDirs[] = {"", "up", "down", "left", "right"};
+    const BarCase& c = info.param;
+    return std::to_string(c.col) + "_" + std::to_string(c.row) + "_" + kDirs[c.dir];
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, BarTable,
@@ -121,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Board, BarTable,
                              BarCase{1, 0, 1, 0}, BarCase{0, 0, 1, 0}, BarCase{1, 1, 4, 0},
                              BarCase{1, 2, 4, 0},
                              // A line elsewhere is not affected.
-                             BarCase{2, 1, 1, 1}));
+                             BarCase{2, 1, 1, 1}),
+                         barCaseName);
 
 TEST(Bar, LightningAcrossSideBySideCellsAndAlongStackedOnes) {
     BoardEnv env("obstacles/bars.xml", 7, false);

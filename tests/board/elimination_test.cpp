@@ -125,7 +125,7 @@ TEST(Elimination, WheelHitTwiceIsQueuedOnce) {
     ASSERT_EQ(w->m_nType, JEWEL_WHEEL);
     b.deleteCandy(w);
     b.deleteCandy(w);
-    EXPECT_EQ(b.m_vWheels.size(), 1u);
+    EXPECT_EQ(b.state().m_vWheels.size(), 1u);
     EXPECT_EQ(b.getCandy(0), nullptr);
     EXPECT_TRUE(w->isDrawn());
 }
@@ -160,20 +160,20 @@ TEST(Elimination, CakeWearsDownAndIsCompletedOnTheNextCheck) {
 TEST(Elimination, PieNeedsAllFourStonesGone) {
     BoardEnv env("blank_3x3.xml", 7, false);
     GameBoard& b = env.board();
-    b.createSpecialM(JEWEL_PIE_FRAME, cellIndex(0, 1));
+    b.createSpecialM(JEWEL_PIE_FRAME, b.cellIndex(0, 1));
     ASSERT_EQ(b.getCandy(0, 1)->m_nType, JEWEL_STONE_5);
     EXPECT_TRUE(b.isCanNotMoveCandy(b.getCandy(0, 1)));
     // Hitting the frame does nothing.
     b.deleteCandy(b.getSpecailIFrame(0, 1));
     EXPECT_EQ(b.getSpecailIFrame(0, 1)->m_nType, JEWEL_PIE_FRAME);
-    for (int32_t cell : {cellIndex(0, 1), cellIndex(0, 2), cellIndex(1, 1), cellIndex(1, 2)}) {
+    for (int32_t cell : {b.cellIndex(0, 1), b.cellIndex(0, 2), b.cellIndex(1, 1), b.cellIndex(1, 2)}) {
         for (int hit = 0; hit < 4; ++hit) {
             b.deleteCandy(b.getCandy(cell));
-            if (cell == cellIndex(1, 2) && hit == 3) {
+            if (cell == b.cellIndex(1, 2) && hit == 3) {
                 break;
             }
         }
-        if (cell != cellIndex(1, 2)) {
+        if (cell != b.cellIndex(1, 2)) {
             EXPECT_EQ(b.getCandy(cell)->m_nType, JEWEL_STONE_1);
             b.deleteCandy(b.getCandy(cell));
         }
@@ -192,8 +192,8 @@ TEST(Elimination, DropItemLeavesOnlyFromAnExit) {
     BoardEnv env("exit_3x3.xml", 7, false);
     GameBoard& b = env.board();
     env.host().m_vGoals.push_back({JEWEL_FRUIT_12, 0, 2});
-    CandyBlock* onExit = b.createCandy(JEWEL_FRUIT_12, cellIndex(0, 0), false);
-    CandyBlock* away = b.createCandy(JEWEL_FRUIT_12, cellIndex(1, 0), false);
+    CandyBlock* onExit = b.createCandy(JEWEL_FRUIT_12, b.cellIndex(0, 0), false);
+    CandyBlock* away = b.createCandy(JEWEL_FRUIT_12, b.cellIndex(1, 0), false);
     b.deleteCandy(away);
     EXPECT_EQ(b.getCandy(1, 0), away);
     EXPECT_TRUE(env.host().m_vFlights.empty());

@@ -75,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Gravity, ChannelRouteAndNeighbours) {
     BoardEnv env("channel.xml", 7, false);
     GameBoard& b = env.board();
-    EXPECT_EQ(b.findPassChannelUp(0, 0), cellIndex(0, 3));
-    EXPECT_EQ(b.findPassChannelDown(0, 3), cellIndex(0, 0));
+    EXPECT_EQ(b.findPassChannelUp(0, 0), b.cellIndex(0, 3));
+    EXPECT_EQ(b.findPassChannelDown(0, 3), b.cellIndex(0, 0));
     EXPECT_EQ(b.findPassChannelUp(1, 0), -1);
     // The empty lower end looks up through the channel; an occupied cell sees its plain neighbour.
-    EXPECT_EQ(b.getNearTID(cellIndex(0, 0), DIR_UP), cellIndex(0, 3));
-    EXPECT_EQ(b.getNearTID(cellIndex(1, 0), DIR_UP), cellIndex(1, 1));
-    std::vector<FallDownDetectStep> route = b.fallDownRouteDetect(cellIndex(0, 0));
+    EXPECT_EQ(b.getNearTID(b.cellIndex(0, 0), DIR_UP), b.cellIndex(0, 3));
+    EXPECT_EQ(b.getNearTID(b.cellIndex(1, 0), DIR_UP), b.cellIndex(1, 1));
+    std::vector<FallDownDetectStep> route = b.fallDownRouteDetect(b.cellIndex(0, 0));
     ASSERT_EQ(route.size(), 2u);
-    EXPECT_EQ(route[0].cell, cellIndex(0, 0));
-    EXPECT_EQ(route[1].cell, cellIndex(0, 3));
+    EXPECT_EQ(route[0].cell, b.cellIndex(0, 0));
+    EXPECT_EQ(route[1].cell, b.cellIndex(0, 3));
     EXPECT_FALSE(route[1].fromSpawn);
 }
 
@@ -132,7 +132,7 @@ std::map<std::string, int> spawnKinds(BoardEnv& env, int draws) {
             what += " moves";
         }
         ++seen[what];
-        g_pCandys->erase(p);
+        BoardTestSeam::candys(b).erase(p);
         p->removeFromDrawing();
     }
     return seen;
@@ -155,12 +155,12 @@ TEST(Spawning, DropItemsWhenOwedThenTimeBombsAndBonusPieces) {
     CandyBlock* first = b.createNewCandy(0, 2);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_nType, JEWEL_FRUIT_12);
-    EXPECT_TRUE(b.m_bFruitSpawned);
+    EXPECT_TRUE(b.state().m_bFruitSpawned);
     EXPECT_EQ(b.createNewCandy(0, 2)->m_nType <= JEWEL_COLOR_5, true);
-    b.m_bFruitSpawned = false;
+    BoardTestSeam::state(b).m_bFruitSpawned = false;
     // One drop item on the board and at most one at a time: still none.
     EXPECT_NE(b.createNewCandy(0, 2)->m_nType, JEWEL_FRUIT_12);
-    g_pCandys->clear();
+    BoardTestSeam::candys(b).clear();
     auto seen = spawnKinds(env, 4000);
     // With the board empty again one more comes, and the flag holds back any further one.
     int fruits = seen["24"];

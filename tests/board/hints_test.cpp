@@ -35,12 +35,12 @@ TEST_P(HintChoice, HintShowsTheBestMoveAfterFiveQuietSeconds) {
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
     env.run(4.9f);
-    EXPECT_FALSE(b.m_bTipsShown);
+    EXPECT_FALSE(b.state().m_bTipsShown);
     env.run(0.2f);
-    ASSERT_TRUE(b.m_bTipsShown) << c.what;
-    EXPECT_EQ(b.m_pTipCandy1.get(), b.getCandy(c.col1, c.row1)) << c.what;
-    EXPECT_EQ(b.m_pTipCandy2.get(), b.getCandy(c.col2, c.row2)) << c.what;
-    EXPECT_EQ(b.m_pTipCandy1->getLocalZOrder(), 2000);
+    ASSERT_TRUE(b.state().m_bTipsShown) << c.what;
+    EXPECT_EQ(b.state().m_pTipCandy1.get(), b.getCandy(c.col1, c.row1)) << c.what;
+    EXPECT_EQ(b.state().m_pTipCandy2.get(), b.getCandy(c.col2, c.row2)) << c.what;
+    EXPECT_EQ(b.state().m_pTipCandy1->getLocalZOrder(), 2000);
     EXPECT_EQ(countSound(env.host(), "EFFECT_TIPS_MATCH"), 1);
 }
 
@@ -59,28 +59,28 @@ TEST(Hint, WobbleEndsAfterItsTimeAndRepeatsAfterTheNextQuietSpell) {
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
     int frames = 0;
-    while (!b.m_bTipsShown && frames++ < 600) {
+    while (!b.state().m_bTipsShown && frames++ < 600) {
         env.step();
     }
-    ASSERT_TRUE(b.m_bTipsShown);
-    CandyPtr moved = b.m_pTipCandy1;
-    CandyPtr other = b.m_pTipCandy2;
+    ASSERT_TRUE(b.state().m_bTipsShown);
+    CandyPtr moved = b.state().m_pTipCandy1;
+    CandyPtr other = b.state().m_pTipCandy2;
     env.run(0.9f);
     EXPECT_NE(moved->getScaleX(), 1.0f); // mid-wobble
     env.run(0.95f);
-    EXPECT_FALSE(b.m_bTipsShown);
-    EXPECT_EQ(b.m_pTipCandy1, nullptr);
+    EXPECT_FALSE(b.state().m_bTipsShown);
+    EXPECT_EQ(b.state().m_pTipCandy1, nullptr);
     for (const CandyPtr& p : {moved, other}) {
         EXPECT_FLOAT_EQ(p->getRotation(), 0.0f);
         EXPECT_FLOAT_EQ(p->getScaleX(), 1.0f);
-        EXPECT_FLOAT_EQ(p->getPositionX(), cellCentreX(p->getIndex()));
-        EXPECT_FLOAT_EQ(p->getPositionY(), cellCentreY(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionX(), b.cellCentreX(p->getIndex()));
+        EXPECT_FLOAT_EQ(p->getPositionY(), b.cellCentreY(p->getIndex()));
     }
     // Five more seconds of quiet bring the next one: 6.8 s from hint to hint.
     env.run(4.9f);
-    EXPECT_FALSE(b.m_bTipsShown);
+    EXPECT_FALSE(b.state().m_bTipsShown);
     env.run(0.2f);
-    EXPECT_TRUE(b.m_bTipsShown);
+    EXPECT_TRUE(b.state().m_bTipsShown);
 }
 
 TEST(Hint, TouchEndsTheHintAtOnce) {
@@ -88,12 +88,12 @@ TEST(Hint, TouchEndsTheHintAtOnce) {
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
     env.run(5.2f);
-    ASSERT_TRUE(b.m_bTipsShown);
-    CandyPtr moved = b.m_pTipCandy1;
+    ASSERT_TRUE(b.state().m_bTipsShown);
+    CandyPtr moved = b.state().m_pTipCandy1;
     env.swap(2, 2, "down"); // no line: the pieces go and come back
-    EXPECT_FALSE(b.m_bTipsShown);
+    EXPECT_FALSE(b.state().m_bTipsShown);
     EXPECT_FLOAT_EQ(moved->getRotation(), 0.0f);
-    EXPECT_FLOAT_EQ(b.m_fIdleTime, 0.0f);
+    EXPECT_FLOAT_EQ(b.state().m_fIdleTime, 0.0f);
 }
 
 struct NoHintCase {
@@ -119,9 +119,9 @@ TEST_P(NoHint, NoHintWhileTheGameCannotBePlayed) {
     env.host().m_bAllGoalsDone = c.goalsDone;
     env.host().m_bBoosterInUse = c.booster;
     b.getCandy(3, 2)->m_bMoving = c.moving;
-    b.m_fIdleTime = 6.0f;
+    BoardTestSeam::state(b).m_fIdleTime = 6.0f;
     b.addTips();
-    EXPECT_FALSE(b.m_bTipsShown) << c.what;
+    EXPECT_FALSE(b.state().m_bTipsShown) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, NoHint,
@@ -141,9 +141,9 @@ TEST(Hint, BouncingPieceDoesNotBlockTheHint) {
     // Still playing its landing bounce, but its move has ended.
     CandyBlock* p = b.getCandy(3, 2);
     p->runAction(zb::ScaleTo::create(0.3f, 0.9f));
-    b.m_fIdleTime = 6.0f;
+    BoardTestSeam::state(b).m_fIdleTime = 6.0f;
     b.addTips();
-    EXPECT_TRUE(b.m_bTipsShown);
+    EXPECT_TRUE(b.state().m_bTipsShown);
 }
 
 // The fixture has no move: stones everywhere but two plain pieces, a monster, a drop item and a

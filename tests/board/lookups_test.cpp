@@ -58,16 +58,38 @@ TEST(JewelKinds, TableGivesColourImmovableNeverMatchedScoreAndPicture) {
     EXPECT_EQ(jewelColour(-1), -1);
 }
 
+TEST(BoardModel, EachBoardOwnsItsElementsAndItsSize) {
+    BoardEnv env("symbols_3x3.xml");
+    GameBoard& b = env.board();
+    const size_t pieces = b.candys().size();
+    CandyBlock* corner = b.getCandy(0, 0);
+    ASSERT_GT(pieces, 0u);
+    ASSERT_NE(corner, nullptr);
+    {
+        RecordingBoardHost host;
+        zb::Ptr<GameBoard> other = GameBoard::create(&host);
+        other->loadLevel(readBoardFixture("bar_pair.xml"));
+        ASSERT_GT(other->candys().size(), 0u);
+        EXPECT_EQ(b.candys().size(), pieces);
+        EXPECT_EQ(b.rowCount(), 3);
+        EXPECT_EQ(b.colCount(), 3);
+    }
+    // Another board's end leaves this one's pieces where they were.
+    EXPECT_EQ(b.candys().size(), pieces);
+    EXPECT_EQ(b.getCandy(0, 0), corner);
+    EXPECT_TRUE(b.candys().contains(corner));
+}
+
 TEST(BoardModel, CellNumberingAndDirections) {
     BoardEnv env("symbols_3x3.xml");
     GameBoard& b = env.board();
-    EXPECT_EQ(real_row_cnt, 3);
-    EXPECT_EQ(real_col_cnt, 3);
-    EXPECT_EQ(cellIndex(2, 1), 5);
-    EXPECT_EQ(cellCol(5), 2);
-    EXPECT_EQ(cellRow(5), 1);
-    EXPECT_FLOAT_EQ(cellCentreX(5), 220.0f);
-    EXPECT_FLOAT_EQ(cellCentreY(5), 132.0f);
+    EXPECT_EQ(b.rowCount(), 3);
+    EXPECT_EQ(b.colCount(), 3);
+    EXPECT_EQ(b.cellIndex(2, 1), 5);
+    EXPECT_EQ(b.cellCol(5), 2);
+    EXPECT_EQ(b.cellRow(5), 1);
+    EXPECT_FLOAT_EQ(b.cellCentreX(5), 220.0f);
+    EXPECT_FLOAT_EQ(b.cellCentreY(5), 132.0f);
     struct PosCase {
         int32_t cell, dir, expected;
     };
@@ -113,14 +135,14 @@ TEST(BoardModel, LookupReturnsFirstInsertedOfDuplicatesAndFollowsMoves) {
     EXPECT_EQ(b.getCandy(8), first);
     first->setIndex(6);
     EXPECT_EQ(b.getCandy(6), first);
-    g_pCandys->erase(first);
+    BoardTestSeam::candys(b).erase(first);
     EXPECT_EQ(b.getCandy(6), second);
     // Put back, it is now the later one.
     b.addCandyBack(first);
     b.addCandyBack(first);
     EXPECT_EQ(b.getCandy(6), second);
     size_t n = 0;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : b.candys()) {
         n += p == first ? 1 : 0;
     }
     EXPECT_EQ(n, 1u);
@@ -129,8 +151,8 @@ TEST(BoardModel, LookupReturnsFirstInsertedOfDuplicatesAndFollowsMoves) {
 TEST(BoardModel, ColumnRowFormsSeeOnlyTheBoardAndIndexFormsSeeTheVirtualRow) {
     BoardEnv env("blank_3x3.xml", 7, false);
     GameBoard& b = env.board();
-    CandyBlock* top = b.createCandy(JEWEL_COLOR_1, cellIndex(1, 3), true); // above the board
-    CandyBlock* left = b.createCandy(JEWEL_COLOR_1, cellIndex(0, 1), false);
+    CandyBlock* top = b.createCandy(JEWEL_COLOR_1, b.cellIndex(1, 3), true); // above the board
+    CandyBlock* left = b.createCandy(JEWEL_COLOR_1, b.cellIndex(0, 1), false);
     struct BoundCase {
         int col, row;
     };
@@ -141,7 +163,7 @@ TEST(BoardModel, ColumnRowFormsSeeOnlyTheBoardAndIndexFormsSeeTheVirtualRow) {
         EXPECT_EQ(b.getCandyFall(c.col, c.row), nullptr);
         EXPECT_EQ(b.getMask(c.col, c.row), nullptr);
     }
-    EXPECT_EQ(b.getCandy(cellIndex(1, 3)), top);
+    EXPECT_EQ(b.getCandy(b.cellIndex(1, 3)), top);
     EXPECT_EQ(b.getCandy(3), left);
     // A hole takes no piece unless forced.
     EXPECT_EQ(b.createCandy(JEWEL_COLOR_0, 4, false), nullptr);
@@ -164,10 +186,10 @@ TEST(BoardModel, MaskCoverAndFrameLookups) {
     EXPECT_EQ(b.getCover(2, 0), jelly);
     EXPECT_EQ(b.createCover(1, 4), nullptr); // a hole
     // A cake occupies its cells for gravity, also the one over the hole; a loose frame part does not.
-    b.createSpecialG(JEWEL_CAKE_FRAME, cellIndex(0, 1));
+    b.createSpecialG(JEWEL_CAKE_FRAME, b.cellIndex(0, 1));
     CandyPtr loose = CandyBlock::create();
     loose->initWithIndex(JEWEL_CAKE_LEFT_TOP_2, 1);
-    g_pSpecialCandyGAndM->pushBack(loose.get());
+    BoardTestSeam::specialCandyGAndM(b).pushBack(loose.get());
     ASSERT_NE(b.getCandyFall(1, 2), nullptr);
     EXPECT_EQ(b.getCandyFall(1, 2)->m_nType, JEWEL_CAKE_RIGHT_TOP_3);
     EXPECT_EQ(b.getCandyFall(0, 1)->m_nType, JEWEL_CAKE_LEFT_BOTTOM_3);
@@ -183,7 +205,7 @@ TEST(BoardModel, MaskCoverAndFrameLookups) {
     CandyBlock* under = b.createCandy(JEWEL_COLOR_0, 0, false);
     CandyBlock* free = b.createCandy(JEWEL_COLOR_0, 2, false);
     CandyBlock* stone = b.createCandy(JEWEL_STONE_2, 1, false);
-    CandyBlock* onCake = b.createCandy(JEWEL_COLOR_1, cellIndex(0, 2), false);
+    CandyBlock* onCake = b.createCandy(JEWEL_COLOR_1, b.cellIndex(0, 2), false);
     EXPECT_TRUE(b.isCanNotMoveCandy(onCake));
     EXPECT_TRUE(b.isCanNotMoveCandy(under));
     EXPECT_FALSE(b.isCanNotMoveCandy(free));

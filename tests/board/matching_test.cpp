@@ -81,8 +81,8 @@ TEST(Matching, CascadeGroupPlaysTheFirstComboSound) {
     // The diagonal refill after the first group lines up three more: three groups earn "good" once,
     // at the end of the turn, whose counters are then back to 0.
     EXPECT_EQ(std::count(env.host().m_vSounds.begin(), env.host().m_vSounds.end(), "praise 1"), 1);
-    EXPECT_EQ(env.board().m_nCascadeCount, 0);
-    EXPECT_FALSE(env.board().m_bPlayerMoved);
+    EXPECT_EQ(env.board().state().m_nCascadeCount, 0);
+    EXPECT_FALSE(env.board().state().m_bPlayerMoved);
 }
 
 TEST(Matching, SpecialsMakeTheirSounds) {
@@ -115,21 +115,21 @@ TEST(Matching, BonusPhaseLineOfFiveMakesNothing) {
 TEST(Matching, EggMatchesPlainPiecesOfItsColourButColourClearerDoesNot) {
     BoardEnv env("blank_3x3.xml", 7, false);
     GameBoard& b = env.board();
-    CandyBlock* egg = b.createCandy(JEWEL_EGG_2, cellIndex(0, 0), false);
-    b.createCandy(JEWEL_COLOR_2, cellIndex(1, 0), false);
-    b.createCandy(JEWEL_COLOR_2, cellIndex(2, 0), false);
+    CandyBlock* egg = b.createCandy(JEWEL_EGG_2, b.cellIndex(0, 0), false);
+    b.createCandy(JEWEL_COLOR_2, b.cellIndex(1, 0), false);
+    b.createCandy(JEWEL_COLOR_2, b.cellIndex(2, 0), false);
     EXPECT_EQ(b.getCanBeBrokenCandys(egg), 2);
-    EXPECT_EQ(g_pDeletedCandys->size(), 3u);
-    CandyBlock* same = b.createCandy(JEWEL_SAME, cellIndex(0, 2), false);
-    b.createCandy(JEWEL_SAME, cellIndex(1, 2), false);
-    b.createCandy(JEWEL_SAME, cellIndex(2, 2), false);
+    EXPECT_EQ(b.deletedCandys().size(), 3u);
+    CandyBlock* same = b.createCandy(JEWEL_SAME, b.cellIndex(0, 2), false);
+    b.createCandy(JEWEL_SAME, b.cellIndex(1, 2), false);
+    b.createCandy(JEWEL_SAME, b.cellIndex(2, 2), false);
     EXPECT_EQ(b.getCanBeBrokenCandys(same), 0);
-    EXPECT_TRUE(g_pDeletedCandys->empty());
+    EXPECT_TRUE(b.deletedCandys().empty());
     // Wheels share a colour group and match each other.
-    g_pCandys->clear();
-    CandyBlock* w = b.createCandy(JEWEL_WHEEL, cellIndex(0, 0), false);
-    b.createCandy(JEWEL_WHEEL, cellIndex(1, 0), false);
-    b.createCandy(JEWEL_WHEEL, cellIndex(2, 0), false);
+    BoardTestSeam::candys(b).clear();
+    CandyBlock* w = b.createCandy(JEWEL_WHEEL, b.cellIndex(0, 0), false);
+    b.createCandy(JEWEL_WHEEL, b.cellIndex(1, 0), false);
+    b.createCandy(JEWEL_WHEEL, b.cellIndex(2, 0), false);
     EXPECT_EQ(b.getCanBeBrokenCandys(w), 2);
 }
 
@@ -138,18 +138,18 @@ TEST(Matching, GroupOrderIsCentreThenLeftRightThenDownUp) {
     GameBoard& b = env.board();
     // A plus around the top-middle cell is not possible on this board (hole in the middle), so use
     // an L at the corner: centre (0,0), right (1,0),(2,0), up (0,1),(0,2).
-    CandyBlock* centre = b.createCandy(JEWEL_COLOR_1, cellIndex(0, 0), false);
-    CandyBlock* r1 = b.createCandy(JEWEL_COLOR_1, cellIndex(1, 0), false);
-    CandyBlock* r2 = b.createCandy(JEWEL_ROW_1, cellIndex(2, 0), false);
-    CandyBlock* u1 = b.createCandy(JEWEL_EGG_1, cellIndex(0, 1), false);
-    CandyBlock* u2 = b.createCandy(JEWEL_COLOR_1, cellIndex(0, 2), false);
+    CandyBlock* centre = b.createCandy(JEWEL_COLOR_1, b.cellIndex(0, 0), false);
+    CandyBlock* r1 = b.createCandy(JEWEL_COLOR_1, b.cellIndex(1, 0), false);
+    CandyBlock* r2 = b.createCandy(JEWEL_ROW_1, b.cellIndex(2, 0), false);
+    CandyBlock* u1 = b.createCandy(JEWEL_EGG_1, b.cellIndex(0, 1), false);
+    CandyBlock* u2 = b.createCandy(JEWEL_COLOR_1, b.cellIndex(0, 2), false);
     EXPECT_EQ(b.getCanBeBrokenCandys(centre), 2 * 65536 + 2);
     std::vector<CandyBlock*> expected{centre, r1, r2, u1, u2};
-    EXPECT_EQ(g_pDeletedCandys->snapshot(), expected);
+    EXPECT_EQ(b.deletedCandys().snapshot(), expected);
     // From the end of the arm only its own line counts.
     EXPECT_EQ(b.getCanBeBrokenCandys(r2), 2);
     std::vector<CandyBlock*> fromEnd{r2, r1, centre};
-    EXPECT_EQ(g_pDeletedCandys->snapshot(), fromEnd);
+    EXPECT_EQ(b.deletedCandys().snapshot(), fromEnd);
 }
 
 } // namespace
@@ -161,7 +161,7 @@ TEST(Matching, QuickLineScoreAgreesWithTheGroupMeasureOnRandomBoards) {
         BoardEnv env("busy_9x9.xml", seed, false);
         GameBoard& b = env.board();
         zb::zsrand48(seed * 7919);
-        for (CandyBlock* p : g_pCandys->snapshot()) {
+        for (CandyBlock* p : b.candys().snapshot()) {
             p->m_nType = static_cast<int32_t>(zb::zlrand48() % 3);
             long r = zb::zlrand48() % 20;
             if (r == 0) {

@@ -3,6 +3,7 @@
 
 #include "board/GameFlags.h"
 #include "board/ScoreTables.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(Scoring, SecondPassOfAMoveEarnsTheCascadeBonus) {
     ASSERT_TRUE(env.settle());
     env.swap(3, 0, "up");
     // The line of ones goes in the first pass; the twos that fall together go in the second.
-    for (int i = 0; i < 120 && env.board().m_nCascadeCount < 1; ++i) {
+    for (int i = 0; i < 120 && env.board().state().m_nCascadeCount < 1; ++i) {
         env.step();
     }
     EXPECT_EQ(g_nScore, 3 * 20);
@@ -26,8 +27,8 @@ TEST(Scoring, SecondPassOfAMoveEarnsTheCascadeBonus) {
     for (const std::string& s : env.host().m_vSounds) {
         EXPECT_EQ(s.rfind("praise", 0), std::string::npos) << s;
     }
-    EXPECT_EQ(env.board().m_nCascadeCount, 0);
-    EXPECT_EQ(env.board().m_nComboCount, 0);
+    EXPECT_EQ(env.board().state().m_nCascadeCount, 0);
+    EXPECT_EQ(env.board().state().m_nComboCount, 0);
 }
 
 TEST(Scoring, OneElementCrossingTwoThresholdsSendsTwoStars) {
@@ -63,7 +64,7 @@ class PraiseTable : public ::testing::TestWithParam<PraiseCase> {};
 
 TEST_P(PraiseTable, GroupsOfTheTurnGiveTheirPraise) {
     BoardEnv env("specials/cascade.xml");
-    env.board().m_nCascadeCount = GetParam().groups;
+    BoardTestSeam::state(env.board()).m_nCascadeCount = GetParam().groups;
     env.board().detect_Msg();
     const auto& sounds = env.host().m_vSounds;
     if (GetParam().level == 0) {
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(Scoring, PraiseTable,
                          ::testing::Values(PraiseCase{0, 0}, PraiseCase{2, 0}, PraiseCase{3, 1},
                                            PraiseCase{4, 1}, PraiseCase{5, 2}, PraiseCase{6, 2},
                                            PraiseCase{7, 3}, PraiseCase{8, 4}, PraiseCase{9, 5},
-                                           PraiseCase{15, 5}));
+                                           PraiseCase{15, 5}),
+                         [](const ::testing::TestParamInfo<PraiseCase>& info) {
+                             return "groups" + std::to_string(info.param.groups);
+                         });
 
 struct PointsCase {
     int32_t kind;
@@ -98,7 +102,7 @@ TEST_P(PointsTable, ElementScoresByKindPassAndJelly) {
     }
     CandyBlock* p = b.createCandy(c.kind, 0, false);
     ASSERT_NE(p, nullptr);
-    b.m_nComboCount = c.combo;
+    BoardTestSeam::state(b).m_nComboCount = c.combo;
     EXPECT_EQ(p->getMarkForType(), c.points);
 }
 
@@ -110,6 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PointsCase{JEWEL_STONE_3, 4, false, 100}, PointsCase{JEWEL_EGG_1, 0, false, 0},
                       PointsCase{JEWEL_FRUIT_12, 1, false, 0},
                       // Beyond the 26 entries of the bonus table the last one holds.
-                      PointsCase{JEWEL_COLOR_0, 25, false, 520}, PointsCase{JEWEL_COLOR_0, 40, false, 520}));
+                      PointsCase{JEWEL_COLOR_0, 25, false, 520}, PointsCase{JEWEL_COLOR_0, 40, false, 520}),
+    [](const ::testing::TestParamInfo<PointsCase>& info) {
+        const PointsCase& c = info.param;
+        return "kind" + std::to_string(c.kind) + "_combo" + std::to_string(c.combo) +
+               (c.jelly ? "_jelly" : "");
+    });
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_P(BlastTable, SwapSettlesIntoTheExpectedBoard) {
     ASSERT_TRUE(env.settle());
     EXPECT_EQ(env.picture(), c.after);
     EXPECT_EQ(g_nScore, c.score);
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +62,7 @@ int framesUntilGone(BoardEnv& env, CandyBlock* pCandy, int limit) {
     CandyPtr h(pCandy);
     for (int i = 0; i < limit; ++i) {
         CandyBlock* p = h.get();
-        if (p->m_bGone || p->home() != g_pCandys) {
+        if (p->m_bGone || p->home() != &env.board().candys()) {
             return i;
         }
         env.step();
@@ -82,7 +82,7 @@ TEST(Specials, SecondSpecialOfABlastGoesOffATenthOfASecondLater) {
     ASSERT_GE(a, 0);
     // Reached by the row blast, the second one has turned across and waits one chain step.
     EXPECT_EQ(second->m_nSpecial, SPECIAL_COL);
-    EXPECT_EQ(second->home(), g_pCandys);
+    EXPECT_EQ(second->home(), &env.board().candys());
     int b = framesUntilGone(env, second.get(), 60);
     EXPECT_GE(b, 5);
     EXPECT_LE(b, 7);
@@ -98,7 +98,7 @@ TEST(Specials, BombWaitsInvisibleAndBlocksMatchingUntilItsSecondBlast) {
     ASSERT_EQ(env.board().getCandy(2, 0), bomb.get());
     EXPECT_TRUE(bomb->m_bWaitSecondBomb);
     EXPECT_EQ(bomb->getOpacity(), 0);
-    EXPECT_TRUE(g_pCandy_Bombs->contains(bomb.get()));
+    EXPECT_TRUE(env.board().candyBombs().contains(bomb.get()));
     // The threes that fell into row 1 stay while the bomb waits.
     env.run(0.3f);
     EXPECT_EQ(env.picture().substr(12, 5), "23332");
@@ -113,11 +113,11 @@ TEST(Specials, ColourClearerActsAboutASecondAfterItIsReached) {
     // The swap takes 0.25 s, the clearer is reached 0.1 s after the line goes.
     int gone = framesUntilGone(env, env.board().getCandy(3, 0), 60);
     ASSERT_GE(gone, 0);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     CandyPtr zero(env.board().getCandy(1, 1));
     ASSERT_EQ(zero->m_nType, JEWEL_COLOR_0);
     env.run(0.9f);
-    EXPECT_EQ(zero->home(), g_pCandys);
+    EXPECT_EQ(zero->home(), &env.board().candys());
     EXPECT_TRUE(zero->m_bFiveChanged);
     env.run(0.2f);
     EXPECT_NE(env.board().getCandy(1, 1), zero.get());
@@ -166,24 +166,24 @@ TEST(Specials, BombCaughtInABombBlastWaitsToo) {
     ASSERT_GE(second, 0);
     // The line's bomb first, the one its blast reached one chain step (0.1 s) later.
     EXPECT_NEAR(second - first, 6, 1);
-    EXPECT_EQ(g_pCandy_Bombs->size(), 2u);
+    EXPECT_EQ(env.board().candyBombs().size(), 2u);
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Bombs->empty());
+    EXPECT_TRUE(env.board().candyBombs().empty());
     EXPECT_TRUE(lower->m_bGone);
     EXPECT_TRUE(upper->m_bGone);
 }
 
 // The cells a short run visits from (3, 0) on the 5 x 4 board, by direction.
-std::vector<int32_t> shortRun(int32_t dir) {
+std::vector<int32_t> shortRun(const GameBoard& b, int32_t dir) {
     switch (dir) {
     case 1:
-        return {cellIndex(3, 0), cellIndex(3, 1), cellIndex(3, 2)};
+        return {b.cellIndex(3, 0), b.cellIndex(3, 1), b.cellIndex(3, 2)};
     case 2:
-        return {cellIndex(3, 0)};
+        return {b.cellIndex(3, 0)};
     case 3:
-        return {cellIndex(3, 0), cellIndex(2, 0), cellIndex(1, 0)};
+        return {b.cellIndex(3, 0), b.cellIndex(2, 0), b.cellIndex(1, 0)};
     default:
-        return {cellIndex(3, 0), cellIndex(4, 0)};
+        return {b.cellIndex(3, 0), b.cellIndex(4, 0)};
     }
 }
 
@@ -198,9 +198,9 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
     int32_t dir = 0;
     for (int f = 0; f < 300 && dir == 0; ++f) {
         env.step();
-        if (!env.board().m_vWheels.empty()) {
-            EXPECT_EQ(env.board().m_vWheels[0].nKind, 107);
-            dir = env.board().m_vWheels[0].nDir;
+        if (!env.board().state().m_vWheels.empty()) {
+            EXPECT_EQ(env.board().state().m_vWheels[0].nKind, 107);
+            dir = env.board().state().m_vWheels[0].nDir;
         }
     }
     ASSERT_GE(dir, 1);
@@ -210,25 +210,25 @@ TEST_P(WheelHitTable, WheelReachedByABlastRollsAShortRunInARandomDirection) {
     bool rolled = false;
     for (int f = 0; f < 600; ++f) {
         env.step();
-        if (env.board().m_bBuffWheel) {
+        if (env.board().state().m_bBuffWheel) {
             rolled = true;
         } else if (rolled) {
             break;
         }
     }
     ASSERT_TRUE(rolled);
-    std::vector<int32_t> path = shortRun(dir);
+    std::vector<int32_t> path = shortRun(env.board(), dir);
     int32_t form = dir <= 2 ? SPECIAL_ROW : SPECIAL_COL;
-    ASSERT_EQ(g_pCandy_Wheel_Changes->size(), path.size()) << "direction " << dir;
+    ASSERT_EQ(env.board().candyWheelChanges().size(), path.size()) << "direction " << dir;
     for (int32_t cell : path) {
         CandyBlock* p = env.board().getCandy(cell);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->m_nSpecial, form) << "cell " << cell << " direction " << dir;
-        EXPECT_TRUE(g_pCandy_Wheel_Changes->contains(p));
+        EXPECT_TRUE(env.board().candyWheelChanges().contains(p));
     }
     EXPECT_FALSE(wheel->isDrawn());
     ASSERT_TRUE(env.settle());
-    EXPECT_TRUE(g_pCandy_Wheel_Changes->empty());
+    EXPECT_TRUE(env.board().candyWheelChanges().empty());
 }
 
 // Seeds 1 to 8 send the wheel in each of the four directions at least once.
@@ -252,17 +252,17 @@ TEST_P(BlastWaitTable, TagsChangeHowLongTheBoardWaitsAfterABlast) {
     BoardEnv env("blank_3x3.xml");
     ASSERT_TRUE(env.settle());
     GameBoard& b = env.board();
-    CandyBlock* p = b.createCandy(JEWEL_COLOR_1, cellIndex(2, 2), false);
+    CandyBlock* p = b.createCandy(JEWEL_COLOR_1, env.board().cellIndex(2, 2), false);
     p->runCandyAction(c.form);
     p->m_bCanSecondBomb = false; // one blast only
     p->setTag(c.tag);
     b.deleteCandy(p);
-    EXPECT_FLOAT_EQ(b.m_fDelayTime, c.wait);
+    EXPECT_FLOAT_EQ(b.state().m_fDelayTime, c.wait);
     EXPECT_EQ(b.getRuning(), c.wait > 0.0f);
     // Only a bomb shakes the board, for half a second.
-    EXPECT_EQ(b.m_bShaking, c.form == SPECIAL_BOMB);
+    EXPECT_EQ(b.state().m_bShaking, c.form == SPECIAL_BOMB);
     env.run(0.55f);
-    EXPECT_FALSE(b.m_bShaking);
+    EXPECT_FALSE(b.state().m_bShaking);
 }
 
 INSTANTIATE_TEST_SUITE_P(Specials, BlastWaitTable,

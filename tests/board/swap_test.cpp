@@ -86,20 +86,21 @@ TEST(SwapCodes, RefusedPairsAndLineTests) {
     BoardEnv env("blank_3x3.xml", 7, false);
     GameBoard& b = env.board();
     EXPECT_EQ(b.canSwapCandy(0, 4), 0);
-    b.createCandy(JEWEL_COLOR_2, cellIndex(0, 0), false);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(1, 0), false);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(0, 1), false);
-    b.createCandy(JEWEL_COLOR_1, cellIndex(0, 2), false);
-    EXPECT_EQ(b.canSwapCandy(cellIndex(0, 0), 4), 2); // the 1 moving left lines up with the column
-    EXPECT_EQ(b.canSwapCandy(cellIndex(1, 0), 3), 1);
+    b.createCandy(JEWEL_COLOR_2, env.board().cellIndex(0, 0), false);
+    b.createCandy(JEWEL_COLOR_1, env.board().cellIndex(1, 0), false);
+    b.createCandy(JEWEL_COLOR_1, env.board().cellIndex(0, 1), false);
+    b.createCandy(JEWEL_COLOR_1, env.board().cellIndex(0, 2), false);
+    EXPECT_EQ(b.canSwapCandy(env.board().cellIndex(0, 0), 4),
+              2); // the 1 moving left lines up with the column
+    EXPECT_EQ(b.canSwapCandy(env.board().cellIndex(1, 0), 3), 1);
     EXPECT_EQ(b.getCandy(0, 0)->m_nType, JEWEL_COLOR_2); // kinds are exchanged back
 }
 
 TEST(SwapCodes, BarBetweenTwoCellsRefusesTheSwap) {
     BoardEnv env("bar_pair.xml");
     ASSERT_TRUE(env.settle());
-    EXPECT_EQ(env.board().canSwapCandy(cellIndex(0, 0), 4), -1);
-    EXPECT_EQ(env.board().canSwapCandy(cellIndex(1, 0), 4), 0);
+    EXPECT_EQ(env.board().canSwapCandy(env.board().cellIndex(0, 0), 4), -1);
+    EXPECT_EQ(env.board().canSwapCandy(env.board().cellIndex(1, 0), 4), 0);
 }
 
 struct DragCase {
@@ -193,10 +194,10 @@ TEST(SwapInput, ColourClearerWithPlainPieceIsATakenMove) {
     ASSERT_EQ(env.board().getCandy(0, 0)->m_nType, JEWEL_SAME);
     env.swap(0, 0, "right");
     EXPECT_EQ(env.host().m_nMovesSpent, 1);
-    EXPECT_TRUE(env.board().m_bBuffCombine);
+    EXPECT_TRUE(env.board().state().m_bBuffCombine);
     ASSERT_TRUE(env.settle());
-    EXPECT_FALSE(env.board().m_bBuffCombine);
-    EXPECT_FALSE(env.board().m_bPlayerMoved);
+    EXPECT_FALSE(env.board().state().m_bBuffCombine);
+    EXPECT_FALSE(env.board().state().m_bPlayerMoved);
 }
 
 } // namespace

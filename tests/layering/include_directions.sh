@@ -7,16 +7,17 @@ cd "$root"
 
 declare -A allowed=(
   [platform/core]=""
+  [sound]=""
   [level]="platform/core"
-  [app]="platform/core"
-  [services]="platform/core app"
-  [board]="platform/core level"
-  [play]="platform/core level app services board"
-  [ui]="platform/core level app services board play"
+  [app]="platform/core sound"
+  [services]="platform/core sound app"
+  [board]="platform/core sound level"
+  [play]="platform/core sound level app services board"
+  [ui]="platform/core sound level app services board play"
   [platform/sdl]="platform/core"
 )
 declare -A library=(
-  [platform/core]=zcore [level]=zlevel [app]=zapp [services]=zservices
+  [platform/core]=zcore [sound]=zsound [level]=zlevel [app]=zapp [services]=zservices
   [board]=zboard [play]=zplay [ui]=zui [platform/sdl]=zsdl
 )
 

@@ -14,6 +14,7 @@
 #include "platform/core/SkeletonAnimation.h"
 #include "play/AnimationManager.h"
 #include "play/EffectTable.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +151,8 @@ TEST_P(ChannelLevels, EveryPieceOnTheBoardIsDrawn) {
     ASSERT_FALSE(board.levelInfo().screen.from_pairs.empty());
     const zb::DrawList list = draws();
     int pieces = 0;
-    for (int row = 0; row < real_row_cnt; ++row) {
-        for (int col = 0; col < real_col_cnt; ++col) {
+    for (int row = 0; row < env->board().rowCount(); ++row) {
+        for (int col = 0; col < env->board().colCount(); ++col) {
             CandyBlock* piece = board.getCandy(col, row);
             if (!piece || piece->getOpacity() == 0) {
                 continue; // monsters and time bombs are drawn by their animation or overlay
@@ -198,7 +199,7 @@ TEST(BoardLook, ChannelsShowTheirMarkersAndAPieceComingOut) {
     // The piece's copy starts in the mouth above the receiving end, hidden, and comes down onto it.
     CandyBlock* piece = board.getCandy(0, 0);
     ASSERT_NE(piece, nullptr);
-    piece->createChannelPass(cellIndex(0, 0), 0.2f);
+    piece->createChannelPass(env->board().cellIndex(0, 0), 0.2f);
     env->step(6);
     EXPECT_EQ(find(draws(), byName("channel_pass")), nullptr) << "shown before it leaves the mouth";
     env->step(9);
@@ -270,7 +271,7 @@ TEST(BoardLook, ANewSpecialGlowsAndShowsTheMergeEffectForItsTime) {
     EXPECT_TRUE(zb::FileUtils::getInstance().isFileExist(glow->picture)) << "[" << glow->picture << "]";
     // The merge node stays 0.8 s on the piece (its timeline has faded it out by then) and goes.
     CandyBlock* special = nullptr;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env->board().candys()) {
         special = p->getChildByName("effect_combine.csb") ? p : special;
     }
     ASSERT_NE(special, nullptr);
@@ -357,7 +358,8 @@ TEST_P(Badges, ABonusPieceCarriesItsBadgeUntilItGoes) {
 
 INSTANTIATE_TEST_SUITE_P(BoardLook, Badges,
                          ::testing::Values(BadgeCase{"bonus_moves_line.xml", "add5moves.png"},
-                                           BadgeCase{"specials/bonus_seconds_moves.xml", "add5seconds.png"}));
+                                           BadgeCase{"specials/bonus_seconds_moves.xml", "add5seconds.png"}),
+                         namedAfter(&BadgeCase::picture));
 
 TEST(BoardLook, ATimeBombShowsItsOverlayAndCountdownAndPulsesOnAMove) {
     auto env = playing("obstacles/tb_one.xml");

@@ -4,6 +4,7 @@
 
 #include "app/Progress.h"
 #include "board/GameFlags.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,9 @@ void tapCell(PlayEnv& env, int col, int row) {
     tap(env, p, p);
 }
 
-int countColour(int32_t colour) {
+int countColour(const GameBoard& board, int32_t colour) {
     int n = 0;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : board.candys()) {
         n += jewelColour(p->m_nType) == colour ? 1 : 0;
     }
     return n;
@@ -79,7 +80,7 @@ TEST(Boosters, HammerRemovesOnePieceASecondAfterTheTapAndSpendsItsStock) {
 TEST(Boosters, BombHitsTheWholeRowThenTheRestOfTheColumn) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
-    size_t before = g_pCandys->size();
+    size_t before = env.board().candys().size();
     int32_t score = g_nScore;
     press(env, 1);
     tapCell(env, 5, 5);
@@ -87,10 +88,10 @@ TEST(Boosters, BombHitsTheWholeRowThenTheRestOfTheColumn) {
     EXPECT_TRUE(env.dialogs().asked("use_booster 2"));
     EXPECT_TRUE(env.played("EFFECT_CROSS_BEGIN"));
     env.run(1.4f);
-    EXPECT_EQ(g_pCandys->size(), before);
+    EXPECT_EQ(env.board().candys().size(), before);
     env.run(0.2f);
     // Nine of row 5 and eight more of column 5, each a plain piece of the first pass.
-    EXPECT_EQ(g_pCandys->size(), before - 17);
+    EXPECT_EQ(env.board().candys().size(), before - 17);
     EXPECT_EQ(g_nScore - score, 17 * 20);
     EXPECT_TRUE(env.played("EFFECT_CROSS_HIT"));
     ASSERT_TRUE(env.settle());
@@ -100,13 +101,13 @@ TEST(Boosters, ColourBoosterOnARowSpecialRemovesEveryPieceOfItsColour) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
     ASSERT_EQ(env.board().getCandy(2, 1)->m_nType, JEWEL_ROW_4);
-    ASSERT_GT(countColour(4), 10);
+    ASSERT_GT(countColour(env.board(), 4), 10);
     press(env, 2);
     tapCell(env, 2, 1);
     EXPECT_EQ(g_nBoosterCount[2], 0);
     EXPECT_TRUE(env.dialogs().asked("use_booster 3"));
     env.run(1.1f);
-    EXPECT_EQ(countColour(4), 0);
+    EXPECT_EQ(countColour(env.board(), 4), 0);
     EXPECT_TRUE(env.played("EFFECT_RAINBOW_BEGIN"));
     ASSERT_TRUE(env.settle());
     EXPECT_FALSE(env.layer().m_bBoosterInUse);
@@ -160,7 +161,7 @@ TEST_P(RefusedTapTable, TapDoesNothingAndTheBoosterStaysPicked) {
     const RefusedTap& c = GetParam();
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
-    size_t before = g_pCandys->size();
+    size_t before = env.board().candys().size();
     press(env, c.booster);
     tapCell(env, c.col, c.row);
     EXPECT_FALSE(env.layer().m_bBoosterInUse);
@@ -168,7 +169,7 @@ TEST_P(RefusedTapTable, TapDoesNothingAndTheBoosterStaysPicked) {
     EXPECT_TRUE(env.layer().isBoosterPicked(c.booster));
     EXPECT_EQ(g_nBoosterCount[c.booster], 1);
     env.run(2.0f);
-    EXPECT_EQ(g_pCandys->size(), before);
+    EXPECT_EQ(env.board().candys().size(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, RefusedTapTable,
@@ -210,30 +211,34 @@ class GiftTable : public ::testing::TestWithParam<GiftCase> {};
 TEST_P(GiftTable, GiftTurnsOnePlainPieceIntoItsSpecial) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
-    auto count = [](int32_t form) {
+    auto count = [&env](int32_t form) {
         int n = 0;
-        for (CandyBlock* p : *g_pCandys) {
+        for (CandyBlock* p : env.board().candys()) {
             n += p->m_nSpecial == form ? 1 : 0;
         }
         return n;
     };
     int before = count(GetParam().form);
-    size_t pieces = g_pCandys->size();
+    size_t pieces = env.board().candys().size();
     env.layer().changeCandyBfTool(GetParam().gift);
     EXPECT_EQ(count(GetParam().form), before + 1);
-    EXPECT_EQ(g_pCandys->size(), pieces);
+    EXPECT_EQ(env.board().candys().size(), pieces);
     EXPECT_TRUE(env.played("EFFECT_BUFF_VIC"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boosters, GiftTable,
                          ::testing::Values(GiftCase{0, SPECIAL_ROW}, GiftCase{1, SPECIAL_COL},
                                            GiftCase{2, SPECIAL_BOMB}, GiftCase{3, SPECIAL_SAME},
-                                           GiftCase{4, SPECIAL_WHEEL}));
+                                           GiftCase{4, SPECIAL_WHEEL}),
+                         [](const ::testing::TestParamInfo<GiftCase>& info) {
+                             return "gift" + std::to_string(info.param.gift) + "_form" +
+                                    std::to_string(info.param.form);
+                         });
 
 TEST(Boosters, GiftFindsNoPlainPieceOnABoardOfSpecials) {
     PlayEnv env(kBoard);
     ASSERT_TRUE(env.settle());
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env.board().candys()) {
         if (p->m_nType <= JEWEL_COLOR_5) {
             p->runCandyAction(SPECIAL_BOMB);
         }
@@ -270,6 +275,7 @@ TEST_P(FiveSecondsTable, FiveSecondsBonusGivesTimeOnlyOnTimedLevels) {
 
 INSTANTIATE_TEST_SUITE_P(Boosters, FiveSecondsTable,
                          ::testing::Values(SecondsCase{"bonus_seconds_time.xml", 5},
-                                           SecondsCase{"bonus_seconds_moves.xml", 0}));
+                                           SecondsCase{"bonus_seconds_moves.xml", 0}),
+                         namedAfter(&SecondsCase::fixture));
 
 } // namespace

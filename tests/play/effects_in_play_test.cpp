@@ -310,7 +310,7 @@ TEST(EffectsInPlay, TheColourActionShowsTheSmallJewelOnEveryPieceItReaches) {
     PlayEnv& env = *level;
     ASSERT_TRUE(env.settle());
     int32_t zeros = 0;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env.board().candys()) {
         zeros += p->m_nType == JEWEL_COLOR_0 ? 1 : 0;
     }
     ASSERT_GT(zeros, 1);

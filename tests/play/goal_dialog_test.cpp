@@ -115,8 +115,8 @@ protected:
     }
     int specials(int32_t nSpecial) const {
         int n = 0;
-        for (size_t i = 0; i < g_pCandys->size(); ++i)
-            if (g_pCandys->at(i)->m_nSpecial == nSpecial) ++n;
+        for (size_t i = 0; i < m_pLevel->board()->candys().size(); ++i)
+            if (m_pLevel->board()->candys().at(i)->m_nSpecial == nSpecial) ++n;
         return n;
     }
     bool interstitialAsked(const std::string& placement) const {

@@ -162,7 +162,7 @@ TEST(LevelLook, GoalIconsPulseAndAMetGoalShowsItsTick) {
     ASSERT_TRUE(env->settle());
     // One more piece meets the goal.
     GameLayer& l = env->layer();
-    l.setTargetCandyFly(cellIndex(0, 2), 0, 0);
+    l.setTargetCandyFly(env->board().cellIndex(0, 2), 0, 0);
     for (int i = 0; i < 120 && l.m_nGoalDone[0] < 4; ++i) {
         env->step();
     }

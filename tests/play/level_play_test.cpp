@@ -198,7 +198,7 @@ TEST(BonusPhase, ShotTurnsAPlainPieceIntoALineBlasterAndScores) {
     int32_t before = g_nScore;
     env.layer().shootStar();
     int lines = 0;
-    for (CandyBlock* p : *g_pCandys) {
+    for (CandyBlock* p : env.board().candys()) {
         if (p->getTag() == 888) {
             ++lines;
             EXPECT_TRUE(p->m_nSpecial == SPECIAL_ROW || p->m_nSpecial == SPECIAL_COL);

@@ -1,5 +1,6 @@
 // zembrilo-sim on a level with chocolate, a conveyor loop, a drop item and its exit, played to a win.
 #include "Simulator.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 #include <jansson.h>
@@ -152,6 +153,7 @@ TEST_P(InstantLoss, LevelIsLostWithoutAContinueOffer) {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, InstantLoss,
                          ::testing::Values(LossCase{"tb_two.xml", "2 1 up", 60},
-                                           LossCase{"m_top.xml", "2 1 up", 30}));
+                                           LossCase{"m_top.xml", "2 1 up", 30}),
+                         namedAfter(&LossCase::fixture));
 
 } // namespace

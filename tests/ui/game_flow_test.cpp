@@ -139,14 +139,14 @@ protected:
     bool bestMove(GameLayer& level, int& col, int& row, int& dir) {
         GameBoard& board = *level.board();
         int best = 0;
-        for (int c = 0; c < real_col_cnt; ++c) {
-            for (int r = 0; r < real_row_cnt; ++r) {
+        for (int c = 0; c < board.colCount(); ++c) {
+            for (int r = 0; r < board.rowCount(); ++r) {
                 for (int d = 1; d <= 4; ++d) {
                     const int c2 = c + kDirCol[d], r2 = r + kDirRow[d];
-                    if (c2 < 0 || c2 >= real_col_cnt || r2 < 0 || r2 >= real_row_cnt ||
+                    if (c2 < 0 || c2 >= board.colCount() || r2 < 0 || r2 >= board.rowCount() ||
                         !board.getCandy(c, r) || !board.getCandy(c2, r2))
                         continue;
-                    const int code = board.canSwapCandy(cellIndex(c, r), d);
+                    const int code = board.canSwapCandy(board.cellIndex(c, r), d);
                     if (code <= 0) continue;
                     int score = code >= 100 ? 100 : code * 10;
                     if (level.isTargetNotComplete(board.getCandy(c, r)->m_nType) >= 0 ||
@@ -323,15 +323,15 @@ TEST_F(GameFlowTest, FromLevelSevenTheGiftBoxOpensForAnAdvertAndItsGiftIsOnTheBo
     ASSERT_TRUE(env.runUntil([&] { return box->gift() >= 0 && box->playButton()->isEnabled(); }, 2.0));
     const int32_t form = box->gift() + 1; // row, column, bomb, colour clearer, wheel
     int before = 0;
-    for (size_t i = 0; i < g_pCandys->size(); ++i)
-        before += g_pCandys->at(i)->m_nSpecial == form ? 1 : 0;
+    for (size_t i = 0; i < level.board()->candys().size(); ++i)
+        before += level.board()->candys().at(i)->m_nSpecial == form ? 1 : 0;
     env.tap(centreOf(box->playButton()));
     ASSERT_TRUE(env.runUntil([&] { return !findIn<GameTagert>(&level); }, 2.0));
     EXPECT_TRUE(env.runUntil(
         [&] {
             int now = 0;
-            for (size_t i = 0; i < g_pCandys->size(); ++i)
-                now += g_pCandys->at(i)->m_nSpecial == form ? 1 : 0;
+            for (size_t i = 0; i < level.board()->candys().size(); ++i)
+                now += level.board()->candys().at(i)->m_nSpecial == form ? 1 : 0;
             return now == before + 1;
         },
         2.0))

@@ -28,8 +28,8 @@ std::string boardCellsJson(const GameBoard* b) {
     o << "\"cells\":[";
     if (b) {
         bool firstCell = true;
-        for (int32_t r = 0; r < real_row_cnt; ++r) {
-            for (int32_t c = 0; c < real_col_cnt; ++c) {
+        for (int32_t r = 0; r < b->rowCount(); ++r) {
+            for (int32_t c = 0; c < b->colCount(); ++c) {
                 o << (firstCell ? "" : ",") << "{\"c\":" << c << ",\"r\":" << r
                   << ",\"hole\":" << (b->isPlayable(c, r) ? 0 : 1);
                 firstCell = false;
@@ -81,7 +81,9 @@ std::string levelDumpJson(GameLayer& l, int32_t nLevel, long nFrame, long nSeed,
         o << (s ? "," : "") << "{\"kind\":" << l.m_nGoalKind[s] << ",\"done\":" << l.m_nGoalDone[s]
           << ",\"need\":" << l.m_nGoalNeed[s] << "}";
     }
-    o << "],\"rows\":" << real_row_cnt << ",\"cols\":" << real_col_cnt << "," << boardCellsJson(l.board());
+    const GameBoard* board = l.board();
+    o << "],\"rows\":" << (board ? board->rowCount() : 0) << ",\"cols\":" << (board ? board->colCount() : 0)
+      << "," << boardCellsJson(board);
     o << ",\"sounds\":";
     list(o, lists.m_vSounds);
     o << ",\"requests\":";

@@ -5,7 +5,7 @@
 #include "Score.h"
 #include "Wave.h"
 #include "app/PreloadLists.h"
-#include "app/SoundIds.h"
+#include "sound/SoundIds.h"
 
 #include <gtest/gtest.h>
 #include <mpg123.h>

@@ -101,6 +101,33 @@ TEST(QuietFrames, PlaysAreTheSameWithAndWithoutTheJump) {
     EXPECT_LT(stepped * 2, frames);
 }
 
+// The playtest tool's way (the jump, and no effects built, as nothing draws its plays) prints what
+// stepping every frame with every effect built prints: the same dumps (sounds, requests, host
+// texts, score, frames) and the same next random draw. Only the screen differs, by the effects.
+TEST(QuietFrames, PlaysAreTheSameWithoutEffectsBuilt) {
+    const std::string root = assetRoot();
+    long stepped = 0, frames = 0;
+    for (const PlayCase& c : kPlays) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed) + ": " + c.what);
+        std::vector<std::string> plain, fast;
+        PlayOptions options;
+        options.bTranscriptScreen = false;
+        options.bSkipQuietFrames = false;
+        options.pTranscript = &plain;
+        playLevel(root, c.level, c.seed, options);
+        options.bSkipQuietFrames = true;
+        options.bEffectsShown = false;
+        options.pTranscript = &fast;
+        const PlayResult result = playLevel(root, c.level, c.seed, options);
+        ASSERT_EQ(plain.size(), fast.size());
+        for (size_t i = 0; i < plain.size(); ++i)
+            ASSERT_EQ(plain[i], fast[i]) << "step " << i;
+        frames += result.frames;
+        stepped += result.framesStepped;
+    }
+    EXPECT_LT(stepped * 2, frames);
+}
+
 // Scripts that wait where the player would not: a hint after five quiet seconds, the reshuffle of
 // a board without moves, a clock running out, a booster, plain steps.
 struct ScriptCase {

@@ -98,7 +98,7 @@ bool boardTakes(const BotMove& move) {
                     : std::strcmp(move.dir, "down") == 0 ? 2
                     : std::strcmp(move.dir, "left") == 0 ? 3
                                                          : 4;
-    return board->canSwapCandy(cellIndex(move.c, move.r), dir) > 0;
+    return board->canSwapCandy(board->cellIndex(move.c, move.r), dir) > 0;
 }
 
 std::vector<BotMove> takenMoves(const BotBoard& board, LevelRandom& random) {

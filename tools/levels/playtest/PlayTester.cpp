@@ -276,6 +276,7 @@ bool chooseMove(const BotBoard& b, LevelRandom& random, BotMove& best) {
 }
 
 std::vector<std::string>* s_pTranscript = nullptr;
+bool s_bTranscriptScreen = true;
 
 std::string run(Simulator& sim, const std::string& script, int& code) {
     std::istringstream in(script);
@@ -283,7 +284,7 @@ std::string run(Simulator& sim, const std::string& script, int& code) {
     code = sim.run(in, out, err);
     if (s_pTranscript)
         s_pTranscript->push_back(script + "=> " + std::to_string(code) + "\n" + out.str() + err.str() +
-                                 describeScene());
+                                 (s_bTranscriptScreen ? describeScene() : std::string()));
     return out.str();
 }
 
@@ -319,6 +320,7 @@ void setPlayCombinations(bool bPlay) {
 
 PlayResult playLevel(const std::string& assetRoot, int level, uint32_t seed, const PlayOptions& play) {
     s_pTranscript = play.pTranscript;
+    s_bTranscriptScreen = play.bTranscriptScreen;
     PlayResult result = playLevelOnce(assetRoot, level, seed, play);
     if (s_pTranscript) s_pTranscript->push_back("random " + std::to_string(zb::zlrand48()));
     s_pTranscript = nullptr;
@@ -331,6 +333,7 @@ PlayResult playLevelOnce(const std::string& assetRoot, int level, uint32_t seed,
     Simulator::Options options;
     options.m_strAssets = assetRoot;
     options.m_bSkipQuietFrames = play.bSkipQuietFrames;
+    options.m_bEffectsUnseen = !play.bEffectsShown;
     Simulator sim(options);
     PlayResult result = playOn(sim, level, seed, play.skill);
     result.frames = sim.frames();
@@ -452,6 +455,7 @@ std::string replayKeptWin(const std::string& assetRoot, int level, const std::st
     Simulator::Options options;
     options.m_strAssets = assetRoot;
     options.m_bSkipQuietFrames = play.bSkipQuietFrames;
+    options.m_bEffectsUnseen = !play.bEffectsShown;
     Simulator sim(options);
     std::istringstream in(script + "\ndump\n");
     std::ostringstream out, err;

@@ -30,13 +30,17 @@ struct PlayResult {
 struct PlayOptions {
     // The simulator jumps its clock over quiet frames (the same play, fewer frames run).
     bool bSkipQuietFrames = true;
+    // Off for runs that nothing draws (the playtest tool): the effect player builds no effects and
+    // only plays their sounds. The same play, less work; only what the screen shows differs.
+    bool bEffectsShown = true;
     // 0: the simple player; 1 to kMaxSkill (Planner.h): a planning player trying that many more
     // candidate moves, each played a few moves further on a copy of the game.
     int skill = 0;
     // When set, every text the simulator prints (dumps, in order) is appended with what the screen
-    // shows then (every node's place, look, text and running actions), and at the end the next
-    // draw of the game's random generator.
+    // shows then (every node's place, look, text and running actions; without bTranscriptScreen the
+    // texts alone), and at the end the next draw of the game's random generator.
     std::vector<std::string>* pTranscript = nullptr;
+    bool bTranscriptScreen = true;
 };
 
 // Plays level n once with the seed (board colours and the player's choices both follow it).

@@ -52,8 +52,13 @@ double percentile(const std::vector<double>& sorted, double share) {
     return sorted[std::min(sorted.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
-// How the plays are run (--skip-quiet off: every frame stepped, for comparing).
-PlayOptions s_options;
+// How the plays are run: nothing draws them, so no effects are built, and the clock jumps over
+// quiet frames (--skip-quiet off: every frame stepped and every effect built, for comparing).
+PlayOptions s_options = [] {
+    PlayOptions options;
+    options.bEffectsShown = false;
+    return options;
+}();
 
 // Where the first winning play of each level is written (--find-wins), empty: nowhere.
 std::string s_strWinsFolder;
@@ -376,8 +381,10 @@ int main(int argc, char** argv) {
             replay = argv[i + 1];
         else if (std::strcmp(argv[i], "--table") == 0)
             table = argv[i + 1];
-        else if (std::strcmp(argv[i], "--skip-quiet") == 0)
+        else if (std::strcmp(argv[i], "--skip-quiet") == 0) {
             s_options.bSkipQuietFrames = std::strcmp(argv[i + 1], "off") != 0;
+            s_options.bEffectsShown = !s_options.bSkipQuietFrames;
+        }
     }
     bool listOk = true;
     for (int level : only)
