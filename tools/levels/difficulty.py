@@ -215,6 +215,10 @@ def curve_svg(rows, lessons):
         lo, hi = wilson(r["won"], r["plays"])
         parts.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#9bc" stroke-width="2"/>'
                      % (x(level), y(lo), x(level), y(hi)))
+    places = screen_places()
+    aims = " ".join("%.1f,%.1f" % (x(int(r["level"])), y(target(int(r["level"]), set(lessons), places)))
+                    for r in rows)
+    parts.append('<polyline points="%s" fill="none" stroke="#e0a0a0" stroke-width="1.5"/>' % aims)
     points = " ".join("%.1f,%.1f" % (x(int(r["level"])), y(r["won"] / r["plays"])) for r in rows)
     parts.append('<polyline points="%s" fill="none" stroke="#1f5fa8" stroke-width="1.5"/>' % points)
     for r in rows:
@@ -222,7 +226,7 @@ def curve_svg(rows, lessons):
         colour = "#e08a00" if level in lessons else ("#2a9d4b" if r["mode"] == "time" else "#1f5fa8")
         parts.append('<circle cx="%.1f" cy="%.1f" r="2.6" fill="%s"/>' % (x(level), y(r["won"] / r["plays"]), colour))
     parts.append('<text x="%d" y="%d" font-family="DejaVu Sans" font-size="15" fill="#223">won share per level '
-                 '(everyday player, 95 %% intervals; orange: lessons, green: timed; numbers: map screens)</text>'
+                 '(everyday player, 95 %% intervals; orange: lessons, green: timed; pink: the tuned-to target; numbers: map screens)</text>'
                  % (left, height - 15))
     parts.append("</svg>")
     return "\n".join(parts) + "\n"
