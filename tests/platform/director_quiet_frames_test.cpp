@@ -131,6 +131,20 @@ const QuietCase kCases[] = {
                             }});
          n->runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create(s.note("done"))));
      }},
+    {"a call gives a quiet node new work, another pauses and resumes one", 150, true,
+     [](Scene* scene, Stage& s) {
+         Node* a = s.add(scene);
+         Node* b = s.add(scene);
+         Node* c = s.add(scene);
+         a->runAction(MoveBy::create(2.0f, Vec2(50, 0)));
+         c->runAction(Sequence::create(MoveBy::create(1.0f, Vec2(0, 30)), CallFunc::create(s.note("c"))));
+         b->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([a, c, &s] {
+                                           a->runAction(Sequence::create(DelayTime::create(0.2f),
+                                                                         CallFunc::create(s.note("a"))));
+                                           c->pause();
+                                       }),
+                                       DelayTime::create(0.5f), CallFunc::create([c] { c->resume(); })));
+     }},
     {"two moves of one node add up frame by frame: not jumped", 50, false,
      [](Scene* scene, Stage& s) {
          Node* n = s.add(scene);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,55 @@ TEST_F(SkeletonTest, LoopsSpeedsAndNumbersAreHonoured) {
     monster->stop();
     env.run(1.0);
     EXPECT_EQ(m_vEvents.size(), 3u);
+}
+
+// The clock's jump over quiet frames goes round a loop no one listens to in the same steps as
+// stepping every frame, and stops before each round's end that is listened to.
+TEST_F(SkeletonTest, AJumpedLoopKeepsItsTimeAndItsReports) {
+    constexpr uint64_t kFrames = 400;
+    struct Run {
+        std::vector<std::string> states; // frame (from the start) and the animation's time
+        std::vector<std::string> events;
+        int stepped = 0;
+    };
+    auto play = [this](bool bListened, bool bSkip) {
+        Run run;
+        Director& director = Director::getInstance();
+        const uint64_t first = frame();
+        auto monster = SkeletonAnimation::create("monster");
+        if (bListened)
+            monster->setMovementEventCallFunc(
+                [&run, first, this](SkeletonAnimation*, MovementEventType type, const std::string&) {
+                    run.events.push_back(std::to_string(static_cast<int>(type)) + " @" +
+                                         std::to_string(frame() - first));
+                });
+        env.scene()->addChild(monster);
+        monster->setSpeedScale(0.8f); // rounds that are not whole frames
+        monster->playWithIndex(1);
+        while (frame() - first < kFrames) {
+            env.step();
+            ++run.stepped;
+            if (bSkip) director.skipQuietFrames(kFrames - (frame() - first));
+            std::ostringstream state;
+            state.precision(17);
+            state << frame() - first << ' ' << monster->getCurrentTime();
+            run.states.push_back(state.str());
+        }
+        monster->removeFromParent();
+        return run;
+    };
+    for (bool bListened : {false, true}) {
+        SCOPED_TRACE(bListened ? "listened" : "unheard");
+        const Run slow = play(bListened, false);
+        const Run fast = play(bListened, true);
+        for (const std::string& state : fast.states)
+            EXPECT_NE(std::find(slow.states.begin(), slow.states.end(), state), slow.states.end()) << state;
+        EXPECT_EQ(slow.states.back(), fast.states.back());
+        EXPECT_EQ(slow.events, fast.events);
+        if (!bListened) {
+            EXPECT_LE(fast.stepped, 2);
+        }
+    }
 }
 
 TEST_F(SkeletonTest, AStartCallbackMayPlaySomethingElse) {

@@ -190,7 +190,6 @@ void Director::stepTicks(Ticks ticks) {
             for (m_nFrameCursor = 0; m_nFrameCursor < m_vTimed.size(); ++m_nFrameCursor) {
                 Node* node = m_vTimed[m_nFrameCursor];
                 if (node->isRunning() && !node->isPaused()) node->advanceTimers(ticks, m_nFrame);
-                if (!node->hasTimedWork()) m_bActiveDirty = true; // drop it from the list next frame
             }
             m_bUpdatePhase = false;
             // Actions started in this frame wait for the next, so nodes that had none as the
@@ -198,7 +197,6 @@ void Director::stepTicks(Ticks ticks) {
             for (size_t i = 0; i < m_vMoving.size(); ++i) {
                 Node* node = m_vMoving[i];
                 if (node->isRunning() && !node->isPaused()) node->advanceActions(ticks, m_nFrame);
-                if (node->m_vActions.empty()) m_bActiveDirty = true;
             }
             m_bNodePhase = false;
             for (auto& node : m_vLeftNodes)
@@ -240,7 +238,6 @@ uint64_t Director::skipQuietFrames(uint64_t most) {
             if (node->isRunning() && !node->isPaused()) node->skipTimedFrames(frameTicks, first, most);
         for (Node* node : m_vMoving) {
             if (node->isRunning() && !node->isPaused()) node->skipActionFrames(frameTicks, first, most);
-            if (node->m_vActions.empty()) m_bActiveDirty = true;
         }
     }
     m_nFrame += most;
@@ -276,21 +273,28 @@ void Director::listActiveNodes(Scene* scene) {
                 m_vTimed.push_back(node);
                 node->m_nActiveBuild = m_nActiveBuild;
             }
-            if (!node->m_vActions.empty()) m_vMoving.push_back(node);
+            if (!node->m_vActions.empty()) {
+                m_vMoving.push_back(node);
+                node->m_nMovingBuild = m_nActiveBuild;
+            }
         }
         m_bActiveDirty = false;
     }
 }
 
-void Director::nodeGainedWork(Node* node, bool update) {
+void Director::nodeGainedWork(Node* node, Work work) {
     if (node->m_nOrderBuild != m_nOrderBuild)
         return; // not in the order built last: joining the tree rebuilds it anyway
+    // A node already in its list keeps its place there, the place a rebuild would give it.
+    if (work == Work::Actions) {
+        if (node->m_nMovingBuild != m_nActiveBuild) m_bActiveDirty = true;
+        return;
+    }
+    if (node->m_nActiveBuild == m_nActiveBuild) return;
     m_bActiveDirty = true;
     // Timers and actions started now wait for the next frame, but update runs in this one when
     // the node was in the tree as the frame began and its turn is still to come.
-    if (!update || !m_bUpdatePhase || node->m_nActiveBuild == m_nActiveBuild ||
-        m_nFrameCursor >= m_vTimed.size())
-        return;
+    if (work != Work::Update || !m_bUpdatePhase || m_nFrameCursor >= m_vTimed.size()) return;
     if (node->m_nOrderIndex <= m_vTimed[m_nFrameCursor]->m_nOrderIndex) return;
     auto at = std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1,
                                m_vTimed.end(), node->m_nOrderIndex,

@@ -97,8 +97,9 @@ private:
     // Nodes tell the director when the tree of the running scene may have changed and when they
     // start work (actions, timers, update), so a frame visits only the nodes that have work.
     friend class Node;
+    enum class Work { Actions, Timers, Update };
     void treeChanged() { m_bOrderDirty = true; }
-    void nodeGainedWork(Node* node, bool update);
+    void nodeGainedWork(Node* node, Work work);
     void nodeLeftTree(Node* node);
     void listActiveNodes(Scene* scene);
     void forgetOrder();
@@ -131,8 +132,9 @@ private:
     bool m_bInsideFrame = false;
 
     // Every node of the running scene in drawing order, rebuilt only after the tree changed, and
-    // the nodes of it a frame visits, rebuilt only after their work changed: those with an update
-    // or timers, and those with actions.
+    // the nodes of it a frame visits: those with an update or timers, and those with actions. These
+    // are rebuilt only when a node not in them gains work; a node whose work is over stays until
+    // then and costs a frame next to nothing.
     std::vector<Node*> m_vOrder;
     std::vector<Node*> m_vTimed;
     std::vector<Node*> m_vMoving;
@@ -142,7 +144,7 @@ private:
     std::vector<Ptr<Node>> m_vLeftNodes;
     const Scene* m_pOrderRoot = nullptr;
     uint64_t m_nOrderBuild = 0;  // counts up for ever, so no node keeps a stale mark after reset
-    uint64_t m_nActiveBuild = 0; // the same for m_vTimed
+    uint64_t m_nActiveBuild = 0; // the same for m_vTimed and m_vMoving
     size_t m_nFrameCursor = 0;
     bool m_bOrderDirty = true;
     bool m_bActiveDirty = true;

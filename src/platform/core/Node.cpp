@@ -286,13 +286,15 @@ Action* Node::runAction(const Ptr<Action>& action) {
     action->setStartFrame(Director::getInstance().getFrameNumber());
     action->startWithTarget(this);
     m_vActions.push_back(action);
-    Director::getInstance().nodeGainedWork(this, false);
+    m_quietActions.bKnown = false;
+    Director::getInstance().nodeGainedWork(this, Director::Work::Actions);
     return action.get();
 }
 
 void Node::stopAllActions() {
     std::vector<Ptr<Action>> actions;
     actions.swap(m_vActions);
+    m_quietActions.bKnown = false;
     for (auto& action : actions)
         action->stop();
 }
@@ -302,6 +304,7 @@ void Node::stopAction(Action* action) {
     if (it == m_vActions.end()) return;
     Ptr<Action> keep = *it;
     m_vActions.erase(it);
+    m_quietActions.bKnown = false;
     keep->stop();
 }
 
@@ -319,6 +322,7 @@ void Node::stopAllActionsByTag(int tag) {
     for (auto& action : m_vActions)
         (action->getTag() == tag ? stopped : keep).push_back(action);
     m_vActions.swap(keep);
+    m_quietActions.bKnown = false;
     for (auto& action : stopped)
         action->stop();
 }
@@ -349,6 +353,7 @@ void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
 
 void Node::advanceActions(Ticks ticks, uint64_t frame) {
     if (m_vActions.empty()) return;
+    m_nActionTicks += ticks;
     Ptr<Node> self(this);
     if (m_vActions.size() == 1) {
         Ptr<Action> action = m_vActions.front();
@@ -380,23 +385,23 @@ Scheduler& timersOf(std::unique_ptr<Scheduler>& timers) {
 
 void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
     timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, false, key);
-    Director::getInstance().nodeGainedWork(this, false);
+    Director::getInstance().nodeGainedWork(this, Director::Work::Timers);
 }
 
 void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     timersOf(m_pTimers).schedule(std::move(callback), nullptr, interval, repeat, delay, false, key);
-    Director::getInstance().nodeGainedWork(this, false);
+    Director::getInstance().nodeGainedWork(this, Director::Work::Timers);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
     timersOf(m_pTimers).scheduleOnce(std::move(callback), nullptr, delay, key);
-    Director::getInstance().nodeGainedWork(this, false);
+    Director::getInstance().nodeGainedWork(this, Director::Work::Timers);
 }
 
 void Node::scheduleUpdate() {
     m_bUpdateScheduled = true;
-    Director::getInstance().nodeGainedWork(this, true);
+    Director::getInstance().nodeGainedWork(this, Director::Work::Update);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -446,23 +451,40 @@ void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
 // over, so whatever waits for it sees it end on the same frame. Two actions setting the same thing
 // (two moves add up) interleave frame by frame and are never jumped.
 uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
-    unsigned seen = kTouchesNothing;
-    for (const auto& action : m_vActions) {
-        if (most == 0) break;
-        if (action->getTarget() != this || action->getStartFrame() >= frame) continue;
-        if (m_vActions.size() > 1) {
-            const unsigned bits = action->touches() & ~kTouchesCall;
-            if ((bits & seen) != 0) return 0;
-            seen |= bits;
+    Ticks quiet = Action::kEndless, left = Action::kEndless;
+    QuietActions& known = m_quietActions;
+    if (known.bKnown && (known.callAt == Action::kEndless || m_nActionTicks < known.callAt)) {
+        if (known.callAt != Action::kEndless) quiet = known.callAt - m_nActionTicks;
+        if (known.endAt != Action::kEndless) left = known.endAt - m_nActionTicks;
+    } else {
+        known.bKnown = false;
+        bool bWhole = true; // every action answered: the answer holds until the list changes
+        unsigned seen = kTouchesNothing;
+        for (const auto& action : m_vActions) {
+            if (action->getTarget() != this || action->getStartFrame() >= frame) {
+                bWhole = false;
+                continue;
+            }
+            if (m_vActions.size() > 1) {
+                const unsigned bits = action->touches() & ~kTouchesCall;
+                if ((bits & seen) != 0) return 0;
+                seen |= bits;
+            }
+            quiet = std::min(quiet, action->quietTicks());
+            left = std::min(left, action->ticksLeft());
         }
-        const Ticks quiet = action->quietTicks();
-        if (quiet != Action::kEndless)
-            most = std::min(most, quiet <= frameTicks ? uint64_t{0}
-                                                      : static_cast<uint64_t>((quiet - 1) / frameTicks));
-        const Ticks left = action->ticksLeft();
-        if (left != Action::kEndless)
-            most = std::min(most, static_cast<uint64_t>((left + frameTicks - 1) / frameTicks));
+        if (bWhole && quiet > 0) {
+            known.bKnown = true;
+            known.callAt = quiet == Action::kEndless ? Action::kEndless : m_nActionTicks + quiet;
+            known.endAt = left == Action::kEndless ? Action::kEndless : m_nActionTicks + left;
+        }
     }
+    if (quiet != Action::kEndless)
+        most = std::min(most,
+                        quiet <= frameTicks ? uint64_t{0} : static_cast<uint64_t>((quiet - 1) / frameTicks));
+    if (left != Action::kEndless)
+        most =
+            std::min(most, static_cast<uint64_t>((std::max<Ticks>(left, 0) + frameTicks - 1) / frameTicks));
     return most;
 }
 
@@ -470,6 +492,7 @@ void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
     if (m_vActions.empty()) return;
     Ptr<Node> self(this);
     const Ticks ticks = static_cast<Ticks>(frames) * frameTicks;
+    m_nActionTicks += ticks;
     const size_t first = s_vRunningActions.size();
     s_vRunningActions.insert(s_vRunningActions.end(), m_vActions.begin(), m_vActions.end());
     const size_t last = s_vRunningActions.size();

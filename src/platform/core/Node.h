@@ -251,6 +251,15 @@ private:
     uint64_t m_nArrival = 0;
 
     std::vector<Ptr<Action>> m_vActions;
+    // For the jump over quiet frames: the ticks the actions have been moved on by in all, and, while
+    // the list stays as it is, when (in those ticks) the next call of any of them is due and the
+    // first of them ends. Until a call is due, both only draw nearer as the actions move on.
+    struct QuietActions {
+        bool bKnown = false;
+        Ticks callAt = 0, endAt = 0;
+    };
+    Ticks m_nActionTicks = 0;
+    mutable QuietActions m_quietActions;
     std::unique_ptr<Scheduler> m_pTimers;
     bool m_bUpdateScheduled = false;
     bool m_bPaused = false;
@@ -259,11 +268,12 @@ private:
     std::vector<Ptr<EventListener>> m_vListeners;
 
     // The director's bookkeeping: the build of its drawing order this node was last listed in,
-    // its place there, and the build of its list of nodes with an update or timers that last
-    // held it.
+    // its place there, and the builds of its lists of nodes with an update or timers and of nodes
+    // with actions that last held it.
     uint64_t m_nOrderBuild = 0;
     size_t m_nOrderIndex = 0;
     uint64_t m_nActiveBuild = 0;
+    uint64_t m_nMovingBuild = 0;
 
     friend class ClippingNode;
     friend class Director;

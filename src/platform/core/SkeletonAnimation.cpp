@@ -174,9 +174,15 @@ constexpr double kSlack = 1e-6;
 
 // Quiet until the frame that reports: the start, the end or a loop's end. The time adds up in the
 // same steps as update's, so the frame found is the same.
+// A loop that no one listens to goes round without a call, so its ends are quiet too.
+bool SkeletonAnimation::loopsUnheard() const {
+    return m_bLoop && m_dDuration > 0.0 && !m_onMovement;
+}
+
 uint64_t SkeletonAnimation::quietUpdateFrames(uint64_t most, float dt) {
     if (!m_bPlaying || m_bPlaybackPaused) return most;
     if (m_bStartPending) return 0;
+    if (loopsUnheard()) return most;
     const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
     double elapsed = m_dElapsed;
     for (uint64_t frame = 0; frame < most; ++frame) {
@@ -189,8 +195,15 @@ uint64_t SkeletonAnimation::quietUpdateFrames(uint64_t most, float dt) {
 void SkeletonAnimation::skipUpdateFrames(uint64_t frames, float dt) {
     if (!m_bPlaying || m_bPlaybackPaused) return;
     const double step = static_cast<double>(secondsToTicks(dt)) * m_fSpeed;
-    for (uint64_t frame = 0; frame < frames; ++frame)
+    const bool wraps = loopsUnheard();
+    for (uint64_t frame = 0; frame < frames; ++frame) {
         m_dElapsed += step;
+        // As update goes round a loop, in the same steps.
+        while (wraps && m_dElapsed + kSlack >= m_dDuration) {
+            m_dElapsed -= m_dDuration;
+            if (m_dElapsed < 0.0) m_dElapsed = 0.0;
+        }
+    }
 }
 
 void SkeletonAnimation::update(float dt) {

@@ -96,6 +96,7 @@ public:
 
 private:
     void report(MovementEventType type);
+    bool loopsUnheard() const;
 
     std::string m_strName;
     std::shared_ptr<const SkeletonData> m_pData;
