@@ -217,15 +217,17 @@ uint64_t Director::skipQuietFrames(uint64_t most) {
     Scene* scene = getRunningScene();
     if (scene && most > 0) {
         listActiveNodes(scene);
-        for (size_t i = 0; i < m_vTimed.size() && most > 0; ++i) {
-            Node* node = m_vTimed[i];
-            if (node->isRunning() && !node->isPaused())
-                most = node->quietTimedFrames(frameTicks, first, most);
-        }
+        // The actions answer from what they know, the updates (the board's) look at more, so the
+        // actions are asked first: an answer of 0 spares the rest.
         for (size_t i = 0; i < m_vMoving.size() && most > 0; ++i) {
             const Node* node = m_vMoving[i];
             if (node->isRunning() && !node->isPaused())
                 most = node->quietActionFrames(frameTicks, first, most);
+        }
+        for (size_t i = 0; i < m_vTimed.size() && most > 0; ++i) {
+            Node* node = m_vTimed[i];
+            if (node->isRunning() && !node->isPaused())
+                most = node->quietTimedFrames(frameTicks, first, most);
         }
     }
     if (most == 0) return 0;

@@ -489,19 +489,8 @@ uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most
 }
 
 void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
-    if (m_vActions.empty()) return;
-    Ptr<Node> self(this);
-    const Ticks ticks = static_cast<Ticks>(frames) * frameTicks;
-    m_nActionTicks += ticks;
-    const size_t first = s_vRunningActions.size();
-    s_vRunningActions.insert(s_vRunningActions.end(), m_vActions.begin(), m_vActions.end());
-    const size_t last = s_vRunningActions.size();
-    for (size_t i = first; i < last; ++i)
-        advanceAction(s_vRunningActions[i].get(), ticks, frame);
-    while (s_vRunningActions.size() > first) {
-        Ptr<Action> done = std::move(s_vRunningActions.back());
-        s_vRunningActions.pop_back();
-    }
+    // Their next call is further off, so many frames are one advance, as one frame is.
+    advanceActions(static_cast<Ticks>(frames) * frameTicks, frame);
 }
 
 bool Node::hasPendingWork() const {
