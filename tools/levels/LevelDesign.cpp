@@ -231,7 +231,8 @@ void readLessons(const std::string& text, LevelDesign& design, ErrorSink& sink) 
 }
 
 void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink) {
-    static const char* const keys[] = {"shape", "colours", "moves", "seconds", "mix", "demand", "extra"};
+    static const char* const keys[] = {"shape",  "colours", "moves", "seconds", "mix",
+                                       "demand", "extra",   "star2", "star3"};
     for (const auto& [number, line] : contentLines(text, false)) {
         const std::vector<std::string> w = words(line);
         int level = 0;
@@ -256,7 +257,8 @@ void readOverrides(const std::string& text, LevelDesign& design, ErrorSink& sink
                 (key == "moves" && (!isNumber || amount < 1 || amount > 99)) ||
                 (key == "seconds" && (!isNumber || amount < 10 || amount > 600)) ||
                 (key == "demand" && (!isNumber || amount < 10 || amount > 200)) ||
-                (key == "extra" && (!isNumber || amount < -15 || amount > 30))) {
+                (key == "extra" && (!isNumber || amount < -15 || amount > 30)) ||
+                ((key == "star2" || key == "star3") && (!isNumber || amount < 30 || amount > 300))) {
                 sink.add(number, "hand change " + w[i] + " is out of range");
                 continue;
             }

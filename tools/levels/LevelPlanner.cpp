@@ -555,6 +555,13 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     }
 
     setStars(plan, moves, ch);
+    // Star scores measured against the wins of the everyday player: the second and third star as a
+    // share (percent) of the drawn ones, kept in order.
+    const int star2 = handInt("star2", 100), star3 = handInt("star3", 100);
+    if (star2 != 100)
+        plan.stars[1] = std::max(plan.stars[0] + 500, roundTo(plan.stars[1] * star2 / 100.0, 500));
+    if (star3 != 100) plan.stars[2] = roundTo(plan.stars[2] * star3 / 100.0, 500);
+    plan.stars[2] = std::max(plan.stars[1] + 1000, plan.stars[2]);
 
     if (lesson != nullptr) {
         bool made = false;

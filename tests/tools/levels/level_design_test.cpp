@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
 namespace {
@@ -60,6 +63,8 @@ TEST(LevelDesign, BrokenSourcesAreReported) {
         {kShapes, goodChapters, kLessons, "5 demand=much\n", "demand=much is out of range"},
         {kShapes, goodChapters, kLessons, "5 extra=31\n", "extra=31 is out of range"},
         {kShapes, goodChapters, kLessons, "5 extra=-16\n", "extra=-16 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 star2=29\n", "star2=29 is out of range"},
+        {kShapes, goodChapters, kLessons, "5 star3=301\n", "star3=301 is out of range"},
     };
     for (const Case& c : cases) {
         LevelDesign design;
@@ -138,5 +143,41 @@ TEST(LevelDesign, TunedDemandAndExtraMovesChangeOnlyTheirLevel) {
         EXPECT_EQ(nextAfter.moves, next.moves);
         EXPECT_EQ(nextAfter.goals.colour, next.goals.colour);
         EXPECT_EQ(nextAfter.shapeName, next.shapeName);
+    }
+}
+
+TEST(LevelDesign, TunedStarScoresScaleTheDrawnOnesAndStayInOrder) {
+    LevelDesign plain;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(plain.load(ZEMBRILO_LEVEL_DESIGN, errors));
+    const int level = 12;
+    plain.overrides.erase(level);
+    LevelPlan before;
+    std::string error;
+    ASSERT_TRUE(makeLevelPlan(plain, level, before, error)) << error;
+    struct Case {
+        const char *star2, *star3;
+        double want2, want3; // the drawn score times this, before rounding to 500 and the order rule
+    } cases[] = {
+        {"150", "200", 1.5, 2.0},
+        {"100", "80", 1.0, 0.8},
+        {"30", "30", 0.3, 0.3}, // below the first star: pushed up to keep the order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("star2=") + c.star2 + " star3=" + c.star3);
+        LevelDesign tuned = plain;
+        tuned.overrides[level]["star2"] = c.star2;
+        tuned.overrides[level]["star3"] = c.star3;
+        LevelPlan after;
+        ASSERT_TRUE(makeLevelPlan(tuned, level, after, error)) << error;
+        EXPECT_EQ(after.stars[0], before.stars[0]);
+        const int want2 = std::max(before.stars[0] + 500,
+                                   static_cast<int>(std::lround(before.stars[1] * c.want2 / 500)) * 500);
+        const int want3 =
+            std::max(want2 + 1000, static_cast<int>(std::lround(before.stars[2] * c.want3 / 500)) * 500);
+        EXPECT_EQ(after.stars[1], want2);
+        EXPECT_EQ(after.stars[2], want3);
+        EXPECT_EQ(after.moves + after.seconds, before.moves + before.seconds);
+        EXPECT_EQ(after.goals.colour, before.goals.colour);
     }
 }

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +41,16 @@ struct LevelLine {
     int lackKind = -1, lackCount = 0;
     double lackShare = 0;
     int refused = 0; // swaps the board did not take
+    // The scores the better wins reach: the 30th and 70th percentile of the wins' scores.
+    double winScore30 = 0, winScore70 = 0;
 };
+
+// The score that share of the sorted scores lies below (nearest rank), 0 for none.
+double percentile(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0;
+    const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size() - 1, rank > 0 ? rank - 1 : 0)];
+}
 
 // How the plays are run: nothing draws them, so no effects are built, and the clock jumps over
 // quiet frames (--skip-quiet off: every frame stepped and every effect built, for comparing).
@@ -79,6 +90,7 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
     line.level = level;
     line.plays = 0;
     std::map<int, std::pair<int, double>> lacks;
+    std::vector<double> winScores;
     for (int s = 1; s <= seeds; ++s) {
         const PlayResult r = playLevel(assets, level, static_cast<uint32_t>(s), s_options);
         ++line.plays;
@@ -90,6 +102,7 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
             line.moves += r.movesUsed;
             line.stars += r.stars;
             line.score += r.score;
+            winScores.push_back(r.score);
             line.left += r.leftAtWin;
             line.winScore += r.scoreAtWin;
             ++line.starCount[r.stars < 0 ? 0 : r.stars > 3 ? 3 : r.stars];
@@ -112,6 +125,9 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
             line.lackCount = lack.first;
             line.lackShare = lack.second / lack.first;
         }
+    std::sort(winScores.begin(), winScores.end());
+    line.winScore30 = percentile(winScores, 0.3);
+    line.winScore70 = percentile(winScores, 0.7);
     if (line.won > 0) {
         line.moves /= line.won;
         line.stars /= line.won;
@@ -130,23 +146,25 @@ LevelLine playOne(const std::string& assets, int level, int seeds) {
 
 // One line of text per level, read back by the parent of a parallel run.
 void writeLine(FILE* out, const LevelLine& l) {
-    std::fprintf(
-        out, "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f %d %d %.3f %d\n",
-        l.level, l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars, l.left,
-        l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3], l.worstGoal,
-        l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount, l.lackShare,
-        l.refused);
+    std::fprintf(out,
+                 "%d %s %d %d %d %.3f %.3f %.3f %.1f %.1f %d %d %d %d %d %d %d %.0f %.0f %.0f %d %d %.3f %d "
+                 "%.0f %.0f\n",
+                 l.level, l.mode.empty() ? "-" : l.mode.c_str(), l.won, l.plays, l.stuck, l.moves, l.stars,
+                 l.left, l.winScore, l.score, l.starCount[0], l.starCount[1], l.starCount[2], l.starCount[3],
+                 l.worstGoal, l.worstDone, l.worstNeed, l.star[0], l.star[1], l.star[2], l.lackKind,
+                 l.lackCount, l.lackShare, l.refused, l.winScore30, l.winScore70);
 }
 
 bool readLine(const char* text, LevelLine& l) {
     char mode[16] = {0};
     const int n = std::sscanf(
-        text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf %d %d %lf %d", &l.level,
-        mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score, &l.starCount[0],
-        &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal, &l.worstDone, &l.worstNeed,
-        &l.star[0], &l.star[1], &l.star[2], &l.lackKind, &l.lackCount, &l.lackShare, &l.refused);
+        text, "%d %15s %d %d %d %lf %lf %lf %lf %lf %d %d %d %d %d %d %d %lf %lf %lf %d %d %lf %d %lf %lf",
+        &l.level, mode, &l.won, &l.plays, &l.stuck, &l.moves, &l.stars, &l.left, &l.winScore, &l.score,
+        &l.starCount[0], &l.starCount[1], &l.starCount[2], &l.starCount[3], &l.worstGoal, &l.worstDone,
+        &l.worstNeed, &l.star[0], &l.star[1], &l.star[2], &l.lackKind, &l.lackCount, &l.lackShare, &l.refused,
+        &l.winScore30, &l.winScore70);
     l.mode = std::strcmp(mode, "-") == 0 ? "" : mode;
-    return n == 24;
+    return n == 26;
 }
 
 void printLine(const LevelLine& l) {
@@ -159,10 +177,11 @@ void printLine(const LevelLine& l) {
 }
 
 // Plays the levels in jobs processes side by side, each taking every jobs-th level.
-std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int seeds, int jobs) {
+std::vector<LevelLine> playAll(const std::string& assets, const std::vector<int>& levels, int seeds,
+                               int jobs) {
     std::vector<LevelLine> lines;
     if (jobs <= 1) {
-        for (int level = from; level <= to; ++level) {
+        for (int level : levels) {
             lines.push_back(playOne(assets, level, seeds));
             printLine(lines.back());
             std::fflush(stdout);
@@ -177,8 +196,8 @@ std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int 
         if (file == nullptr) break;
         const pid_t pid = ::fork();
         if (pid == 0) {
-            for (int level = from + j; level <= to; level += jobs)
-                writeLine(file, playOne(assets, level, seeds));
+            for (size_t i = static_cast<size_t>(j); i < levels.size(); i += static_cast<size_t>(jobs))
+                writeLine(file, playOne(assets, levels[i], seeds));
             std::fflush(file);
             std::_Exit(0);
         }
@@ -203,7 +222,7 @@ std::vector<LevelLine> playAll(const std::string& assets, int from, int to, int 
         }
         std::fclose(file);
     }
-    for (int level = from; level <= to; ++level) {
+    for (int level : levels) {
         const auto it = byLevel.find(level);
         if (it == byLevel.end()) {
             std::fprintf(stderr, "level %d: no result (a player process failed)\n", level);
@@ -317,15 +336,16 @@ void writeTable(const std::string& path, const std::vector<LevelLine>& lines) {
     }
     std::fprintf(out,
                  "level\tscreen\tmode\tplays\twon\tstuck\tmoves\tleft\tstars\tstar0\tstar1\tstar2\tstar3\t"
-                 "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\trefused\n");
+                 "score\ttarget1\ttarget2\ttarget3\tlack_kind\tlack_count\tlack_share\trefused\tscore_"
+                 "p30\tscore_p70\n");
     for (const LevelLine& l : lines)
         std::fprintf(out,
                      "%d\t%d\t%s\t%d\t%d\t%d\t%.2f\t%.2f\t%.3f\t%d\t%d\t%d\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%d\t%"
-                     "d\t%.3f\t%d\n",
+                     "d\t%.3f\t%d\t%.0f\t%.0f\n",
                      l.level, levelMapScreen(l.level), l.mode.empty() ? "-" : l.mode.c_str(), l.plays, l.won,
                      l.stuck, l.moves, l.left, l.stars, l.starCount[0], l.starCount[1], l.starCount[2],
                      l.starCount[3], l.score, l.star[0], l.star[1], l.star[2], l.lackKind, l.lackCount,
-                     l.lackShare, l.refused);
+                     l.lackShare, l.refused, l.winScore30, l.winScore70);
     std::fclose(out);
 }
 
@@ -334,10 +354,16 @@ void writeTable(const std::string& path, const std::vector<LevelLine>& lines) {
 int main(int argc, char** argv) {
     std::string assets, replay, table;
     int from = 1, to = 432, seeds = 3, jobs = 1;
+    std::vector<int> only; // --levels: these levels instead of from..to
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--assets") == 0)
             assets = argv[i + 1];
-        else if (std::strcmp(argv[i], "--from") == 0)
+        else if (std::strcmp(argv[i], "--levels") == 0) {
+            std::istringstream list(argv[i + 1]);
+            std::string item;
+            while (std::getline(list, item, ','))
+                only.push_back(std::atoi(item.c_str()));
+        } else if (std::strcmp(argv[i], "--from") == 0)
             from = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--to") == 0)
             to = std::atoi(argv[i + 1]);
@@ -360,17 +386,24 @@ int main(int argc, char** argv) {
             s_options.bEffectsShown = !s_options.bSkipQuietFrames;
         }
     }
-    if (assets.empty() || argc % 2 == 0 || from < 1 || to > 432 || from > to || seeds < 1 || jobs < 1 ||
-        jobs > 64 || s_options.skill < 0 || s_options.skill > kMaxSkill) {
+    bool listOk = true;
+    for (int level : only)
+        listOk = listOk && level >= 1 && level <= 432;
+    if (assets.empty() || argc % 2 == 0 || !listOk || from < 1 || to > 432 || from > to || seeds < 1 ||
+        jobs < 1 || jobs > 64 || s_options.skill < 0 || s_options.skill > kMaxSkill) {
         std::fprintf(stderr,
-                     "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--seeds k] "
+                     "usage: zembrilo-playtest --assets <asset root> [--from n] [--to n] [--levels a,b,...] "
+                     "[--seeds k] "
                      "[--jobs j] [--skill 0-4] [--combinations on|off] [--skip-quiet on|off] [--table FILE] "
                      "[--find-wins FOLDER] [--replay FOLDER]\n");
         return 2;
     }
     if (!replay.empty()) return replayAll(assets, replay, from, to, jobs);
     std::printf("level mode  won  moves  stars  stuck   left  score  star1  star2  star3\n");
-    const std::vector<LevelLine> lines = playAll(assets, from, to, seeds, jobs);
+    std::vector<int> levels = only;
+    for (int level = from; only.empty() && level <= to; ++level)
+        levels.push_back(level);
+    const std::vector<LevelLine> lines = playAll(assets, levels, seeds, jobs);
     int won = 0, plays = 0, stuck = 0, refused = 0;
     for (const LevelLine& l : lines) {
         won += l.won;
