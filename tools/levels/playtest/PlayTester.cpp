@@ -354,10 +354,21 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         return result;
     }
     int idle = 0;
+    // The state a turn starts from, when the turn before already read it (nothing ran since).
+    BotBoard next;
+    std::string nextDump;
+    bool bNextRead = false;
     for (int turn = 0; turn < 400; ++turn) {
         BotBoard board;
-        const std::string dump = run(sim, "dump\n", code);
-        if (!readBoard(dump, board)) break;
+        std::string dump;
+        if (bNextRead) {
+            board = std::move(next);
+            dump = std::move(nextDump);
+            bNextRead = false;
+        } else {
+            dump = run(sim, "dump\n", code);
+            if (!readBoard(dump, board)) break;
+        }
         result.strMode = board.bTimed ? "time" : "moves";
         result.stars = board.stars;
         result.worstGoal = board.worstGoal;
@@ -407,9 +418,10 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         result.strScript += swap;
         if (!board.bTimed && code == Simulator::kDone) {
             // A taken swap costs a move (or wins five with the extra-moves piece).
-            BotBoard after;
-            if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft &&
-                !after.bWon && !after.bOver) {
+            next = BotBoard();
+            nextDump = run(sim, "dump\n", code);
+            bNextRead = readBoard(nextDump, next);
+            if (bNextRead && next.movesLeft == board.movesLeft && !next.bWon && !next.bOver) {
                 ++result.refused;
                 if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
                     std::fprintf(stderr, "level %d seed %u: the board did not take %s", level, seed,
