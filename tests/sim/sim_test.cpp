@@ -21,9 +21,9 @@ struct ScriptRun {
     std::string err;
 };
 
-ScriptRun runScript(const std::string& script) {
+ScriptRun runScript(const std::string& script, const Simulator::Options& options = Simulator::Options{}) {
     ScriptRun r;
-    Simulator sim(Simulator::Options{});
+    Simulator sim(options);
     std::istringstream in(script);
     std::ostringstream out, err;
     r.code = sim.run(in, out, err);
@@ -110,6 +110,33 @@ TEST(Simulator, ScriptedGameWinsAndItsDumpsTellTheStory) {
     std::vector<std::string> sounds = strings(last.get("sounds"));
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "EFFECT_BUFF_VIC"), 4);
     EXPECT_EQ(strings(last.get("requests")), (std::vector<std::string>{"level_complete 3"}));
+}
+
+// --no-effects: the same dumps, and the draw lacks exactly the effect player's effects (the blasted
+// pieces' particles); what the level screen shows itself (the praise) is still drawn.
+TEST(Simulator, WithoutEffectsTheDumpsAreTheSameAndOnlyTheEffectsAreNotDrawn) {
+    const std::string script = "level 1\nseed 1\nstart\nswap 3 1 right\ndraw\ndump\n";
+    const ScriptRun shown = runScript(script);
+    Simulator::Options options;
+    options.m_bEffectsUnseen = true;
+    const ScriptRun unseen = runScript(script, options);
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    ASSERT_EQ(unseen.code, 0) << unseen.err;
+    ASSERT_EQ(shown.lines.size(), 2u);
+    ASSERT_EQ(unseen.lines.size(), 2u);
+    EXPECT_EQ(shown.lines[1], unseen.lines[1]);
+
+    Json all(shown.lines[0]), without(unseen.lines[0]);
+    std::vector<json_t*> drawn, effects;
+    for (size_t i = 0; i < json_array_size(all.get("draws")); ++i) {
+        json_t* item = json_array_get(all.get("draws"), i);
+        const char* source = json_string_value(json_object_get(item, "source"));
+        (source && std::string(source) == "particle/jewel_destroy.plist" ? effects : drawn).push_back(item);
+    }
+    EXPECT_FALSE(effects.empty());
+    ASSERT_EQ(json_array_size(without.get("draws")), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_TRUE(json_equal(drawn[i], json_array_get(without.get("draws"), i))) << "draw " << i;
 }
 
 TEST(Simulator, BadScriptsNameTheLine) {

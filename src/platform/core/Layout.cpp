@@ -133,9 +133,16 @@ void LayoutTimeline::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_vBound.clear();
     if (!m_pLayout || !target) return;
+    // A widget has a track for each property it animates, and the tracks of one widget follow one
+    // another: the widget found for a track serves the next ones of the same name.
+    const std::string* lastName = nullptr;
+    Node* lastNode = nullptr;
     for (const TimelineTrack& track : m_pLayout->timeline.tracks) {
-        Node* node = target->getName() == track.widget ? target : target->findByName(track.widget);
-        if (node) m_vBound.push_back({&track, Ptr<Node>(node)});
+        if (!lastName || *lastName != track.widget) {
+            lastName = &track.widget;
+            lastNode = target->getName() == track.widget ? target : target->findByName(track.widget);
+        }
+        if (lastNode) m_vBound.push_back({&track, Ptr<Node>(lastNode)});
     }
 }
 

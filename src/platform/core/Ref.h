@@ -19,6 +19,12 @@ public:
     }
     int getReferenceCount() const { return m_nRefCount; }
 
+    // A turn makes and drops small counted objects by the thousand (the actions of every fall and
+    // every bounce), so the memory of small ones is kept for the next of the same size instead of
+    // going back to the heap each time (Ref.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
 protected:
     Ref() = default;
     virtual ~Ref() = default;

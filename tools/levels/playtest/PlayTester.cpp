@@ -17,7 +17,7 @@
 #include "platform/core/Scene.h"
 #include "play/GameLayer.h"
 
-#include <jansson.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,34 +40,50 @@ bool movable(const BotCell* c) {
     return !(k == 26 || k == 29 || k == 30 || (k >= 31 && k <= 35));
 }
 
-int intOf(json_t* object, const char* key, int fallback = 0) {
-    json_t* v = json_object_get(object, key);
-    return json_is_integer(v) ? static_cast<int>(json_integer_value(v)) : fallback;
+// The dump's members (nullptr when missing), read with the fast in-memory parser: the player reads
+// one dump a turn, and many turns are played.
+const rapidjson::Value* memberOf(const rapidjson::Value* object, const char* key) {
+    if (object == nullptr || !object->IsObject()) return nullptr;
+    const auto it = object->FindMember(key);
+    return it == object->MemberEnd() ? nullptr : &it->value;
+}
+
+int intOf(const rapidjson::Value* object, const char* key, int fallback = 0) {
+    const rapidjson::Value* v = memberOf(object, key);
+    return v != nullptr && v->IsInt64() ? static_cast<int>(v->GetInt64()) : fallback;
+}
+
+// The items of an array member (none when it is missing or not an array).
+rapidjson::Value::ConstValueIterator itemsBegin(const rapidjson::Value* array) {
+    return array != nullptr && array->IsArray() ? array->Begin() : nullptr;
+}
+rapidjson::Value::ConstValueIterator itemsEnd(const rapidjson::Value* array) {
+    return array != nullptr && array->IsArray() ? array->End() : nullptr;
 }
 
 } // namespace
 
 bool readBoard(const std::string& dump, BotBoard& board) {
-    json_error_t error;
-    std::unique_ptr<json_t, void (*)(json_t*)> root(json_loads(dump.c_str(), 0, &error), json_decref);
-    if (!root || !json_is_object(root.get())) return false;
-    json_t* o = root.get();
+    rapidjson::Document root;
+    root.Parse(dump.c_str(), dump.size());
+    if (root.HasParseError() || !root.IsObject()) return false;
+    const rapidjson::Value* o = &root;
     board.rows = intOf(o, "rows");
     board.cols = intOf(o, "cols");
     board.movesLeft = intOf(o, "moves_left");
     board.timeLeft = intOf(o, "time_left");
     board.stars = intOf(o, "stars");
     board.score = intOf(o, "score");
-    const char* mode = json_string_value(json_object_get(o, "mode"));
-    board.bTimed = mode != nullptr && std::string(mode) == "time";
-    json_t* flags = json_object_get(o, "flags");
+    const rapidjson::Value* mode = memberOf(o, "mode");
+    board.bTimed = mode != nullptr && mode->IsString() && std::string(mode->GetString()) == "time";
+    const rapidjson::Value* flags = memberOf(o, "flags");
     board.bWon = intOf(flags, "g_GameWin") != 0;
     board.bOver = intOf(flags, "g_GameOver") != 0;
     board.goalKinds.clear();
     board.goals.clear();
-    size_t i = 0;
-    json_t* item = nullptr;
-    json_array_foreach(json_object_get(o, "goals"), i, item) {
+    const rapidjson::Value* goals = memberOf(o, "goals");
+    for (auto it = itemsBegin(goals); it != itemsEnd(goals); ++it) {
+        const rapidjson::Value* item = it;
         const int done = intOf(item, "done"), need = intOf(item, "need");
         board.goals.push_back(BotGoal{intOf(item, "kind"), done, need});
         if (done < need) {
@@ -81,17 +97,19 @@ bool readBoard(const std::string& dump, BotBoard& board) {
         }
     }
     board.cells.assign(static_cast<size_t>(board.rows * board.cols), BotCell());
-    json_array_foreach(json_object_get(o, "cells"), i, item) {
+    const rapidjson::Value* cells = memberOf(o, "cells");
+    for (auto it = itemsBegin(cells); it != itemsEnd(cells); ++it) {
+        const rapidjson::Value* item = it;
         const int c = intOf(item, "c"), r = intOf(item, "r");
         if (c < 0 || r < 0 || c >= board.cols || r >= board.rows) continue;
         BotCell& cell = board.cells[static_cast<size_t>(r * board.cols + c)];
         cell.bHole = intOf(item, "hole") != 0;
         cell.kind = intOf(item, "piece", -1);
         cell.special = intOf(item, "special");
-        cell.bMasked = json_object_get(item, "lock") != nullptr || json_object_get(item, "oil") != nullptr;
-        cell.bFrame = json_object_get(item, "frame") != nullptr;
+        cell.bMasked = memberOf(item, "lock") != nullptr || memberOf(item, "oil") != nullptr;
+        cell.bFrame = memberOf(item, "frame") != nullptr;
         cell.frameKind = intOf(item, "frame", -1);
-        cell.bCover = json_object_get(item, "cover") != nullptr;
+        cell.bCover = memberOf(item, "cover") != nullptr;
     }
     return true;
 }
@@ -354,10 +372,21 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         return result;
     }
     int idle = 0;
+    // The state a turn starts from, when the turn before already read it (nothing ran since).
+    BotBoard next;
+    std::string nextDump;
+    bool bNextRead = false;
     for (int turn = 0; turn < 400; ++turn) {
         BotBoard board;
-        const std::string dump = run(sim, "dump\n", code);
-        if (!readBoard(dump, board)) break;
+        std::string dump;
+        if (bNextRead) {
+            board = std::move(next);
+            dump = std::move(nextDump);
+            bNextRead = false;
+        } else {
+            dump = run(sim, "dump\n", code);
+            if (!readBoard(dump, board)) break;
+        }
         result.strMode = board.bTimed ? "time" : "moves";
         result.stars = board.stars;
         result.worstGoal = board.worstGoal;
@@ -407,9 +436,10 @@ PlayResult playOn(Simulator& sim, int level, uint32_t seed, int skill) {
         result.strScript += swap;
         if (!board.bTimed && code == Simulator::kDone) {
             // A taken swap costs a move (or wins five with the extra-moves piece).
-            BotBoard after;
-            if (readBoard(run(sim, "dump\n", code), after) && after.movesLeft == board.movesLeft &&
-                !after.bWon && !after.bOver) {
+            next = BotBoard();
+            nextDump = run(sim, "dump\n", code);
+            bNextRead = readBoard(nextDump, next);
+            if (bNextRead && next.movesLeft == board.movesLeft && !next.bWon && !next.bOver) {
                 ++result.refused;
                 if (std::getenv("ZEMBRILO_PLAYTEST_TRACE") != nullptr)
                     std::fprintf(stderr, "level %d seed %u: the board did not take %s", level, seed,
