@@ -488,7 +488,8 @@ TEST(LevelLook, TheMovesBoxNamesMapLevelsOnly) {
         auto env = PlayEnv::withGameAssets("swap_line.xml", 42, c.level);
         NEED_ART(env);
         env->step();
-        const zb::DrawRecord* label = named(drawn(), "hud_level");
+        const zb::DrawList list = drawn(); // held: the record found points into it
+        const zb::DrawRecord* label = named(list, "hud_level");
         if (c.text == nullptr) {
             EXPECT_EQ(label, nullptr) << "level " << c.level << " shows " << label->text;
             continue;
