@@ -549,7 +549,7 @@ bool makeLevelPlan(const LevelDesign& design, int level, LevelPlan& plan, std::s
     // Hand-tuned slack: moves (or their seconds) beyond what the goals were sized for.
     const int extra = handInt("extra", 0);
     if (extra != 0) {
-        moves = std::max(timed ? 12 : 5, moves + extra);
+        moves = std::max(timed ? 8 : 5, moves + extra);
         plan.moves = timed ? 0 : moves;
         plan.seconds = timed ? roundTo(moves * chapter.secondsPerMove, 5) : 0;
     }

@@ -12,7 +12,14 @@ and third star scores) put the second star at the score 70 % of the wins reach a
 score of the best 30 % (the table's score_p30 and score_p70), so about 30 %, 40 % and 30 % of the
 wins earn 1, 2 and 3 stars. `--stars off` leaves them.
 
+A level too easy where more demand no longer bites loses about as many moves as the wins that
+should be lost had left. With `--previous TABLE OVERRIDES` (the measurement and the overrides of the
+round before) a level that the round before moved, and whose won share moved with it, takes a
+secant step: as far along the same way as its target asks. `--reset LEVELS` drops the tuned keys of
+levels redesigned by hand (a new mix), so they start again from their drawn demand.
+
     tune_curve.py TABLE OVERRIDES [--step K] [--stars on|off] [--only-stars]
+                  [--previous TABLE OVERRIDES] [--reset a,b,...]
 
 The target curve (won share at the everyday skill):
 - the first screen and every lesson: 95 % and 92 %;
@@ -75,6 +82,8 @@ def target(level, lessons, places):
 
 # Above this demand (percent) a level's goals hardly grow: a level still too easy loses moves.
 DEMAND_BITES = 150
+# The most moves one round takes from a level too easy.
+MOST_MOVES_CUT = 12
 # The wins a level needs before its star scores are set from them.
 MIN_WINS_FOR_STARS = 10
 
@@ -101,17 +110,9 @@ def logit(p):
     return math.log(p / (1 - p))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("table")
-    parser.add_argument("overrides")
-    parser.add_argument("--lessons", default="assets/levels/lessons.txt")
-    parser.add_argument("--step", type=float, default=0.45)
-    parser.add_argument("--stars", choices=("on", "off"), default="on")
-    parser.add_argument("--only-stars", action="store_true", help="move the star scores only")
-    args = parser.parse_args()
-
-    with open(args.overrides) as f:
+def read_overrides(path):
+    """The text before the tuned block, and the tuned keys per level."""
+    with open(path) as f:
         text = f.read()
     head, tuned = text, {}
     if BEGIN in text:
@@ -121,50 +122,110 @@ def main():
             w = line.split()
             if w and w[0].isdigit():
                 tuned[int(w[0])] = dict(kv.split("=", 1) for kv in w[1:])
+    return head, tuned
+
+
+def read_table(path):
+    with open(path) as f:
+        names = f.readline().rstrip("\n").split("\t")
+        rows = [dict(zip(names, line.rstrip("\n").split("\t"))) for line in f if line.strip()]
+    return {int(r["level"]): r for r in rows}
+
+
+def moves_left(r):
+    """The moves left at the average win (a timed level's seconds at about 3.5 a move)."""
+    left = float(r["left"])
+    return left / 3.5 if r["mode"] == "time" else left
+
+
+def set_keys(keys, demand, extra):
+    keys["demand"] = str(max(25, min(200, int(round(demand)))))
+    extra = max(-15, min(30, int(round(extra))))
+    if extra != 0:
+        keys["extra"] = str(extra)
+    else:
+        keys.pop("extra", None)
+
+
+def step_level(keys, r, want, lesson, before, step):
+    """Moves one level's demand and extra moves towards its target; 1 when they moved."""
+    plays, share = int(r["plays"]), int(r["won"]) / int(r["plays"])
+    demand, extra = int(keys.get("demand", 100)), int(keys.get("extra", 0))
+    # Within the noise of the plays, leave the level alone.
+    if abs(share - want) < 1.3 * math.sqrt(max(want * (1 - want), 0.05) / plays):
+        return 0
+    gap = logit(share) - logit(want)
+    if lesson and gap > 0:
+        return 0  # a lesson easier than its target stays so
+    old = (keys.get("demand"), keys.get("extra"))
+    if before is not None:
+        # A secant step: the round before moved this level from those keys to these and its won
+        # share from that to this; go as far along the same way as the target asks.
+        then, then_keys = before
+        then_share = int(then["won"]) / int(then["plays"])
+        d0, e0 = int(then_keys.get("demand", 100)), int(then_keys.get("extra", 0))
+        moved_keys = (d0, e0) != (demand, extra)
+        effect = logit(share) - logit(then_share)
+        if moved_keys and abs(effect) >= 0.4:
+            a = max(-1.0, min(2.5, (logit(want) - logit(then_share)) / effect))
+            new_demand = d0 * (demand / d0) ** a
+            # Beyond the demand's range the secant cannot go: the steps below take over.
+            if 25 <= new_demand <= 200:
+                set_keys(keys, new_demand, e0 + a * (extra - e0))
+                return int(old != (keys.get("demand"), keys.get("extra")))
+    lack = int(float(r["lack_kind"]))
+    colour_lack = 0 <= lack <= 5
+    new_demand = max(25, min(200, int(round(demand * math.exp(step * gap)))))
+    if gap < 0 and (not colour_lack or new_demand == 25):
+        # Harder than wanted and not for its colours: more moves.
+        extra += max(1, int(round(-2.5 * gap)))
+    elif gap > 0 and (extra > 0 or demand >= DEMAND_BITES):
+        # Easier than wanted where more demand hardly bites any more (colour goals at their most,
+        # the budget at the goals' effort): fewer moves, by as many as the wins that should be
+        # lost had left (the moves left at a win spread about evenly from none to twice the mean).
+        cut = max(1, int(round(1.5 * gap)), int(round(2 * moves_left(r) * (share - want) / share)))
+        extra -= min(MOST_MOVES_CUT, cut)
+    set_keys(keys, new_demand, extra)
+    return int(old != (keys.get("demand"), keys.get("extra")))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("table")
+    parser.add_argument("overrides")
+    parser.add_argument("--lessons", default="assets/levels/lessons.txt")
+    parser.add_argument("--step", type=float, default=0.45)
+    parser.add_argument("--stars", choices=("on", "off"), default="on")
+    parser.add_argument("--only-stars", action="store_true", help="move the star scores only")
+    parser.add_argument("--previous", nargs=2, metavar=("TABLE", "OVERRIDES"),
+                        help="the measurement and the overrides of the round before, for a secant step")
+    parser.add_argument("--reset", default="", help="levels (comma list) whose tuned keys are dropped")
+    args = parser.parse_args()
+
+    head, tuned = read_overrides(args.overrides)
+    resets = {int(v) for v in args.reset.split(",") if v}
+    for level in resets:
+        tuned.pop(level, None)
+    previous, previous_keys = {}, {}
+    if args.previous:
+        previous = read_table(args.previous[0])
+        previous_keys = read_overrides(args.previous[1])[1]
 
     lessons = read_lessons(args.lessons)
     places = screen_places()
     moved = starred = 0
-    with open(args.table) as f:
-        names = f.readline().rstrip("\n").split("\t")
-        for line in f:
-            r = dict(zip(names, line.rstrip("\n").split("\t")))
-            level, plays, won = int(r["level"]), int(r["plays"]), int(r["won"])
-            share = won / plays
-            want = target(level, lessons, places)
-            keys = tuned.setdefault(level, {})
-            if args.stars == "on" and "score_p30" in r and won >= MIN_WINS_FOR_STARS:
-                starred += tune_stars(keys, r)
-            if args.only_stars:
-                continue
-            demand = int(keys.get("demand", 100))
-            extra = int(keys.get("extra", 0))
-            gap = logit(share) - logit(want)
-            # Within the noise of the plays, leave the level alone.
-            if abs(share - want) < 1.3 * math.sqrt(max(want * (1 - want), 0.05) / plays):
-                continue
-            lack = int(float(r["lack_kind"]))
-            colour_lack = 0 <= lack <= 5
-            new_demand = int(round(demand * math.exp(args.step * gap)))
-            new_demand = max(25, min(200, new_demand))
-            if gap < 0 and (not colour_lack or new_demand == 25):
-                # Harder than wanted and not for its colours: more moves.
-                extra = min(30, extra + max(1, int(round(-2.5 * gap))))
-            elif gap > 0 and extra > 0:
-                extra = max(0, extra - max(1, int(round(1.5 * gap))))
-            elif gap > 0 and demand >= DEMAND_BITES:
-                # More demand hardly bites any more (colour goals at their most, the budget at the
-                # goals' effort): fewer moves.
-                extra = max(-15, extra - max(1, int(round(1.5 * gap))))
-            if level in lessons and gap > 0:
-                continue  # a lesson easier than its target stays so
-            if new_demand != demand or extra != int(keys.get("extra", 0)):
-                moved += 1
-            keys["demand"] = str(new_demand)
-            if extra != 0:
-                keys["extra"] = str(extra)
-            else:
-                keys.pop("extra", None)
+    for level, r in sorted(read_table(args.table).items()):
+        if level in resets:
+            continue
+        keys = tuned.setdefault(level, {})
+        if args.stars == "on" and "score_p30" in r and int(r["won"]) >= MIN_WINS_FOR_STARS:
+            starred += tune_stars(keys, r)
+        if args.only_stars:
+            continue
+        before = None
+        if level in previous:
+            before = (previous[level], previous_keys.get(level, {}))
+        moved += step_level(keys, r, target(level, lessons, places), level in lessons, before, args.step)
 
     lines = [BEGIN]
     for level in sorted(tuned):
