@@ -72,13 +72,6 @@ CandyBlock* CandyArray::scanFirst(int32_t nCell) const {
     return nullptr;
 }
 
-CandyBlock* CandyArray::first(int32_t nCell) const {
-    if (!indexed(nCell)) {
-        return scanFirst(nCell);
-    }
-    return m_vFirst[nCell];
-}
-
 void CandyArray::addToCell(CandyBlock* pElement, int32_t nCell) {
     if (!indexed(nCell)) {
         return;

@@ -60,3 +60,10 @@ private:
     std::array<CandyBlock*, kIndexedCells> m_vFirst;
     std::array<uint16_t, kIndexedCells> m_vCount;
 };
+
+inline CandyBlock* CandyArray::first(int32_t nCell) const {
+    if (!indexed(nCell)) {
+        return scanFirst(nCell);
+    }
+    return m_vFirst[static_cast<size_t>(nCell)];
+}

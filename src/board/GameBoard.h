@@ -102,7 +102,10 @@ public:
     int32_t getPos(int32_t nCell, int32_t nDir) const;
     // A cell of the board whose map value is above 0.
     bool isPlayable(int32_t nCol, int32_t nRow) const;
-    bool isPlayable(int32_t nCell) const;
+    bool isPlayable(int32_t nCell) const {
+        return nCell >= 0 && nCell < CandyArray::kIndexedCells ? m_bPlayableCell[nCell]
+                                                               : isPlayableFar(nCell);
+    }
     int32_t mapValue(int32_t nCol, int32_t nRow) const;
     const std::vector<SpelGInfo>& specialG() const { return m_vSpecialG; }
 
@@ -349,6 +352,8 @@ private:
     CandyBlock* m_pSwapCandy = nullptr;
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
+    // isPlayable(nCell) for a cell outside the table (negative: none).
+    bool isPlayableFar(int32_t nCell) const;
     // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
     // when a scan last found no line: while it is the same, no line stands. Empty when none is known.
     mutable std::vector<uint64_t> m_vNoLineCells;

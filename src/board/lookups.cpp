@@ -120,14 +120,8 @@ bool GameBoard::isPlayable(int32_t nCol, int32_t nRow) const {
     return onBoard(nCol, nRow) && mapValue(nCol, nRow) > 0;
 }
 
-bool GameBoard::isPlayable(int32_t nCell) const {
-    if (nCell < 0) {
-        return false;
-    }
-    if (nCell < CandyArray::kIndexedCells) {
-        return m_bPlayableCell[nCell];
-    }
-    return isPlayable(cellCol(nCell), cellRow(nCell));
+bool GameBoard::isPlayableFar(int32_t nCell) const {
+    return nCell >= 0 && isPlayable(cellCol(nCell), cellRow(nCell));
 }
 
 void GameBoard::markPlayableCells() {

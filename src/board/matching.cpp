@@ -266,10 +266,15 @@ float GameBoard::deleteEquals() {
     float delay = 0.0f;
     bool comboSoundDue = true;
     bool bonus = m_pHost && m_pHost->isBonusPhase();
+    // hasLine has just read the board into m_vLineCells; later rounds read it again.
+    bool inputsRead = true;
     while (true) {
         // The same measure as getCanBeBrokenCandys (lineScore), without filling the group list.
         int32_t bestScore = 0;
-        lineInputs(m_vLineCells);
+        if (!inputsRead) {
+            lineInputs(m_vLineCells);
+        }
+        inputsRead = false;
         const int32_t bestCell = bestLineCell(m_vLineCells, false, bestScore);
         if (bestScore < 1) {
             break;
