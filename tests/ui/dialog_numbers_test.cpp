@@ -278,7 +278,8 @@ TEST_F(DialogNumbersTest, TheLoadingInterludePlaysItsTimeline) {
     const std::string icon = "Sprite_icon" + std::to_string(loading->iconShown());
     std::vector<float> heights;
     for (int k = 0; k < 6; ++k) {
-        const zb::DrawRecord* d = find(zb::collectDrawList(*loading), icon);
+        const zb::DrawList list = zb::collectDrawList(*loading); // held: the record found points into it
+        const zb::DrawRecord* d = find(list, icon);
         ASSERT_NE(d, nullptr);
         heights.push_back(d->y);
         env.run(0.1);
