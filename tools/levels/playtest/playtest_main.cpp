@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -177,17 +178,10 @@ void printLine(const LevelLine& l) {
 }
 
 // Plays the levels in jobs processes side by side, each taking every jobs-th level.
-std::vector<LevelLine> playAll(const std::string& assets, const std::vector<int>& levels, int seeds,
-                               int jobs) {
-    std::vector<LevelLine> lines;
-    if (jobs <= 1) {
-        for (int level : levels) {
-            lines.push_back(playOne(assets, level, seeds));
-            printLine(lines.back());
-            std::fflush(stdout);
-        }
-        return lines;
-    }
+// Runs work(j, file) for j = 0..jobs-1, each in a forked process writing to a file of its own, and
+// waits for them all; the files come back at their start, for the caller to read and close. A
+// process that cannot be started leaves the jobs after it out (their levels report no result).
+std::vector<FILE*> runInProcesses(int jobs, const std::function<void(int, FILE*)>& work) {
     std::fflush(stdout);
     std::vector<FILE*> files;
     std::vector<pid_t> children;
@@ -196,8 +190,7 @@ std::vector<LevelLine> playAll(const std::string& assets, const std::vector<int>
         if (file == nullptr) break;
         const pid_t pid = ::fork();
         if (pid == 0) {
-            for (size_t i = static_cast<size_t>(j); i < levels.size(); i += static_cast<size_t>(jobs))
-                writeLine(file, playOne(assets, levels[i], seeds));
+            work(j, file);
             std::fflush(file);
             std::_Exit(0);
         }
@@ -212,9 +205,28 @@ std::vector<LevelLine> playAll(const std::string& assets, const std::vector<int>
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
+    for (FILE* file : files)
+        std::rewind(file);
+    return files;
+}
+
+std::vector<LevelLine> playAll(const std::string& assets, const std::vector<int>& levels, int seeds,
+                               int jobs) {
+    std::vector<LevelLine> lines;
+    if (jobs <= 1) {
+        for (int level : levels) {
+            lines.push_back(playOne(assets, level, seeds));
+            printLine(lines.back());
+            std::fflush(stdout);
+        }
+        return lines;
+    }
+    const std::vector<FILE*> files = runInProcesses(jobs, [&](int j, FILE* file) {
+        for (size_t i = static_cast<size_t>(j); i < levels.size(); i += static_cast<size_t>(jobs))
+            writeLine(file, playOne(assets, levels[i], seeds));
+    });
     std::map<int, LevelLine> byLevel;
     for (FILE* file : files) {
-        std::rewind(file);
         char text[512];
         while (std::fgets(text, sizeof text, file) != nullptr) {
             LevelLine l;
@@ -275,33 +287,12 @@ std::string replayWin(const std::string& assets, const std::string& folder, int 
 
 // Replays the kept winning plays of the levels in jobs processes; the failures, one line each.
 int replayAll(const std::string& assets, const std::string& folder, int from, int to, int jobs) {
-    std::vector<FILE*> files;
-    std::vector<pid_t> children;
-    std::fflush(stdout);
-    for (int j = 0; j < jobs; ++j) {
-        FILE* file = std::tmpfile();
-        if (file == nullptr) break;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (int level = from + j; level <= to; level += jobs)
-                std::fprintf(file, "%d %s\n", level, replayWin(assets, folder, level).c_str());
-            std::fflush(file);
-            std::_Exit(0);
-        }
-        if (pid < 0) {
-            std::fclose(file);
-            break;
-        }
-        files.push_back(file);
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
+    const std::vector<FILE*> files = runInProcesses(jobs, [&](int j, FILE* file) {
+        for (int level = from + j; level <= to; level += jobs)
+            std::fprintf(file, "%d %s\n", level, replayWin(assets, folder, level).c_str());
+    });
     std::map<int, std::string> result;
     for (FILE* file : files) {
-        std::rewind(file);
         char text[1024];
         while (std::fgets(text, sizeof text, file) != nullptr) {
             int level = 0, used = 0;
