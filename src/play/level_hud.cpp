@@ -172,7 +172,8 @@ std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
 
     for (int32_t s = 0; s < layer.goalCount(); ++s) {
         const int32_t kind = layer.goalKind(s);
-        auto goal = hudPicture(jewelPicture(kind == JEWEL_TARGET_STONE_20 ? JEWEL_PIE_FRAME : kind));
+        // The pie's goal shows its own icon; only its flying piece is the pie's frame.
+        auto goal = hudPicture(jewelPicture(kind));
         const zb::Vec2 at = setup.goals[s];
         goal->setPosition(at);
         goal->setScale(goalIconScale(kind));

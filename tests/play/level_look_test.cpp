@@ -178,6 +178,33 @@ TEST(LevelLook, GoalIconsPulseAndAMetGoalShowsItsTick) {
     EXPECT_EQ(named(drawn(), "xialuoguang"), nullptr) << "the glitter lasts a second";
 }
 
+// Each goal icon is its kind's own picture, about a cell at its scale: the pie's goal (the one kind
+// whose flying piece is another picture, the pie's frame) is its icon, not the two-cell frame.
+TEST(LevelLook, GoalIconsAreTheirKindsOwnPicturesAboutACellWide) {
+    struct Case {
+        const char* target;
+        const char* picture;
+        float scale;
+    };
+    const Case cases[] = {
+        {"<target_s0>4</target_s0>\n", "f0.png", 0.7f},
+        {"<target_line>1</target_line>\n", "target_line.png", 0.6f},
+        {"<target_stone_10>1</target_stone_10>\n", "target_stone_10.png", 0.6f},
+        {"<target_stone_20>1</target_stone_20>\n", "target_stone_20.png", 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        auto env = PlayEnv::withGameAssetsText(level("<moves_total>5</moves_total>\n", c.target));
+        NEED_ART(env);
+        env->step();
+        const zb::DrawList list = drawn();
+        const zb::DrawRecord* icon = named(list, "hud_goal_icon_0");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->picture, c.picture);
+        EXPECT_NEAR(icon->w, 88.0f * c.scale, 0.5f);
+    }
+}
+
 // The bar moves to the score's share over 0.3 s; reached stars turn gold; the third fills the bar.
 TEST(LevelLook, TheScoreBarMovesOverAThirdOfASecondAndReachedStarsTurnGold) {
     auto env = PlayEnv::withGameAssets("swap_line.xml");
