@@ -540,6 +540,29 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
     }
 }
 
+// A run that nothing draws refreshes its HUD only when its screen is read: read after any frame,
+// the HUD shows the numbers a run that draws shows (the score while it rolls, moves, goals).
+TEST(BoardLook, WithoutEffectsTheHudShowsTheSameNumbersWhenRead) {
+    std::vector<std::string> hud[2];
+    for (int shown = 0; shown < 2; ++shown) {
+        auto env = playing("specials/two_stars.xml", 42, shown == 1);
+        NEED_ASSETS(env);
+        ASSERT_TRUE(env->settle());
+        env->swap(2, 1, "down");
+        for (int frame = 0; frame < 120; ++frame) {
+            env->step(1);
+            env->layer().readyForReading();
+            std::string texts;
+            for (const zb::DrawRecord& d : draws())
+                if (d.kind == "label" && d.name.rfind("hud_", 0) == 0) texts += d.name + "=" + d.text + " ";
+            hud[shown].push_back(texts);
+        }
+    }
+    ASSERT_FALSE(hud[1].empty());
+    EXPECT_NE(hud[1].front(), hud[1].back()); // the numbers changed during the turn
+    EXPECT_EQ(hud[0], hud[1]);
+}
+
 // Every effect of the table, every piece picture and every animation draws something.
 TEST(BoardLook, EveryEffectPictureAndAnimationDrawsSomething) {
     auto env = playing("swap_line.xml");
