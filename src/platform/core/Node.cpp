@@ -288,6 +288,14 @@ bool Node::hitTest(const Vec2& worldPoint) const {
 
 // -- actions ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The actions of the node being advanced or stopped, held meanwhile: a step may stop or replace
+// any of them. Used as a stack, so the buffer is reused from frame to frame.
+std::vector<Ptr<Action>> s_vRunningActions;
+
+} // namespace
+
 Action* Node::runAction(const Ptr<Action>& action) {
     if (!action) return nullptr;
     catchUp();
@@ -302,11 +310,21 @@ Action* Node::runAction(const Ptr<Action>& action) {
 
 void Node::stopAllActions() {
     catchUp();
-    std::vector<Ptr<Action>> actions;
-    actions.swap(m_vActions);
+    if (m_vActions.empty()) return;
+    // Held on the running stack while they stop (a stop may start or stop actions here); the
+    // node's list keeps its room for the next.
+    const size_t first = s_vRunningActions.size();
+    for (auto& action : m_vActions)
+        s_vRunningActions.push_back(std::move(action));
+    m_vActions.clear();
     m_quietActions.bKnown = false;
-    for (auto& action : actions)
-        action->stop();
+    const size_t last = s_vRunningActions.size();
+    for (size_t i = first; i < last; ++i)
+        s_vRunningActions[i]->stop();
+    while (s_vRunningActions.size() > first) {
+        Ptr<Action> done = std::move(s_vRunningActions.back());
+        s_vRunningActions.pop_back();
+    }
 }
 
 void Node::stopAction(Action* action) {
@@ -349,14 +367,6 @@ Action* Node::getActionByTag(int tag) const {
 size_t Node::getNumberOfRunningActions() const {
     return m_vActions.size();
 }
-
-namespace {
-
-// The actions of the node being advanced, held while they run: a step may stop or replace any
-// of them. Used as a stack, so the buffer is reused from frame to frame.
-std::vector<Ptr<Action>> s_vRunningActions;
-
-} // namespace
 
 void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
     if (action->getTarget() != this || action->getStartFrame() >= frame) return;
