@@ -1,8 +1,8 @@
 // Gravity: fall routes with diagonals and pass channels, the fill sweep, new pieces at the spawn points.
 #include "board/GameBoard.h"
 
+#include "board/FallAction.h"
 #include "board/GameFlags.h"
-#include "platform/core/Actions.h"
 #include "platform/core/Rand48.h"
 
 #include <algorithm>
@@ -108,21 +108,25 @@ bool GameBoard::findDownMoving(int32_t nCell) const {
     return false;
 }
 
-std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) const {
-    std::vector<FallDownDetectStep> route;
+namespace {
+
+// The route search of fallDownRouteDetect, into a list the fill pass keeps from cell to cell
+// (empty: no route).
+void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDownDetectStep>& route) {
+    route.clear();
     FallDownDetectStep cur{nTarget, false, 0};
-    if (!getCandyFall(nTarget) && isFallPoint(cellCol(nTarget), cellRow(nTarget))) {
+    if (!board.getCandyFall(nTarget) && board.isFallPoint(board.cellCol(nTarget), board.cellRow(nTarget))) {
         cur.fromSpawn = true;
         route.push_back(cur);
-        return route;
+        return;
     }
     constexpr int32_t kUpDirs[3] = {DIR_UP, DIR_UP_LEFT, DIR_UP_RIGHT};
     // Each cell is expanded at most three times per visit; the bound keeps a channel cycle finite.
-    int guard = (real_row_cnt * real_col_cnt + 2) * 8;
+    int guard = (board.rowCount() * board.colCount() + 2) * 8;
     while (guard-- > 0) {
         if (cur.nextDir > 2) {
             if (route.empty()) {
-                return {};
+                return;
             }
             cur = route.back();
             route.pop_back();
@@ -130,21 +134,21 @@ std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) 
         }
         int32_t d = kUpDirs[cur.nextDir];
         ++cur.nextDir;
-        int32_t n = getNearTID(cur.cell, d);
+        int32_t n = board.getNearTID(cur.cell, d);
         if (n < 0) {
             continue;
         }
-        CandyBlock* occupant = getCandyFall(n);
+        CandyBlock* occupant = board.getCandyFall(n);
         bool pass = false;
-        if (occupant && !isCanNotMoveCandy(occupant)) {
-            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
-        } else if (!occupant && isPlayable(n)) {
-            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
+        if (occupant && !board.isCanNotMoveCandy(occupant)) {
+            pass = d == DIR_UP || !board.JudgeLeftOrRight(n, nTarget);
+        } else if (!occupant && board.isPlayable(n)) {
+            pass = d == DIR_UP || !board.JudgeLeftOrRight(n, nTarget);
         } else {
-            if (!occupant && isFallPoint(cellCol(n), cellRow(n))) {
+            if (!occupant && board.isFallPoint(board.cellCol(n), board.cellRow(n))) {
                 cur.fromSpawn = true;
                 route.push_back(cur);
-                return route;
+                return;
             }
             continue;
         }
@@ -152,18 +156,26 @@ std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) 
             continue;
         }
         route.push_back(cur);
-        if (getCandy(n)) {
+        if (board.getCandy(n)) {
             route.push_back({n, false, 0});
-            return route;
+            return;
         }
         cur = {n, false, 0};
-        if (isFallPoint(cellCol(n), cellRow(n))) {
+        if (board.isFallPoint(board.cellCol(n), board.cellRow(n))) {
             cur.fromSpawn = true;
             route.push_back(cur);
-            return route;
+            return;
         }
     }
-    return {};
+    route.clear();
+}
+
+} // namespace
+
+std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) const {
+    std::vector<FallDownDetectStep> route;
+    detectFallRoute(*this, nTarget, route);
+    return route;
 }
 
 CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
@@ -265,13 +277,14 @@ bool GameBoard::isFillDue() const {
     if (m_bDelaying) {
         return false;
     }
+    std::vector<FallDownDetectStep> route;
     for (int32_t row = 0; row < real_row_cnt; ++row) {
         for (int32_t col = 0; col < real_col_cnt; ++col) {
             int32_t cell = cellIndex(col, row);
             if (!isPlayable(cell) || getCandyFall(cell) || findDownMoving(cell)) {
                 continue;
             }
-            std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
+            detectFallRoute(*this, cell, route);
             if (route.empty()) {
                 continue;
             }
@@ -296,6 +309,9 @@ int32_t GameBoard::fillBoardStep() {
         n = 0;
     }
     int32_t count = 0;
+    // Kept from cell to cell: the fill pass runs every frame the board is filling.
+    std::vector<FallDownDetectStep> route;
+    std::vector<int32_t> path;
     bool moved = true;
     while (moved) {
         moved = false;
@@ -308,7 +324,7 @@ int32_t GameBoard::fillBoardStep() {
                 if (findDownMoving(cell)) {
                     continue;
                 }
-                std::vector<FallDownDetectStep> route = fallDownRouteDetect(cell);
+                detectFallRoute(*this, cell, route);
                 if (route.empty()) {
                     continue;
                 }
@@ -318,7 +334,7 @@ int32_t GameBoard::fillBoardStep() {
                 if (!piece) {
                     continue;
                 }
-                std::vector<int32_t> path;
+                path.clear();
                 for (auto it = route.rbegin(); it != route.rend(); ++it) {
                     if (it->cell != piece->getIndex()) {
                         path.push_back(it->cell);
@@ -337,7 +353,10 @@ int32_t GameBoard::fillBoardStep() {
 
 void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path) {
     GameBoard* board = GameBoard::g_this;
-    stopAllActions();
+    // Only when something runs: stopping nothing would give up the list's room for the fall.
+    if (getNumberOfRunningActions() != 0) {
+        stopAllActions();
+    }
     if (!bAnimated || !board) {
         setIndex(nTarget);
         setRealPosition();
@@ -351,9 +370,17 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
     if (board->isFallPoint(col, row - 1) && board->spawnCount(col) >= 2) {
         start = (board->spawnCount(col) - 1) * 0.1;
     }
-    zb::ActionList steps;
+    // The landing ends the fall and starts the bounce; the piece already takes part in matching.
+    zb::Ptr<FallAction> fall = FallAction::create([this]() {
+        m_bMoving = false;
+        m_bBuffMoving = false;
+        setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
+        setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
+        runAction(LandingBounce::create());
+    });
+    fall->reserve(2 * path.size() + 1);
     if (start > 0.0) {
-        steps.push_back(zb::DelayTime::create(static_cast<float>(start)));
+        fall->wait(zb::secondsToTicks(static_cast<float>(start)));
     }
     int32_t d = m_nIndex;
     int32_t step = 0;
@@ -361,11 +388,11 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
         int32_t dc = cellCol(d), dr = cellRow(d);
         int32_t ec = cellCol(e), er = cellRow(e);
         if (er == dr - 1 || (ec == dc && er >= dr)) {
-            steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(e), cellCentreY(e))));
+            fall->moveTo(zb::Vec2(cellCentreX(e), cellCentreY(e)));
         } else {
             // Through a channel: down into the sending end's mouth, then out of the receiving end.
-            steps.push_back(zb::MoveTo::create(0.1f, zb::Vec2(cellCentreX(d), cellCentreY(d) - kCellSize)));
-            steps.push_back(zb::Place::create(zb::Vec2(cellCentreX(e), cellCentreY(e))));
+            fall->moveTo(zb::Vec2(cellCentreX(d), cellCentreY(d) - kCellSize));
+            fall->placeAt(zb::Vec2(cellCentreX(e), cellCentreY(e)));
             createChannelPass(e, static_cast<float>(step) * 0.1f + static_cast<float>(start));
         }
         d = e;
@@ -373,18 +400,5 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
     }
     setLocalZOrder(5);
     setIndex(nTarget);
-    steps.push_back(zb::CallFunc::create([this]() {
-        m_bMoving = false;
-        m_bBuffMoving = false;
-        setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
-        setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
-        // The landing bounce; the piece already takes part in matching.
-        runAction(zb::Spawn::create(zb::Sequence::create(zb::ScaleTo::create(0.05f, 1.15f, 0.85f),
-                                                         zb::ScaleTo::create(0.15f, 0.9f, 1.1f),
-                                                         zb::ScaleTo::create(0.1f, 1.0f, 1.0f)),
-                                    zb::Sequence::create(zb::MoveBy::create(0.05f, zb::Vec2(0.0f, -6.0f)),
-                                                         zb::MoveBy::create(0.15f, zb::Vec2(0.0f, 12.0f)),
-                                                         zb::MoveBy::create(0.1f, zb::Vec2(0.0f, -6.0f)))));
-    }));
-    runAction(zb::Sequence::create(std::move(steps)));
+    runAction(fall);
 }

@@ -1,0 +1,275 @@
+// A piece's fall and its landing bounce, stepped as the chains of moves and scales they stand for.
+#include "board/FallAction.h"
+
+#include "platform/core/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using zb::Ticks;
+using zb::Vec2;
+
+constexpr float kMoveSeconds = 0.1f;
+
+// The bounce: each step's time, the scale it squashes to and how far it moves the piece up.
+struct BounceStep {
+    float fSeconds;
+    float fScaleX, fScaleY;
+    float fRise;
+};
+constexpr BounceStep kBounce[] = {
+    {0.05f, 1.15f, 0.85f, -6.0f},
+    {0.15f, 0.9f, 1.1f, 12.0f},
+    {0.1f, 1.0f, 1.0f, -6.0f},
+};
+constexpr size_t kBounceSteps = sizeof(kBounce) / sizeof(kBounce[0]);
+
+// Times in ticks as the engine's timed actions count them from their seconds.
+Ticks moveTicks() {
+    static const Ticks s_nTicks = zb::secondsToTicks(kMoveSeconds);
+    return s_nTicks;
+}
+
+Ticks bounceTicks(size_t nStep) {
+    static const Ticks s_nTicks[kBounceSteps] = {zb::secondsToTicks(kBounce[0].fSeconds),
+                                                 zb::secondsToTicks(kBounce[1].fSeconds),
+                                                 zb::secondsToTicks(kBounce[2].fSeconds)};
+    return s_nTicks[nStep];
+}
+
+// The point t of a duration, as a chain seeks it when it is eased.
+Ticks seekTicks(double t, Ticks duration) {
+    double clamped = std::min(1.0, std::max(0.0, t));
+    return static_cast<Ticks>(std::llround(clamped * static_cast<double>(duration)));
+}
+
+} // namespace
+
+// -- FallAction ------------------------------------------------------------------------------------
+
+FallAction::FallAction(std::function<void()> landed) : FiniteTimeAction(0), m_landed(std::move(landed)) {}
+
+void FallAction::wait(Ticks nTicks) {
+    m_vSteps.push_back({Kind::Wait, Vec2()});
+    m_nWait = nTicks;
+    m_nDuration += nTicks;
+}
+
+void FallAction::moveTo(const Vec2& end) {
+    m_vSteps.push_back({Kind::Move, end});
+    m_nDuration += moveTicks();
+}
+
+void FallAction::placeAt(const Vec2& position) {
+    m_vSteps.push_back({Kind::Place, position});
+}
+
+Ticks FallAction::ticksOf(size_t nStep) const {
+    switch (kindOf(nStep)) {
+    case Kind::Wait:
+        return m_nWait;
+    case Kind::Move:
+        return moveTicks();
+    default:
+        return 0;
+    }
+}
+
+void FallAction::startWithTarget(zb::Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_nStep = 0;
+    m_bStepStarted = false;
+}
+
+void FallAction::startStep() {
+    m_nStepElapsed = 0;
+    if (kindOf(m_nStep) == Kind::Move) {
+        m_start = m_previous = m_pTarget->getPosition();
+        m_delta = m_vSteps[m_nStep].point - m_pTarget->getPosition();
+    }
+}
+
+void FallAction::updateMove(double t) {
+    const Vec2& end = m_vSteps[m_nStep].point;
+    if (t >= 1.0 && m_pTarget->getPosition() == m_previous) {
+        m_pTarget->setPosition(end); // land exactly, free of rounding
+        m_previous = end;
+        return;
+    }
+    // Whatever else moved the node since the last step is kept.
+    Vec2 current = m_pTarget->getPosition();
+    m_start += current - m_previous;
+    Vec2 next = m_start + m_delta * static_cast<float>(t);
+    m_pTarget->setPosition(next);
+    m_previous = next;
+}
+
+Ticks FallAction::advanceStep(Ticks ticks, bool& bDone) {
+    const Ticks duration = ticksOf(m_nStep);
+    bDone = true;
+    if (duration == 0) {
+        const Kind kind = kindOf(m_nStep);
+        if (kind == Kind::Place) {
+            m_pTarget->setPosition(m_vSteps[m_nStep].point);
+        } else if (kind == Kind::Land && m_landed) {
+            // The call may stop or drop this very action; keep it (and the call) alive.
+            zb::Ptr<zb::Action> self(this);
+            m_landed();
+        }
+        return ticks;
+    }
+    m_nStepElapsed += ticks;
+    if (m_nStepElapsed >= duration) {
+        const Ticks over = m_nStepElapsed - duration;
+        m_nStepElapsed = duration;
+        if (kindOf(m_nStep) == Kind::Move) updateMove(1.0);
+        return over;
+    }
+    if (kindOf(m_nStep) == Kind::Move)
+        updateMove(static_cast<double>(m_nStepElapsed) / static_cast<double>(duration));
+    bDone = false;
+    return 0;
+}
+
+Ticks FallAction::advance(Ticks ticks) {
+    if (!m_pTarget) return 0;
+    const Ticks given = ticks;
+    while (m_nStep <= m_vSteps.size()) {
+        if (!m_bStepStarted) {
+            startStep();
+            m_bStepStarted = true;
+        }
+        bool bDone = false;
+        ticks = advanceStep(ticks, bDone);
+        if (!m_pTarget) return 0; // the landing call stopped the fall
+        if (!bDone) {
+            ticks = 0;
+            break;
+        }
+        ++m_nStep;
+        m_bStepStarted = false;
+    }
+    m_nElapsed += given - ticks;
+    return isDone() ? ticks : 0;
+}
+
+unsigned FallAction::touches() const {
+    unsigned bits = zb::kTouchesNothing;
+    for (size_t i = m_bStarted ? m_nStep : 0; i <= m_vSteps.size(); ++i) {
+        const Kind kind = kindOf(i);
+        if (kind == Kind::Move || kind == Kind::Place) bits |= zb::kTouchesPosition;
+        if (kind == Kind::Land) bits |= zb::kTouchesCall;
+    }
+    return bits;
+}
+
+// The landing call is the only step that calls out: quiet up to the moment it is due.
+Ticks FallAction::quietTicks() const {
+    if (!m_bStarted) return quietTicksFromStart();
+    Ticks before = 0;
+    for (size_t i = m_nStep; i <= m_vSteps.size(); ++i) {
+        const bool running = i == m_nStep && m_bStepStarted;
+        if (kindOf(i) == Kind::Land) return running ? kEndless : before; // a running call has run
+        before += running ? std::max<Ticks>(0, ticksOf(i) - m_nStepElapsed) : ticksOf(i);
+    }
+    return kEndless;
+}
+
+Ticks FallAction::quietTicksFromStart() const {
+    Ticks before = 0;
+    for (size_t i = 0; i < m_vSteps.size(); ++i)
+        before += ticksOf(i);
+    return before;
+}
+
+void FallAction::update(double t) {
+    Ticks target = seekTicks(t, m_nDuration);
+    if (target > m_nElapsed || (t >= 1.0 && !isDone())) advance(std::max<Ticks>(0, target - m_nElapsed));
+}
+
+zb::Ptr<zb::Action> FallAction::clone() const {
+    auto copy = create(m_landed);
+    copy->m_vSteps = m_vSteps;
+    copy->m_nWait = m_nWait;
+    copy->m_nDuration = m_nDuration;
+    return copy;
+}
+
+// -- LandingBounce ---------------------------------------------------------------------------------
+
+LandingBounce::LandingBounce() : FiniteTimeAction(0) {
+    for (size_t i = 0; i < kBounceSteps; ++i)
+        m_nDuration += bounceTicks(i);
+}
+
+void LandingBounce::startWithTarget(zb::Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_nStep = 0;
+    m_bStepStarted = false;
+}
+
+bool LandingBounce::isDone() const {
+    return m_bStarted && m_nStep >= kBounceSteps;
+}
+
+unsigned LandingBounce::touches() const {
+    return isDone() ? zb::kTouchesNothing : zb::kTouchesScale | zb::kTouchesPosition;
+}
+
+// The scale and the move of one step together: they set different things, so doing both at once
+// is doing the two chains one after the other.
+void LandingBounce::applyStep(double t) {
+    const BounceStep& step = kBounce[m_nStep];
+    if (t == 1.0) { // land exactly on the end scale
+        m_pTarget->setScale(step.fScaleX, step.fScaleY);
+    } else {
+        m_pTarget->setScale(static_cast<float>(m_fStartX + (step.fScaleX - m_fStartX) * t),
+                            static_cast<float>(m_fStartY + (step.fScaleY - m_fStartY) * t));
+    }
+    // Whatever else moved the node since the last step is kept.
+    Vec2 current = m_pTarget->getPosition();
+    m_start += current - m_previous;
+    Vec2 next = m_start + Vec2(0.0f, step.fRise) * static_cast<float>(t);
+    m_pTarget->setPosition(next);
+    m_previous = next;
+}
+
+Ticks LandingBounce::advance(Ticks ticks) {
+    if (!m_pTarget) return 0;
+    const Ticks end = m_nElapsed + ticks;
+    Ticks left = ticks;
+    while (m_nStep < kBounceSteps) {
+        if (!m_bStepStarted) {
+            m_nStepElapsed = 0;
+            m_fStartX = m_pTarget->getScaleX();
+            m_fStartY = m_pTarget->getScaleY();
+            m_start = m_previous = m_pTarget->getPosition();
+            m_bStepStarted = true;
+        }
+        const Ticks duration = bounceTicks(m_nStep);
+        m_nStepElapsed += left;
+        if (m_nStepElapsed < duration) {
+            applyStep(static_cast<double>(m_nStepElapsed) / static_cast<double>(duration));
+            break;
+        }
+        left = m_nStepElapsed - duration;
+        m_nStepElapsed = duration;
+        applyStep(1.0);
+        ++m_nStep;
+        m_bStepStarted = false;
+    }
+    if (!isDone()) {
+        m_nElapsed = end;
+        return 0;
+    }
+    // The bounce ends with its last step; the rest of the frame goes to what follows.
+    m_nElapsed = std::min(end, m_nDuration);
+    return std::max<Ticks>(0, end - m_nDuration);
+}
+
+void LandingBounce::update(double t) {
+    Ticks target = seekTicks(t, m_nDuration);
+    if (target > m_nElapsed || (t >= 1.0 && !isDone())) advance(std::max<Ticks>(0, target - m_nElapsed));
+}

@@ -1,0 +1,92 @@
+// A piece's fall along its path and its landing bounce, each one action.
+#pragma once
+
+#include "platform/core/Action.h"
+#include "platform/core/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// A piece's fall: a wait (a new piece waits its turn at the spawn point), a 0.1 s move to each cell
+// of its path, through a pass channel a move into the sending end's mouth and a jump to the
+// receiving end, then the landing call. It moves its node as that chain played step after step
+// would, to the tick and to the bit: each move starts from where the node is when its turn comes,
+// keeps what else moved the node meanwhile and lands exactly on its cell; a step ending part-way
+// through a frame hands the rest of the frame to the next step; the call runs in the frame the
+// last move ends. Built once per fall instead of a dozen small actions.
+class FallAction final : public zb::FiniteTimeAction {
+public:
+    explicit FallAction(std::function<void()> landed);
+    static zb::Ptr<FallAction> create(std::function<void()> landed) {
+        return zb::make<FallAction>(std::move(landed));
+    }
+
+    // The path, in order, before the action runs.
+    void reserve(size_t nSteps) { m_vSteps.reserve(nSteps); }
+    void wait(zb::Ticks nTicks);
+    void moveTo(const zb::Vec2& end);
+    void placeAt(const zb::Vec2& position);
+
+    void startWithTarget(zb::Node* target) override;
+    zb::Ticks advance(zb::Ticks ticks) override;
+    bool isDone() const override { return m_bStarted && m_nStep > m_vSteps.size(); }
+    unsigned touches() const override;
+    zb::Ticks quietTicks() const override;
+    zb::Ticks quietTicksFromStart() const override;
+    bool isComposite() const override { return true; }
+    void update(double t) override;
+    zb::Ptr<zb::Action> clone() const override;
+
+private:
+    enum class Kind : uint8_t { Wait, Move, Place, Land };
+    struct Step {
+        Kind kind;
+        zb::Vec2 point;
+    };
+
+    // The landing call follows the last step of the path.
+    Kind kindOf(size_t nStep) const { return nStep < m_vSteps.size() ? m_vSteps[nStep].kind : Kind::Land; }
+    zb::Ticks ticksOf(size_t nStep) const;
+    void startStep();
+    // Moves the running step on; returns the ticks left over once it is done (bDone).
+    zb::Ticks advanceStep(zb::Ticks ticks, bool& bDone);
+    void updateMove(double t);
+
+    std::vector<Step> m_vSteps;
+    std::function<void()> m_landed;
+    zb::Ticks m_nWait = 0;
+    size_t m_nStep = 0;
+    bool m_bStepStarted = false;
+    zb::Ticks m_nStepElapsed = 0;
+    // The running move: where it started (plus what else moved the node), where it left the node,
+    // and its way.
+    zb::Vec2 m_start, m_previous, m_delta;
+};
+
+// The squash and bounce of a piece that landed: 0.3 s in three steps, each scaling the piece to a
+// squash and moving it down or up, as two chains of scales and moves side by side would (to the tick
+// and to the bit: each step starts from the node's scale and place when its turn comes, moves keep
+// what else moved the node, scales land exactly).
+class LandingBounce final : public zb::FiniteTimeAction {
+public:
+    LandingBounce();
+    static zb::Ptr<LandingBounce> create() { return zb::make<LandingBounce>(); }
+
+    void startWithTarget(zb::Node* target) override;
+    zb::Ticks advance(zb::Ticks ticks) override;
+    bool isDone() const override;
+    unsigned touches() const override;
+    bool isComposite() const override { return true; }
+    void update(double t) override;
+    zb::Ptr<zb::Action> clone() const override { return create(); }
+
+private:
+    void applyStep(double t);
+
+    size_t m_nStep = 0;
+    bool m_bStepStarted = false;
+    zb::Ticks m_nStepElapsed = 0;
+    float m_fStartX = 1.0f, m_fStartY = 1.0f;
+    zb::Vec2 m_start, m_previous;
+};
