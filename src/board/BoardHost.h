@@ -59,6 +59,10 @@ public:
     // arrives when the board calls setStarAni. Nothing is drawn by default.
     virtual void showFlyingStar(int32_t nStar, float fX, float fY) { (void)nStar, (void)fX, (void)fY; }
 
+    // Whether anything draws the level: a run that nothing draws builds none of what is only seen
+    // (the score numbers over cleared pieces, among others). Shown by default.
+    virtual bool areEffectsShown() const { return true; }
+
     // The effect player laid over the board; the board takes it when a level is loaded. None by
     // default: then the board plays no effects.
     virtual BoardEffects* effectPlayer() { return nullptr; }

@@ -58,6 +58,9 @@ int32_t CandyBlock::getMarkForType() const {
 zb::Vec2 GameBoard::showScoreNumber(int32_t nCell, int32_t nPoints) {
     const zb::Vec2 at(static_cast<float>(cellCol(nCell)) * kCellSize + kCellSize / 2.0f,
                       static_cast<float>(cellRow(nCell)) * kCellSize + kScoreRaise);
+    if (m_pHost && !m_pHost->areEffectsShown()) {
+        return at; // the flying star still sets off from the number's place
+    }
     zb::Ptr<zb::Label> number = zb::Label::createWithBMFont(kScoreFont, std::to_string(nPoints));
     number->setName("score_number");
     number->setAnchorPoint(zb::Vec2(0.5f, 0.5f));

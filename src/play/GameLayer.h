@@ -42,7 +42,8 @@ public:
     bool createFromText(const std::string& strText, const std::string& strName);
     const LevelReport& levelReport() const { return m_report; }
     // Asked before create() by runs that nothing draws: the effect player builds no effects, it
-    // only plays their sounds (AnimationManager::setShown).
+    // only plays their sounds (AnimationManager::setShown); the board builds no score numbers and
+    // the level screen no praise words and no flying stars (their sounds and delays stay).
     void setEffectsShown(bool bShown) { m_bEffectsShown = bShown; }
 
     // Runs a delayed call on the level screen: after fSeconds, fn.
@@ -173,6 +174,7 @@ public:
     void showFlyingStar(int32_t nStar, float fX, float fY) override; // praise.cpp
     void playEffect(_EFFECT_ID nEffect) override;
     void playBoardEffect(int32_t nId, float fX, float fY, int32_t nParam, bool bSound) override;
+    bool areEffectsShown() const override { return m_bEffectsShown; }
     BoardEffects* effectPlayer() override { return m_pAnimManager.get(); }
     // The effect player laid over the board.
     AnimationManager* animManager() const { return m_pAnimManager.get(); }

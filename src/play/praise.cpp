@@ -37,6 +37,9 @@ void GameLayer::showMsg(int32_t nLevel) {
     }
     const Praise& praise = kPraise[nLevel - 1];
     play(praise.nSound);
+    if (!m_bEffectsShown) {
+        return;
+    }
     zb::Ptr<zb::LayoutNode> word = zb::LayoutNode::create(praise.strNode);
     if (!word->isLoaded()) {
         return; // the loader has said why
@@ -49,7 +52,7 @@ void GameLayer::showMsg(int32_t nLevel) {
 }
 
 void GameLayer::showFlyingStar(int32_t nStar, float fX, float fY) {
-    if (nStar < 0 || nStar > 2) {
+    if (nStar < 0 || nStar > 2 || !m_bEffectsShown) {
         return;
     }
     zb::Ptr<zb::ParticleSystem> star = zb::ParticleSystem::create(kFlyingStar);

@@ -32,7 +32,7 @@ constexpr float kScale = 0.621118f;
 
 // A fixture of tests/fixtures/board whose goals are replaced by one no test reaches (99 pieces of
 // colour 5), so the level goes on (no bonus phase, no end) while its moments are looked at.
-std::unique_ptr<PlayEnv> playing(const std::string& fixture, long seed = 42) {
+std::unique_ptr<PlayEnv> playing(const std::string& fixture, long seed = 42, bool bEffectsShown = true) {
     std::string text;
     if (!zb::FileUtils::readWholeFile(std::string(ZEMBRILO_FIXTURES) + "/board/" + fixture, text)) {
         ADD_FAILURE() << fixture;
@@ -56,7 +56,7 @@ std::unique_ptr<PlayEnv> playing(const std::string& fixture, long seed = 42) {
         p = line == std::string::npos ? goals.size() : line + 1;
     }
     text = text.substr(0, at) + "\n<target_s5>99</target_s5>\n" + kept + text.substr(end);
-    return PlayEnv::withGameAssetsText(text, seed);
+    return PlayEnv::withGameAssetsText(text, seed, 1, bEffectsShown);
 }
 
 zb::DrawList draws() {
@@ -492,6 +492,52 @@ TEST(BoardLook, AStarFliesToItsIconBeforeItIsCounted) {
     env->step(2);
     EXPECT_EQ(env->layer().m_nStars, 2);
     EXPECT_EQ(find(draws(), bySource("particle/particle_award_star_fly.plist")), nullptr);
+}
+
+// A run that nothing draws builds no score numbers, flying stars or praise words, and the play
+// goes the same: the same sounds at the same frames, the stars counted when the flying star would
+// have arrived, the same score.
+TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
+    struct Play {
+        const char* fixture;
+        int col, row;
+        const char* dir;
+        const char* source; // what only a shown run draws
+    };
+    constexpr Play kPlays[] = {
+        {"specials/two_stars.xml", 2, 1, "down", "particle/particle_award_star_fly.plist"},
+        {"specials/two_stars.xml", 2, 1, "down", "fonts/score_num2.fnt"},
+        {"../look/praise_cascade.xml", 2, 0, "right", "good_Node.csb"},
+    };
+    for (const Play& p : kPlays) {
+        SCOPED_TRACE(std::string(p.fixture) + " " + p.source);
+        std::vector<std::string> sounds[2];
+        std::vector<int> stars[2];
+        std::vector<size_t> heard[2]; // sounds heard by each frame
+        int seen[2] = {};
+        long score[2] = {};
+        for (int shown = 0; shown < 2; ++shown) {
+            auto env = playing(p.fixture, 42, shown == 1);
+            NEED_ASSETS(env);
+            ASSERT_TRUE(env->settle());
+            env->swap(p.col, p.row, p.dir);
+            for (int frame = 0; frame < 360; ++frame) {
+                env->step(1);
+                seen[shown] += count(draws(), bySource(p.source));
+                stars[shown].push_back(env->layer().m_nStars);
+                heard[shown].push_back(env->sounds().size());
+            }
+            sounds[shown] = env->sounds();
+            score[shown] = g_nScore;
+        }
+        EXPECT_GT(seen[1], 0);
+        EXPECT_EQ(seen[0], 0);
+        EXPECT_EQ(sounds[0], sounds[1]);
+        EXPECT_EQ(heard[0], heard[1]);
+        EXPECT_EQ(stars[0], stars[1]);
+        EXPECT_GT(stars[1].back(), 0); // each turn reaches a star
+        EXPECT_EQ(score[0], score[1]);
+    }
 }
 
 // Every effect of the table, every piece picture and every animation draws something.

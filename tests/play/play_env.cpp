@@ -76,7 +76,8 @@ std::unique_ptr<PlayEnv> PlayEnv::withGameAssets(const std::string& fixture, lon
     return withGameAssetsText(text, seed, level);
 }
 
-std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed, int level) {
+std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, long seed, int level,
+                                                     bool bEffectsShown) {
     if (!gameAssetsBuilt()) {
         return nullptr;
     }
@@ -93,6 +94,7 @@ std::unique_ptr<PlayEnv> PlayEnv::withGameAssetsText(const std::string& text, lo
     }
     env->m_bGameAssets = true;
     env->m_nLevel = level;
+    env->m_bEffectsShown = bEffectsShown;
     env->open(text, seed);
     return env;
 }
@@ -106,6 +108,7 @@ void PlayEnv::open(const std::string& text, long seed) {
     m_nSeed = seed;
     zb::setWallClockMillisSource([this]() { return static_cast<int64_t>(m_nSeed) + m_nFrames * 1000 / 60; });
     m_pLayer = GameLayer::create(&m_dialogs, [this](const std::string& s) { m_vSounds.push_back(s); });
+    m_pLayer->setEffectsShown(m_bEffectsShown);
     zb::Director::getInstance().runWithScene(GameLayer::createScene(m_pLayer));
     EXPECT_TRUE(m_pLayer->createFromText(text, "fixture")) << m_pLayer->levelReport().fullText();
 }

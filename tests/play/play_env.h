@@ -48,8 +48,10 @@ public:
     // when the assets have not been built. The level plays as level number `level` (0: a level
     // opened from a file, as `--level-file` opens it).
     static std::unique_ptr<PlayEnv> withGameAssets(const std::string& fixture, long seed = 42, int level = 1);
-    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42,
-                                                       int level = 1);
+    // bEffectsShown false builds the level screen as runs that nothing draws do
+    // (GameLayer::setEffectsShown).
+    static std::unique_ptr<PlayEnv> withGameAssetsText(const std::string& text, long seed = 42, int level = 1,
+                                                       bool bEffectsShown = true);
     // Whether the game's assets have been built (the tests on them skip otherwise).
     static bool gameAssetsBuilt();
     ~PlayEnv();
@@ -78,4 +80,5 @@ private:
     long m_nSeed = 0;
     int m_nLevel = 1;
     bool m_bGameAssets = false;
+    bool m_bEffectsShown = true;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,8 +113,9 @@ TEST(Simulator, ScriptedGameWinsAndItsDumpsTellTheStory) {
     EXPECT_EQ(strings(last.get("requests")), (std::vector<std::string>{"level_complete 3"}));
 }
 
-// --no-effects: the same dumps, and the draw lacks exactly the effect player's effects (the blasted
-// pieces' particles); what the level screen shows itself (the praise) is still drawn.
+// --no-effects: the same dumps, and the draw lacks exactly what is only seen: the effect player's
+// effects (the blasted pieces' particles), the score numbers over the cleared pieces and the praise
+// word; the rest of the level screen (the HUD with its numbers, the board) is drawn the same.
 TEST(Simulator, WithoutEffectsTheDumpsAreTheSameAndOnlyTheEffectsAreNotDrawn) {
     const std::string script = "level 1\nseed 1\nstart\nswap 3 1 right\ndraw\ndump\n";
     const ScriptRun shown = runScript(script);
@@ -126,14 +128,34 @@ TEST(Simulator, WithoutEffectsTheDumpsAreTheSameAndOnlyTheEffectsAreNotDrawn) {
     ASSERT_EQ(unseen.lines.size(), 2u);
     EXPECT_EQ(shown.lines[1], unseen.lines[1]);
 
+    // What may be missing, by its source file (a particle file, a font, a layout) and node name.
+    struct Unbuilt {
+        const char* source;
+        const char* name; // nullptr: any node of that source
+    };
+    constexpr Unbuilt kUnbuilt[] = {
+        {"particle/jewel_destroy.plist", nullptr},
+        {"fonts/score_num2.fnt", "score_number"},
+        {"good_Node.csb", nullptr},
+    };
+    std::vector<json_t*> drawn;
+    std::array<int, std::size(kUnbuilt)> missing{};
     Json all(shown.lines[0]), without(unseen.lines[0]);
-    std::vector<json_t*> drawn, effects;
     for (size_t i = 0; i < json_array_size(all.get("draws")); ++i) {
         json_t* item = json_array_get(all.get("draws"), i);
         const char* source = json_string_value(json_object_get(item, "source"));
-        (source && std::string(source) == "particle/jewel_destroy.plist" ? effects : drawn).push_back(item);
+        const char* name = json_string_value(json_object_get(item, "name"));
+        bool unbuilt = false;
+        for (size_t k = 0; k < std::size(kUnbuilt) && !unbuilt; ++k) {
+            unbuilt = source && std::string(source) == kUnbuilt[k].source &&
+                      (!kUnbuilt[k].name || (name && std::string(name) == kUnbuilt[k].name));
+            missing[k] += unbuilt;
+        }
+        if (!unbuilt) drawn.push_back(item);
     }
-    EXPECT_FALSE(effects.empty());
+    // The turn shows each of them when effects are shown.
+    for (size_t k = 0; k < std::size(kUnbuilt); ++k)
+        EXPECT_GT(missing[k], 0) << kUnbuilt[k].source;
     ASSERT_EQ(json_array_size(without.get("draws")), drawn.size());
     for (size_t i = 0; i < drawn.size(); ++i)
         EXPECT_TRUE(json_equal(drawn[i], json_array_get(without.get("draws"), i))) << "draw " << i;
