@@ -311,6 +311,7 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
         if (c == "screen") {
             out << script::screenJson(m_nFrames) << "\n";
         } else {
+            if (m_pLayer) m_pLayer->readyForReading();
             out << zb::drawListJson(m_nFrames, zb::collectDrawList(zb::Director::getInstance())) << "\n";
         }
         return true;

@@ -147,8 +147,8 @@ bool GameBoard::isBreakable(CandyBlock* pCandy, CandyBlock* pSource) {
 }
 
 void GameBoard::addCombineANi(CandyBlock* pCandy) {
-    if (!pCandy) {
-        return;
+    if (!pCandy || (m_pHost && !m_pHost->areEffectsShown())) {
+        return; // only seen
     }
     static constexpr const char* kMerge = "effect_combine.csb";
     zb::Ptr<zb::LayoutNode> effect = zb::LayoutNode::create(kMerge);

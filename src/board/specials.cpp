@@ -35,6 +35,9 @@ constexpr int32_t kWheelStep[5][2] = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 // An animated node file played once on a piece's position, in front of the pieces, for a while.
 void showEffect(GameBoard& board, const CandyBlock* pCandy, const std::string& strFile, float fScale,
                 float fSpeed, float fSeconds) {
+    if (board.host() && !board.host()->areEffectsShown()) {
+        return; // only seen
+    }
     zb::Ptr<zb::LayoutNode> effect = zb::LayoutNode::create(strFile);
     if (!effect->isLoaded()) {
         return; // the loader has said why

@@ -42,8 +42,9 @@ public:
     bool createFromText(const std::string& strText, const std::string& strName);
     const LevelReport& levelReport() const { return m_report; }
     // Asked before create() by runs that nothing draws: the effect player builds no effects, it
-    // only plays their sounds (AnimationManager::setShown); the board builds no score numbers and
-    // the level screen no praise words and no flying stars (their sounds and delays stay).
+    // only plays their sounds (AnimationManager::setShown); the board builds no score numbers, the
+    // level screen no praise words and no flying stars (their sounds and delays stay), and the HUD
+    // shows its values only when the screen is read (readyForReading).
     void setEffectsShown(bool bShown) { m_bEffectsShown = bShown; }
 
     // Runs a delayed call on the level screen: after fSeconds, fn.
@@ -61,6 +62,10 @@ public:
     bool isGoalTickDue() const;
     // The HUD: moves or time left, the shown score and its star bar.
     void showHud();
+    // Brings what is only seen up to date before the screen is read (a draw list, a listing of the
+    // scene): a run that nothing draws shows the HUD's values only then; a run that draws shows
+    // them every frame, and this changes nothing.
+    void readyForReading();
 
     // --- budget and ending (level_end.cpp) ---
     void startTimer();

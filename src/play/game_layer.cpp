@@ -152,10 +152,13 @@ bool GameLayer::build() {
     m_pHud = addHud(*this, hud);
     createBear();
     showHud();
-    schedule([this](float) { showHud(); }, 0.0f, "hud");
-    // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
-    setQuietFrames("hud", {[](uint64_t most, float) { return most; }, [this](uint64_t, float) { showHud(); },
-                           nullptr, nullptr});
+    // A run that nothing draws shows the values only when its screen is read (readyForReading).
+    if (m_bEffectsShown) {
+        schedule([this](float) { showHud(); }, 0.0f, "hud");
+        // Showing the same values again changes nothing: the clock's jump shows them once, at its end.
+        setQuietFrames("hud", {[](uint64_t most, float) { return most; },
+                               [this](uint64_t, float) { showHud(); }, nullptr, nullptr});
+    }
     if (m_pDialogs) {
         m_pDialogs->showGoalDialog(*this);
     }
@@ -306,6 +309,12 @@ void GameLayer::showHud() {
     }
 }
 
+void GameLayer::readyForReading() {
+    if (!m_bEffectsShown) {
+        showHud();
+    }
+}
+
 void GameLayer::scoreRoll() {
     float target = static_cast<float>(g_nScore);
     if (rollScore(m_fShownScore, m_fScoreStep, target)) {
@@ -314,7 +323,9 @@ void GameLayer::scoreRoll() {
         unschedule("roll");
     }
     updateGameInfos();
-    showHud();
+    if (m_bEffectsShown) {
+        showHud();
+    }
 }
 
 // The roll steps before it arrives, while no goal tick is due, only move the shown score.
@@ -337,7 +348,9 @@ void GameLayer::replayScoreRolls(uint64_t rolls) {
     for (uint64_t roll = 0; roll < rolls; ++roll) {
         rollScore(m_fShownScore, m_fScoreStep, target);
     }
-    showHud();
+    if (m_bEffectsShown) {
+        showHud();
+    }
 }
 
 void GameLayer::setTargetCandyFly(int32_t nCell, int32_t nKind, int32_t nSlot) {

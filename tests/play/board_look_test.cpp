@@ -494,9 +494,9 @@ TEST(BoardLook, AStarFliesToItsIconBeforeItIsCounted) {
     EXPECT_EQ(find(draws(), bySource("particle/particle_award_star_fly.plist")), nullptr);
 }
 
-// A run that nothing draws builds no score numbers, flying stars or praise words, and the play
-// goes the same: the same sounds at the same frames, the stars counted when the flying star would
-// have arrived, the same score.
+// A run that nothing draws builds no score numbers, flying stars, praise words, merge effects or
+// colour bursts, and the play goes the same: the same sounds at the same frames, the stars counted
+// when the flying star would have arrived, the same score.
 TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
     struct Play {
         const char* fixture;
@@ -508,7 +508,10 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
         {"specials/two_stars.xml", 2, 1, "down", "particle/particle_award_star_fly.plist"},
         {"specials/two_stars.xml", 2, 1, "down", "fonts/score_num2.fnt"},
         {"../look/praise_cascade.xml", 2, 0, "right", "good_Node.csb"},
+        {"line4_swap.xml", 2, 1, "down", "effect_combine.csb"},
+        {"specials/pair_same_plain.xml", 1, 2, "right", "effect_same_exp_"},
     };
+    bool starred = false;
     for (const Play& p : kPlays) {
         SCOPED_TRACE(std::string(p.fixture) + " " + p.source);
         std::vector<std::string> sounds[2];
@@ -535,9 +538,33 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
         EXPECT_EQ(sounds[0], sounds[1]);
         EXPECT_EQ(heard[0], heard[1]);
         EXPECT_EQ(stars[0], stars[1]);
-        EXPECT_GT(stars[1].back(), 0); // each turn reaches a star
         EXPECT_EQ(score[0], score[1]);
+        starred = starred || stars[1].back() > 0;
     }
+    EXPECT_TRUE(starred); // the stars' arrival is among what is compared
+}
+
+// A run that nothing draws refreshes its HUD only when its screen is read: read after any frame,
+// the HUD shows the numbers a run that draws shows (the score while it rolls, moves, goals).
+TEST(BoardLook, WithoutEffectsTheHudShowsTheSameNumbersWhenRead) {
+    std::vector<std::string> hud[2];
+    for (int shown = 0; shown < 2; ++shown) {
+        auto env = playing("specials/two_stars.xml", 42, shown == 1);
+        NEED_ASSETS(env);
+        ASSERT_TRUE(env->settle());
+        env->swap(2, 1, "down");
+        for (int frame = 0; frame < 120; ++frame) {
+            env->step(1);
+            env->layer().readyForReading();
+            std::string texts;
+            for (const zb::DrawRecord& d : draws())
+                if (d.kind == "label" && d.name.rfind("hud_", 0) == 0) texts += d.name + "=" + d.text + " ";
+            hud[shown].push_back(texts);
+        }
+    }
+    ASSERT_FALSE(hud[1].empty());
+    EXPECT_NE(hud[1].front(), hud[1].back()); // the numbers changed during the turn
+    EXPECT_EQ(hud[0], hud[1]);
 }
 
 // Every effect of the table, every piece picture and every animation draws something.

@@ -316,6 +316,8 @@ std::string describeScene() {
     if (!scene) return "no scene\n";
     std::vector<zb::Ptr<zb::Node>> nodes;
     scene->collectTree(nodes);
+    for (const zb::Ptr<zb::Node>& node : nodes)
+        if (auto* layer = dynamic_cast<GameLayer*>(node.get())) layer->readyForReading();
     std::ostringstream text;
     text.precision(9);
     for (const zb::Ptr<zb::Node>& node : nodes) {
