@@ -23,6 +23,7 @@ struct Level {
 
     explicit Level(long seed, bool skip = false, bool effects = true) : skipQuiet(skip) {
         layer = benchlevel::openFixtureLevel(dialogs, "board/busy_9x9.xml", seed, effects);
+        zb::Director::getInstance().setLazyActions(skip);
         settle();
     }
     ~Level() {

@@ -357,6 +357,7 @@ bool Simulator::command(const std::vector<std::string>& w, std::ostream& out, Fa
 
 bool Simulator::start(Failure& failure) {
     zb::Director::getInstance().reset();
+    zb::Director::getInstance().setLazyActions(m_options.m_bSkipQuietFrames);
     m_pLayer.reset();
     if (!m_bSeedGiven) {
         m_nSeed = static_cast<long>(zb::wallClockMillis());

@@ -360,6 +360,8 @@ private:
     mutable std::vector<uint64_t> m_vLineCells; // the same, now (kept to spare allocations)
     void lineInputs(std::vector<uint64_t>& vOut) const;
     int32_t bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const;
+    int32_t walkLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const;
+    bool runLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore, int32_t& nBest) const;
     bool m_bScheduled = false;
     bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;

@@ -184,13 +184,18 @@ bool lineMovable(uint64_t key) {
 void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
     const int32_t cells = real_row_cnt * real_col_cnt;
     vOut.resize(static_cast<size_t>(cells));
+    // The lookups of getCandy, getSpecailIFrame, getMaskLock and getMaskIce, read straight.
+    const CandyArray* pieces = g_pCandys;
+    const CandyArray* frames = g_pSpecialCandyGAndM;
+    const CandyArray* locks = g_pMasks_Lock;
+    const CandyArray* ice = g_pMasks_Ice;
     for (int32_t i = 0; i < cells; ++i) {
-        const CandyBlock* p = getCandy(i);
+        const CandyBlock* p = pieces ? pieces->first(i) : nullptr;
         uint64_t key = 0;
         if (p) {
             key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) |
-                  (p->m_bCanSecondBomb ? kLineCanBlast : 0) | (getSpecailIFrame(i) ? kLineFrame : 0) |
-                  (getMaskLock(i) ? kLineLock : 0) | (getMaskIce(i) ? kLineIce : 0) |
+                  (p->m_bCanSecondBomb ? kLineCanBlast : 0) | (frames && frames->first(i) ? kLineFrame : 0) |
+                  (locks && locks->first(i) ? kLineLock : 0) | (ice && ice->first(i) ? kLineIce : 0) |
                   static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
         }
         vOut[static_cast<size_t>(i)] = key;
@@ -200,9 +205,18 @@ void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
 // lineScore of every cell, on what lineInputs read: the first cell of the highest score (-1 and a
 // score of 0 when no line stands); with bAny, the first cell with a line.
 int32_t GameBoard::bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const {
-    const int32_t cells = real_row_cnt * real_col_cnt;
-    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     int32_t best = -1;
+    if (runLineScores(vCells, bAny, nScore, best)) {
+        return best;
+    }
+    return walkLineScores(vCells, bAny, nScore);
+}
+
+// bestLineCell walking out from every centre: right for every board.
+int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const {
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    int32_t best = -1;
+    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     nScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
         const uint64_t centre = vCells[static_cast<size_t>(i)];
@@ -236,6 +250,76 @@ int32_t GameBoard::bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, 
         }
     }
     return best;
+}
+
+// bestLineCell by runs, for the usual board where every piece is movable or masked: then a piece
+// joins any centre of its colour, so a centre's walks reach exactly the ends of the run of one
+// colour through it, and one pass over the rows and one over the columns measure every cell.
+// False (nothing measured) when some piece is neither, or the board is larger than the buffers.
+bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore,
+                              int32_t& nBest) const {
+    constexpr int32_t kMaxCells = 128;
+    constexpr int32_t kNone = INT32_MIN; // no piece, or a cell that is not played: joins no run
+    const int32_t cols = real_col_cnt, rows = real_row_cnt, cells = rows * cols;
+    if (cells <= 0 || cells > kMaxCells) {
+        return false;
+    }
+    int32_t key[kMaxCells];
+    for (int32_t i = 0; i < cells; ++i) {
+        const uint64_t k = vCells[static_cast<size_t>(i)];
+        if (!(k & kLinePiece) || !isPlayable(i)) {
+            key[i] = kNone;
+            continue;
+        }
+        if (!lineMovable(k) && !lineMasked(k)) {
+            return false;
+        }
+        key[i] = jewelColour(lineKind(k));
+    }
+    // The length of the run through each cell, less the cell itself: along its row, then its column.
+    int8_t across[kMaxCells], down[kMaxCells];
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < cols;) {
+            int32_t e = c + 1;
+            while (e < cols && key[r * cols + e] == key[r * cols + c]) {
+                ++e;
+            }
+            for (int32_t x = c; x < e; ++x) {
+                across[r * cols + x] = static_cast<int8_t>(e - c - 1);
+            }
+            c = e;
+        }
+    }
+    for (int32_t c = 0; c < cols; ++c) {
+        for (int32_t r = 0; r < rows;) {
+            int32_t e = r + 1;
+            while (e < rows && key[e * cols + c] == key[r * cols + c]) {
+                ++e;
+            }
+            for (int32_t y = r; y < e; ++y) {
+                down[y * cols + c] = static_cast<int8_t>(e - r - 1);
+            }
+            r = e;
+        }
+    }
+    nScore = 0;
+    nBest = -1;
+    for (int32_t i = 0; i < cells; ++i) {
+        const uint64_t centre = vCells[static_cast<size_t>(i)];
+        if (key[i] == kNone || (centre & kLineWaiting) || !(centre & kLineCanBlast) ||
+            jewelNeverMatched(lineKind(centre))) {
+            continue;
+        }
+        const int32_t score = (across[i] >= 2 ? across[i] : 0) + (down[i] >= 2 ? down[i] : 0);
+        if (score > nScore) {
+            nScore = score;
+            nBest = i;
+            if (bAny) {
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 // The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an

@@ -159,6 +159,57 @@ const QuietCase kCases[] = {
      }},
 };
 
+// Lazy actions: calls that read nodes moved on only when someone looks.
+const QuietCase kLazyCases[] = {
+    {"a call reads its own node while another action of it moves it", 80, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         // The call comes first in the node's list: in its frame the move has not moved on yet.
+         n->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([n, &s] {
+                                           s.log += "x=" + std::to_string(n->getPositionX()) + " ";
+                                       })));
+         n->runAction(Sequence::create(MoveBy::create(0.05f, Vec2(5, 5)), MoveBy::create(0.05f, Vec2(-5, -5)),
+                                       MoveBy::create(0.5f, Vec2(20, 0))));
+     }},
+    {"calls read, move and scale nodes that fell behind", 160, true,
+     [](Scene* scene, Stage& s) {
+         Node* a = s.add(scene);
+         Node* b = s.add(scene);
+         Node* c = s.add(scene);
+         b->runAction(
+             Sequence::create(MoveTo::create(0.4f, Vec2(80, 40)), MoveBy::create(0.6f, Vec2(-30, 9))));
+         b->runAction(ScaleTo::create(1.1f, 2.5f, 0.5f));
+         c->runAction(RepeatForever::create(RotateBy::create(0.3f, 45.0f)));
+         c->runAction(Sequence::create(DelayTime::create(1.9f), CallFunc::create(s.note("c"))));
+         auto look = [a, b, c, &s] {
+             std::ostringstream out;
+             out.precision(9);
+             out << b->getPositionX() << ',' << b->getPositionY() << ' ' << b->getScaleY() << ' '
+                 << c->getRotation() << ' ' << b->getBoundingBox().origin.x << ' ';
+             s.log += out.str();
+             b->setPositionY(b->getPositionY() + 3.0f); // a move from outside that the move keeps
+             c->setScale(c->getScale() * 1.5f);
+             a->runAction(MoveBy::create(0.2f, Vec2(1, 1)));
+         };
+         a->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create(look),
+                                       DelayTime::create(0.45f), CallFunc::create(look),
+                                       DelayTime::create(0.8f), CallFunc::create(look)));
+     }},
+    {"a node that fell behind is paused, taken out and put back", 120, true,
+     [](Scene* scene, Stage& s) {
+         Node* a = s.add(scene);
+         Node* b = s.add(scene);
+         b->runAction(MoveBy::create(1.5f, Vec2(60, -6)));
+         a->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([b] { b->pause(); }),
+                                       DelayTime::create(0.2f), CallFunc::create([b] { b->resume(); }),
+                                       DelayTime::create(0.2f), CallFunc::create([b, scene] {
+                                           Ptr<Node> keep(b);
+                                           b->removeFromParentAndCleanup(false);
+                                           scene->addChild(b);
+                                       })));
+     }},
+};
+
 class QuietFramesTest : public zbtest::EngineTest {
 protected:
     // Runs the case for its frames; with bSkip, jumps after every stepped frame. Returns the state
@@ -184,7 +235,57 @@ protected:
         director.reset();
         return states;
     }
+    // The same with lazy actions and the jump, looking at the nodes only every `every` frames (and at
+    // the end), so nodes fall behind for many frames between looks.
+    std::vector<std::pair<uint64_t, std::string>> playLazily(const QuietCase& c, uint64_t every,
+                                                             int& stepped) {
+        Director& director = Director::getInstance();
+        director.reset();
+        director.setLazyActions(true);
+        auto scene = Scene::create();
+        director.runWithScene(scene);
+        Stage stage;
+        c.build(scene.get(), stage);
+        std::vector<std::pair<uint64_t, std::string>> states;
+        const uint64_t first = director.getFrameNumber();
+        const uint64_t end = first + static_cast<uint64_t>(c.frames);
+        stepped = 0;
+        while (director.getFrameNumber() < end) {
+            env.step();
+            ++stepped;
+            if (director.getFrameNumber() < end)
+                director.skipQuietFrames(std::min(every, end - director.getFrameNumber()));
+            if ((director.getFrameNumber() - first) % every == 0 || director.getFrameNumber() == end)
+                states.emplace_back(director.getFrameNumber(), snapshot(stage));
+        }
+        director.reset();
+        EXPECT_FALSE(director.isLazyActions());
+        return states;
+    }
 };
+
+TEST_F(QuietFramesTest, LazyActionsLeaveEverythingAsSteppingEveryFrame) {
+    std::vector<const QuietCase*> cases;
+    for (const QuietCase& c : kCases)
+        cases.push_back(&c);
+    for (const QuietCase& c : kLazyCases)
+        cases.push_back(&c);
+    for (const QuietCase* c : cases) {
+        for (uint64_t every : {uint64_t{1}, uint64_t{7}, uint64_t{1000}}) {
+            SCOPED_TRACE(std::string(c->what) + ", looking every " + std::to_string(every) + " frames");
+            int everyFrame = 0, lazily = 0;
+            const auto slow = play(*c, false, everyFrame);
+            const auto fast = playLazily(*c, every, lazily);
+            ASSERT_FALSE(fast.empty());
+            EXPECT_EQ(slow.back().first, fast.back().first);
+            for (const auto& state : fast) {
+                const auto& same = slow[static_cast<size_t>(state.first - slow.front().first)];
+                ASSERT_EQ(same.first, state.first);
+                ASSERT_EQ(same.second, state.second) << "at frame " << state.first;
+            }
+        }
+    }
+}
 
 TEST_F(QuietFramesTest, JumpingLeavesEverythingAsSteppingEveryFrame) {
     for (const QuietCase& c : kCases) {

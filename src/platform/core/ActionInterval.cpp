@@ -24,12 +24,15 @@ void MoveBy::update(double t) {
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
+    m_origin = m_start;
     m_delta = m_end - target->getPosition();
 }
 
 void MoveTo::update(double t) {
-    if (m_pTarget && t >= 1.0 && m_pTarget->getPosition() == m_previous) {
-        m_pTarget->setPosition(m_end); // land exactly, free of rounding
+    // Lands exactly, free of rounding, unless something else moved the node meanwhile: that is kept,
+    // however many steps the way took (so the jump over quiet frames lands where every frame does).
+    if (m_pTarget && t >= 1.0 && m_start + (m_pTarget->getPosition() - m_previous) == m_origin) {
+        m_pTarget->setPosition(m_end);
         m_previous = m_end;
         return;
     }

@@ -46,6 +46,7 @@ public:
 
 private:
     Vec2 m_end;
+    Vec2 m_origin; // where it started: what else moved the node is m_start - m_origin
 };
 
 // Hops jumps times along delta, each hop height above the straight line.

@@ -9,7 +9,11 @@ namespace zb {
 Ticks secondsToTicks(double seconds) {
     if (!(seconds > 0.0)) return 0;
     seconds = std::min(seconds, kMaxClockSeconds);
-    return static_cast<Ticks>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+    // Rounded half away from zero, as llround does, without the library call (every action made
+    // asks): x - floor(x) is exact here.
+    const double x = seconds * static_cast<double>(kTicksPerSecond);
+    const double whole = std::floor(x);
+    return static_cast<Ticks>(whole) + (x - whole >= 0.5 ? 1 : 0);
 }
 
 Ticks TickCounter::advance(double seconds) {

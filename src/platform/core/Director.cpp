@@ -196,7 +196,8 @@ void Director::stepTicks(Ticks ticks) {
             // frame began have nothing to do here.
             for (size_t i = 0; i < m_vMoving.size(); ++i) {
                 Node* node = m_vMoving[i];
-                if (node->isRunning() && !node->isPaused()) node->advanceActions(ticks, m_nFrame);
+                if (node->isRunning() && !node->isPaused())
+                    node->passActionTicks(ticks, m_nFrame, m_bLazyActions);
             }
             m_bNodePhase = false;
             for (auto& node : m_vLeftNodes)
@@ -239,7 +240,8 @@ uint64_t Director::skipQuietFrames(uint64_t most) {
         for (Node* node : m_vTimed)
             if (node->isRunning() && !node->isPaused()) node->skipTimedFrames(frameTicks, first, most);
         for (Node* node : m_vMoving) {
-            if (node->isRunning() && !node->isPaused()) node->skipActionFrames(frameTicks, first, most);
+            if (node->isRunning() && !node->isPaused())
+                node->skipActionFrames(frameTicks, first, most, m_bLazyActions);
         }
     }
     m_nFrame += most;
@@ -317,7 +319,21 @@ void Director::forgetOrder() {
     m_bOrderDirty = m_bActiveDirty = true;
 }
 
+void Director::setLazyActions(bool lazy) {
+    if (m_bLazyActions && !lazy)
+        for (const Ptr<Scene>& scene : m_vStack)
+            catchUpTree(scene.get());
+    m_bLazyActions = lazy;
+}
+
+void Director::catchUpTree(Node* node) {
+    node->catchUp();
+    for (const Ptr<Node>& child : node->getChildren())
+        catchUpTree(child.get());
+}
+
 void Director::reset() {
+    setLazyActions(false);
     forgetOrder();
     m_vRequests.clear();
     m_bFading = m_bFadeSwapped = false;

@@ -65,6 +65,12 @@ public:
     // frame number counts them. Returns the frames jumped (0: the next frame has work; step it).
     // Call it after a frame: changes made from outside since (a touch) are first seen by a frame.
     uint64_t skipQuietFrames(uint64_t most);
+    // With lazy actions (for runs that jump the clock; the window steps every frame without), a
+    // node whose actions only move, scale or turn it is moved on only when one of them calls out
+    // or ends, or when someone reads or sets what they set (Node::catchUp): the same states at a
+    // fraction of the work. Turning it off catches every node up.
+    void setLazyActions(bool lazy);
+    bool isLazyActions() const { return m_bLazyActions; }
     void setFrameClock(std::shared_ptr<FrameClock> clock);
     // While paused (the app in the background), frames advance no time.
     void pause() { m_bPaused = true; }
@@ -103,6 +109,7 @@ private:
     void nodeLeftTree(Node* node);
     void listActiveNodes(Scene* scene);
     void forgetOrder();
+    static void catchUpTree(Node* node);
 
     void applyRequests();
     void apply(const Request& request);
@@ -130,6 +137,7 @@ private:
     Ticks m_nTotalTicks = 0;
     bool m_bPaused = false;
     bool m_bInsideFrame = false;
+    bool m_bLazyActions = false;
 
     // Every node of the running scene in drawing order, rebuilt only after the tree changed, and
     // the nodes of it a frame visits: those with an update or timers, and those with actions. These

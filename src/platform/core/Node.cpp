@@ -33,6 +33,7 @@ Node::~Node() {
 // -- placement ------------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
+    catchUp();
     m_position = position;
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
@@ -46,19 +47,24 @@ void Node::setContentSize(const Size& size) {
 }
 
 void Node::setScale(float scale) {
+    catchUp();
     m_fScaleX = m_fScaleY = scale;
 }
 void Node::setScale(float scaleX, float scaleY) {
+    catchUp();
     m_fScaleX = scaleX;
     m_fScaleY = scaleY;
 }
 void Node::setScaleX(float scaleX) {
+    catchUp();
     m_fScaleX = scaleX;
 }
 void Node::setScaleY(float scaleY) {
+    catchUp();
     m_fScaleY = scaleY;
 }
 void Node::setRotation(float degrees) {
+    catchUp();
     m_fRotation = degrees;
 }
 
@@ -127,6 +133,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
+    child->catchUp(); // a node out of the tree gets no time
     Director::getInstance().treeChanged();
     Director::getInstance().nodeLeftTree(child.get());
     if (child->m_bRunning) child->onExit();
@@ -208,6 +215,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 // -- space conversion -------------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
+    catchUp();
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = m_position;
     if (m_bIgnoreAnchor) position += anchor;
@@ -280,8 +288,17 @@ bool Node::hitTest(const Vec2& worldPoint) const {
 
 // -- actions ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The actions of the node being advanced or stopped, held meanwhile: a step may stop or replace
+// any of them. Used as a stack, so the buffer is reused from frame to frame.
+std::vector<Ptr<Action>> s_vRunningActions;
+
+} // namespace
+
 Action* Node::runAction(const Ptr<Action>& action) {
     if (!action) return nullptr;
+    catchUp();
     if (action->getTarget()) action->stop(); // one action runs on one node at a time
     action->setStartFrame(Director::getInstance().getFrameNumber());
     action->startWithTarget(this);
@@ -292,14 +309,26 @@ Action* Node::runAction(const Ptr<Action>& action) {
 }
 
 void Node::stopAllActions() {
-    std::vector<Ptr<Action>> actions;
-    actions.swap(m_vActions);
+    catchUp();
+    if (m_vActions.empty()) return;
+    // Held on the running stack while they stop (a stop may start or stop actions here); the
+    // node's list keeps its room for the next.
+    const size_t first = s_vRunningActions.size();
+    for (auto& action : m_vActions)
+        s_vRunningActions.push_back(std::move(action));
+    m_vActions.clear();
     m_quietActions.bKnown = false;
-    for (auto& action : actions)
-        action->stop();
+    const size_t last = s_vRunningActions.size();
+    for (size_t i = first; i < last; ++i)
+        s_vRunningActions[i]->stop();
+    while (s_vRunningActions.size() > first) {
+        Ptr<Action> done = std::move(s_vRunningActions.back());
+        s_vRunningActions.pop_back();
+    }
 }
 
 void Node::stopAction(Action* action) {
+    catchUp();
     auto it = std::find(m_vActions.begin(), m_vActions.end(), action);
     if (it == m_vActions.end()) return;
     Ptr<Action> keep = *it;
@@ -318,6 +347,7 @@ void Node::stopActionByTag(int tag) {
 }
 
 void Node::stopAllActionsByTag(int tag) {
+    catchUp();
     std::vector<Ptr<Action>> keep, stopped;
     for (auto& action : m_vActions)
         (action->getTag() == tag ? stopped : keep).push_back(action);
@@ -328,6 +358,7 @@ void Node::stopAllActionsByTag(int tag) {
 }
 
 Action* Node::getActionByTag(int tag) const {
+    catchUp(); // the caller may look at its state
     for (const auto& action : m_vActions)
         if (action->getTag() == tag) return action.get();
     return nullptr;
@@ -336,14 +367,6 @@ Action* Node::getActionByTag(int tag) const {
 size_t Node::getNumberOfRunningActions() const {
     return m_vActions.size();
 }
-
-namespace {
-
-// The actions of the node being advanced, held while they run: a step may stop or replace any
-// of them. Used as a stack, so the buffer is reused from frame to frame.
-std::vector<Ptr<Action>> s_vRunningActions;
-
-} // namespace
 
 void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
     if (action->getTarget() != this || action->getStartFrame() >= frame) return;
@@ -354,6 +377,38 @@ void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
 void Node::advanceActions(Ticks ticks, uint64_t frame) {
     if (m_vActions.empty()) return;
     m_nActionTicks += ticks;
+    // The frames owed first, then this one action by action, as when every frame was run: a call
+    // of one action this frame sees the others where they were as the frame began.
+    catchUp();
+    moveActionsOn(ticks, frame);
+}
+
+void Node::payOwedTicks() {
+    const Ticks owed = m_nOwedTicks;
+    m_nOwedTicks = 0;
+    // Every action here was running when the frames were owed (a change of the list pays first).
+    if (!m_vActions.empty()) moveActionsOn(owed, m_nOwedFrame);
+}
+
+void Node::passActionTicks(Ticks ticks, uint64_t frame, bool lazy) {
+    if (lazy && !m_vActions.empty()) {
+        const QuietActions& known = m_quietActions;
+        if (!known.bKnown || (known.callAt != Action::kEndless && m_nActionTicks >= known.callAt)) {
+            Ticks quiet = 0, left = 0;
+            askActions(frame, quiet, left); // keeps its answer when it can
+        }
+        // Owed only while no call falls due and nothing ends, this frame included.
+        if (known.bKnown && known.bLazy && ticks < known.lazyUntil - m_nActionTicks) {
+            m_nActionTicks += ticks;
+            m_nOwedTicks += ticks;
+            m_nOwedFrame = frame;
+            return;
+        }
+    }
+    advanceActions(ticks, frame);
+}
+
+void Node::moveActionsOn(Ticks ticks, uint64_t frame) {
     Ptr<Node> self(this);
     if (m_vActions.size() == 1) {
         Ptr<Action> action = m_vActions.front();
@@ -450,35 +505,50 @@ void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
 // Each action runs up to its next call; one that ends does so at most in the last frame jumped
 // over, so whatever waits for it sees it end on the same frame. Two actions setting the same thing
 // (two moves add up) interleave frame by frame and are never jumped.
-uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
-    Ticks quiet = Action::kEndless, left = Action::kEndless;
+// What the actions tell of their next call and first end (quiet, left: ticks from now); the answer
+// is kept while the list stays as it is and every action could tell. False when two actions set
+// the same thing: they interleave frame by frame and are never jumped.
+bool Node::askActions(uint64_t frame, Ticks& quiet, Ticks& left) const {
+    quiet = left = Action::kEndless;
     QuietActions& known = m_quietActions;
     if (known.bKnown && (known.callAt == Action::kEndless || m_nActionTicks < known.callAt)) {
         if (known.callAt != Action::kEndless) quiet = known.callAt - m_nActionTicks;
         if (known.endAt != Action::kEndless) left = known.endAt - m_nActionTicks;
-    } else {
-        known.bKnown = false;
-        bool bWhole = true; // every action answered: the answer holds until the list changes
-        unsigned seen = kTouchesNothing;
-        for (const auto& action : m_vActions) {
-            if (action->getTarget() != this || action->getStartFrame() >= frame) {
-                bWhole = false;
-                continue;
-            }
-            if (m_vActions.size() > 1) {
-                const unsigned bits = action->touches() & ~kTouchesCall;
-                if ((bits & seen) != 0) return 0;
-                seen |= bits;
-            }
-            quiet = std::min(quiet, action->quietTicks());
-            left = std::min(left, action->ticksLeft());
-        }
-        if (bWhole && quiet > 0) {
-            known.bKnown = true;
-            known.callAt = quiet == Action::kEndless ? Action::kEndless : m_nActionTicks + quiet;
-            known.endAt = left == Action::kEndless ? Action::kEndless : m_nActionTicks + left;
-        }
+        return true;
     }
+    known.bKnown = false;
+    bool bWhole = true; // every action answered: the answer holds until the list changes
+    unsigned seen = kTouchesNothing, all = kTouchesNothing;
+    for (const auto& action : m_vActions) {
+        if (action->getTarget() != this || action->getStartFrame() >= frame) {
+            bWhole = false;
+            continue;
+        }
+        const unsigned touched = action->touches();
+        all |= touched;
+        if (m_vActions.size() > 1) {
+            const unsigned bits = touched & ~kTouchesCall;
+            if ((bits & seen) != 0) return false;
+            seen |= bits;
+        }
+        quiet = std::min(quiet, action->quietTicks());
+        left = std::min(left, action->ticksLeft());
+    }
+    if (bWhole && quiet > 0) {
+        known.bKnown = true;
+        known.bLazy = (all & ~(kTouchesPosition | kTouchesScale | kTouchesRotation | kTouchesCall)) == 0;
+        known.callAt = quiet == Action::kEndless ? Action::kEndless : m_nActionTicks + quiet;
+        known.endAt = left == Action::kEndless ? Action::kEndless : m_nActionTicks + left;
+        known.lazyUntil = std::min(known.callAt, known.endAt);
+    }
+    return true;
+}
+
+// Each action runs up to its next call; one that ends does so at most in the last frame jumped
+// over, so whatever waits for it sees it end on the same frame.
+uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const {
+    Ticks quiet = Action::kEndless, left = Action::kEndless;
+    if (!askActions(frame, quiet, left)) return 0;
     if (quiet != Action::kEndless)
         most = std::min(most,
                         quiet <= frameTicks ? uint64_t{0} : static_cast<uint64_t>((quiet - 1) / frameTicks));
@@ -488,9 +558,9 @@ uint64_t Node::quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most
     return most;
 }
 
-void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
+void Node::skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames, bool lazy) {
     // Their next call is further off, so many frames are one advance, as one frame is.
-    advanceActions(static_cast<Ticks>(frames) * frameTicks, frame);
+    passActionTicks(static_cast<Ticks>(frames) * frameTicks, frame, lazy);
 }
 
 bool Node::hasPendingWork() const {
@@ -532,6 +602,7 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
+    catchUp();
     const std::vector<Ptr<Node>> children = m_vChildren;
     for (const auto& child : children)
         if (child->m_bRunning) child->onExit();

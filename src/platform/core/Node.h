@@ -34,11 +34,14 @@ public:
     // -- placement ------------------------------------------------------------------------------
     void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
-    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
-    const Vec2& getPosition() const { return m_position; }
-    float getPositionX() const { return m_position.x; }
-    float getPositionY() const { return m_position.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, getPositionY())); }
+    void setPositionY(float y) { setPosition(Vec2(getPositionX(), y)); }
+    const Vec2& getPosition() const {
+        catchUp();
+        return m_position;
+    }
+    float getPositionX() const { return getPosition().x; }
+    float getPositionY() const { return getPosition().y; }
 
     void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return m_anchor; }
@@ -55,12 +58,21 @@ public:
     void setScale(float scaleX, float scaleY);
     void setScaleX(float scaleX);
     void setScaleY(float scaleY);
-    float getScale() const { return m_fScaleX; } // the x scale, as when both are the same
-    float getScaleX() const { return m_fScaleX; }
-    float getScaleY() const { return m_fScaleY; }
+    float getScale() const { return getScaleX(); } // the x scale, as when both are the same
+    float getScaleX() const {
+        catchUp();
+        return m_fScaleX;
+    }
+    float getScaleY() const {
+        catchUp();
+        return m_fScaleY;
+    }
 
     void setRotation(float degrees);
-    float getRotation() const { return m_fRotation; }
+    float getRotation() const {
+        catchUp();
+        return m_fRotation;
+    }
 
     // -- appearance ------------------------------------------------------------------------------
     void setVisible(bool visible) { m_bVisible = visible; }
@@ -154,6 +166,14 @@ public:
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
+    // In runs that jump the clock (Director::setLazyActions), a node whose actions only move,
+    // scale or turn it, or wait for a call, is moved on only on the frame one of them calls out or
+    // ends; until then it owes the frames it missed. Reading or setting its placement, its
+    // transform, or changing its actions, running or paused state pays them first, so nobody sees
+    // a difference.
+    void catchUp() const {
+        if (m_nOwedTicks != 0) const_cast<Node*>(this)->payOwedTicks();
+    }
 
     // -- timers ---------------------------------------------------------------------------------------
     // interval 0 means every frame. The timers are the node's own: removing the node with
@@ -180,7 +200,10 @@ public:
     void setQuietFrames(const std::string& key, QuietFrames quiet);
 
     // Holds this node's timers, actions and touch listeners (not its children's).
-    void pause() { m_bPaused = true; }
+    void pause() {
+        catchUp();
+        m_bPaused = true;
+    }
     void resume() { m_bPaused = false; }
     bool isPaused() const { return m_bPaused; }
 
@@ -210,7 +233,7 @@ public:
     uint64_t quietTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t most);
     uint64_t quietActionFrames(Ticks frameTicks, uint64_t frame, uint64_t most) const;
     void skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames);
-    void skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames);
+    void skipActionFrames(Ticks frameTicks, uint64_t frame, uint64_t frames, bool lazy = false);
     // Appends this node and its descendants in drawing order (for the frame step and input).
     void collectTree(std::vector<Ptr<Node>>& out);
     // True when actions that end by themselves or one-shot timers are still pending here.
@@ -225,6 +248,11 @@ private:
     void collectOrder(std::vector<Node*>& out);
     void orderChanged();
     void advanceAction(Action* action, Ticks ticks, uint64_t frame);
+    void moveActionsOn(Ticks ticks, uint64_t frame);
+    void payOwedTicks();
+    bool askActions(uint64_t frame, Ticks& quiet, Ticks& left) const;
+    // One frame (or a jump) of `ticks` for a node with actions: moved on, or owed when lazy.
+    void passActionTicks(Ticks ticks, uint64_t frame, bool lazy);
     void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
 
@@ -256,9 +284,13 @@ private:
     // first of them ends. Until a call is due, both only draw nearer as the actions move on.
     struct QuietActions {
         bool bKnown = false;
+        bool bLazy = false; // every action only moves, scales, turns or waits for a call
         Ticks callAt = 0, endAt = 0;
+        Ticks lazyUntil = 0; // the sooner of the two
     };
-    Ticks m_nActionTicks = 0;
+    Ticks m_nActionTicks = 0; // owed ticks included
+    Ticks m_nOwedTicks = 0;
+    uint64_t m_nOwedFrame = 0; // the last frame that left ticks owed
     mutable QuietActions m_quietActions;
     std::unique_ptr<Scheduler> m_pTimers;
     bool m_bUpdateScheduled = false;

@@ -1,0 +1,69 @@
+// The match pass measures lines by runs of one colour where every piece is movable or masked: on
+// random boards (holes, locks, ice, specials, pieces waiting or unable to blast) it finds the same
+// first best cell and score as walking out from every centre.
+#include "BoardTestSeam.h"
+#include "board_env.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct RunsCase {
+    const char* fixture;
+    const char* what;
+};
+
+constexpr RunsCase kBoards[] = {
+    {"busy_9x9.xml", "a full nine by nine"},
+    {"channel.xml", "holes"},
+    {"symbols_table.xml", "holes and symbols"},
+    {"obstacles/m_lock.xml", "locks"},
+    {"oil2_line.xml", "ice"},
+};
+
+TEST(LineRuns, FindTheSameBestCellAsWalkingFromEveryCentre) {
+    std::mt19937 random(20261226);
+    for (const RunsCase& c : kBoards) {
+        SCOPED_TRACE(std::string(c.fixture) + ": " + c.what);
+        BoardEnv env(c.fixture);
+        ASSERT_TRUE(env.settle());
+        GameBoard& board = env.board();
+        CandyArray& pieces = BoardTestSeam::candys(board);
+        ASSERT_FALSE(pieces.empty());
+        int byRuns = 0, withLines = 0;
+        for (int trial = 0; trial < 300; ++trial) {
+            const int colours = 3 + trial % 4; // few colours make long runs and crossings
+            for (CandyBlock* p : pieces) {
+                const unsigned roll = random() % 100;
+                if (roll < 8) {
+                    p->m_nType = 6 + static_cast<int32_t>(random() % 18); // a line or a bomb of a colour
+                } else if (roll < 10) {
+                    p->m_nType = JEWEL_SAME;
+                } else {
+                    p->m_nType = static_cast<int32_t>(random() % static_cast<unsigned>(colours));
+                }
+                p->m_bWaitSecondBomb = random() % 25 == 0;
+                p->m_bCanSecondBomb = random() % 10 != 0;
+            }
+            for (bool bAny : {false, true}) {
+                int32_t runScore = -1, runBest = -2, walkScore = -1;
+                const bool ran = BoardTestSeam::lineByRuns(board, bAny, runScore, runBest);
+                const int32_t walkBest = BoardTestSeam::lineByWalks(board, bAny, walkScore);
+                if (!ran) {
+                    continue;
+                }
+                ++byRuns;
+                withLines += walkScore > 0 ? 1 : 0;
+                ASSERT_EQ(runBest, walkBest) << "trial " << trial << (bAny ? ", any line" : ", best line");
+                ASSERT_EQ(runScore, walkScore) << "trial " << trial << (bAny ? ", any line" : ", best line");
+            }
+        }
+        // The runs measured most boards, and many of those had lines to find (fewer on small ones).
+        EXPECT_GT(byRuns, 300);
+        EXPECT_GT(withLines, byRuns / 20);
+    }
+}
+
+} // namespace
