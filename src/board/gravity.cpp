@@ -370,13 +370,19 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
     if (board->isFallPoint(col, row - 1) && board->spawnCount(col) >= 2) {
         start = (board->spawnCount(col) - 1) * 0.1;
     }
-    // The landing ends the fall and starts the bounce; the piece already takes part in matching.
-    zb::Ptr<FallAction> fall = FallAction::create([this]() {
+    // The landing ends the fall and starts the bounce; the piece already takes part in matching. A
+    // run that nothing draws leaves the bounce out (no rule reads a piece's drawn box then: effects
+    // are not built, and a touch at a cell's centre finds its piece, bounce or not). The drawing
+    // order stays: the frame visits nodes in it, and calls of one frame follow it.
+    const bool shown = !board->host() || board->host()->areEffectsShown();
+    zb::Ptr<FallAction> fall = FallAction::create([this, shown]() {
         m_bMoving = false;
         m_bBuffMoving = false;
         setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
         setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
-        runAction(LandingBounce::create());
+        if (shown) {
+            runAction(LandingBounce::create());
+        }
     });
     fall->reserve(2 * path.size() + 1);
     if (start > 0.0) {

@@ -449,6 +449,9 @@ void GameBoard::shake(zb::Node* pNode) {
 }
 
 void GameBoard::addBuffMoveAni(int32_t nCell, int32_t nRadius, int32_t nInner) {
+    if (m_pHost && !m_pHost->areEffectsShown()) {
+        return; // the push is only seen: nothing but the push reads m_bBuffMoving
+    }
     int32_t col = cellCol(nCell);
     int32_t row = cellRow(nCell);
     float cx = cellCentreX(nCell);

@@ -14,18 +14,41 @@ LevelReport missingFile(const std::string& strName) {
     return report;
 }
 
+// The level read last, with the file it came from: the playtester plays one level many times in a
+// row, and a player retries the level just lost.
+struct KeptLevel {
+    bool bKept = false;
+    int32_t nLevel = 0;
+    zb::AssetCheck check;
+    LevelInfo info;
+    LevelReport report;
+};
+
+KeptLevel& keptLevel() {
+    static KeptLevel s_kept;
+    return s_kept;
+}
+
 } // namespace
 
 LevelReport ParseXmlForLevelInfo(int32_t nLevel, LevelInfo& info) {
     const std::string name = levelFileName(nLevel);
-    std::string text;
-    LevelReport report;
-    if (zb::FileUtils::getInstance().getStringFromFile(name, text)) {
-        report = ParseXmlForLevelInfo(text, name, info);
-    } else {
-        info = LevelInfo{};
-        report = missingFile(name);
+    KeptLevel& kept = keptLevel();
+    if (!kept.bKept || kept.nLevel != nLevel || !kept.check.isCurrent(name)) {
+        kept = KeptLevel();
+        kept.check.stamp(name);
+        std::string text;
+        const std::string& fullPath = kept.check.fileStamp().fullPath;
+        if (!fullPath.empty() && zb::FileUtils::readWholeFile(fullPath, text)) {
+            kept.report = ParseXmlForLevelInfo(text, name, kept.info);
+        } else {
+            kept.report = missingFile(name);
+        }
+        kept.nLevel = nLevel;
+        kept.bKept = true;
     }
+    info = kept.info;
+    const LevelReport& report = kept.report;
     if (!report.ok()) {
         zb::logError("level " + std::to_string(nLevel) + " cannot be played: " + report.summary());
     }

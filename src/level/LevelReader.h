@@ -10,9 +10,10 @@
 // "screen/level_001_%03d" for level n: the asset file of that level, without an extension.
 std::string levelFileName(int32_t nLevel);
 
-// Reads level n's file through zb::FileUtils into info. A level the game must not open (file
-// missing, not XML, a limit broken) gives a report that is not ok(), logs its summary once and
-// leaves info as a new record; the level screen refuses such a level.
+// Reads level n's file through zb::FileUtils into info, which it replaces. A level the game must not
+// open (file missing, not XML, a limit broken) gives a report that is not ok(), logs its summary
+// once and leaves info as a new record; the level screen refuses such a level. The level read last
+// is kept while its file stays as it was (zb::AssetCheck), so reading it again costs a copy.
 LevelReport ParseXmlForLevelInfo(int32_t nLevel, LevelInfo& info);
 
 // Which limits a read holds the file to: all of them (the game, the checker, the level tools), or

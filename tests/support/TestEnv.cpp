@@ -82,8 +82,8 @@ void TestEnv::reset() {
     zb::BitmapFontCache::getInstance().clear();
     zb::ParticleSystem::clearCache();
     zb::SkeletonDataCache::getInstance().clear();
-    // Node files are kept by their name alone: one read under the game's assets would otherwise
-    // stand in for the fixture of the same name in every later test of the process.
+    // Every test starts from nothing read (the caches themselves only notice another asset root
+    // or a changed file).
     zb::clearLayoutCache();
 
     m_vErrors.clear();

@@ -200,15 +200,19 @@ BitmapFontCache& BitmapFontCache::getInstance() {
 
 BitmapFont* BitmapFontCache::getFont(const std::string& fntPath) {
     auto it = m_mFonts.find(fntPath);
-    if (it != m_mFonts.end()) return it->second.get();
+    if (it != m_mFonts.end() && it->second.check.isCurrent(fntPath)) return it->second.font.get();
+    Entry entry;
+    entry.check.stamp(fntPath);
+    const std::string& fullPath = entry.check.fileStamp().fullPath;
     std::string text, error;
-    Ptr<BitmapFont> font;
-    if (!FileUtils::getInstance().getStringFromFile(fntPath, text))
+    if (fullPath.empty() || !FileUtils::readWholeFile(fullPath, text))
         logError("bitmap font " + fntPath + ": file not found");
-    else if (!(font = BitmapFont::parse(text, fntPath, error)))
+    else if (!(entry.font = BitmapFont::parse(text, fntPath, error)))
         logError("bitmap font " + fntPath + ": " + error);
-    m_mFonts[fntPath] = font; // a failure is remembered, so it is reported once
-    return font.get();
+    // A failure is remembered too, so it is reported once.
+    BitmapFont* font = entry.font.get();
+    m_mFonts[fntPath] = std::move(entry);
+    return font;
 }
 
 void BitmapFontCache::clear() {

@@ -1,6 +1,7 @@
 // Bitmap fonts in the plain-text .fnt layout: glyph metrics, kerning and pages.
 #pragma once
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Ref.h"
 
@@ -46,16 +47,21 @@ private:
     std::map<std::pair<int, int>, float> m_mKerning;
 };
 
-// Fonts by asset path, read once.
+// Fonts by asset path, read once while the file stays as it was (AssetCheck): after a change of the
+// asset root a path that finds another file, or a file changed since, is read again.
 class BitmapFontCache final {
 public:
     static BitmapFontCache& getInstance();
-    // The font, or nullptr (logged once per path) when missing or malformed.
+    // The font, or nullptr (logged once per file) when missing or malformed.
     BitmapFont* getFont(const std::string& fntPath);
     void clear();
 
 private:
-    std::map<std::string, Ptr<BitmapFont>> m_mFonts;
+    struct Entry {
+        Ptr<BitmapFont> font;
+        AssetCheck check;
+    };
+    std::map<std::string, Entry> m_mFonts;
 };
 
 } // namespace zb

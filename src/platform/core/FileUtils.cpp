@@ -3,13 +3,13 @@
 
 #include "platform/core/Log.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace zb {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,9 +38,16 @@ bool escapesAssetRoot(const std::string& relativePath) {
     return false;
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(fs::path(path), error);
+// One look at the file system: whether path is a regular file, and its stamp when it is.
+bool statRegularFile(const std::string& path, FileStamp& out) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    out.fullPath = path;
+    out.size = static_cast<int64_t>(info.st_size);
+    out.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    out.changedNs = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    out.inode = static_cast<uint64_t>(info.st_ino);
+    return true;
 }
 
 } // namespace
@@ -53,27 +60,32 @@ FileUtils& FileUtils::getInstance() {
 void FileUtils::setAssetRoot(const std::string& root) {
     m_strRoot = withoutTrailingSlash(root);
     m_vSearchPaths.clear();
+    ++m_nLookupEpoch;
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     m_vSearchPaths.push_back(withoutTrailingSlash(path));
+    ++m_nLookupEpoch;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& relativePath) const {
-    if (relativePath.empty()) return std::string();
+    return stampFile(relativePath).fullPath;
+}
+
+FileStamp FileUtils::stampFile(const std::string& relativePath) const {
+    FileStamp stamp;
+    if (relativePath.empty()) return stamp;
     if (escapesAssetRoot(relativePath)) {
         logError("asset path refused, it leaves the asset root: \"" + relativePath + "\"");
-        return std::string();
+        return stamp;
     }
-    const std::string inRoot = joinPath(m_strRoot, relativePath);
-    if (isRegularFile(inRoot)) return inRoot;
+    if (statRegularFile(joinPath(m_strRoot, relativePath), stamp)) return stamp;
     for (const std::string& searchPath : m_vSearchPaths) {
         const std::string folder =
             (!searchPath.empty() && searchPath.front() == '/') ? searchPath : joinPath(m_strRoot, searchPath);
-        const std::string candidate = joinPath(folder, relativePath);
-        if (isRegularFile(candidate)) return candidate;
+        if (statRegularFile(joinPath(folder, relativePath), stamp)) return stamp;
     }
-    return std::string();
+    return FileStamp();
 }
 
 bool FileUtils::isFileExist(const std::string& relativePath) const {
@@ -101,6 +113,20 @@ bool FileUtils::readWholeFile(const std::string& path, std::string& out) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;
     out = std::move(text);
+    return true;
+}
+
+void AssetCheck::stamp(const std::string& relativePath) {
+    const FileUtils& files = FileUtils::getInstance();
+    m_nEpoch = files.lookupEpoch();
+    m_stamp = files.stampFile(relativePath);
+}
+
+bool AssetCheck::isCurrent(const std::string& relativePath) {
+    const FileUtils& files = FileUtils::getInstance();
+    if (m_nEpoch == files.lookupEpoch()) return true;
+    if (files.stampFile(relativePath) != m_stamp) return false;
+    m_nEpoch = files.lookupEpoch();
     return true;
 }
 

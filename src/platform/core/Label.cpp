@@ -5,35 +5,37 @@
 
 namespace zb {
 
+namespace {
+
+// The code point starting at text[i], and i moved past it; a malformed byte reads as U+FFFD and
+// takes one byte.
+int nextCodePoint(const std::string& text, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    int cp = length == 1 ? c : c & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+        unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((cc >> 6) != 0x2) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<size_t>(length);
+    return cp;
+}
+
+} // namespace
+
 std::vector<int> utf8CodePoints(const std::string& text) {
     std::vector<int> out;
     size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        int cp = length == 1 ? c : c & (0xFF >> (length + 1));
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cc >> 6) != 0x2) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(length);
-    }
+    while (i < text.size())
+        out.push_back(nextCodePoint(text, i));
     return out;
 }
 
@@ -84,7 +86,10 @@ void Label::layout() {
     std::vector<Line> lines{{0, 0.0f}};
     float x = 0.0f;
     int previous = -1;
-    for (int cp : utf8CodePoints(m_strText)) {
+    // Labels are laid out whenever their text changes (score numbers every turn): the text is
+    // read in place, not copied into a list of code points.
+    for (size_t i = 0; i < m_strText.size();) {
+        const int cp = nextCodePoint(m_strText, i);
         if (cp == '\n') {
             lines.back().width = x;
             lines.push_back({m_vQuads.size(), 0.0f});

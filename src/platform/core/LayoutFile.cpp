@@ -405,8 +405,12 @@ bool parseLayout(const std::string& text, const std::string& source, LayoutDesc&
 }
 
 namespace {
-std::map<std::string, std::shared_ptr<const LayoutDesc>>& layoutCache() {
-    static std::map<std::string, std::shared_ptr<const LayoutDesc>> cache;
+struct KeptLayout {
+    std::shared_ptr<const LayoutDesc> desc;
+    AssetCheck check;
+};
+std::map<std::string, KeptLayout>& layoutCache() {
+    static std::map<std::string, KeptLayout> cache;
     return cache;
 }
 } // namespace
@@ -414,15 +418,22 @@ std::map<std::string, std::shared_ptr<const LayoutDesc>>& layoutCache() {
 std::shared_ptr<const LayoutDesc> loadLayoutFile(const std::string& relativePath) {
     auto& cache = layoutCache();
     auto it = cache.find(relativePath);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) {
+        if (it->second.check.isCurrent(relativePath)) return it->second.desc;
+        cache.erase(it);
+    }
+    KeptLayout kept;
+    kept.check.stamp(relativePath);
+    const std::string& fullPath = kept.check.fileStamp().fullPath;
     std::string text;
-    if (!FileUtils::getInstance().getStringFromFile(relativePath, text)) {
+    if (fullPath.empty() || !FileUtils::readWholeFile(fullPath, text)) {
         logError("layout " + relativePath + ": file not found");
         return nullptr;
     }
     auto desc = std::make_shared<LayoutDesc>();
     if (!parseLayout(text, relativePath, *desc)) return nullptr;
-    cache[relativePath] = desc;
+    kept.desc = desc;
+    cache[relativePath] = std::move(kept);
     return desc;
 }
 

@@ -92,8 +92,9 @@ struct LayoutDesc {
 // layout of our format. Unknown fields are ignored; a field of the wrong kind is warned about
 // once and keeps its default.
 bool parseLayout(const std::string& text, const std::string& source, LayoutDesc& out);
-// Reads a layout file through the search paths; parsed files are kept, so a dialog opened twice
-// reads its file once. Null (logged) when missing or broken.
+// Reads a layout file through the search paths; parsed files are kept while they stay as they were
+// (AssetCheck, FileUtils.h), so a dialog opened twice reads its file once. Null (logged) when
+// missing or broken.
 std::shared_ptr<const LayoutDesc> loadLayoutFile(const std::string& relativePath);
 // Forgets the kept layouts (tests, or after assets change).
 void clearLayoutCache();

@@ -11,8 +11,16 @@ namespace zb {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const ParticleConfig>>& configCache() {
-    static std::map<std::string, std::shared_ptr<const ParticleConfig>> s_configs;
+// A file's settings with the file they were read from; a variant keeps the settings it was made
+// from instead, and is made again when they were read again.
+struct KeptConfig {
+    std::shared_ptr<const ParticleConfig> config;
+    AssetCheck check;
+    std::shared_ptr<const ParticleConfig> base;
+};
+
+std::map<std::string, KeptConfig>& configCache() {
+    static std::map<std::string, KeptConfig> s_configs;
     return s_configs;
 }
 
@@ -97,21 +105,26 @@ ParticleSystem::ParticleSystem(std::shared_ptr<const ParticleConfig> config) : m
 std::shared_ptr<const ParticleConfig> ParticleSystem::loadConfig(const std::string& plistPath) {
     auto& cache = configCache();
     auto it = cache.find(plistPath);
-    if (it == cache.end()) {
-        auto config = std::make_shared<ParticleConfig>();
-        std::string text, error;
-        PlistValue root;
-        if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
-            logError("particle file " + plistPath + ": file not found");
-            config.reset();
-        } else if (!parsePlist(text, root, error) ||
-                   !ParticleConfig::fromPlist(root, plistPath, *config, error)) {
-            logError("particle file " + plistPath + ": " + error);
-            config.reset();
-        }
-        it = cache.emplace(plistPath, std::move(config)).first;
+    if (it != cache.end() && it->second.check.isCurrent(plistPath)) return it->second.config;
+    KeptConfig kept;
+    kept.check.stamp(plistPath);
+    const std::string& fullPath = kept.check.fileStamp().fullPath;
+    auto config = std::make_shared<ParticleConfig>();
+    std::string text, error;
+    PlistValue root;
+    if (fullPath.empty() || !FileUtils::readWholeFile(fullPath, text)) {
+        logError("particle file " + plistPath + ": file not found");
+        config.reset();
+    } else if (!parsePlist(text, root, error) ||
+               !ParticleConfig::fromPlist(root, plistPath, *config, error)) {
+        logError("particle file " + plistPath + ": " + error);
+        config.reset();
     }
-    return it->second;
+    // A failure is kept too, so it is reported once.
+    kept.config = std::move(config);
+    std::shared_ptr<const ParticleConfig> result = kept.config;
+    cache[plistPath] = std::move(kept);
+    return result;
 }
 
 std::shared_ptr<const ParticleConfig>
@@ -121,7 +134,7 @@ ParticleSystem::loadVariant(const std::string& plistPath, const std::string& tex
     auto& cache = configCache();
     const std::string key = plistPath + "\n" + texture + "\n" + std::to_string(emissionRate);
     auto it = cache.find(key);
-    if (it == cache.end()) {
+    if (it == cache.end() || it->second.base != base) {
         // A missing file still gives its variant: an effect that ends at once.
         auto config = base ? std::make_shared<ParticleConfig>(*base) : std::make_shared<ParticleConfig>();
         if (!base) {
@@ -130,9 +143,12 @@ ParticleSystem::loadVariant(const std::string& plistPath, const std::string& tex
         }
         if (!texture.empty()) config->textureFileName = texture;
         if (emissionRate >= 0.0f) config->emissionRate = emissionRate;
-        it = cache.emplace(key, std::move(config)).first;
+        KeptConfig kept;
+        kept.config = std::move(config);
+        kept.base = base;
+        it = cache.insert_or_assign(key, std::move(kept)).first;
     }
-    return it->second;
+    return it->second.config;
 }
 
 Ptr<ParticleSystem> ParticleSystem::create(const std::string& plistPath) {

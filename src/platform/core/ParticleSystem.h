@@ -57,8 +57,8 @@ public:
     static Ptr<ParticleSystem> createWithConfig(const ParticleConfig& config) {
         return createWithConfig(std::make_shared<const ParticleConfig>(config));
     }
-    // The settings of a particle file, read once and kept; null (logged once) when the file is
-    // missing or not a particle file.
+    // The settings of a particle file, read once and kept while the file stays as it was
+    // (AssetCheck, FileUtils.h); null (logged once) when the file is missing or not a particle file.
     static std::shared_ptr<const ParticleConfig> loadConfig(const std::string& plistPath);
     // A particle file's settings with another picture (texture "" keeps the file's) and emission
     // rate (below 0 keeps the file's); each such variant is made once and kept like the file's.

@@ -82,9 +82,13 @@ SkeletonDataCache& SkeletonDataCache::getInstance() {
 }
 
 bool SkeletonDataCache::addFile(const std::string& path) {
-    if (m_mFileNames.count(path)) return true;
+    forgetStaleFiles();
+    if (m_mFiles.count(path)) return true;
+    KeptFile kept;
+    kept.check.stamp(path);
+    const std::string& fullPath = kept.check.fileStamp().fullPath;
     std::string text, error;
-    if (!FileUtils::getInstance().getStringFromFile(path, text)) {
+    if (fullPath.empty() || !FileUtils::readWholeFile(fullPath, text)) {
         logError("skeleton file " + path + ": file not found");
         return false;
     }
@@ -93,14 +97,37 @@ bool SkeletonDataCache::addFile(const std::string& path) {
         logError("skeleton file " + path + ": " + error);
         return false;
     }
-    m_mFileNames[path] = data->name;
+    kept.name = data->name;
+    kept.data = data;
+    m_mFiles[path] = std::move(kept);
     m_mData[data->name] = data;
     return true;
 }
 
+void SkeletonDataCache::forgetStaleFiles() const {
+    const uint64_t epoch = FileUtils::getInstance().lookupEpoch();
+    if (epoch == m_nCheckedEpoch) return;
+    m_nCheckedEpoch = epoch;
+    for (auto it = m_mFiles.begin(); it != m_mFiles.end();) {
+        if (it->second.check.isCurrent(it->first)) {
+            ++it;
+            continue;
+        }
+        auto data = m_mData.find(it->second.name);
+        if (data != m_mData.end() && data->second == it->second.data) m_mData.erase(data);
+        it = m_mFiles.erase(it);
+    }
+}
+
 std::shared_ptr<const SkeletonData> SkeletonDataCache::getData(const std::string& name) const {
+    forgetStaleFiles();
     auto it = m_mData.find(name);
     return it == m_mData.end() ? nullptr : it->second;
+}
+
+bool SkeletonDataCache::hasData(const std::string& name) const {
+    forgetStaleFiles();
+    return m_mData.count(name) != 0;
 }
 
 SkeletonAnimation::SkeletonAnimation(const std::string& name) : m_strName(name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Node.h"
 
 #include <functional>
@@ -37,21 +38,33 @@ struct SkeletonData {
 };
 
 // Skeleton files by the name inside them, loaded once.
+// Skeletons read from files are kept while the files stay as they were: after a change of the asset
+// root, a file whose path now finds another file, or which has changed, is forgotten with its
+// skeleton, and read again when added again.
 class SkeletonDataCache final {
 public:
     static SkeletonDataCache& getInstance();
     // Reads a file through FileUtils; false (logged) when missing or malformed.
     bool addFile(const std::string& path);
     std::shared_ptr<const SkeletonData> getData(const std::string& name) const;
-    bool hasData(const std::string& name) const { return m_mData.count(name) != 0; }
+    bool hasData(const std::string& name) const;
     void clear() {
         m_mData.clear();
-        m_mFileNames.clear();
+        m_mFiles.clear();
     }
 
 private:
-    std::map<std::string, std::shared_ptr<const SkeletonData>> m_mData;
-    std::map<std::string, std::string> m_mFileNames; // path -> name
+    struct KeptFile {
+        std::string name;
+        std::shared_ptr<const SkeletonData> data; // a later file of the same name replaces it
+        AssetCheck check;
+    };
+    // Lookups too see what a change of the asset root made stale, so what it drops is mutable.
+    void forgetStaleFiles() const;
+
+    mutable std::map<std::string, std::shared_ptr<const SkeletonData>> m_mData;
+    mutable std::map<std::string, KeptFile> m_mFiles; // by path
+    mutable uint64_t m_nCheckedEpoch = 0;
 };
 
 enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };

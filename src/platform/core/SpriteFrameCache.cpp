@@ -95,23 +95,27 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath, const std::string& textureFile) {
     if (isPlistLoaded(plistPath)) return true;
+    AssetCheck check;
+    check.stamp(plistPath);
     std::string text;
-    if (!FileUtils::getInstance().getStringFromFile(plistPath, text)) {
+    if (check.fileStamp().fullPath.empty() || !FileUtils::readWholeFile(check.fileStamp().fullPath, text)) {
         logError("frame list " + plistPath + ": file not found");
+        return false;
+    }
+    PlistValue root;
+    std::string error;
+    if (!parsePlist(text, root, error)) {
+        logError("frame list " + plistPath + ": " + error);
         return false;
     }
     std::string texture = textureFile;
     if (texture.empty()) {
-        PlistValue root;
-        std::string error;
-        std::string named;
-        if (parsePlist(text, root, error))
-            named = root["metadata"]["textureFileName"].asString(
-                root["metadata"]["realTextureFileName"].asString());
+        const std::string named =
+            root["metadata"]["textureFileName"].asString(root["metadata"]["realTextureFileName"].asString());
         texture = named.empty() ? withExtension(plistPath, ".png") : folderOf(plistPath) + named;
     }
-    bool ok = addSpriteFramesWithContent(text, texture, plistPath);
-    if (ok) m_sLoaded.insert(plistPath);
+    bool ok = addParsedFrames(root, texture, plistPath);
+    if (ok) m_mLoaded[plistPath] = check;
     return ok;
 }
 
@@ -123,6 +127,11 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
         logError("frame list " + source + ": " + error);
         return false;
     }
+    return addParsedFrames(root, textureFile, source);
+}
+
+bool SpriteFrameCache::addParsedFrames(const PlistValue& root, const std::string& textureFile,
+                                       const std::string& source) {
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) {
         logError("frame list " + source + ": no \"frames\" dictionary");
@@ -162,7 +171,32 @@ bool SpriteFrameCache::addSpriteFramesWithContent(const std::string& plistText,
     return ok;
 }
 
+bool SpriteFrameCache::isPlistLoaded(const std::string& plistPath) const {
+    forgetStaleLists();
+    return m_mLoaded.count(plistPath) != 0;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+    forgetStaleLists();
+    return m_mFrames.count(name) != 0;
+}
+
+void SpriteFrameCache::forgetStaleLists() const {
+    const uint64_t epoch = FileUtils::getInstance().lookupEpoch();
+    if (epoch == m_nCheckedEpoch) return;
+    m_nCheckedEpoch = epoch;
+    bool stale = false;
+    for (auto& [path, check] : m_mLoaded)
+        stale = stale || !check.isCurrent(path);
+    if (!stale) return;
+    // Frames of one name in several lists: the list read last wins, so all of them are read again.
+    while (!m_mLoaded.empty())
+        forgetList(m_mLoaded.begin()->first);
+    m_sReportedMissing.clear();
+}
+
 bool SpriteFrameCache::isAtlasPage(const std::string& textureFile) const {
+    forgetStaleLists();
     for (const auto& list : m_mFramesOfList) {
         // The frames of one list lie on one page.
         if (!list.second.empty() && list.second.front().second->getTextureFile() == textureFile) return true;
@@ -171,6 +205,7 @@ bool SpriteFrameCache::isAtlasPage(const std::string& textureFile) const {
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    forgetStaleLists();
     auto it = m_mFrames.find(name);
     if (it != m_mFrames.end()) return it->second.get();
     if (m_sReportedMissing.insert(name).second)
@@ -179,6 +214,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 }
 
 std::vector<std::string> SpriteFrameCache::getFrameNames() const {
+    forgetStaleLists();
     std::vector<std::string> names;
     for (const auto& entry : m_mFrames)
         names.push_back(entry.first);
@@ -190,33 +226,45 @@ void SpriteFrameCache::addSpriteFrame(const Ptr<SpriteFrame>& frame) {
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
+    forgetList(plistPath);
+}
+
+void SpriteFrameCache::forgetList(const std::string& plistPath) const {
     auto it = m_mFramesOfList.find(plistPath);
-    if (it == m_mFramesOfList.end()) return;
-    for (const auto& [name, frame] : it->second) {
-        auto current = m_mFrames.find(name);
-        if (current != m_mFrames.end() && current->second == frame) m_mFrames.erase(current);
+    if (it != m_mFramesOfList.end()) {
+        for (const auto& [name, frame] : it->second) {
+            auto current = m_mFrames.find(name);
+            if (current != m_mFrames.end() && current->second == frame) m_mFrames.erase(current);
+        }
+        m_mFramesOfList.erase(it);
     }
-    m_mFramesOfList.erase(it);
-    m_sLoaded.erase(plistPath);
+    m_mLoaded.erase(plistPath);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     m_mFrames.clear();
     m_mFramesOfList.clear();
     m_mImages.clear();
-    m_sLoaded.clear();
+    m_mLoaded.clear();
     m_sReportedMissing.clear();
 }
 
 SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
     auto it = m_mImages.find(imagePath);
-    if (it != m_mImages.end()) return it->second.get();
-    std::vector<unsigned char> bytes;
+    if (it != m_mImages.end()) {
+        if (it->second.check.isCurrent(imagePath)) return it->second.frame.get();
+        m_mImages.erase(it);
+        m_sReportedMissing.erase(imagePath);
+    }
+    AssetCheck check;
+    check.stamp(imagePath);
+    std::string text;
     int width = 0, height = 0;
-    if (!FileUtils::getInstance().getDataFromFile(imagePath, bytes)) {
+    if (check.fileStamp().fullPath.empty() || !FileUtils::readWholeFile(check.fileStamp().fullPath, text)) {
         if (m_sReportedMissing.insert(imagePath).second) logError("image " + imagePath + ": file not found");
         return nullptr;
     }
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     if (!readPngSize(bytes, width, height) && !readJpegSize(bytes, width, height)) {
         if (m_sReportedMissing.insert(imagePath).second)
             logError("image " + imagePath + ": not a PNG or JPEG picture");
@@ -226,7 +274,7 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
     const Size points(pixels.width / kPictureDesignScale, pixels.height / kPictureDesignScale);
     auto frame = make<SpriteFrame>(imagePath, imagePath, Rect(Vec2(), pixels), false, Vec2(), points,
                                    kPictureDesignScale);
-    m_mImages[imagePath] = frame;
+    m_mImages[imagePath] = ImageEntry{frame, check};
     return frame.get();
 }
 
