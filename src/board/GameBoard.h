@@ -95,6 +95,8 @@ public:
     CandyBlock* getMask(int32_t nCell) const;
     CandyBlock* getMask(int32_t nCol, int32_t nRow) const;
     CandyBlock* getCandyFall(int32_t nCell) const;
+    // getCandyFall of a cell without a piece: the frame part standing there, when a frame is.
+    CandyBlock* frameFallingOn(int32_t nCell) const;
     CandyBlock* getCandyFall(int32_t nCol, int32_t nRow) const;
     void addCandyBack(CandyBlock* pCandy);
     bool isHaveSysmbol(int32_t nCol, int32_t nRow) const;
@@ -366,3 +368,15 @@ private:
     bool m_bTickedSinceResume = false; // the board has ticked since it was last resumed
     bool m_bCountingDown = false;
 };
+
+// The lookups every rule asks many times a frame, inline.
+inline CandyBlock* GameBoard::getCandy(int32_t nCell) const {
+    return g_pCandys->first(nCell);
+}
+
+inline CandyBlock* GameBoard::getCandyFall(int32_t nCell) const {
+    if (CandyBlock* piece = g_pCandys->first(nCell)) {
+        return piece;
+    }
+    return m_vSpecialG.empty() ? nullptr : frameFallingOn(nCell);
+}

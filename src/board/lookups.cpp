@@ -9,9 +9,6 @@ CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) {
 
 } // namespace
 
-CandyBlock* GameBoard::getCandy(int32_t nCell) const {
-    return firstIn(g_pCandys, nCell);
-}
 CandyBlock* GameBoard::getCover(int32_t nCell) const {
     return firstIn(g_pCovers, nCell);
 }
@@ -30,10 +27,7 @@ CandyBlock* GameBoard::getMask(int32_t nCell) const {
     return lock ? lock : getMaskIce(nCell);
 }
 
-CandyBlock* GameBoard::getCandyFall(int32_t nCell) const {
-    if (CandyBlock* piece = getCandy(nCell)) {
-        return piece;
-    }
+CandyBlock* GameBoard::frameFallingOn(int32_t nCell) const {
     for (const SpelGInfo& g : m_vSpecialG) {
         if (g.has(nCell)) {
             return getSpecailIFrame(nCell);
