@@ -373,6 +373,22 @@ private:
 inline CandyBlock* GameBoard::getCandy(int32_t nCell) const {
     return g_pCandys->first(nCell);
 }
+inline CandyBlock* GameBoard::getCover(int32_t nCell) const {
+    return g_pCovers->first(nCell);
+}
+inline CandyBlock* GameBoard::getMaskLock(int32_t nCell) const {
+    return g_pMasks_Lock->first(nCell);
+}
+inline CandyBlock* GameBoard::getMaskIce(int32_t nCell) const {
+    return g_pMasks_Ice->first(nCell);
+}
+inline CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const {
+    return g_pSpecialCandyGAndM->first(nCell);
+}
+inline CandyBlock* GameBoard::getMask(int32_t nCell) const {
+    CandyBlock* lock = g_pMasks_Lock->first(nCell);
+    return lock ? lock : g_pMasks_Ice->first(nCell);
+}
 
 inline CandyBlock* GameBoard::getCandyFall(int32_t nCell) const {
     if (CandyBlock* piece = g_pCandys->first(nCell)) {

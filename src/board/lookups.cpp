@@ -1,32 +1,6 @@
 // What stands on a cell: the lookups every board rule uses, and the cell tests of the level layout.
 #include "board/GameBoard.h"
 
-namespace {
-
-CandyBlock* firstIn(const CandyArray* pArray, int32_t nCell) {
-    return pArray ? pArray->first(nCell) : nullptr;
-}
-
-} // namespace
-
-CandyBlock* GameBoard::getCover(int32_t nCell) const {
-    return firstIn(g_pCovers, nCell);
-}
-CandyBlock* GameBoard::getMaskLock(int32_t nCell) const {
-    return firstIn(g_pMasks_Lock, nCell);
-}
-CandyBlock* GameBoard::getMaskIce(int32_t nCell) const {
-    return firstIn(g_pMasks_Ice, nCell);
-}
-CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const {
-    return firstIn(g_pSpecialCandyGAndM, nCell);
-}
-
-CandyBlock* GameBoard::getMask(int32_t nCell) const {
-    CandyBlock* lock = getMaskLock(nCell);
-    return lock ? lock : getMaskIce(nCell);
-}
-
 CandyBlock* GameBoard::frameFallingOn(int32_t nCell) const {
     for (const SpelGInfo& g : m_vSpecialG) {
         if (g.has(nCell)) {
