@@ -25,7 +25,9 @@ GameSession::GameSession(Options options)
         m_pTempStore = std::make_unique<TempStore>();
         store = m_pTempStore->path();
     }
-    zb::KeyValueStore::getInstance().open(store);
+    // The store made here goes when the run ends: its saves need not wait for the disk.
+    zb::KeyValueStore::getInstance().open(store, m_pTempStore ? zb::StoreDurability::Throwaway
+                                                              : zb::StoreDurability::Durable);
     zb::Director::getInstance().reset();
     // Recorded from before the launch: the launch reads the day of the month.
     if (!m_options.m_strRecord.empty() && !m_recorder.open(m_options.m_strRecord, m_strRecordError))

@@ -51,7 +51,9 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {
         m_pTempStore = std::make_unique<TempStore>();
         store = m_pTempStore->path();
     }
-    zb::KeyValueStore::getInstance().open(store);
+    // The store made here goes when the run ends: its saves need not wait for the disk.
+    zb::KeyValueStore::getInstance().open(store, m_pTempStore ? zb::StoreDurability::Throwaway
+                                                              : zb::StoreDurability::Durable);
     ServiceBridge::setTransport(&m_host);
     SDKUtil::getInstance(); // the facade registers the game's answer handlers
     resetProgressGlobals();

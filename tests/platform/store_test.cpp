@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -310,6 +311,30 @@ TEST_F(StoreTest, EachFlushKeepsTheFileItReplacesAsThePreviousGeneration) {
         }
     }
     EXPECT_FALSE(fs::exists(store.previousPath() + ".tmp"));
+}
+
+TEST_F(StoreTest, AThrowawayStoreIsReplacedWholeAndKeepsItsGenerationsLikeADurableOne) {
+    for (zb::StoreDurability durability : {zb::StoreDurability::Durable, zb::StoreDurability::Throwaway}) {
+        SCOPED_TRACE(durability == zb::StoreDurability::Durable ? "durable" : "throwaway");
+        fs::remove(m_path);
+        fs::remove(m_path + ".previous");
+        std::string before;
+        for (int coin : {100, 200}) {
+            zb::KeyValueStore store;
+            store.open(m_path, durability);
+            store.setIntegerForKey("coin", coin);
+            ASSERT_TRUE(store.flush());
+            if (!before.empty()) {
+                EXPECT_EQ(readFile(store.previousPath()), before);
+            }
+            before = readFile(m_path);
+        }
+        std::map<std::string, zb::KeyValueStore::Value> values;
+        std::string reason;
+        ASSERT_TRUE(zb::KeyValueStore::readFile(m_path, values, reason)) << reason;
+        EXPECT_EQ(values["coin"].text, "200");
+        EXPECT_FALSE(fs::exists(m_path + ".tmp"));
+    }
 }
 
 // Regression (issue 17): an unreadable file was replaced by a fresh store and a damaged one reset

@@ -188,8 +188,9 @@ bool KeyValueStore::readFile(const std::string& path, std::map<std::string, Valu
     return false;
 }
 
-void KeyValueStore::open(const std::string& path) {
+void KeyValueStore::open(const std::string& path, StoreDurability durability) {
     m_strPath = path.empty() ? defaultPath() : path;
+    m_durability = durability;
     m_mValues.clear();
     m_bRecovered = false;
     m_bKeepUnusableFile = false;
@@ -442,13 +443,14 @@ bool KeyValueStore::flush() {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
 
     // New file beside the old one, synced, then renamed over it: a crash leaves one whole file.
+    const bool durable = m_durability == StoreDurability::Durable;
     const std::string tmpPath = m_strPath + ".tmp";
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         logError("store \"" + tmpPath + "\" cannot be created: " + errnoText());
         return false;
     }
-    const bool written = writeAll(fd, serialize()) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, serialize()) && (!durable || ::fsync(fd) == 0);
     const std::string writeError = written ? std::string() : errnoText();
     if (::close(fd) != 0 || !written) {
         logError("store \"" + tmpPath + "\" cannot be written: " + (written ? errnoText() : writeError));
@@ -467,6 +469,7 @@ bool KeyValueStore::flush() {
         return false;
     }
     // The rename itself is durable only once the folder is synced.
+    if (!durable) return true;
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -12,6 +12,10 @@ namespace zb {
 // replaces stays beside it as the previous generation (previousPath()). A file that is damaged,
 // cannot be read or has gone is reported once and moved aside next to the original (kept, never
 // deleted); the store then starts from the previous generation, or empty when there is none.
+// Whether a flush waits until the disk holds the file. A throwaway store (the simulator's own
+// temporary file, removed when it ends) is still replaced whole, but need not outlive a power cut.
+enum class StoreDurability { Durable, Throwaway };
+
 class KeyValueStore final {
 public:
     // The process-wide store the game uses; tests and the simulator point it at their own file.
@@ -19,7 +23,7 @@ public:
 
     // Opens (or re-opens) the store on a file: loads what is there, forgetting unsaved values.
     // An empty path means the default file in the user's data folder (defaultPath()).
-    void open(const std::string& path = std::string());
+    void open(const std::string& path = std::string(), StoreDurability durability = StoreDurability::Durable);
     const std::string& path() const { return m_strPath; }
     bool isOpen() const { return !m_strPath.empty(); }
     static std::string defaultPath();
@@ -69,6 +73,7 @@ private:
     std::string m_strPath;
     std::map<std::string, Value> m_mValues;
     bool m_bRecovered = false;
+    StoreDurability m_durability = StoreDurability::Durable;
     // The file could be neither used nor moved aside: a flush must not replace it.
     bool m_bKeepUnusableFile = false;
 };
