@@ -384,7 +384,6 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
             runAction(LandingBounce::create());
         }
     });
-    fall->reserve(2 * path.size() + 1);
     if (start > 0.0) {
         fall->wait(zb::secondsToTicks(static_cast<float>(start)));
     }

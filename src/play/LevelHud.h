@@ -49,6 +49,9 @@ constexpr const char* kScoreBarFrame = "game_loading_bar.png";
 struct HudSetup {
     int32_t nBgIndex = 1;
     bool bTimed = false;
+    // A run that nothing draws builds none of the HUD's ambience (the garland, the sparkles and
+    // the fruit on the score bar).
+    bool bAmbience = true;
     zb::Vec2 stars[3];
     zb::Vec2 goals[4];
 };

@@ -143,6 +143,7 @@ bool GameLayer::build() {
     HudSetup hud;
     hud.nBgIndex = m_nBgIndex;
     hud.bTimed = m_nMode == 2;
+    hud.bAmbience = m_bEffectsShown;
     for (int i = 0; i < 3; ++i)
         hud.stars[i] = starMarkerPos(i);
     for (int32_t g = 0; g < m_nGoalCount && g < 4; ++g)

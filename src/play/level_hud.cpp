@@ -107,18 +107,20 @@ std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
     auto desk = hudPicture("game_desk1.png");
     desk->setPosition(256.0f, 717.868f);
     h.addChild(desk, 3);
-    // The garland hangs over the desk's top edge, so it is drawn after the desk.
-    auto garland = zb::SkeletonAnimation::create("youxizhong");
-    garland->setName("youxizhong");
-    garland->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
-    garland->setPosition(256.0f, 970.215f);
-    garland->playWithIndex(0, 1);
-    h.addChild(garland, 3);
-    auto sparkles =
-        zb::ParticleSystem::create("particle/pt_level_" + std::to_string(setup.nBgIndex) + ".plist");
-    sparkles->setName("pt_level");
-    sparkles->setPosition(256.0f, 337.07f);
-    layer.addChild(sparkles, 1000);
+    if (setup.bAmbience) {
+        // The garland hangs over the desk's top edge, so it is drawn after the desk.
+        auto garland = zb::SkeletonAnimation::create("youxizhong");
+        garland->setName("youxizhong");
+        garland->setAnchorPoint(zb::Vec2(0.5f, 1.0f));
+        garland->setPosition(256.0f, 970.215f);
+        garland->playWithIndex(0, 1);
+        h.addChild(garland, 3);
+        auto sparkles =
+            zb::ParticleSystem::create("particle/pt_level_" + std::to_string(setup.nBgIndex) + ".plist");
+        sparkles->setName("pt_level");
+        sparkles->setPosition(256.0f, 337.07f);
+        layer.addChild(sparkles, 1000);
+    }
 
     auto barBack = hudPicture("game_progress_bg.png");
     barBack->setAnchorPoint(zb::Vec2(0.5f, 0.0f));
@@ -131,10 +133,12 @@ std::shared_ptr<HudView> addHud(GameLayer& layer, const HudSetup& setup) {
     bar->setPosition(49.664f, 838.12f);
     h.addChild(bar, 5);
     view->bar = bar;
-    auto fruit = zb::ParticleSystem::create("particle/guozi.plist");
-    fruit->setName("guozi");
-    fruit->setPosition(49.664f, 838.12f);
-    h.addChild(fruit, 6);
+    if (setup.bAmbience) {
+        auto fruit = zb::ParticleSystem::create("particle/guozi.plist");
+        fruit->setName("guozi");
+        fruit->setPosition(49.664f, 838.12f);
+        h.addChild(fruit, 6);
+    }
     constexpr float kStarScales[3] = {0.9f, 1.05f, 1.2f};
     for (int i = 0; i < 3; ++i) {
         auto star = hudPicture("game_emptystar.png");

@@ -67,6 +67,9 @@ zb::Ptr<zb::SkeletonAnimation> bearNode(const std::string& name) {
 } // namespace
 
 void GameLayer::createBear() {
+    if (!m_bEffectsShown) {
+        return; // a run that nothing draws has no mascot; its moments still count
+    }
     HudView& v = *m_pHud;
     // The entrance rises from behind the goals panel: the clip hides what is still below its edge.
     auto stencil = zb::Sprite::create("game/bear_clips.png");
@@ -96,6 +99,7 @@ void GameLayer::createBear() {
 
 void GameLayer::showBear(zb::SkeletonAnimation* pBear, const char* strAnimation) {
     HudView& v = *m_pHud;
+    if (!pBear) return; // no mascot built
     for (zb::SkeletonAnimation* bear :
          {v.bearEnter.get(), v.bearRest.get(), v.bearJump.get(), v.bearDance.get()})
         bear->setVisible(bear == pBear);
@@ -108,6 +112,7 @@ void GameLayer::bearComeIN() {
     showBear(m_pHud->bearEnter.get(), kBearEnter);
     if (m_nMode == 2) {
         play(EFFECT_BEGIN_TIME);
+        if (!m_bEffectsShown) return;
         auto clock = zb::SkeletonAnimation::create("clock_dh");
         clock->setName("clock_dh");
         clock->setPosition(256.0f, 455.5f);
@@ -126,6 +131,7 @@ void GameLayer::bearCheer() {
         return;
     }
     showBear(m_pHud->bearJump.get(), kBearJump);
+    if (!m_bEffectsShown) return;
     auto sparks = zb::ParticleSystem::create("particle/pgy.plist");
     sparks->setName("pgy");
     sparks->setAutoRemoveOnFinish(true);
@@ -137,6 +143,7 @@ void GameLayer::bearCelebrate() {
     if (!m_pHud || m_bBearCelebrating) return;
     m_bBearCelebrating = true;
     showBear(m_pHud->bearDance.get(), kBearDance);
+    if (!m_bEffectsShown) return;
     runAfter(1.0f, [this]() {
         auto hearts = zb::ParticleSystem::create("particle/heart.plist");
         hearts->setName("heart");
@@ -222,6 +229,7 @@ void GameLayer::pulseMovesLabel() {
 }
 
 void GameLayer::showBonusTitle() {
+    if (!m_bEffectsShown) return;
     auto title = zb::SkeletonAnimation::create("bonus_time");
     title->setName("bonus_time");
     title->setPosition(kBonusX, kBonusY);

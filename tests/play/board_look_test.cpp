@@ -494,9 +494,9 @@ TEST(BoardLook, AStarFliesToItsIconBeforeItIsCounted) {
     EXPECT_EQ(find(draws(), bySource("particle/particle_award_star_fly.plist")), nullptr);
 }
 
-// A run that nothing draws builds no score numbers, flying stars, praise words, merge effects or
-// colour bursts, and the play goes the same: the same sounds at the same frames, the stars counted
-// when the flying star would have arrived, the same score.
+// A run that nothing draws builds no score numbers, flying stars, praise words, merge effects,
+// colour bursts, mascot or HUD ambience, and the play goes the same: the same sounds at the same
+// frames, the stars counted when the flying star would have arrived, the same score.
 TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
     struct Play {
         const char* fixture;
@@ -510,6 +510,10 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
         {"../look/praise_cascade.xml", 2, 0, "right", "good_Node.csb"},
         {"line4_swap.xml", 2, 1, "down", "effect_combine.csb"},
         {"specials/pair_same_plain.xml", 1, 2, "right", "effect_same_exp_"},
+        {"../look/praise_cascade.xml", 2, 0, "right", "animations/bear_dh/"},
+        {"../look/praise_cascade.xml", 2, 0, "right", "animations/youxizhong."},
+        {"../look/praise_cascade.xml", 2, 0, "right", "particle/pt_level_"},
+        {"../look/praise_cascade.xml", 2, 0, "right", "particle/guozi."},
     };
     bool starred = false;
     for (const Play& p : kPlays) {

@@ -114,8 +114,9 @@ TEST(Simulator, ScriptedGameWinsAndItsDumpsTellTheStory) {
 }
 
 // --no-effects: the same dumps, and the draw lacks exactly what is only seen: the effect player's
-// effects (the blasted pieces' particles), the score numbers over the cleared pieces and the praise
-// word; the rest of the level screen (the HUD with its numbers, the board) is drawn the same.
+// effects (the blasted pieces' particles), the score numbers over the cleared pieces, the praise
+// word, the mascot and the HUD's ambience; the rest of the level screen (the HUD with its numbers,
+// the board) is drawn the same.
 TEST(Simulator, WithoutEffectsTheDumpsAreTheSameAndOnlyTheEffectsAreNotDrawn) {
     const std::string script = "level 1\nseed 1\nstart\nswap 3 1 right\ndraw\ndump\n";
     const ScriptRun shown = runScript(script);
@@ -137,6 +138,10 @@ TEST(Simulator, WithoutEffectsTheDumpsAreTheSameAndOnlyTheEffectsAreNotDrawn) {
         {"particle/jewel_destroy.plist", nullptr},
         {"fonts/score_num2.fnt", "score_number"},
         {"good_Node.csb", nullptr},
+        {"animations/bear_dh/bear_dh.ExportJson", nullptr},
+        {"animations/youxizhong.ExportJson", "youxizhong"},
+        {"particle/pt_level_1.plist", "pt_level"},
+        {"particle/guozi.plist", "guozi"},
     };
     std::vector<json_t*> drawn;
     std::array<int, std::size(kUnbuilt)> missing{};
