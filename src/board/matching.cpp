@@ -92,13 +92,14 @@ int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     CandyBlock* horizontal[9];
     CandyBlock* vertical[9];
     int nh = 0, nv = 0;
+    const LineCentre centre = lineCentre(pCandy); // canBeBroken(pCandy, p), its centre's part once
     constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (int w = 0; w < 4; ++w) {
         int32_t c = col + kWalks[w][0];
         int32_t r = row + kWalks[w][1];
         while (true) {
             CandyBlock* p = getCandy(c, r);
-            if (!p || !canBeBroken(pCandy, p)) {
+            if (!p || !matchesCentre(centre, p)) {
                 break;
             }
             if (w < 2) {
@@ -276,30 +277,33 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         }
         key[i] = jewelColour(lineKind(k));
     }
-    // The length of the run through each cell, less the cell itself: along its row, then its column.
+    // The length of the run through each cell, less the cell itself, along its row and its column:
+    // the cells of its colour just before it, counted going forward, and just after it, going back.
     int8_t across[kMaxCells], down[kMaxCells];
     for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < cols;) {
-            int32_t e = c + 1;
-            while (e < cols && key[r * cols + e] == key[r * cols + c]) {
-                ++e;
-            }
-            for (int32_t x = c; x < e; ++x) {
-                across[r * cols + x] = static_cast<int8_t>(e - c - 1);
-            }
-            c = e;
+        const int32_t* row = key + r * cols;
+        int8_t* out = across + r * cols;
+        out[0] = 0;
+        for (int32_t c = 1; c < cols; ++c) {
+            out[c] = row[c] == row[c - 1] ? static_cast<int8_t>(out[c - 1] + 1) : int8_t{0};
+        }
+        int8_t after = 0;
+        for (int32_t c = cols - 2; c >= 0; --c) {
+            after = row[c] == row[c + 1] ? static_cast<int8_t>(after + 1) : int8_t{0};
+            out[c] = static_cast<int8_t>(out[c] + after);
         }
     }
     for (int32_t c = 0; c < cols; ++c) {
-        for (int32_t r = 0; r < rows;) {
-            int32_t e = r + 1;
-            while (e < rows && key[e * cols + c] == key[r * cols + c]) {
-                ++e;
-            }
-            for (int32_t y = r; y < e; ++y) {
-                down[y * cols + c] = static_cast<int8_t>(e - r - 1);
-            }
-            r = e;
+        down[c] = 0;
+        for (int32_t r = 1; r < rows; ++r) {
+            const int32_t i = r * cols + c;
+            down[i] = key[i] == key[i - cols] ? static_cast<int8_t>(down[i - cols] + 1) : int8_t{0};
+        }
+        int8_t after = 0;
+        for (int32_t r = rows - 2; r >= 0; --r) {
+            const int32_t i = r * cols + c;
+            after = key[i] == key[i + cols] ? static_cast<int8_t>(after + 1) : int8_t{0};
+            down[i] = static_cast<int8_t>(down[i] + after);
         }
     }
     nScore = 0;
