@@ -27,17 +27,10 @@ constexpr BounceStep kBounce[] = {
 constexpr size_t kBounceSteps = sizeof(kBounce) / sizeof(kBounce[0]);
 
 // Times in ticks as the engine's timed actions count them from their seconds.
-Ticks moveTicks() {
-    static const Ticks s_nTicks = zb::secondsToTicks(kMoveSeconds);
-    return s_nTicks;
-}
-
-Ticks bounceTicks(size_t nStep) {
-    static const Ticks s_nTicks[kBounceSteps] = {zb::secondsToTicks(kBounce[0].fSeconds),
-                                                 zb::secondsToTicks(kBounce[1].fSeconds),
-                                                 zb::secondsToTicks(kBounce[2].fSeconds)};
-    return s_nTicks[nStep];
-}
+const Ticks kMoveTicks = zb::secondsToTicks(kMoveSeconds);
+const Ticks kBounceTicks[kBounceSteps] = {zb::secondsToTicks(kBounce[0].fSeconds),
+                                          zb::secondsToTicks(kBounce[1].fSeconds),
+                                          zb::secondsToTicks(kBounce[2].fSeconds)};
 
 // The point t of a duration, as a chain seeks it when it is eased.
 Ticks seekTicks(double t, Ticks duration) {
@@ -51,19 +44,28 @@ Ticks seekTicks(double t, Ticks duration) {
 
 FallAction::FallAction(std::function<void()> landed) : FiniteTimeAction(0), m_landed(std::move(landed)) {}
 
+void FallAction::addStep(Kind kind, const Vec2& point) {
+    if (m_nSteps < kInlineSteps) {
+        m_aSteps[m_nSteps] = {kind, point};
+    } else {
+        m_vMoreSteps.push_back({kind, point});
+    }
+    ++m_nSteps;
+}
+
 void FallAction::wait(Ticks nTicks) {
-    m_vSteps.push_back({Kind::Wait, Vec2()});
+    addStep(Kind::Wait, Vec2());
     m_nWait = nTicks;
     m_nDuration += nTicks;
 }
 
 void FallAction::moveTo(const Vec2& end) {
-    m_vSteps.push_back({Kind::Move, end});
-    m_nDuration += moveTicks();
+    addStep(Kind::Move, end);
+    m_nDuration += kMoveTicks;
 }
 
 void FallAction::placeAt(const Vec2& position) {
-    m_vSteps.push_back({Kind::Place, position});
+    addStep(Kind::Place, position);
 }
 
 Ticks FallAction::ticksOf(size_t nStep) const {
@@ -71,7 +73,7 @@ Ticks FallAction::ticksOf(size_t nStep) const {
     case Kind::Wait:
         return m_nWait;
     case Kind::Move:
-        return moveTicks();
+        return kMoveTicks;
     default:
         return 0;
     }
@@ -87,12 +89,12 @@ void FallAction::startStep() {
     m_nStepElapsed = 0;
     if (kindOf(m_nStep) == Kind::Move) {
         m_start = m_previous = m_pTarget->getPosition();
-        m_delta = m_vSteps[m_nStep].point - m_pTarget->getPosition();
+        m_delta = stepAt(m_nStep).point - m_pTarget->getPosition();
     }
 }
 
 void FallAction::updateMove(double t) {
-    const Vec2& end = m_vSteps[m_nStep].point;
+    const Vec2& end = stepAt(m_nStep).point;
     if (t >= 1.0 && m_pTarget->getPosition() == m_previous) {
         m_pTarget->setPosition(end); // land exactly, free of rounding
         m_previous = end;
@@ -112,7 +114,7 @@ Ticks FallAction::advanceStep(Ticks ticks, bool& bDone) {
     if (duration == 0) {
         const Kind kind = kindOf(m_nStep);
         if (kind == Kind::Place) {
-            m_pTarget->setPosition(m_vSteps[m_nStep].point);
+            m_pTarget->setPosition(stepAt(m_nStep).point);
         } else if (kind == Kind::Land && m_landed) {
             // The call may stop or drop this very action; keep it (and the call) alive.
             zb::Ptr<zb::Action> self(this);
@@ -136,7 +138,7 @@ Ticks FallAction::advanceStep(Ticks ticks, bool& bDone) {
 Ticks FallAction::advance(Ticks ticks) {
     if (!m_pTarget) return 0;
     const Ticks given = ticks;
-    while (m_nStep <= m_vSteps.size()) {
+    while (m_nStep <= m_nSteps) {
         if (!m_bStepStarted) {
             startStep();
             m_bStepStarted = true;
@@ -157,7 +159,7 @@ Ticks FallAction::advance(Ticks ticks) {
 
 unsigned FallAction::touches() const {
     unsigned bits = zb::kTouchesNothing;
-    for (size_t i = m_bStarted ? m_nStep : 0; i <= m_vSteps.size(); ++i) {
+    for (size_t i = m_bStarted ? m_nStep : 0; i <= m_nSteps; ++i) {
         const Kind kind = kindOf(i);
         if (kind == Kind::Move || kind == Kind::Place) bits |= zb::kTouchesPosition;
         if (kind == Kind::Land) bits |= zb::kTouchesCall;
@@ -169,7 +171,7 @@ unsigned FallAction::touches() const {
 Ticks FallAction::quietTicks() const {
     if (!m_bStarted) return quietTicksFromStart();
     Ticks before = 0;
-    for (size_t i = m_nStep; i <= m_vSteps.size(); ++i) {
+    for (size_t i = m_nStep; i <= m_nSteps; ++i) {
         const bool running = i == m_nStep && m_bStepStarted;
         if (kindOf(i) == Kind::Land) return running ? kEndless : before; // a running call has run
         before += running ? std::max<Ticks>(0, ticksOf(i) - m_nStepElapsed) : ticksOf(i);
@@ -179,7 +181,7 @@ Ticks FallAction::quietTicks() const {
 
 Ticks FallAction::quietTicksFromStart() const {
     Ticks before = 0;
-    for (size_t i = 0; i < m_vSteps.size(); ++i)
+    for (size_t i = 0; i < m_nSteps; ++i)
         before += ticksOf(i);
     return before;
 }
@@ -191,7 +193,10 @@ void FallAction::update(double t) {
 
 zb::Ptr<zb::Action> FallAction::clone() const {
     auto copy = create(m_landed);
-    copy->m_vSteps = m_vSteps;
+    for (size_t i = 0; i < kInlineSteps; ++i)
+        copy->m_aSteps[i] = m_aSteps[i];
+    copy->m_vMoreSteps = m_vMoreSteps;
+    copy->m_nSteps = m_nSteps;
     copy->m_nWait = m_nWait;
     copy->m_nDuration = m_nDuration;
     return copy;
@@ -201,7 +206,7 @@ zb::Ptr<zb::Action> FallAction::clone() const {
 
 LandingBounce::LandingBounce() : FiniteTimeAction(0) {
     for (size_t i = 0; i < kBounceSteps; ++i)
-        m_nDuration += bounceTicks(i);
+        m_nDuration += kBounceTicks[i];
 }
 
 void LandingBounce::startWithTarget(zb::Node* target) {
@@ -248,7 +253,7 @@ Ticks LandingBounce::advance(Ticks ticks) {
             m_start = m_previous = m_pTarget->getPosition();
             m_bStepStarted = true;
         }
-        const Ticks duration = bounceTicks(m_nStep);
+        const Ticks duration = kBounceTicks[m_nStep];
         m_nStepElapsed += left;
         if (m_nStepElapsed < duration) {
             applyStep(static_cast<double>(m_nStepElapsed) / static_cast<double>(duration));

@@ -23,14 +23,13 @@ public:
     }
 
     // The path, in order, before the action runs.
-    void reserve(size_t nSteps) { m_vSteps.reserve(nSteps); }
     void wait(zb::Ticks nTicks);
     void moveTo(const zb::Vec2& end);
     void placeAt(const zb::Vec2& position);
 
     void startWithTarget(zb::Node* target) override;
     zb::Ticks advance(zb::Ticks ticks) override;
-    bool isDone() const override { return m_bStarted && m_nStep > m_vSteps.size(); }
+    bool isDone() const override { return m_bStarted && m_nStep > m_nSteps; }
     unsigned touches() const override;
     zb::Ticks quietTicks() const override;
     zb::Ticks quietTicksFromStart() const override;
@@ -41,19 +40,29 @@ public:
 private:
     enum class Kind : uint8_t { Wait, Move, Place, Land };
     struct Step {
-        Kind kind;
+        Kind kind = Kind::Land;
         zb::Vec2 point;
     };
 
+    // Most falls cross one to three cells: their steps are kept in the action itself, which then
+    // stays small enough for the engine's memory of small objects (Ref).
+    static constexpr size_t kInlineSteps = 6;
+
+    const Step& stepAt(size_t nStep) const {
+        return nStep < kInlineSteps ? m_aSteps[nStep] : m_vMoreSteps[nStep - kInlineSteps];
+    }
+    void addStep(Kind kind, const zb::Vec2& point);
     // The landing call follows the last step of the path.
-    Kind kindOf(size_t nStep) const { return nStep < m_vSteps.size() ? m_vSteps[nStep].kind : Kind::Land; }
+    Kind kindOf(size_t nStep) const { return nStep < m_nSteps ? stepAt(nStep).kind : Kind::Land; }
     zb::Ticks ticksOf(size_t nStep) const;
     void startStep();
     // Moves the running step on; returns the ticks left over once it is done (bDone).
     zb::Ticks advanceStep(zb::Ticks ticks, bool& bDone);
     void updateMove(double t);
 
-    std::vector<Step> m_vSteps;
+    Step m_aSteps[kInlineSteps];
+    std::vector<Step> m_vMoreSteps; // the steps of a long fall past the first kInlineSteps
+    size_t m_nSteps = 0;
     std::function<void()> m_landed;
     zb::Ticks m_nWait = 0;
     size_t m_nStep = 0;

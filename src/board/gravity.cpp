@@ -191,15 +191,18 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
     }
     int32_t c = static_cast<int32_t>(zb::zlrand48() % 100);
     int32_t n12 = 0, n13 = 0, nMoves = 0, nSeconds = 0;
-    for (CandyBlock* p : *g_pCandys) {
-        if (p->m_nType == JEWEL_FRUIT_12) {
-            ++n12;
-        } else if (p->m_nType == JEWEL_FRUIT_13) {
-            ++n13;
-        } else if (p->m_bAddMoves) {
-            ++nMoves;
-        } else if (p->m_bAddSeconds) {
-            ++nSeconds;
+    // Only fruit still to come and a draw that may give the piece a tool (above 97) read the counts.
+    if (m_nFruit12Left > 0 || m_nFruit13Left > 0 || c > 97) {
+        for (CandyBlock* p : *g_pCandys) {
+            if (p->m_nType == JEWEL_FRUIT_12) {
+                ++n12;
+            } else if (p->m_nType == JEWEL_FRUIT_13) {
+                ++n13;
+            } else if (p->m_bAddMoves) {
+                ++nMoves;
+            } else if (p->m_bAddSeconds) {
+                ++nSeconds;
+            }
         }
     }
     if (m_nFruit12Left > 0 || m_nFruit13Left > 0) {
@@ -384,7 +387,6 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
             runAction(LandingBounce::create());
         }
     });
-    fall->reserve(2 * path.size() + 1);
     if (start > 0.0) {
         fall->wait(zb::secondsToTicks(static_cast<float>(start)));
     }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -61,11 +62,44 @@ rapidjson::Value::ConstValueIterator itemsEnd(const rapidjson::Value* array) {
     return array != nullptr && array->IsArray() ? array->End() : nullptr;
 }
 
+// One cell of the dump, in one walk over its members (the dump names each once) rather than a
+// search for each: the player reads every cell of every state it sees. What a cell leaves out keeps
+// the defaults of a playable cell with no piece.
+void readCell(const rapidjson::Value& item, int& c, int& r, BotCell& cell) {
+    cell.bHole = false;
+    if (!item.IsObject()) return;
+    for (auto m = item.MemberBegin(); m != item.MemberEnd(); ++m) {
+        const char* key = m->name.GetString();
+        const bool whole = m->value.IsInt64();
+        const int value = whole ? static_cast<int>(m->value.GetInt64()) : 0;
+        if (std::strcmp(key, "c") == 0) {
+            c = value;
+        } else if (std::strcmp(key, "r") == 0) {
+            r = value;
+        } else if (std::strcmp(key, "hole") == 0) {
+            cell.bHole = value != 0;
+        } else if (std::strcmp(key, "piece") == 0) {
+            cell.kind = whole ? value : -1;
+        } else if (std::strcmp(key, "special") == 0) {
+            cell.special = value;
+        } else if (std::strcmp(key, "lock") == 0 || std::strcmp(key, "oil") == 0) {
+            cell.bMasked = true;
+        } else if (std::strcmp(key, "frame") == 0) {
+            cell.bFrame = true;
+            cell.frameKind = whole ? value : -1;
+        } else if (std::strcmp(key, "cover") == 0) {
+            cell.bCover = true;
+        }
+    }
+}
+
 } // namespace
 
 bool readBoard(const std::string& dump, BotBoard& board) {
+    // Parsed in place in a copy of the text: its names and strings are not copied again.
+    std::string text = dump;
     rapidjson::Document root;
-    root.Parse(dump.c_str(), dump.size());
+    root.ParseInsitu(&text[0]);
     if (root.HasParseError() || !root.IsObject()) return false;
     const rapidjson::Value* o = &root;
     board.rows = intOf(o, "rows");
@@ -99,17 +133,11 @@ bool readBoard(const std::string& dump, BotBoard& board) {
     board.cells.assign(static_cast<size_t>(board.rows * board.cols), BotCell());
     const rapidjson::Value* cells = memberOf(o, "cells");
     for (auto it = itemsBegin(cells); it != itemsEnd(cells); ++it) {
-        const rapidjson::Value* item = it;
-        const int c = intOf(item, "c"), r = intOf(item, "r");
+        int c = 0, r = 0;
+        BotCell cell;
+        readCell(*it, c, r, cell);
         if (c < 0 || r < 0 || c >= board.cols || r >= board.rows) continue;
-        BotCell& cell = board.cells[static_cast<size_t>(r * board.cols + c)];
-        cell.bHole = intOf(item, "hole") != 0;
-        cell.kind = intOf(item, "piece", -1);
-        cell.special = intOf(item, "special");
-        cell.bMasked = memberOf(item, "lock") != nullptr || memberOf(item, "oil") != nullptr;
-        cell.bFrame = memberOf(item, "frame") != nullptr;
-        cell.frameKind = intOf(item, "frame", -1);
-        cell.bCover = memberOf(item, "cover") != nullptr;
+        board.cells[static_cast<size_t>(r * board.cols + c)] = cell;
     }
     return true;
 }
@@ -152,16 +180,24 @@ std::vector<std::pair<int, int>> lineThrough(const BotBoard& b, int c, int r, in
         return colourOf(cell->kind);
     };
     for (int axis = 0; axis < 2; ++axis) {
-        std::vector<std::pair<int, int>> run = {{c, r}};
-        for (int dir = -1; dir <= 1; dir += 2)
-            for (int k = 1;; ++k) {
-                const int x = c + (axis == 0 ? dir * k : 0), y = r + (axis == 1 ? dir * k : 0);
-                if (colourAt(x, y) != colour) break;
-                run.emplace_back(x, y);
+        // How far the colour runs each way, then the run's cells in the order walked: the cell,
+        // those before it, those after it.
+        int reach[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const int dir = side == 0 ? -1 : 1;
+            while (colourAt(c + (axis == 0 ? dir * (reach[side] + 1) : 0),
+                            r + (axis == 1 ? dir * (reach[side] + 1) : 0)) == colour)
+                ++reach[side];
+        }
+        const int length = 1 + reach[0] + reach[1];
+        if (length >= 3) {
+            out.emplace_back(c, r);
+            for (int side = 0; side < 2; ++side) {
+                const int dir = side == 0 ? -1 : 1;
+                for (int k = 1; k <= reach[side]; ++k)
+                    out.emplace_back(c + (axis == 0 ? dir * k : 0), r + (axis == 1 ? dir * k : 0));
             }
-        if (run.size() >= 3) {
-            out.insert(out.end(), run.begin(), run.end());
-            if (longest != nullptr) *longest = std::max(*longest, static_cast<int>(run.size()));
+            if (longest != nullptr) *longest = std::max(*longest, length);
             if (axes != nullptr) ++*axes;
         }
     }
