@@ -30,6 +30,7 @@ TEST_F(LabelTest, TheSizeComesFromAdvancesKerningAndLineHeight) {
          "0",
          {40, 40}}, // a broken byte takes no room
         {"10\n1", {30, 80}},
+        {"1\n1\n1\n1\n10\n0", {30, 240}}, // more lines than a label usually has
         {"", {0, 40}},
     };
     for (const auto& c : cases) {
@@ -53,6 +54,15 @@ TEST_F(LabelTest, GlyphsArePlacedFromTheTopOfTheirLine) {
     label->setString("0");
     EXPECT_EQ(label->getGlyphQuads().size(), 1u);
     EXPECT_EQ(label->getString(), "0");
+}
+
+TEST_F(LabelTest, EveryLineOfALongTextIsShiftedOnItsOwn) {
+    auto label = Label::createWithBMFont("fonts/digits.fnt", "1\n1\n1\n1\n10\n0", TextHAlignment::RIGHT);
+    const auto& quads = label->getGlyphQuads();
+    ASSERT_EQ(quads.size(), 7u);
+    EXPECT_EQ(quads[0].dest.origin, Vec2(30 - 14 + 3, 240 - 2 - 30)); // "1", first line
+    EXPECT_EQ(quads[5].dest.origin, Vec2(14 - 4 + 1, 80 - 2 - 30));   // "0" of "10", fifth line
+    EXPECT_EQ(quads[6].dest.origin, Vec2(30 - 20 + 1, 40 - 2 - 30));  // "0", sixth line
 }
 
 TEST_F(LabelTest, DesignScaleDividesTheMetrics) {
