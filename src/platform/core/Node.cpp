@@ -636,12 +636,21 @@ void Node::collectOrder(std::vector<Node*>& out) {
     }
     if (!m_bOrderCached) {
         m_vOrderCache.clear();
+        // A leaf child (most of them: the pieces) is its own order, taken here without a call.
+        const auto take = [this](Node* child) {
+            if (child->m_vChildren.empty()) {
+                child->m_bOrderCached = true;
+                m_vOrderCache.push_back(child);
+            } else {
+                child->collectOrder(m_vOrderCache);
+            }
+        };
         size_t i = 0;
         for (; i < m_vChildren.size() && m_vChildren[i]->m_nZOrder < 0; ++i)
-            m_vChildren[i]->collectOrder(m_vOrderCache);
+            take(m_vChildren[i].get());
         m_vOrderCache.push_back(this);
         for (; i < m_vChildren.size(); ++i)
-            m_vChildren[i]->collectOrder(m_vOrderCache);
+            take(m_vChildren[i].get());
         m_bOrderCached = true;
     }
     out.insert(out.end(), m_vOrderCache.begin(), m_vOrderCache.end());
