@@ -51,6 +51,10 @@ bool CandyArray::erase(CandyBlock* pElement) {
 }
 
 void CandyArray::clear() {
+    if (m_vItems.empty() && !m_bLookup) {
+        return; // a work list keeps no index: nothing to clear (the usual case, many times a frame)
+    }
+    // Released from a list of their own, as a release may end an element; the room is kept after.
     std::vector<CandyBlock*> items;
     items.swap(m_vItems);
     for (CandyBlock* p : items) {
@@ -59,8 +63,14 @@ void CandyArray::clear() {
         }
         p->release();
     }
-    m_vFirst.fill(nullptr);
-    m_vCount.fill(0);
+    if (m_vItems.empty()) {
+        items.clear();
+        m_vItems.swap(items);
+    }
+    if (m_bLookup) {
+        m_vFirst.fill(nullptr);
+        m_vCount.fill(0);
+    }
 }
 
 CandyBlock* CandyArray::scanFirst(int32_t nCell) const {
