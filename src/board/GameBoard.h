@@ -359,6 +359,22 @@ private:
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
     // isPlayable(nCell) for a cell outside the table (negative: none).
     bool isPlayableFar(int32_t nCell) const;
+    // The spawn points and pass channels of the level by cell index, filled at load with what
+    // isFallPoint and findPassChannelUp/Down find there: the fill asks them for every cell it tries.
+    bool m_bFallPointCell[CandyArray::kIndexedCells] = {};
+    int32_t m_nChannelUpCell[CandyArray::kIndexedCells] = {};
+    int32_t m_nChannelDownCell[CandyArray::kIndexedCells] = {};
+    // Whether (nCol, nRow) is a cell of those tables: its index is unique and below their size.
+    bool inCellTables(int32_t nCol, int32_t nRow) const {
+        return nCol >= 0 && nCol < real_col_cnt && nRow >= 0 &&
+               cellIndex(nCol, nRow) < CandyArray::kIndexedCells;
+    }
+    // The lookups the tables are filled from, reading the level's lists.
+    bool scanFallPoint(int32_t nCol, int32_t nRow) const;
+    // How many cells the board has (cellIndex of every cell is below it).
+    int32_t boardCells() const;
+    int32_t scanPassChannelUp(int32_t nCol, int32_t nRow) const;
+    int32_t scanPassChannelDown(int32_t nCol, int32_t nRow) const;
     // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
     // at the last scan since the board was set up, and what that scan found (the first cell of the
     // highest score, and the score: 0 when no line stood): while the board reads the same, the answer

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-int32_t GameBoard::findPassChannelUp(int32_t nCol, int32_t nRow) const {
+int32_t GameBoard::scanPassChannelUp(int32_t nCol, int32_t nRow) const {
     // A channel's first point is its lower (receiving) end, the second its upper (sending) end.
     for (const MovePoint& m : m_levelInfo.screen.from_pairs) {
         if (static_cast<int32_t>(m.first.x) == nCol && static_cast<int32_t>(m.first.y) == nRow) {
@@ -17,7 +17,7 @@ int32_t GameBoard::findPassChannelUp(int32_t nCol, int32_t nRow) const {
     return -1;
 }
 
-int32_t GameBoard::findPassChannelDown(int32_t nCol, int32_t nRow) const {
+int32_t GameBoard::scanPassChannelDown(int32_t nCol, int32_t nRow) const {
     for (const MovePoint& m : m_levelInfo.screen.from_pairs) {
         if (static_cast<int32_t>(m.second.x) == nCol && static_cast<int32_t>(m.second.y) == nRow) {
             return cellIndex(static_cast<int32_t>(m.first.x), static_cast<int32_t>(m.first.y));
@@ -26,7 +26,7 @@ int32_t GameBoard::findPassChannelDown(int32_t nCol, int32_t nRow) const {
     return -1;
 }
 
-bool GameBoard::isFallPoint(int32_t nCol, int32_t nRow) const {
+bool GameBoard::scanFallPoint(int32_t nCol, int32_t nRow) const {
     for (const LevelPoint& p : m_levelInfo.screen.new_points) {
         if (p.x == static_cast<float>(nCol) && p.y == static_cast<float>(nRow)) {
             return true;
@@ -35,24 +35,51 @@ bool GameBoard::isFallPoint(int32_t nCol, int32_t nRow) const {
     return false;
 }
 
-int32_t GameBoard::getNearTID(int32_t nCell, int32_t nDir) const {
+int32_t GameBoard::findPassChannelUp(int32_t nCol, int32_t nRow) const {
+    return inCellTables(nCol, nRow) ? m_nChannelUpCell[cellIndex(nCol, nRow)] : scanPassChannelUp(nCol, nRow);
+}
+
+int32_t GameBoard::findPassChannelDown(int32_t nCol, int32_t nRow) const {
+    return inCellTables(nCol, nRow) ? m_nChannelDownCell[cellIndex(nCol, nRow)]
+                                    : scanPassChannelDown(nCol, nRow);
+}
+
+bool GameBoard::isFallPoint(int32_t nCol, int32_t nRow) const {
+    return inCellTables(nCol, nRow) ? m_bFallPointCell[cellIndex(nCol, nRow)] : scanFallPoint(nCol, nRow);
+}
+
+namespace {
+
+// getNearTID, inlined where the fill asks it with a known direction.
+inline int32_t nearCell(const GameBoard& board, int32_t nCell, int32_t nDir) {
     if (nDir < 0 || nDir > 7) {
         return -1;
     }
-    int32_t col = cellCol(nCell);
-    int32_t row = cellRow(nCell);
-    if ((nDir == DIR_UP || nDir == DIR_DOWN) && isPlayable(col, row) && !getCandyFall(nCell)) {
-        int32_t c = nDir == DIR_UP ? findPassChannelUp(col, row) : findPassChannelDown(col, row);
+    int32_t col = board.cellCol(nCell);
+    int32_t row = board.cellRow(nCell);
+    if ((nDir == DIR_UP || nDir == DIR_DOWN) && board.isPlayable(nCell) && !board.getCandyFall(nCell)) {
+        int32_t c = nDir == DIR_UP ? board.findPassChannelUp(col, row) : board.findPassChannelDown(col, row);
         if (c >= 0 && c != nCell) {
             return c;
         }
     }
     int32_t nc = col + kBoardDirections[nDir].m_nDCol;
     int32_t nr = row + kBoardDirections[nDir].m_nDRow;
-    if (!onBoard(nc, nr)) {
+    if (!board.onBoard(nc, nr)) {
         return -1;
     }
-    return cellIndex(nc, nr);
+    return board.cellIndex(nc, nr);
+}
+
+} // namespace
+
+// The cells of the board in cell order: row by row from the bottom, each row from the left.
+int32_t GameBoard::boardCells() const {
+    return real_row_cnt > 0 && real_col_cnt > 0 ? real_row_cnt * real_col_cnt : 0;
+}
+
+int32_t GameBoard::getNearTID(int32_t nCell, int32_t nDir) const {
+    return nearCell(*this, nCell, nDir);
 }
 
 bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
@@ -86,7 +113,7 @@ bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
 bool GameBoard::findDownMoving(int32_t nCell) const {
     constexpr int32_t kDirs[3] = {DIR_DOWN, DIR_DOWN_LEFT, DIR_DOWN_RIGHT};
     for (int32_t d : kDirs) {
-        int32_t n = getNearTID(nCell, d);
+        int32_t n = nearCell(*this, nCell, d);
         if (n < 0) {
             continue;
         }
@@ -134,7 +161,7 @@ void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDo
         }
         int32_t d = kUpDirs[cur.nextDir];
         ++cur.nextDir;
-        int32_t n = board.getNearTID(cur.cell, d);
+        int32_t n = nearCell(board, cur.cell, d);
         if (n < 0) {
             continue;
         }
@@ -281,24 +308,22 @@ bool GameBoard::isFillDue() const {
         return false;
     }
     std::vector<FallDownDetectStep> route;
-    for (int32_t row = 0; row < real_row_cnt; ++row) {
-        for (int32_t col = 0; col < real_col_cnt; ++col) {
-            int32_t cell = cellIndex(col, row);
-            if (!isPlayable(cell) || getCandyFall(cell) || findDownMoving(cell)) {
-                continue;
-            }
-            detectFallRoute(*this, cell, route);
-            if (route.empty()) {
-                continue;
-            }
-            const FallDownDetectStep& s = route.back();
-            if (s.fromSpawn) {
-                return true;
-            }
-            const CandyBlock* piece = getCandy(s.cell);
-            if (piece && !piece->m_bMoving) {
-                return true;
-            }
+    const int32_t cells = boardCells();
+    for (int32_t cell = 0; cell < cells; ++cell) {
+        if (!isPlayable(cell) || getCandyFall(cell) || findDownMoving(cell)) {
+            continue;
+        }
+        detectFallRoute(*this, cell, route);
+        if (route.empty()) {
+            continue;
+        }
+        const FallDownDetectStep& s = route.back();
+        if (s.fromSpawn) {
+            return true;
+        }
+        const CandyBlock* piece = getCandy(s.cell);
+        if (piece && !piece->m_bMoving) {
+            return true;
         }
     }
     return false;
@@ -318,36 +343,34 @@ int32_t GameBoard::fillBoardStep() {
     bool moved = true;
     while (moved) {
         moved = false;
-        for (int32_t row = 0; row < real_row_cnt; ++row) {
-            for (int32_t col = 0; col < real_col_cnt; ++col) {
-                int32_t cell = cellIndex(col, row);
-                if (!isPlayable(cell) || getCandyFall(cell)) {
-                    continue;
+        const int32_t cells = boardCells();
+        for (int32_t cell = 0; cell < cells; ++cell) {
+            if (!isPlayable(cell) || getCandyFall(cell)) {
+                continue;
+            }
+            if (findDownMoving(cell)) {
+                continue;
+            }
+            detectFallRoute(*this, cell, route);
+            if (route.empty()) {
+                continue;
+            }
+            const FallDownDetectStep& s = route.back();
+            CandyBlock* piece =
+                s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
+            if (!piece) {
+                continue;
+            }
+            path.clear();
+            for (auto it = route.rbegin(); it != route.rend(); ++it) {
+                if (it->cell != piece->getIndex()) {
+                    path.push_back(it->cell);
                 }
-                if (findDownMoving(cell)) {
-                    continue;
-                }
-                detectFallRoute(*this, cell, route);
-                if (route.empty()) {
-                    continue;
-                }
-                const FallDownDetectStep& s = route.back();
-                CandyBlock* piece =
-                    s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);
-                if (!piece) {
-                    continue;
-                }
-                path.clear();
-                for (auto it = route.rbegin(); it != route.rend(); ++it) {
-                    if (it->cell != piece->getIndex()) {
-                        path.push_back(it->cell);
-                    }
-                }
-                if (!piece->m_bMoving) {
-                    piece->fall(cell, true, path);
-                    ++count;
-                    moved = true;
-                }
+            }
+            if (!piece->m_bMoving) {
+                piece->fall(cell, true, path);
+                ++count;
+                moved = true;
             }
         }
     }

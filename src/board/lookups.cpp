@@ -95,5 +95,9 @@ bool GameBoard::isPlayableFar(int32_t nCell) const {
 void GameBoard::markPlayableCells() {
     for (int32_t cell = 0; cell < CandyArray::kIndexedCells; ++cell) {
         m_bPlayableCell[cell] = real_col_cnt > 0 && isPlayable(cellCol(cell), cellRow(cell));
+        const bool indexed = real_col_cnt > 0 && inCellTables(cellCol(cell), cellRow(cell));
+        m_bFallPointCell[cell] = indexed && scanFallPoint(cellCol(cell), cellRow(cell));
+        m_nChannelUpCell[cell] = indexed ? scanPassChannelUp(cellCol(cell), cellRow(cell)) : -1;
+        m_nChannelDownCell[cell] = indexed ? scanPassChannelDown(cellCol(cell), cellRow(cell)) : -1;
     }
 }

@@ -88,6 +88,44 @@ TEST(Gravity, ChannelRouteAndNeighbours) {
     EXPECT_FALSE(route[1].fromSpawn);
 }
 
+// The spawn points and channel ends are read into tables at load; every cell on them, beside them,
+// above the board and far outside it answers as the level's lists say.
+TEST(Gravity, SpawnPointsAndChannelEndsAnswerAsTheLevelListsThem) {
+    for (const char* fixture : {"spawn_column.xml", "channel.xml"}) {
+        SCOPED_TRACE(fixture);
+        BoardEnv env(fixture, 7, false);
+        const GameBoard& b = env.board();
+        const ScreenInfo& screen = b.levelInfo().screen;
+        int found = 0;
+        for (int32_t row = -2; row < 140; ++row) { // past the tables too
+            for (int32_t col = -2; col < b.colCount() + 2; ++col) {
+                bool spawn = false;
+                for (const LevelPoint& p : screen.new_points) {
+                    spawn = spawn || (p.x == static_cast<float>(col) && p.y == static_cast<float>(row));
+                }
+                int32_t up = -1, down = -1;
+                for (auto it = screen.from_pairs.rbegin(); it != screen.from_pairs.rend(); ++it) {
+                    if (static_cast<int32_t>(it->first.x) == col &&
+                        static_cast<int32_t>(it->first.y) == row) {
+                        up = b.cellIndex(static_cast<int32_t>(it->second.x),
+                                         static_cast<int32_t>(it->second.y));
+                    }
+                    if (static_cast<int32_t>(it->second.x) == col &&
+                        static_cast<int32_t>(it->second.y) == row) {
+                        down =
+                            b.cellIndex(static_cast<int32_t>(it->first.x), static_cast<int32_t>(it->first.y));
+                    }
+                }
+                found += spawn + (up >= 0) + (down >= 0);
+                EXPECT_EQ(b.isFallPoint(col, row), spawn) << col << "," << row;
+                EXPECT_EQ(b.findPassChannelUp(col, row), up) << col << "," << row;
+                EXPECT_EQ(b.findPassChannelDown(col, row), down) << col << "," << row;
+            }
+        }
+        EXPECT_GT(found, 0); // the fixture has spawn points or channels to find
+    }
+}
+
 TEST(Gravity, NothingFallsWhileTheBoardIsBusy) {
     BoardEnv env("spawn_column.xml", 7, false);
     EXPECT_EQ(env.board().fillBoard(false), 0);
