@@ -187,9 +187,11 @@ void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
     vOut.resize(static_cast<size_t>(cells));
     // The lookups of getCandy, getSpecailIFrame, getMaskLock and getMaskIce, read straight.
     const CandyArray* pieces = g_pCandys;
-    const CandyArray* frames = g_pSpecialCandyGAndM;
-    const CandyArray* locks = g_pMasks_Lock;
-    const CandyArray* ice = g_pMasks_Ice;
+    // An empty array stands in no cell: its lookups are left out.
+    const CandyArray* frames =
+        g_pSpecialCandyGAndM && !g_pSpecialCandyGAndM->empty() ? g_pSpecialCandyGAndM : nullptr;
+    const CandyArray* locks = g_pMasks_Lock && !g_pMasks_Lock->empty() ? g_pMasks_Lock : nullptr;
+    const CandyArray* ice = g_pMasks_Ice && !g_pMasks_Ice->empty() ? g_pMasks_Ice : nullptr;
     for (int32_t i = 0; i < cells; ++i) {
         const CandyBlock* p = pieces ? pieces->first(i) : nullptr;
         uint64_t key = 0;
@@ -277,44 +279,53 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         }
         key[i] = jewelColour(lineKind(k));
     }
-    // The length of the run through each cell, less the cell itself, along its row and its column:
-    // the cells of its colour just before it, counted going forward, and just after it, going back.
-    int8_t across[kMaxCells], down[kMaxCells];
+    // The length of the run through each cell, less the cell itself, along its row and its column,
+    // kept only where it makes a line (a run of three or more; 0 elsewhere).
+    int8_t across[kMaxCells] = {}, down[kMaxCells] = {};
+    bool lined = false;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t* row = key + r * cols;
-        int8_t* out = across + r * cols;
-        out[0] = 0;
-        for (int32_t c = 1; c < cols; ++c) {
-            out[c] = row[c] == row[c - 1] ? static_cast<int8_t>(out[c - 1] + 1) : int8_t{0};
-        }
-        int8_t after = 0;
-        for (int32_t c = cols - 2; c >= 0; --c) {
-            after = row[c] == row[c + 1] ? static_cast<int8_t>(after + 1) : int8_t{0};
-            out[c] = static_cast<int8_t>(out[c] + after);
+        int32_t start = 0;
+        for (int32_t c = 1; c <= cols; ++c) {
+            if (c < cols && row[c] == row[start]) {
+                continue;
+            }
+            if (c - start >= 3 && row[start] != kNone) {
+                for (int32_t k = start; k < c; ++k) {
+                    across[r * cols + k] = static_cast<int8_t>(c - start - 1);
+                }
+                lined = true;
+            }
+            start = c;
         }
     }
     for (int32_t c = 0; c < cols; ++c) {
-        down[c] = 0;
-        for (int32_t r = 1; r < rows; ++r) {
-            const int32_t i = r * cols + c;
-            down[i] = key[i] == key[i - cols] ? static_cast<int8_t>(down[i - cols] + 1) : int8_t{0};
-        }
-        int8_t after = 0;
-        for (int32_t r = rows - 2; r >= 0; --r) {
-            const int32_t i = r * cols + c;
-            after = key[i] == key[i + cols] ? static_cast<int8_t>(after + 1) : int8_t{0};
-            down[i] = static_cast<int8_t>(down[i] + after);
+        int32_t start = 0;
+        for (int32_t r = 1; r <= rows; ++r) {
+            if (r < rows && key[r * cols + c] == key[start * cols + c]) {
+                continue;
+            }
+            if (r - start >= 3 && key[start * cols + c] != kNone) {
+                for (int32_t k = start; k < r; ++k) {
+                    down[k * cols + c] = static_cast<int8_t>(r - start - 1);
+                }
+                lined = true;
+            }
+            start = r;
         }
     }
     nScore = 0;
     nBest = -1;
+    if (!lined) {
+        return true;
+    }
     for (int32_t i = 0; i < cells; ++i) {
         const uint64_t centre = vCells[static_cast<size_t>(i)];
         if (key[i] == kNone || (centre & kLineWaiting) || !(centre & kLineCanBlast) ||
             jewelNeverMatched(lineKind(centre))) {
             continue;
         }
-        const int32_t score = (across[i] >= 2 ? across[i] : 0) + (down[i] >= 2 ? down[i] : 0);
+        const int32_t score = across[i] + down[i];
         if (score > nScore) {
             nScore = score;
             nBest = i;
