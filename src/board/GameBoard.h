@@ -146,6 +146,9 @@ public:
     float deleteEquals();
     // Whether a line stands anywhere (what deleteEquals would remove), for pieces at rest.
     bool hasLine() const;
+    // The first cell of the highest line score and the score (-1 and 0 when no line stands), kept
+    // while the board reads the same.
+    int32_t scanLines(int32_t& nScore) const;
     bool isBreakable(CandyBlock* pCandy, CandyBlock* pSource);
     void addCombineANi(CandyBlock* pCandy);
 
@@ -376,8 +379,12 @@ private:
     int32_t scanPassChannelUp(int32_t nCol, int32_t nRow) const;
     int32_t scanPassChannelDown(int32_t nCol, int32_t nRow) const;
     // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
-    // when a scan last found no line: while it is the same, no line stands. Empty when none is known.
+    // at the last scan since the board was set up, and what that scan found (the first cell of the
+    // highest score, and the score: 0 when no line stood): while the board reads the same, the answer
+    // stands. Empty when none is known.
     mutable std::vector<uint64_t> m_vNoLineCells;
+    mutable int32_t m_nScanBest = -1;
+    mutable int32_t m_nScanScore = 0;
     mutable std::vector<uint64_t> m_vLineCells; // the same, now (kept to spare allocations)
     void lineInputs(std::vector<uint64_t>& vOut) const;
     int32_t bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const;

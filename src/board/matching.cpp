@@ -327,19 +327,21 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
 }
 
 // The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
-// unchanged board keeps the answer of the last scan that found no line.
-bool GameBoard::hasLine() const {
+// unchanged board keeps the answer of the last scan.
+int32_t GameBoard::scanLines(int32_t& nScore) const {
     lineInputs(m_vLineCells);
-    if (!m_vNoLineCells.empty() && m_vLineCells == m_vNoLineCells) {
-        return false;
+    if (m_vNoLineCells.empty() || m_vLineCells != m_vNoLineCells) {
+        m_nScanBest = bestLineCell(m_vLineCells, false, m_nScanScore);
+        m_vNoLineCells.swap(m_vLineCells);
     }
+    nScore = m_nScanScore;
+    return m_nScanBest;
+}
+
+bool GameBoard::hasLine() const {
     int32_t score = 0;
-    bestLineCell(m_vLineCells, true, score);
-    if (score >= 1) {
-        return true;
-    }
-    m_vNoLineCells = m_vLineCells;
-    return false;
+    scanLines(score);
+    return score >= 1;
 }
 
 float GameBoard::deleteEquals() {
@@ -354,16 +356,13 @@ float GameBoard::deleteEquals() {
     float delay = 0.0f;
     bool comboSoundDue = true;
     bool bonus = m_pHost && m_pHost->isBonusPhase();
-    // hasLine has just read the board into m_vLineCells; later rounds read it again.
-    bool inputsRead = true;
+    // hasLine has just scanned the board; later rounds scan it again.
+    bool scanned = true;
     while (true) {
         // The same measure as getCanBeBrokenCandys (lineScore), without filling the group list.
-        int32_t bestScore = 0;
-        if (!inputsRead) {
-            lineInputs(m_vLineCells);
-        }
-        inputsRead = false;
-        const int32_t bestCell = bestLineCell(m_vLineCells, false, bestScore);
+        int32_t bestScore = m_nScanScore;
+        const int32_t bestCell = scanned ? m_nScanBest : scanLines(bestScore);
+        scanned = false;
         if (bestScore < 1) {
             break;
         }

@@ -146,8 +146,17 @@ int32_t GameBoard::canSwapCandy(int32_t nCell, int32_t nDir, int32_t /*nUnused*/
             }
         }
     }
+    // Measured first (lineScore is non-zero exactly when getCanBeBrokenCandys is), so only a line
+    // found fills the deletion list; none leaves it empty, as cleared above.
     std::swap(a->m_nType, b->m_nType);
-    int32_t r = getCanBeBrokenCandys(b) != 0 ? 1 : getCanBeBrokenCandys(a) != 0 ? 2 : 0;
+    int32_t r = 0;
+    if (lineScore(b) != 0) {
+        getCanBeBrokenCandys(b);
+        r = 1;
+    } else if (lineScore(a) != 0) {
+        getCanBeBrokenCandys(a);
+        r = 2;
+    }
     std::swap(a->m_nType, b->m_nType);
     return r;
 }

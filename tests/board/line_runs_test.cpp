@@ -66,4 +66,52 @@ TEST(LineRuns, FindTheSameBestCellAsWalkingFromEveryCentre) {
     }
 }
 
+// The match pass keeps the answer of its last scan while the board reads the same: after every kind
+// of change (a piece's kind, its bomb flags, a piece taken off, a lock put on) and after none, the
+// kept answer is the one a fresh walk finds, whether the scan before found a line or not.
+TEST(LineRuns, KeptAnswerFollowsEveryChangeOfTheBoard) {
+    std::mt19937 random(26122026);
+    BoardEnv env("busy_9x9.xml");
+    ASSERT_TRUE(env.settle());
+    GameBoard& board = env.board();
+    CandyArray& pieces = BoardTestSeam::candys(board);
+    int lines = 0, none = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<CandyBlock*> all = pieces.snapshot();
+        ASSERT_FALSE(all.empty());
+        CandyBlock* p = all[random() % all.size()];
+        switch (trial % 6) {
+        case 0:
+            break; // unchanged
+        case 1:
+        case 2:
+            p->m_nType = static_cast<int32_t>(random() % 3);
+            break;
+        case 3:
+            p->m_bWaitSecondBomb = !p->m_bWaitSecondBomb;
+            break;
+        case 4:
+            p->m_bCanSecondBomb = !p->m_bCanSecondBomb;
+            break;
+        default:
+            if (random() % 2 == 0 && all.size() > 40) {
+                pieces.erase(p);
+            } else if (!board.getMask(p->getIndex())) {
+                board.createMaskLock(1, p->getIndex());
+            }
+            break;
+        }
+        int32_t walkScore = -1, keptScore = -1;
+        const int32_t walkBest = BoardTestSeam::lineByWalks(board, false, walkScore);
+        const int32_t keptBest = board.scanLines(keptScore);
+        ASSERT_EQ(keptBest, walkBest) << "trial " << trial;
+        ASSERT_EQ(keptScore, walkScore) << "trial " << trial;
+        ASSERT_EQ(board.hasLine(), walkScore > 0) << "trial " << trial;
+        (walkScore > 0 ? lines : none) += 1;
+    }
+    // Both answers were kept and changed many times.
+    EXPECT_GT(lines, 40);
+    EXPECT_GT(none, 40);
+}
+
 } // namespace
