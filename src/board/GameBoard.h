@@ -373,6 +373,9 @@ private:
     bool scanFallPoint(int32_t nCol, int32_t nRow) const;
     // How many cells the board has (cellIndex of every cell is below it).
     int32_t boardCells() const;
+    // The first cell from nCell on (below nCells) that is playable with nothing standing on it
+    // (no getCandyFall), else nCells: the cells the fill tries.
+    int32_t nextOpenCell(int32_t nCell, int32_t nCells) const;
     int32_t scanPassChannelUp(int32_t nCol, int32_t nRow) const;
     int32_t scanPassChannelDown(int32_t nCol, int32_t nRow) const;
     // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood

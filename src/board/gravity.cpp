@@ -78,6 +78,19 @@ int32_t GameBoard::boardCells() const {
     return real_row_cnt > 0 && real_col_cnt > 0 ? real_row_cnt * real_col_cnt : 0;
 }
 
+int32_t GameBoard::nextOpenCell(int32_t nCell, int32_t nCells) const {
+    // Most cells hold a piece: that is asked first, the one read most cells need.
+    const CandyArray& pieces = *g_pCandys;
+    const bool frames = !m_vSpecialG.empty();
+    for (; nCell < nCells; ++nCell) {
+        if (pieces.first(nCell) || !isPlayable(nCell) || (frames && frameFallingOn(nCell))) {
+            continue;
+        }
+        return nCell;
+    }
+    return nCells;
+}
+
 int32_t GameBoard::getNearTID(int32_t nCell, int32_t nDir) const {
     return nearCell(*this, nCell, nDir);
 }
@@ -309,8 +322,8 @@ bool GameBoard::isFillDue() const {
     }
     std::vector<FallDownDetectStep> route;
     const int32_t cells = boardCells();
-    for (int32_t cell = 0; cell < cells; ++cell) {
-        if (!isPlayable(cell) || getCandyFall(cell) || findDownMoving(cell)) {
+    for (int32_t cell = nextOpenCell(0, cells); cell < cells; cell = nextOpenCell(cell + 1, cells)) {
+        if (findDownMoving(cell)) {
             continue;
         }
         detectFallRoute(*this, cell, route);
@@ -344,10 +357,7 @@ int32_t GameBoard::fillBoardStep() {
     while (moved) {
         moved = false;
         const int32_t cells = boardCells();
-        for (int32_t cell = 0; cell < cells; ++cell) {
-            if (!isPlayable(cell) || getCandyFall(cell)) {
-                continue;
-            }
+        for (int32_t cell = nextOpenCell(0, cells); cell < cells; cell = nextOpenCell(cell + 1, cells)) {
             if (findDownMoving(cell)) {
                 continue;
             }

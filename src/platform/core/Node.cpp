@@ -205,7 +205,15 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
+    if (!child) return;
+    // The children stand by z-order, then by arrival (insertChild keeps it so): found by halving.
+    auto it = std::lower_bound(m_vChildren.begin(), m_vChildren.end(), child,
+                               [](const Ptr<Node>& c, const Node* n) {
+                                   return c->m_nZOrder < n->m_nZOrder ||
+                                          (c->m_nZOrder == n->m_nZOrder && c->m_nArrival < n->m_nArrival);
+                               });
+    if (it == m_vChildren.end() || it->get() != child)
+        it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
     if (it == m_vChildren.end()) return;
     Ptr<Node> keep = *it;
     m_vChildren.erase(it);
