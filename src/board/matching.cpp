@@ -59,12 +59,23 @@ int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
         !isPlayable(pCandy->getIndex())) {
         return 0;
     }
+    int32_t col = cellCol(pCandy->getIndex());
+    int32_t row = cellRow(pCandy->getIndex());
+    // A line needs a neighbour of the piece's colour: without one no walk goes a step.
+    const int32_t colour = jewelColour(pCandy->m_nType);
+    const CandyBlock* sides[4] = {getCandy(col - 1, row), getCandy(col + 1, row), getCandy(col, row - 1),
+                                  getCandy(col, row + 1)};
+    bool neighbour = false;
+    for (const CandyBlock* p : sides) {
+        neighbour = neighbour || (p && jewelColour(p->m_nType) == colour);
+    }
+    if (!neighbour) {
+        return 0;
+    }
     LineCentre centre = lineCentre(pCandy);
     if (!centre.m_bCanMatch) {
         return 0;
     }
-    int32_t col = cellCol(pCandy->getIndex());
-    int32_t row = cellRow(pCandy->getIndex());
     int n[4] = {0, 0, 0, 0};
     constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (int w = 0; w < 4; ++w) {

@@ -131,11 +131,19 @@ uint64_t GameBoard::quietUpdateFrames(uint64_t most, float dt) {
     if (isBlocked()) {
         return most;
     }
-    if (isFillDue() || (m_bDropped && m_bPlayerMoved) || isMatchDue()) {
+    if (isFillDue() || (m_bDropped && m_bPlayerMoved)) {
         return 0;
     }
-    if (isPieceMoving()) {
-        return most;
+    // isMatchDue and isPieceMoving in one walk over the pieces: a moving piece answers both.
+    bool waiting = false;
+    for (const CandyBlock* p : *g_pCandys) {
+        if (p->m_bMoving) {
+            return most;
+        }
+        waiting = waiting || p->m_bWaitSecondBomb;
+    }
+    if (!waiting && hasLine()) {
+        return 0;
     }
     if (bFirstTick) {
         return 0;
