@@ -319,7 +319,6 @@ private:
     bool isFillDue() const;
     // The parts of a board tick the jump asks about, changing nothing.
     bool isBlocked() const;
-    bool isMatchDue() const;
     bool isPieceMoving() const;
     bool isTurnStepDue() const;
     uint64_t quietTicks(uint64_t most, float dt, bool bSkip);

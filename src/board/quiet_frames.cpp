@@ -26,16 +26,6 @@ bool GameBoard::isPieceMoving() const {
     return false;
 }
 
-// What deleteEquals would find: nothing while a piece moves or a bomb waits, else any line.
-bool GameBoard::isMatchDue() const {
-    for (const CandyBlock* p : *g_pCandys) {
-        if (p->m_bMoving || p->m_bWaitSecondBomb) {
-            return false;
-        }
-    }
-    return hasLine();
-}
-
 // Whether the turn step of a quiet tick would do anything (the chain of tests in update).
 bool GameBoard::isTurnStepDue() const {
     if (!g_pCandy_Bombs->empty() || (!g_pCandy_Fives->empty() && !m_bFiveBatch) ||
@@ -134,7 +124,8 @@ uint64_t GameBoard::quietUpdateFrames(uint64_t most, float dt) {
     if (isFillDue() || (m_bDropped && m_bPlayerMoved)) {
         return 0;
     }
-    // isMatchDue and isPieceMoving in one walk over the pieces: a moving piece answers both.
+    // Whether deleteEquals would find a line (nothing while a piece moves or a bomb waits) and
+    // whether a piece moves, in one walk over the pieces: a moving piece answers both.
     bool waiting = false;
     for (const CandyBlock* p : *g_pCandys) {
         if (p->m_bMoving) {
