@@ -190,8 +190,9 @@ void CandyBlock::destroy() {
     if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_COLOR_5 && !m_bMerged) {
         board->playEffectOn(kPieceBurst + m_nType, this, m_nType);
     }
-    if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5 && !m_bMerged) {
-        // Shrinks to nothing, then leaves the drawing.
+    if (m_nType >= JEWEL_COLOR_0 && m_nType <= JEWEL_BOMB_5 && !m_bMerged &&
+        (!host || host->areEffectsShown())) {
+        // Shrinks to nothing, then leaves the drawing (at once in a run that nothing draws).
         stopAllActions();
         runAction(zb::Sequence::create(zb::ScaleTo::create(0.25f, 0.0f), zb::RemoveSelf::create()));
     } else {

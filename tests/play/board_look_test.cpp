@@ -548,6 +548,41 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
     EXPECT_TRUE(starred); // the stars' arrival is among what is compared
 }
 
+// A cleared piece shrinks to nothing before it leaves the drawing where the level is drawn; where
+// nothing draws it leaves at once. Only the drawing differs: the same pieces stand once it settles.
+TEST(BoardLook, WithoutEffectsAClearedPieceLeavesTheDrawingAtOnce) {
+    const auto pieces = [](const zb::DrawRecord& d) {
+        for (int32_t kind = JEWEL_COLOR_0; kind <= JEWEL_COLOR_5; ++kind)
+            if (d.kind == "sprite" && d.picture == jewelPicture(kind)) return true;
+        return false;
+    };
+    std::vector<int> drawn[2];
+    std::string settled[2];
+    for (int shown = 0; shown < 2; ++shown) {
+        auto env = playing("swap_line.xml", 42, shown == 1);
+        NEED_ASSETS(env);
+        ASSERT_TRUE(env->settle());
+        env->swap(2, 0, "right");
+        for (int frame = 0; frame < 90; ++frame) {
+            env->step(1);
+            drawn[shown].push_back(count(draws(), pieces));
+        }
+        ASSERT_TRUE(env->settle());
+        const GameBoard& board = env->board();
+        for (int32_t cell = 0; cell < board.rowCount() * board.colCount(); ++cell) {
+            const CandyBlock* p = board.getCandy(cell);
+            settled[shown] += (p ? std::to_string(p->m_nType) : std::string(".")) + " ";
+        }
+    }
+    int more = 0; // frames where the drawn run still shows shrinking pieces
+    for (size_t i = 0; i < drawn[0].size(); ++i) {
+        EXPECT_LE(drawn[0][i], drawn[1][i]) << "frame " << i;
+        more += drawn[1][i] > drawn[0][i];
+    }
+    EXPECT_GT(more, 0);
+    EXPECT_EQ(settled[0], settled[1]);
+}
+
 // A run that nothing draws refreshes its HUD only when its screen is read: read after any frame,
 // the HUD shows the numbers a run that draws shows (the score while it rolls, moves, goals).
 TEST(BoardLook, WithoutEffectsTheHudShowsTheSameNumbersWhenRead) {
