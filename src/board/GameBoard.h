@@ -375,6 +375,9 @@ private:
     // The first cell from nCell on (below nCells) that is playable with nothing standing on it
     // (no getCandyFall), else nCells: the cells the fill tries.
     int32_t nextOpenCell(int32_t nCell, int32_t nCells) const;
+    // Of those, the first from nCell on that no piece is already falling into and that a piece or a
+    // new one could reach (its route in vRoute), else nCells: the cells a fill pass acts on.
+    int32_t nextFallCell(int32_t nCell, int32_t nCells, std::vector<FallDownDetectStep>& vRoute) const;
     int32_t scanPassChannelUp(int32_t nCol, int32_t nRow) const;
     int32_t scanPassChannelDown(int32_t nCol, int32_t nRow) const;
     // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood

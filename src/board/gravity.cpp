@@ -315,6 +315,20 @@ CandyBlock* GameBoard::createNewCandy(int32_t nCol, int32_t nRow) {
     return piece;
 }
 
+int32_t GameBoard::nextFallCell(int32_t nCell, int32_t nCells,
+                                std::vector<FallDownDetectStep>& vRoute) const {
+    for (int32_t cell = nextOpenCell(nCell, nCells); cell < nCells; cell = nextOpenCell(cell + 1, nCells)) {
+        if (findDownMoving(cell)) {
+            continue;
+        }
+        detectFallRoute(*this, cell, vRoute);
+        if (!vRoute.empty()) {
+            return cell;
+        }
+    }
+    return nCells;
+}
+
 // What the first pass of fillBoardStep would find, changing nothing: a piece to fall or a new one.
 bool GameBoard::isFillDue() const {
     if (m_bDelaying) {
@@ -322,14 +336,8 @@ bool GameBoard::isFillDue() const {
     }
     std::vector<FallDownDetectStep> route;
     const int32_t cells = boardCells();
-    for (int32_t cell = nextOpenCell(0, cells); cell < cells; cell = nextOpenCell(cell + 1, cells)) {
-        if (findDownMoving(cell)) {
-            continue;
-        }
-        detectFallRoute(*this, cell, route);
-        if (route.empty()) {
-            continue;
-        }
+    for (int32_t cell = nextFallCell(0, cells, route); cell < cells;
+         cell = nextFallCell(cell + 1, cells, route)) {
         const FallDownDetectStep& s = route.back();
         if (s.fromSpawn) {
             return true;
@@ -357,14 +365,8 @@ int32_t GameBoard::fillBoardStep() {
     while (moved) {
         moved = false;
         const int32_t cells = boardCells();
-        for (int32_t cell = nextOpenCell(0, cells); cell < cells; cell = nextOpenCell(cell + 1, cells)) {
-            if (findDownMoving(cell)) {
-                continue;
-            }
-            detectFallRoute(*this, cell, route);
-            if (route.empty()) {
-                continue;
-            }
+        for (int32_t cell = nextFallCell(0, cells, route); cell < cells;
+             cell = nextFallCell(cell + 1, cells, route)) {
             const FallDownDetectStep& s = route.back();
             CandyBlock* piece =
                 s.fromSpawn ? createNewCandy(cellCol(s.cell), cellRow(s.cell)) : getCandy(s.cell);

@@ -212,15 +212,21 @@ const QuietCase kLazyCases[] = {
 
 class QuietFramesTest : public zbtest::EngineTest {
 protected:
+    // A fresh director (lazy or not) running a scene with the case's nodes in it.
+    static void start(const QuietCase& c, Stage& stage, bool bLazy) {
+        Director& director = Director::getInstance();
+        director.reset();
+        director.setLazyActions(bLazy);
+        auto scene = Scene::create();
+        director.runWithScene(scene);
+        c.build(scene.get(), stage);
+    }
     // Runs the case for its frames; with bSkip, jumps after every stepped frame. Returns the state
     // after each frame stepped or jumped to, by frame number, and counts the frames stepped.
     std::vector<std::pair<uint64_t, std::string>> play(const QuietCase& c, bool bSkip, int& stepped) {
         Director& director = Director::getInstance();
-        director.reset();
-        auto scene = Scene::create();
-        director.runWithScene(scene);
         Stage stage;
-        c.build(scene.get(), stage);
+        start(c, stage, false);
         std::vector<std::pair<uint64_t, std::string>> states;
         const uint64_t first = director.getFrameNumber();
         stepped = 0;
@@ -237,22 +243,15 @@ protected:
     }
     // The same with lazy actions and the jump, looking at the nodes only every `every` frames (and at
     // the end), so nodes fall behind for many frames between looks.
-    std::vector<std::pair<uint64_t, std::string>> playLazily(const QuietCase& c, uint64_t every,
-                                                             int& stepped) {
+    std::vector<std::pair<uint64_t, std::string>> playLazily(const QuietCase& c, uint64_t every) {
         Director& director = Director::getInstance();
-        director.reset();
-        director.setLazyActions(true);
-        auto scene = Scene::create();
-        director.runWithScene(scene);
         Stage stage;
-        c.build(scene.get(), stage);
+        start(c, stage, true);
         std::vector<std::pair<uint64_t, std::string>> states;
         const uint64_t first = director.getFrameNumber();
         const uint64_t end = first + static_cast<uint64_t>(c.frames);
-        stepped = 0;
         while (director.getFrameNumber() < end) {
             env.step();
-            ++stepped;
             if (director.getFrameNumber() < end)
                 director.skipQuietFrames(std::min(every, end - director.getFrameNumber()));
             if ((director.getFrameNumber() - first) % every == 0 || director.getFrameNumber() == end)
@@ -273,9 +272,9 @@ TEST_F(QuietFramesTest, LazyActionsLeaveEverythingAsSteppingEveryFrame) {
     for (const QuietCase* c : cases) {
         for (uint64_t every : {uint64_t{1}, uint64_t{7}, uint64_t{1000}}) {
             SCOPED_TRACE(std::string(c->what) + ", looking every " + std::to_string(every) + " frames");
-            int everyFrame = 0, lazily = 0;
+            int everyFrame = 0;
             const auto slow = play(*c, false, everyFrame);
-            const auto fast = playLazily(*c, every, lazily);
+            const auto fast = playLazily(*c, every);
             ASSERT_FALSE(fast.empty());
             EXPECT_EQ(slow.back().first, fast.back().first);
             for (const auto& state : fast) {
