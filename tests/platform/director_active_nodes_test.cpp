@@ -134,6 +134,13 @@ TEST_F(ActiveNodesTest, ChangesInTheMiddleOfAFrame) {
          "a b c ", "c a b "},
         {"reorder a node already seen", nullptr, [](ActiveNodesTest& t) { t.at("a")->setLocalZOrder(5); },
          "a b c ", "b c a "},
+        {"a child beneath its parent moves above it in its place",
+         [](ActiveNodesTest& t) {
+             auto e = t.node("e");
+             t.at("a")->addChild(e, -1);
+             e->startTicking();
+         },
+         [](ActiveNodesTest& t) { t.at("e")->setLocalZOrder(0); }, "e a b c ", "a e b c "},
         {"add a ticking node in front", nullptr,
          [](ActiveNodesTest& t) {
              auto e = t.node("e");

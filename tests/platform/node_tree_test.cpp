@@ -62,6 +62,18 @@ TEST_F(NodeTreeTest, ChildrenAreOrderedByZAndStableAmongEqualZ) {
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 3, 6, 2, 5, 1}));
     parent->getChildByTag(5)->setLocalZOrder(-1);
     EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 5, 3, 6, 2, 1}));
+
+    // A new z that leaves the child in its place (2 leads the fives, and 3 lies between 0 and 5)
+    // still counts for what comes later: 6 and then 8, given a z of 3, go after it.
+    parent->getChildByTag(2)->setLocalZOrder(3);
+    EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 5, 3, 6, 2, 1}));
+    parent->getChildByTag(6)->setLocalZOrder(3);
+    EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 5, 3, 2, 6, 1}));
+    parent->addChild(tagged(8), 3);
+    EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 5, 3, 2, 6, 8, 1}));
+    // The same z again puts a child last among its equals.
+    parent->getChildByTag(2)->setLocalZOrder(3);
+    EXPECT_EQ(tagsOf(*parent), (std::vector<int>{4, 7, 5, 3, 6, 8, 2, 1}));
 }
 
 TEST_F(NodeTreeTest, DrawingOrderPutsNegativeChildrenBeneathTheirParent) {

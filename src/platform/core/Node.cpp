@@ -215,6 +215,17 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (it == m_vChildren.end() || it->get() != child)
         it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
     if (it == m_vChildren.end()) return;
+    // Taking the child out and putting it back after every sibling of its new z or lower often
+    // leaves it where it stands (a landing piece that led the falling ones): then only its z and
+    // arrival change, and the drawing order stays, so nothing is rebuilt.
+    const bool sameSide = (child->m_nZOrder < 0) == (localZOrder < 0);
+    const bool afterPrevious = it == m_vChildren.begin() || (*(it - 1))->m_nZOrder <= localZOrder;
+    const bool beforeNext = it + 1 == m_vChildren.end() || (*(it + 1))->m_nZOrder > localZOrder;
+    if (sameSide && afterPrevious && beforeNext) {
+        child->m_nZOrder = localZOrder;
+        child->m_nArrival = ++s_nArrivalCounter;
+        return;
+    }
     Ptr<Node> keep = *it;
     m_vChildren.erase(it);
     insertChild(child, localZOrder);
