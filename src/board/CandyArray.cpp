@@ -70,6 +70,7 @@ void CandyArray::clear() {
     if (m_bLookup) {
         m_vFirst.fill(nullptr);
         m_vCount.fill(0);
+        m_vOccupied.fill(0);
     }
 }
 
@@ -91,6 +92,7 @@ void CandyArray::addToCell(CandyBlock* pElement, int32_t nCell) {
     if (!cur || pElement->m_nSeq < cur->m_nSeq) {
         m_vFirst[nCell] = pElement;
     }
+    m_vOccupied[static_cast<size_t>(nCell) / 64] |= uint64_t{1} << (nCell % 64);
 }
 
 void CandyArray::removeFromCell(CandyBlock* pElement, int32_t nCell) {
@@ -102,6 +104,9 @@ void CandyArray::removeFromCell(CandyBlock* pElement, int32_t nCell) {
     }
     if (m_vFirst[nCell] == pElement) {
         m_vFirst[nCell] = m_vCount[nCell] > 0 ? scanFirst(nCell) : nullptr;
+        if (!m_vFirst[nCell]) {
+            m_vOccupied[static_cast<size_t>(nCell) / 64] &= ~(uint64_t{1} << (nCell % 64));
+        }
     }
 }
 

@@ -18,9 +18,13 @@ public:
     // virtual rows above the board where new pieces start. Other cells are found by a scan.
     static constexpr int kIndexedCells = 128;
 
+    // The index's cells as words of bits, 64 cells a word (cell 0 is the lowest bit of word 0).
+    static constexpr int kCellWords = kIndexedCells / 64;
+
     explicit CandyArray(bool bLookup) : m_bLookup(bLookup) {
         m_vFirst.fill(nullptr);
         m_vCount.fill(0);
+        m_vOccupied.fill(0);
     }
     ~CandyArray();
     CandyArray(const CandyArray&) = delete;
@@ -35,6 +39,9 @@ public:
     // The first element, in insertion order, whose cell is nCell; null when none. Only for lookup
     // arrays.
     CandyBlock* first(int32_t nCell) const;
+    // Of the indexed cells of word nWord, those where first() is not null, a bit each. Only for
+    // lookup arrays.
+    uint64_t occupiedCells(int nWord) const { return m_vOccupied[static_cast<size_t>(nWord)]; }
 
     size_t size() const { return m_vItems.size(); }
     bool empty() const { return m_vItems.empty(); }
@@ -59,6 +66,7 @@ private:
     std::vector<CandyBlock*> m_vItems;
     std::array<CandyBlock*, kIndexedCells> m_vFirst;
     std::array<uint16_t, kIndexedCells> m_vCount;
+    std::array<uint64_t, kCellWords> m_vOccupied; // follows m_vFirst: a bit where it is not null
 };
 
 inline CandyBlock* CandyArray::first(int32_t nCell) const {

@@ -51,6 +51,7 @@ void FallAction::addStep(Kind kind, const Vec2& point) {
         m_vMoreSteps.push_back({kind, point});
     }
     ++m_nSteps;
+    if (kind == Kind::Move || kind == Kind::Place) m_nMovesEnd = m_nSteps;
 }
 
 void FallAction::wait(Ticks nTicks) {
@@ -68,122 +69,116 @@ void FallAction::placeAt(const Vec2& position) {
     addStep(Kind::Place, position);
 }
 
-Ticks FallAction::ticksOf(size_t nStep) const {
-    switch (kindOf(nStep)) {
-    case Kind::Wait:
-        return m_nWait;
-    case Kind::Move:
-        return kMoveTicks;
-    default:
-        return 0;
-    }
+Ticks FallAction::pathTicks() const {
+    return m_nDuration; // the wait and the moves
 }
 
 void FallAction::startWithTarget(zb::Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_nStep = 0;
     m_bStepStarted = false;
+    m_nTicksLeft = pathTicks();
 }
 
-void FallAction::startStep() {
-    m_nStepElapsed = 0;
-    if (kindOf(m_nStep) == Kind::Move) {
-        m_start = m_previous = m_pTarget->getPosition();
-        m_delta = stepAt(m_nStep).point - m_pTarget->getPosition();
-    }
-}
-
-void FallAction::updateMove(double t) {
-    const Vec2& end = stepAt(m_nStep).point;
-    if (t >= 1.0 && m_pTarget->getPosition() == m_previous) {
-        m_pTarget->setPosition(end); // land exactly, free of rounding
-        m_previous = end;
-        return;
-    }
-    // Whatever else moved the node since the last step is kept.
-    Vec2 current = m_pTarget->getPosition();
-    m_start += current - m_previous;
-    Vec2 next = m_start + m_delta * static_cast<float>(t);
-    m_pTarget->setPosition(next);
-    m_previous = next;
-}
-
-Ticks FallAction::advanceStep(Ticks ticks, bool& bDone) {
-    const Ticks duration = ticksOf(m_nStep);
-    bDone = true;
-    if (duration == 0) {
-        const Kind kind = kindOf(m_nStep);
-        if (kind == Kind::Place) {
-            m_pTarget->setPosition(stepAt(m_nStep).point);
-        } else if (kind == Kind::Land && m_landed) {
-            // The call may stop or drop this very action; keep it (and the call) alive.
-            zb::Ptr<zb::Action> self(this);
-            m_landed();
-        }
-        return ticks;
-    }
-    m_nStepElapsed += ticks;
-    if (m_nStepElapsed >= duration) {
-        const Ticks over = m_nStepElapsed - duration;
-        m_nStepElapsed = duration;
-        if (kindOf(m_nStep) == Kind::Move) updateMove(1.0);
-        return over;
-    }
-    if (kindOf(m_nStep) == Kind::Move)
-        updateMove(static_cast<double>(m_nStepElapsed) / static_cast<double>(duration));
-    bDone = false;
-    return 0;
-}
-
+// While the fall moves on, nothing else moves its node (the node's other actions take their turns
+// before or after it): the place is kept here and given to the node before the landing call and at
+// the end, which is what setting it at every step comes to.
 Ticks FallAction::advance(Ticks ticks) {
     if (!m_pTarget) return 0;
     const Ticks given = ticks;
+    Vec2 pos = m_pTarget->getPosition();
+    bool placed = false;
     while (m_nStep <= m_nSteps) {
+        const Kind kind = kindOf(m_nStep);
+        if (kind == Kind::Land) {
+            m_nStepElapsed = 0;
+            m_bStepStarted = true;
+            if (placed) m_pTarget->setPosition(pos);
+            placed = false;
+            if (m_landed) {
+                // The call may stop or drop this very action; keep it (and the call) alive.
+                zb::Ptr<zb::Action> self(this);
+                m_landed();
+            }
+            if (!m_pTarget) return 0; // the landing call stopped the fall
+            pos = m_pTarget->getPosition();
+            ++m_nStep;
+            m_bStepStarted = false;
+            continue;
+        }
+        const Step& step = stepAt(m_nStep);
         if (!m_bStepStarted) {
-            startStep();
+            m_nStepElapsed = 0;
+            if (kind == Kind::Move) {
+                m_origin = m_start = m_previous = pos;
+                m_delta = step.point - pos;
+            }
             m_bStepStarted = true;
         }
-        bool bDone = false;
-        ticks = advanceStep(ticks, bDone);
-        if (!m_pTarget) return 0; // the landing call stopped the fall
-        if (!bDone) {
-            ticks = 0;
-            break;
+        const Ticks duration = kind == Kind::Move ? kMoveTicks : kind == Kind::Wait ? m_nWait : 0;
+        if (kind == Kind::Place) {
+            pos = step.point;
+            placed = true;
+        } else if (duration != 0) {
+            m_nStepElapsed += ticks;
+            if (m_nStepElapsed < duration) {
+                if (kind == Kind::Move) {
+                    pos = movedTo(pos, static_cast<double>(m_nStepElapsed) / static_cast<double>(duration));
+                    placed = true;
+                }
+                ticks = 0;
+                break;
+            }
+            ticks = m_nStepElapsed - duration;
+            m_nStepElapsed = duration;
+            if (kind == Kind::Move) {
+                pos = movedTo(pos, 1.0);
+                placed = true;
+            }
         }
+        m_nTicksLeft -= duration;
         ++m_nStep;
         m_bStepStarted = false;
     }
+    if (placed) m_pTarget->setPosition(pos);
     m_nElapsed += given - ticks;
     return isDone() ? ticks : 0;
 }
 
-unsigned FallAction::touches() const {
-    unsigned bits = zb::kTouchesNothing;
-    for (size_t i = m_bStarted ? m_nStep : 0; i <= m_nSteps; ++i) {
-        const Kind kind = kindOf(i);
-        if (kind == Kind::Move || kind == Kind::Place) bits |= zb::kTouchesPosition;
-        if (kind == Kind::Land) bits |= zb::kTouchesCall;
+// Where the running move puts the node, from where it is, at point t of the move.
+Vec2 FallAction::movedTo(const Vec2& pos, double t) {
+    const Vec2& end = stepAt(m_nStep).point;
+    // Lands exactly, free of rounding, unless something else moved the node during the move: that
+    // is kept, however many steps the move took, as a move of the engine keeps it.
+    if (t >= 1.0 && m_start + (pos - m_previous) == m_origin) {
+        m_previous = end;
+        return end;
     }
+    // Whatever else moved the node since the last step is kept.
+    m_start += pos - m_previous;
+    Vec2 next = m_start + m_delta * static_cast<float>(t);
+    m_previous = next;
+    return next;
+}
+
+unsigned FallAction::touches() const {
+    const size_t from = m_bStarted ? m_nStep : 0;
+    unsigned bits = zb::kTouchesNothing;
+    if (from < m_nMovesEnd) bits |= zb::kTouchesPosition;
+    if (from <= m_nSteps) bits |= zb::kTouchesCall;
     return bits;
 }
 
 // The landing call is the only step that calls out: quiet up to the moment it is due.
 Ticks FallAction::quietTicks() const {
     if (!m_bStarted) return quietTicksFromStart();
-    Ticks before = 0;
-    for (size_t i = m_nStep; i <= m_nSteps; ++i) {
-        const bool running = i == m_nStep && m_bStepStarted;
-        if (kindOf(i) == Kind::Land) return running ? kEndless : before; // a running call has run
-        before += running ? std::max<Ticks>(0, ticksOf(i) - m_nStepElapsed) : ticksOf(i);
-    }
-    return kEndless;
+    if (m_nStep > m_nSteps) return kEndless;
+    if (m_nStep == m_nSteps) return m_bStepStarted ? kEndless : 0; // a running call has run
+    return m_nTicksLeft - (m_bStepStarted ? m_nStepElapsed : 0);
 }
 
 Ticks FallAction::quietTicksFromStart() const {
-    Ticks before = 0;
-    for (size_t i = 0; i < m_nSteps; ++i)
-        before += ticksOf(i);
-    return before;
+    return pathTicks();
 }
 
 void FallAction::update(double t) {
@@ -197,6 +192,7 @@ zb::Ptr<zb::Action> FallAction::clone() const {
         copy->m_aSteps[i] = m_aSteps[i];
     copy->m_vMoreSteps = m_vMoreSteps;
     copy->m_nSteps = m_nSteps;
+    copy->m_nMovesEnd = m_nMovesEnd;
     copy->m_nWait = m_nWait;
     copy->m_nDuration = m_nDuration;
     return copy;

@@ -22,7 +22,7 @@ public:
         return zb::make<FallAction>(std::move(landed));
     }
 
-    // The path, in order, before the action runs.
+    // The path, in order, before the action runs; the wait, when there is one, first and once.
     void wait(zb::Ticks nTicks);
     void moveTo(const zb::Vec2& end);
     void placeAt(const zb::Vec2& position);
@@ -54,23 +54,26 @@ private:
     void addStep(Kind kind, const zb::Vec2& point);
     // The landing call follows the last step of the path.
     Kind kindOf(size_t nStep) const { return nStep < m_nSteps ? stepAt(nStep).kind : Kind::Land; }
-    zb::Ticks ticksOf(size_t nStep) const;
-    void startStep();
-    // Moves the running step on; returns the ticks left over once it is done (bDone).
-    zb::Ticks advanceStep(zb::Ticks ticks, bool& bDone);
-    void updateMove(double t);
+    // The ticks of the whole path, up to the landing call.
+    zb::Ticks pathTicks() const;
+    // Where the running move puts the node, from pos, at point t of its way.
+    zb::Vec2 movedTo(const zb::Vec2& pos, double t);
 
     Step m_aSteps[kInlineSteps];
     std::vector<Step> m_vMoreSteps; // the steps of a long fall past the first kInlineSteps
-    size_t m_nSteps = 0;
     std::function<void()> m_landed;
     zb::Ticks m_nWait = 0;
-    size_t m_nStep = 0;
-    bool m_bStepStarted = false;
     zb::Ticks m_nStepElapsed = 0;
-    // The running move: where it started (plus what else moved the node), where it left the node,
-    // and its way.
-    zb::Vec2 m_start, m_previous, m_delta;
+    zb::Ticks m_nTicksLeft = 0; // of the steps from m_nStep on, the running one whole
+    // Counts and places in the path; a path has far fewer steps than these hold (a board has at most
+    // 81 cells), and kept small they leave the action within the size of the small objects.
+    uint16_t m_nSteps = 0;
+    uint16_t m_nMovesEnd = 0; // one past the last step that moves or places the node (0: none)
+    uint16_t m_nStep = 0;
+    bool m_bStepStarted = false;
+    // The running move: where the node was when it started, that plus what else moved the node
+    // since, where it left the node, and its way.
+    zb::Vec2 m_origin, m_start, m_previous, m_delta;
 };
 
 // The squash and bounce of a piece that landed: 0.3 s in three steps, each scaling the piece to a

@@ -356,6 +356,8 @@ private:
     CandyBlock* m_pSwapCandy = nullptr;
     // Playable cells by cell index, filled at load: the rules ask this for every cell every frame.
     bool m_bPlayableCell[CandyArray::kIndexedCells] = {};
+    // The same as bits, in the words of CandyArray::occupiedCells: the fill finds empty cells by them.
+    uint64_t m_nPlayableCells[CandyArray::kCellWords] = {};
     // isPlayable(nCell) for a cell outside the table (negative: none).
     bool isPlayableFar(int32_t nCell) const;
     // The spawn points and pass channels of the level by cell index, filled at load with what
@@ -375,6 +377,7 @@ private:
     // The first cell from nCell on (below nCells) that is playable with nothing standing on it
     // (no getCandyFall), else nCells: the cells the fill tries.
     int32_t nextOpenCell(int32_t nCell, int32_t nCells) const;
+    int32_t nextOpenCellFar(int32_t nCell, int32_t nCells) const;
     // Of those, the first from nCell on that no piece is already falling into and that a piece or a
     // new one could reach (its route in vRoute), else nCells: the cells a fill pass acts on.
     int32_t nextFallCell(int32_t nCell, int32_t nCells, std::vector<FallDownDetectStep>& vRoute) const;

@@ -78,8 +78,53 @@ int32_t GameBoard::boardCells() const {
     return real_row_cnt > 0 && real_col_cnt > 0 ? real_row_cnt * real_col_cnt : 0;
 }
 
+namespace {
+
+// The number of the lowest set bit of a word that has one.
+inline int32_t lowestBit(uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int32_t n = 0;
+    for (; !(bits & 1); bits >>= 1) {
+        ++n;
+    }
+    return n;
+#endif
+}
+
+} // namespace
+
 int32_t GameBoard::nextOpenCell(int32_t nCell, int32_t nCells) const {
-    // Most cells hold a piece: that is asked first, the one read most cells need.
+    const CandyArray& pieces = *g_pCandys;
+    const bool frames = !m_vSpecialG.empty();
+    // Indexed cells: playable and without a piece are a word's bits (a negative cell is neither),
+    // so a board full of pieces is passed over a word at a time.
+    const int32_t indexedEnd = std::min(nCells, static_cast<int32_t>(CandyArray::kIndexedCells));
+    nCell = std::max(nCell, 0);
+    while (nCell < indexedEnd) {
+        const int word = nCell / 64;
+        const uint64_t open =
+            m_nPlayableCells[word] & ~pieces.occupiedCells(word) & (~uint64_t{0} << (nCell % 64));
+        if (!open) {
+            nCell = (word + 1) * 64;
+            continue;
+        }
+        const int32_t cell = word * 64 + lowestBit(open);
+        if (cell >= indexedEnd) {
+            break;
+        }
+        if (frames && frameFallingOn(cell)) {
+            nCell = cell + 1;
+            continue;
+        }
+        return cell;
+    }
+    return nextOpenCellFar(std::max(nCell, indexedEnd), nCells);
+}
+
+// nextOpenCell past the indexed cells, asking each cell (no board of nine rows has any).
+int32_t GameBoard::nextOpenCellFar(int32_t nCell, int32_t nCells) const {
     const CandyArray& pieces = *g_pCandys;
     const bool frames = !m_vSpecialG.empty();
     for (; nCell < nCells; ++nCell) {

@@ -93,8 +93,14 @@ bool GameBoard::isPlayableFar(int32_t nCell) const {
 }
 
 void GameBoard::markPlayableCells() {
+    for (uint64_t& bits : m_nPlayableCells) {
+        bits = 0;
+    }
     for (int32_t cell = 0; cell < CandyArray::kIndexedCells; ++cell) {
         m_bPlayableCell[cell] = real_col_cnt > 0 && isPlayable(cellCol(cell), cellRow(cell));
+        if (m_bPlayableCell[cell]) {
+            m_nPlayableCells[cell / 64] |= uint64_t{1} << (cell % 64);
+        }
         const bool indexed = real_col_cnt > 0 && inCellTables(cellCol(cell), cellRow(cell));
         m_bFallPointCell[cell] = indexed && scanFallPoint(cellCol(cell), cellRow(cell));
         m_nChannelUpCell[cell] = indexed ? scanPassChannelUp(cellCol(cell), cellRow(cell)) : -1;

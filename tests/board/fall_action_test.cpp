@@ -103,6 +103,27 @@ const FallCase kCases[] = {
       {{396.0f, 44.0f}}},
      {396.0f, 44.0f},
      {}},
+    {"a long way through a channel, past the steps kept in the action, pushed",
+     {132.0f, 748.0f},
+     1.0f,
+     0.2f,
+     {{{132.0f, 660.0f}},
+      {{132.0f, 572.0f}},
+      {{132.0f, 484.0f}},
+      {{132.0f, 396.0f}},
+      {{132.0f, 308.0f}},
+      {{132.0f, 220.0f}, {396.0f, 660.0f}},
+      {{396.0f, 572.0f}},
+      {{396.0f, 484.0f}}},
+     {396.0f, 484.0f},
+     {1.3f, 0.6f}},
+    {"through a channel straight into its landing cell",
+     {308.0f, 396.0f},
+     1.0f,
+     0.0f,
+     {{{308.0f, 308.0f}, {572.0f, 660.0f}}},
+     {572.0f, 660.0f},
+     {}},
     {"no cell to move through: only the wait and the landing",
      {44.0f, 44.0f},
      1.0f,
@@ -166,7 +187,10 @@ std::string stateOf(const Node& node, const std::string& log) {
     return out.str() + " | " + log;
 }
 
-enum class Clock { EveryFrame, Jumping, UnevenFrames };
+// LazyLooking: lazy actions, every frame stepped, the node read only every kLookEvery frames (its
+// actions then move on over several steps at once, when it is read or a call is due).
+enum class Clock { EveryFrame, Jumping, UnevenFrames, LazyLooking };
+constexpr uint64_t kLookEvery = 7;
 
 // Frame lengths of a clock that does not keep time evenly, cycled: some end a step part-way.
 constexpr Ticks kUneven[] = {1000, 700, 2300, 1000, 4100, 300, 1600, 5000, 999};
@@ -177,6 +201,7 @@ protected:
     std::vector<std::pair<uint64_t, std::string>> play(const FallCase& c, bool bOneAction, Clock clock) {
         Director& director = Director::getInstance();
         director.reset();
+        director.setLazyActions(clock == Clock::LazyLooking);
         auto scene = Scene::create();
         director.runWithScene(scene);
         Ptr<Node> node = Node::create();
@@ -207,7 +232,9 @@ protected:
                 director.stepTicks(kUneven[uneven++ % (sizeof(kUneven) / sizeof(kUneven[0]))]);
             else
                 env.step();
-            states.emplace_back(director.getFrameNumber(), stateOf(*node, log));
+            const uint64_t played = director.getFrameNumber() - first;
+            if (clock != Clock::LazyLooking || played % kLookEvery == 0 || played >= kFrames)
+                states.emplace_back(director.getFrameNumber(), stateOf(*node, log));
             const uint64_t left = kFrames - (director.getFrameNumber() - first);
             if (clock == Clock::Jumping && left > 0 && director.skipQuietFrames(left) > 0)
                 states.emplace_back(director.getFrameNumber(), stateOf(*node, log));
@@ -219,10 +246,12 @@ protected:
 
 TEST_F(FallActionTest, MovesCallsAndAnswersAsTheChainOfStepsItReplaces) {
     for (const FallCase& c : kCases) {
-        for (Clock clock : {Clock::EveryFrame, Clock::Jumping, Clock::UnevenFrames}) {
+        for (Clock clock : {Clock::EveryFrame, Clock::Jumping, Clock::UnevenFrames, Clock::LazyLooking}) {
             SCOPED_TRACE(std::string(c.what) + (clock == Clock::EveryFrame ? ", every frame"
                                                 : clock == Clock::Jumping  ? ", jumping"
-                                                                           : ", uneven frames"));
+                                                : clock == Clock::UnevenFrames
+                                                    ? ", uneven frames"
+                                                    : ", lazy, looked at now and then"));
             const auto chained = play(c, false, clock);
             const auto single = play(c, true, clock);
             ASSERT_EQ(chained.size(), single.size());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 struct KindCase {
@@ -211,6 +214,55 @@ TEST(BoardModel, MaskCoverAndFrameLookups) {
     EXPECT_FALSE(b.isCanNotMoveCandy(free));
     EXPECT_TRUE(b.isCanNotMoveCandy(stone));
     EXPECT_FALSE(b.isCanNotMoveCandy(nullptr));
+}
+
+// The bits of the cells where an element stands follow the per-cell lookup through every change,
+// across the two words, with two elements on one cell and with cells past the index.
+TEST(BoardModel, OccupiedCellBitsFollowTheLookup) {
+    CandyArray pieces(true);
+    std::vector<CandyPtr> held;
+    auto add = [&](int32_t cell) {
+        CandyPtr p = CandyBlock::create();
+        p->initWithIndex(JEWEL_COLOR_1, cell);
+        pieces.pushBack(p.get());
+        held.push_back(p);
+        return p.get();
+    };
+    auto expectBitsMatch = [&](const char* step) {
+        for (int32_t cell = 0; cell < CandyArray::kIndexedCells; ++cell) {
+            const bool bit = (pieces.occupiedCells(cell / 64) >> (cell % 64)) & 1;
+            EXPECT_EQ(bit, pieces.first(cell) != nullptr) << step << ", cell " << cell;
+        }
+    };
+    expectBitsMatch("empty");
+    CandyBlock* low = add(0);
+    CandyBlock* edge = add(63);
+    CandyBlock* twin = add(63);
+    add(64);
+    CandyBlock* top = add(127);
+    CandyBlock* far = add(130);
+    expectBitsMatch("added");
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"the first of two on a cell leaves it", [&] { edge->setIndex(65); }},
+        {"the second leaves too", [&] { twin->setIndex(1); }},
+        {"back onto an empty cell", [&] { twin->setIndex(63); }},
+        {"from past the index onto it", [&] { far->setIndex(64); }},
+        {"from the index to past it", [&] { top->setIndex(140); }},
+        {"one of two taken out", [&] { pieces.erase(far); }},
+        {"the last of a cell taken out", [&] { pieces.erase(low); }},
+        {"all cleared", [&] { pieces.clear(); }},
+        {"added after clearing", [&] { add(5); }},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        expectBitsMatch(s.what);
+    }
+    EXPECT_EQ(pieces.occupiedCells(0), uint64_t{1} << 5);
+    EXPECT_EQ(pieces.occupiedCells(1), 0u);
 }
 
 } // namespace

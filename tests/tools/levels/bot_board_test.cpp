@@ -48,4 +48,37 @@ TEST(BotBoardTest, EachCellOfTheDumpIsReadWhereItLies) {
     }
 }
 
+TEST(BotBoardTest, TheDumpsOwnMembersGoalsAndFlagsAreRead) {
+    const std::string dump = R"({"level": 9, "mode": "time", "time_left": 41, "score": 1200, "stars": 1,
+        "flags": {"g_GameOver": true, "g_GameWin": 1, "extra": {"g_GameOver": 1}},
+        "goals": [{"kind": 3, "done": 1, "need": 4}, {"kind": 5, "done": 4, "need": 4}, {"kind": 7,
+        "done": 1, "need": 2}, 8], "rows": 1, "cols": 1, "cells": [], "sounds": ["a", {"b": [1]}]})";
+    BotBoard board;
+    ASSERT_TRUE(readBoard(dump, board));
+    EXPECT_TRUE(board.bTimed);
+    EXPECT_EQ(board.timeLeft, 41);
+    EXPECT_EQ(board.score, 1200);
+    EXPECT_EQ(board.stars, 1);
+    EXPECT_TRUE(board.bWon);
+    EXPECT_FALSE(board.bOver);         // a flag that is no number is off, and only "flags" holds them
+    ASSERT_EQ(board.goals.size(), 4u); // an item that is no object is a goal of nothing
+    EXPECT_EQ(board.goals[3].need, 0);
+    EXPECT_EQ(board.goalKinds, (std::vector<int>{3, 7}));
+    EXPECT_EQ(board.worstGoal, 3); // the least done share: 1 of 4
+    EXPECT_EQ(board.worstDone, 1);
+    EXPECT_EQ(board.worstNeed, 4);
+    ASSERT_EQ(board.cells.size(), 1u);
+    EXPECT_TRUE(board.cells[0].bHole);
+}
+
+TEST(BotBoardTest, ADumpThatIsNoObjectIsNotRead) {
+    for (const char* dump : {"", "[]", "  7", "{\"rows\": 2, \"cells\": [", "{\"rows\": 2} trailing"}) {
+        SCOPED_TRACE(dump);
+        BotBoard board;
+        board.rows = 5;
+        EXPECT_FALSE(readBoard(dump, board));
+        EXPECT_EQ(board.rows, 5); // left as it was
+    }
+}
+
 } // namespace
