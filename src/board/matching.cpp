@@ -4,6 +4,9 @@
 #include "platform/core/Actions.h"
 #include "platform/core/Layout.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // The combo sound of a pass after the first group of a move.
@@ -54,22 +57,39 @@ bool GameBoard::matchesCentre(const LineCentre& c, const CandyBlock* pOther) con
     return (c.m_bMovable && !isCanNotMoveCandy(pOther)) || c.m_bMasked || getMask(pOther->getIndex());
 }
 
+namespace {
+
+// The first piece of a board cell (col, row); null off the board.
+const CandyBlock* pieceOn(const GameBoard& board, int32_t nCol, int32_t nRow) {
+    return board.onBoard(nCol, nRow) ? board.getCandy(board.cellIndex(nCol, nRow)) : nullptr;
+}
+
+constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+} // namespace
+
 int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
     if (!pCandy || pCandy->m_bWaitSecondBomb || !pCandy->m_bCanSecondBomb ||
         !isPlayable(pCandy->getIndex())) {
         return 0;
     }
-    int32_t col = cellCol(pCandy->getIndex());
-    int32_t row = cellRow(pCandy->getIndex());
-    // A line needs a neighbour of the piece's colour: without one no walk goes a step.
+    const int32_t col = cellCol(pCandy->getIndex());
+    const int32_t row = cellRow(pCandy->getIndex());
+    // A partner is always of the piece's colour, so a line needs two pieces of that colour along one
+    // axis next to it: counted first (two each way are enough), before anything else is asked.
     const int32_t colour = jewelColour(pCandy->m_nType);
-    const CandyBlock* sides[4] = {getCandy(col - 1, row), getCandy(col + 1, row), getCandy(col, row - 1),
-                                  getCandy(col, row + 1)};
-    bool neighbour = false;
-    for (const CandyBlock* p : sides) {
-        neighbour = neighbour || (p && jewelColour(p->m_nType) == colour);
+    int same[4] = {0, 0, 0, 0};
+    for (int w = 0; w < 4; ++w) {
+        int32_t c = col + kWalks[w][0];
+        int32_t r = row + kWalks[w][1];
+        for (const CandyBlock* p = pieceOn(*this, c, r);
+             same[w] < 2 && p && jewelColour(p->m_nType) == colour; p = pieceOn(*this, c, r)) {
+            ++same[w];
+            c += kWalks[w][0];
+            r += kWalks[w][1];
+        }
     }
-    if (!neighbour) {
+    if (same[0] + same[1] < 2 && same[2] + same[3] < 2) {
         return 0;
     }
     LineCentre centre = lineCentre(pCandy);
@@ -77,11 +97,11 @@ int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
         return 0;
     }
     int n[4] = {0, 0, 0, 0};
-    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (int w = 0; w < 4; ++w) {
         int32_t c = col + kWalks[w][0];
         int32_t r = row + kWalks[w][1];
-        for (CandyBlock* p = getCandy(c, r); p && matchesCentre(centre, p); p = getCandy(c, r)) {
+        for (const CandyBlock* p = pieceOn(*this, c, r); p && matchesCentre(centre, p);
+             p = pieceOn(*this, c, r)) {
             ++n[w];
             c += kWalks[w][0];
             r += kWalks[w][1];
@@ -104,7 +124,6 @@ int32_t GameBoard::getCanBeBrokenCandys(CandyBlock* pCandy) {
     CandyBlock* vertical[9];
     int nh = 0, nv = 0;
     const LineCentre centre = lineCentre(pCandy); // canBeBroken(pCandy, p), its centre's part once
-    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (int w = 0; w < 4; ++w) {
         int32_t c = col + kWalks[w][0];
         int32_t r = row + kWalks[w][1];
@@ -177,43 +196,124 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
 
 namespace {
 
-// The parts of a cell's line input (lineInputs).
+// What the line scan reads of a cell (lineInputs), as bits: its first piece, that piece's bomb
+// flags and what its kind allows, what holds the piece in place; the kind's colour group above.
 constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16,
-                   kLineIce = 32;
+                   kLineIce = 32, kLineFixedKind = 64, kLineNeverMatched = 128;
 
-int32_t lineKind(uint64_t key) {
+// The kind's part of a cell's line input, by kind.
+constexpr std::array<uint64_t, kJewelKinds> makeKindLineKeys() {
+    std::array<uint64_t, kJewelKinds> keys{};
+    for (int32_t kind = 0; kind < kJewelKinds; ++kind) {
+        keys[static_cast<size_t>(kind)] =
+            static_cast<uint64_t>(static_cast<uint32_t>(jewelColour(kind))) << 32 |
+            (jewelImmovable(kind) ? kLineFixedKind : 0) | (jewelNeverMatched(kind) ? kLineNeverMatched : 0);
+    }
+    return keys;
+}
+constexpr std::array<uint64_t, kJewelKinds> kKindLineKeys = makeKindLineKeys();
+
+uint64_t kindLineKey(int32_t nKind) {
+    return isJewelKind(nKind) ? kKindLineKeys[static_cast<size_t>(nKind)]
+                              : static_cast<uint64_t>(static_cast<uint32_t>(nKind)) << 32;
+}
+
+int32_t lineColour(uint64_t key) {
     return static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
 }
 bool lineMasked(uint64_t key) {
     return (key & (kLineLock | kLineIce)) != 0;
 }
 bool lineMovable(uint64_t key) {
-    return (key & (kLineFrame | kLineLock | kLineIce)) == 0 && !jewelImmovable(lineKind(key));
+    return (key & (kLineFrame | kLineLock | kLineIce | kLineFixedKind)) == 0;
+}
+// A piece that can be a line's centre.
+bool lineCentreKey(uint64_t key) {
+    return (key & (kLinePiece | kLineWaiting | kLineCanBlast | kLineNeverMatched)) ==
+           (kLinePiece | kLineCanBlast);
+}
+
+// The line input of a cell whose first piece is p, before what holds it.
+uint64_t pieceLineKey(const CandyBlock* p) {
+    return kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) |
+           (p->m_bCanSecondBomb ? kLineCanBlast : 0) | kindLineKey(p->m_nType);
+}
+
+// What lineInputs reads: the pieces, and the three arrays that hold a piece in place (frame parts,
+// locks, ice), each left out when empty, as it then stands in no cell.
+struct LineArrays {
+    const CandyArray& pieces;
+    const CandyArray* frames;
+    const CandyArray* locks;
+    const CandyArray* ice;
+
+    bool anyHold() const { return frames || locks || ice; }
+    // The line input of cell i (what getCandy, getSpecailIFrame, getMaskLock and getMaskIce give
+    // there): with bHold the holding arrays are asked, without it they are known to be empty.
+    template <bool bHold> uint64_t cell(int32_t i) const {
+        const CandyBlock* p = pieces.first(i);
+        if (!p) {
+            return 0;
+        }
+        if (!bHold) {
+            return pieceLineKey(p);
+        }
+        return pieceLineKey(p) | (frames && frames->first(i) ? kLineFrame : 0) |
+               (locks && locks->first(i) ? kLineLock : 0) | (ice && ice->first(i) ? kLineIce : 0);
+    }
+};
+
+const CandyArray* heldArray(const CandyArray* pArray) {
+    return !pArray->empty() ? pArray : nullptr;
+}
+
+// Writes the line inputs of cells [nFrom, nCells) to pOut.
+template <bool bHold>
+void readLineCells(const LineArrays& arrays, uint64_t* pOut, int32_t nFrom, int32_t nCells) {
+    for (int32_t i = nFrom; i < nCells; ++i) {
+        pOut[i] = arrays.cell<bHold>(i);
+    }
+}
+
+// The first of cells [0, nCells) whose line input is not the one in pKept (nCells: none); from there
+// on pKept is brought up to date.
+template <bool bHold> int32_t updateLineCells(const LineArrays& arrays, uint64_t* pKept, int32_t nCells) {
+    for (int32_t i = 0; i < nCells; ++i) {
+        const uint64_t key = arrays.cell<bHold>(i);
+        if (key != pKept[i]) {
+            pKept[i] = key;
+            readLineCells<bHold>(arrays, pKept, i + 1, nCells);
+            return i;
+        }
+    }
+    return nCells;
 }
 
 } // namespace
 
 void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
     const int32_t cells = real_row_cnt * real_col_cnt;
-    vOut.resize(static_cast<size_t>(cells));
-    // The lookups of getCandy, getSpecailIFrame, getMaskLock and getMaskIce, read straight.
-    const CandyArray* pieces = g_pCandys;
-    // An empty array stands in no cell: its lookups are left out.
-    const CandyArray* frames =
-        g_pSpecialCandyGAndM && !g_pSpecialCandyGAndM->empty() ? g_pSpecialCandyGAndM : nullptr;
-    const CandyArray* locks = g_pMasks_Lock && !g_pMasks_Lock->empty() ? g_pMasks_Lock : nullptr;
-    const CandyArray* ice = g_pMasks_Ice && !g_pMasks_Ice->empty() ? g_pMasks_Ice : nullptr;
-    for (int32_t i = 0; i < cells; ++i) {
-        const CandyBlock* p = pieces ? pieces->first(i) : nullptr;
-        uint64_t key = 0;
-        if (p) {
-            key = kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) |
-                  (p->m_bCanSecondBomb ? kLineCanBlast : 0) | (frames && frames->first(i) ? kLineFrame : 0) |
-                  (locks && locks->first(i) ? kLineLock : 0) | (ice && ice->first(i) ? kLineIce : 0) |
-                  static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
-        }
-        vOut[static_cast<size_t>(i)] = key;
+    vOut.resize(static_cast<size_t>(std::max(cells, 0)));
+    const LineArrays arrays{*g_pCandys, heldArray(g_pSpecialCandyGAndM), heldArray(g_pMasks_Lock),
+                            heldArray(g_pMasks_Ice)};
+    if (arrays.anyHold()) {
+        readLineCells<true>(arrays, vOut.data(), 0, cells);
+    } else {
+        readLineCells<false>(arrays, vOut.data(), 0, cells);
     }
+}
+
+bool GameBoard::updateLineInputs(std::vector<uint64_t>& vKept) const {
+    const int32_t cells = real_row_cnt * real_col_cnt;
+    if (cells <= 0 || vKept.size() != static_cast<size_t>(cells)) {
+        lineInputs(vKept);
+        return true;
+    }
+    const LineArrays arrays{*g_pCandys, heldArray(g_pSpecialCandyGAndM), heldArray(g_pMasks_Lock),
+                            heldArray(g_pMasks_Ice)};
+    const int32_t changed = arrays.anyHold() ? updateLineCells<true>(arrays, vKept.data(), cells)
+                                             : updateLineCells<false>(arrays, vKept.data(), cells);
+    return changed < cells;
 }
 
 // lineScore of every cell, on what lineInputs read: the first cell of the highest score (-1 and a
@@ -230,15 +330,13 @@ int32_t GameBoard::bestLineCell(const std::vector<uint64_t>& vCells, bool bAny, 
 int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore) const {
     const int32_t cells = real_row_cnt * real_col_cnt;
     int32_t best = -1;
-    constexpr int kWalks[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     nScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
         const uint64_t centre = vCells[static_cast<size_t>(i)];
-        if (!(centre & kLinePiece) || (centre & kLineWaiting) || !(centre & kLineCanBlast) ||
-            !isPlayable(i) || jewelNeverMatched(lineKind(centre))) {
+        if (!lineCentreKey(centre) || !isPlayable(i)) {
             continue;
         }
-        const int32_t colour = jewelColour(lineKind(centre));
+        const int32_t colour = lineColour(centre);
         const bool movable = lineMovable(centre), masked = lineMasked(centre);
         int n[4] = {0, 0, 0, 0};
         for (int w = 0; w < 4; ++w) {
@@ -247,7 +345,7 @@ int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny
             for (; onBoard(c, r); c += kWalks[w][0], r += kWalks[w][1]) {
                 const int32_t j = cellIndex(c, r);
                 const uint64_t other = vCells[static_cast<size_t>(j)];
-                if (!(other & kLinePiece) || jewelColour(lineKind(other)) != colour || !isPlayable(j) ||
+                if (!(other & kLinePiece) || lineColour(other) != colour || !isPlayable(j) ||
                     !((movable && lineMovable(other)) || masked || lineMasked(other))) {
                     break;
                 }
@@ -268,14 +366,17 @@ int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny
 
 // bestLineCell by runs, for the usual board where every piece is movable or masked: then a piece
 // joins any centre of its colour, so a centre's walks reach exactly the ends of the run of one
-// colour through it, and one pass over the rows and one over the columns measure every cell.
+// colour through it, and the runs of the rows and of the columns measure every cell. Each row
+// notes which neighbours are alike, to the right and below, as bits: most boards have no run of
+// three and are answered from those bits alone.
 // False (nothing measured) when some piece is neither, or the board is larger than the buffers.
 bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore,
                               int32_t& nBest) const {
     constexpr int32_t kMaxCells = 128;
+    constexpr int32_t kMaxCols = 32;     // a row's bits fit one word
     constexpr int32_t kNone = INT32_MIN; // no piece, or a cell that is not played: joins no run
     const int32_t cols = real_col_cnt, rows = real_row_cnt, cells = rows * cols;
-    if (cells <= 0 || cells > kMaxCells) {
+    if (cells <= 0 || cells > kMaxCells || cols > kMaxCols) {
         return false;
     }
     int32_t key[kMaxCells];
@@ -288,56 +389,77 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         if (!lineMovable(k) && !lineMasked(k)) {
             return false;
         }
-        key[i] = jewelColour(lineKind(k));
+        key[i] = lineColour(k);
     }
-    // The length of the run through each cell, less the cell itself, along its row and its column,
-    // kept only where it makes a line (a run of three or more; 0 elsewhere).
-    int8_t across[kMaxCells] = {}, down[kMaxCells] = {};
-    bool lined = false;
+    // Bit c of right[r]: cells c and c + 1 of row r are alike; of below[r]: cell c of rows r and r + 1.
+    uint32_t right[kMaxCells], below[kMaxCells];
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t* row = key + r * cols;
-        int32_t start = 0;
-        for (int32_t c = 1; c <= cols; ++c) {
-            if (c < cols && row[c] == row[start]) {
-                continue;
-            }
-            if (c - start >= 3 && row[start] != kNone) {
-                for (int32_t k = start; k < c; ++k) {
-                    across[r * cols + k] = static_cast<int8_t>(c - start - 1);
-                }
-                lined = true;
-            }
-            start = c;
+        const int32_t* next = r + 1 < rows ? row + cols : nullptr;
+        uint32_t alikeRight = 0, alikeBelow = 0;
+        for (int32_t c = 0; c < cols; ++c) {
+            const bool piece = row[c] != kNone;
+            alikeRight |= static_cast<uint32_t>(piece && c + 1 < cols && row[c + 1] == row[c]) << c;
+            alikeBelow |= static_cast<uint32_t>(piece && next && next[c] == row[c]) << c;
         }
+        right[r] = alikeRight;
+        below[r] = alikeBelow;
     }
-    for (int32_t c = 0; c < cols; ++c) {
-        int32_t start = 0;
-        for (int32_t r = 1; r <= rows; ++r) {
-            if (r < rows && key[r * cols + c] == key[start * cols + c]) {
-                continue;
-            }
-            if (r - start >= 3 && key[start * cols + c] != kNone) {
-                for (int32_t k = start; k < r; ++k) {
-                    down[k * cols + c] = static_cast<int8_t>(r - start - 1);
-                }
-                lined = true;
-            }
-            start = r;
+    // Rows holding a run of three across, and the columns holding one down.
+    bool lined = false;
+    uint32_t linedCols = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        lined = lined || (right[r] & (right[r] >> 1)) != 0;
+        if (r + 1 < rows) {
+            linedCols |= below[r] & below[r + 1];
         }
     }
     nScore = 0;
     nBest = -1;
-    if (!lined) {
+    if (!lined && linedCols == 0) {
         return true;
     }
-    for (int32_t i = 0; i < cells; ++i) {
-        const uint64_t centre = vCells[static_cast<size_t>(i)];
-        if (key[i] == kNone || (centre & kLineWaiting) || !(centre & kLineCanBlast) ||
-            jewelNeverMatched(lineKind(centre))) {
+    // The length of the run through each cell, less the cell itself, along its row and its column,
+    // kept only where it makes a line (a run of three or more; 0 elsewhere).
+    int8_t across[kMaxCells] = {}, down[kMaxCells] = {};
+    for (int32_t r = 0; r < rows && lined; ++r) {
+        const uint32_t alike = right[r];
+        if ((alike & (alike >> 1)) == 0) {
             continue;
         }
+        for (int32_t start = 0; start < cols;) {
+            int32_t end = start; // the run start..end: each cell alike the next up to end
+            while (end + 1 < cols && ((alike >> end) & 1u)) {
+                ++end;
+            }
+            if (end - start >= 2) {
+                for (int32_t k = start; k <= end; ++k) {
+                    across[r * cols + k] = static_cast<int8_t>(end - start);
+                }
+            }
+            start = end + 1;
+        }
+    }
+    for (int32_t c = 0; c < cols; ++c) {
+        if (((linedCols >> c) & 1u) == 0) {
+            continue;
+        }
+        for (int32_t start = 0; start < rows;) {
+            int32_t end = start;
+            while (end + 1 < rows && ((below[end] >> c) & 1u)) {
+                ++end;
+            }
+            if (end - start >= 2) {
+                for (int32_t k = start; k <= end; ++k) {
+                    down[k * cols + c] = static_cast<int8_t>(end - start);
+                }
+            }
+            start = end + 1;
+        }
+    }
+    for (int32_t i = 0; i < cells; ++i) {
         const int32_t score = across[i] + down[i];
-        if (score > nScore) {
+        if (score > nScore && lineCentreKey(vCells[static_cast<size_t>(i)])) {
             nScore = score;
             nBest = i;
             if (bAny) {
@@ -351,10 +473,9 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
 // The scan is a function of what lineInputs reads (the playable cells are fixed at load), so an
 // unchanged board keeps the answer of the last scan.
 int32_t GameBoard::scanLines(int32_t& nScore) const {
-    lineInputs(m_vLineCells);
-    if (m_vNoLineCells.empty() || m_vLineCells != m_vNoLineCells) {
-        m_nScanBest = bestLineCell(m_vLineCells, false, m_nScanScore);
-        m_vNoLineCells.swap(m_vLineCells);
+    const bool known = !m_vNoLineCells.empty();
+    if (updateLineInputs(m_vNoLineCells) || !known) {
+        m_nScanBest = bestLineCell(m_vNoLineCells, false, m_nScanScore);
     }
     nScore = m_nScanScore;
     return m_nScanBest;
@@ -367,7 +488,8 @@ bool GameBoard::hasLine() const {
 }
 
 float GameBoard::deleteEquals() {
-    for (CandyBlock* p : *g_pCandys) {
+    for (size_t i = g_pCandys->size(); i-- > 0;) { // newest first, as in isPieceMoving
+        const CandyBlock* p = g_pCandys->at(i);
         if (p->m_bMoving || p->m_bWaitSecondBomb) {
             return 0.0f;
         }

@@ -18,8 +18,9 @@ bool GameBoard::isBlocked() const {
 }
 
 bool GameBoard::isPieceMoving() const {
-    for (const CandyBlock* p : *g_pCandys) {
-        if (p->m_bMoving) {
+    // From the newest piece back: the pieces a fill has just made are the ones still falling.
+    for (size_t i = g_pCandys->size(); i-- > 0;) {
+        if (g_pCandys->at(i)->m_bMoving) {
             return true;
         }
     }
@@ -127,7 +128,8 @@ uint64_t GameBoard::quietUpdateFrames(uint64_t most, float dt) {
     // Whether deleteEquals would find a line (nothing while a piece moves or a bomb waits) and
     // whether a piece moves, in one walk over the pieces: a moving piece answers both.
     bool waiting = false;
-    for (const CandyBlock* p : *g_pCandys) {
+    for (size_t i = g_pCandys->size(); i-- > 0;) { // newest first, as in isPieceMoving
+        const CandyBlock* p = g_pCandys->at(i);
         if (p->m_bMoving) {
             return most;
         }

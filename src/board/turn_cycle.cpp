@@ -49,13 +49,10 @@ void GameBoard::delayCountdown(float dt) {
 
 bool GameBoard::isCantouch() {
     bool result = true;
-    for (CandyBlock* p : *g_pCandys) {
-        if (p->m_bMoving) {
-            m_fTickTime = 0.0f;
-            m_fIdleTime = 0.0f;
-            result = false;
-            break;
-        }
+    if (isPieceMoving()) {
+        m_fTickTime = 0.0f;
+        m_fIdleTime = 0.0f;
+        result = false;
     }
     if (m_pHost && m_pHost->hasFlyingGoals()) {
         m_fTickTime = 0.0f;
@@ -173,10 +170,8 @@ bool GameBoard::isReadyForMove() const {
         getNumberOfRunningActions() > 0) {
         return false;
     }
-    for (CandyBlock* p : *g_pCandys) {
-        if (p->m_bMoving) {
-            return false;
-        }
+    if (isPieceMoving()) {
+        return false;
     }
     if (m_pHost && m_pHost->hasFlyingGoals()) {
         return false;

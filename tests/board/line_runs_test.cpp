@@ -114,4 +114,47 @@ TEST(LineRuns, KeptAnswerFollowsEveryChangeOfTheBoard) {
     EXPECT_GT(none, 40);
 }
 
+// What the scan reads of a cell stands for everything its kind decides (colour group, fixed in place,
+// never matched), also for kinds outside the table: on boards of every kind the kept scan finds the
+// first cell of the highest lineScore, the measure read from the pieces themselves.
+TEST(LineRuns, ScanAgreesWithEveryPiecesOwnMeasureForEveryKind) {
+    std::mt19937 random(122026);
+    for (const RunsCase& c : kBoards) {
+        SCOPED_TRACE(std::string(c.fixture) + ": " + c.what);
+        BoardEnv env(c.fixture);
+        ASSERT_TRUE(env.settle());
+        GameBoard& board = env.board();
+        CandyArray& pieces = BoardTestSeam::candys(board);
+        const int32_t cells = board.rowCount() * board.colCount();
+        int lines = 0;
+        for (int trial = 0; trial < 2 * (kJewelKinds + 3); ++trial) {
+            // One kind of the table (or just past it) in every trial, often enough to stand in lines of
+            // its own: pieces of two colours, of that kind, or of any kind.
+            const int32_t kind = trial % (kJewelKinds + 3);
+            for (CandyBlock* p : pieces) {
+                const unsigned roll = random() % 100;
+                p->m_nType = roll < 50   ? static_cast<int32_t>(random() % 2)
+                             : roll < 90 ? kind
+                                         : static_cast<int32_t>(random() % (kJewelKinds + 3));
+                p->m_bWaitSecondBomb = random() % 30 == 0;
+                p->m_bCanSecondBomb = random() % 12 != 0;
+            }
+            int32_t best = -1, bestScore = 0;
+            for (int32_t cell = 0; cell < cells; ++cell) {
+                const int32_t score = board.lineScore(board.getCandy(cell));
+                if (score > bestScore) {
+                    bestScore = score;
+                    best = cell;
+                }
+            }
+            int32_t keptScore = -1;
+            const int32_t keptBest = board.scanLines(keptScore);
+            ASSERT_EQ(keptBest, best) << "trial " << trial;
+            ASSERT_EQ(keptScore, bestScore) << "trial " << trial;
+            lines += bestScore > 0 ? 1 : 0;
+        }
+        EXPECT_GT(lines, 10); // many boards had a line to find
+    }
+}
+
 } // namespace

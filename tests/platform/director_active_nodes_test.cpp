@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,30 @@ TEST_F(ActiveNodesTest, ANodeRemovedInAFrameLivesToTheEndOfIt) {
     EXPECT_EQ(frame(), "");
 }
 
+// One that joined the tree in the frame is not in its lists: taken out again in that frame, it is
+// freed at once.
+TEST_F(ActiveNodesTest, ANodeAddedAndRemovedInOneFrameIsFreedAtOnce) {
+    Scene* scene = env.scene();
+    scene->addChild(node("a"));
+    scene->addChild(node("b"));
+    int freedInTheFrame = -1;
+    at("a")->scheduleOnce(
+        [this, scene](float) {
+            auto added = node("c");
+            scene->addChild(added);
+            at("c")->startTicking();
+        },
+        0.0f, "add");
+    at("b")->scheduleOnce(
+        [this, &freedInTheFrame](float) {
+            at("c")->removeFromParent();
+            freedInTheFrame = m_nFreed;
+        },
+        0.0f, "remove");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(freedInTheFrame, 1);
+}
+
 // A node that leaves the tree between frames is freed at once, and the next frame does not
 // reach for it.
 TEST_F(ActiveNodesTest, ANodeFreedBetweenFramesIsForgotten) {
@@ -313,6 +338,119 @@ TEST_F(ActiveNodesTest, SceneChangesSwitchTheNodesThatGetTime) {
     EXPECT_EQ(frame(), "a ");
     EXPECT_EQ(frame(), "c ");
     EXPECT_FALSE(at("a")->isScheduled("tick"));
+}
+
+// Writes its name into one log from its timer and into another from its action, each frame.
+class ShuffledNode final : public Node {
+public:
+    ShuffledNode(std::string name, std::string* timerLog, std::string* actionLog, uint64_t frame)
+        : m_strName(std::move(name)), m_nMadeInFrame(frame) {
+        schedule([this, timerLog](float) { *timerLog += m_strName + " "; }, 0.0f, "tick");
+        runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(1.0f / 60.0f),
+                             CallFunc::create([this, actionLog] { *actionLog += m_strName + " "; }))));
+    }
+    const std::string& name() const { return m_strName; }
+    uint64_t madeInFrame() const { return m_nMadeInFrame; }
+
+private:
+    std::string m_strName;
+    uint64_t m_nMadeInFrame;
+};
+
+// Pieces come and go and change depth all the time, in their layer and deeper in the tree, between
+// frames and while the nodes get their turn: every frame still visits the nodes in the drawing order
+// the tree had as the frame began (read here from the tree itself), for timers and actions alike.
+TEST_F(ActiveNodesTest, TheFramesFollowTheDrawingOrderThroughManyChanges) {
+    Director& director = Director::getInstance();
+    Scene* scene = env.scene();
+    std::string timerLog, actionLog, expected;
+    std::vector<Ptr<ShuffledNode>> all, away; // away: taken out without cleanup, to come back
+    std::mt19937 random(20261226u);
+    const auto pick = [&random](size_t count) { return static_cast<size_t>(random() % count); };
+    const auto depth = [&random] { return static_cast<int>(random() % 6) - 2; };
+    int made = 0;
+    const auto inTree = [&] {
+        std::vector<ShuffledNode*> nodes;
+        for (const auto& n : all)
+            if (n->getParent()) nodes.push_back(n.get());
+        return nodes;
+    };
+    // Three layers hold most of the nodes, as the board's layers hold the pieces.
+    std::vector<Ptr<Node>> layers;
+    for (int z : {-1, 0, 2}) {
+        layers.push_back(Node::create());
+        scene->addChild(layers.back(), z);
+    }
+    // One change: a new depth, a new leaf, a node (with what hangs below it) taken out or put back.
+    const auto change = [&] {
+        const std::vector<ShuffledNode*> nodes = inTree();
+        // Mostly a layer, else a node in the tree or one taken out.
+        Node* parent = layers[pick(layers.size())].get();
+        if (!nodes.empty() && pick(3) == 0) parent = nodes[pick(nodes.size())];
+        if (!away.empty() && pick(8) == 0) parent = away[pick(away.size())].get();
+        const size_t what = nodes.empty() ? 8 : pick(20);
+        if (what < 8) {
+            nodes[pick(nodes.size())]->setLocalZOrder(depth());
+        } else if (what < 13) {
+            auto n = make<ShuffledNode>("n" + std::to_string(made++), &timerLog, &actionLog,
+                                        director.getFrameNumber());
+            parent->addChild(n, depth());
+            all.push_back(n);
+        } else if (what < 17) {
+            Ptr<ShuffledNode> n(nodes[pick(nodes.size())]);
+            n->removeFromParentAndCleanup(false);
+            away.push_back(n);
+        } else if (!away.empty()) {
+            const size_t i = pick(away.size());
+            Ptr<ShuffledNode> n = away[i];
+            away.erase(away.begin() + static_cast<std::ptrdiff_t>(i));
+            bool ownDescendant = false;
+            for (Node* p = parent; p; p = p->getParent())
+                ownDescendant = ownDescendant || p == n.get();
+            (ownDescendant ? layers.front().get() : parent)->addChild(n, depth());
+        }
+    };
+    // The order as the nodes begin their turn; nodes made in this frame wait for the next.
+    const auto expect = [&] {
+        std::vector<Ptr<Node>> tree;
+        scene->collectTree(tree);
+        expected.clear();
+        for (const auto& node : tree)
+            if (auto* n = dynamic_cast<ShuffledNode*>(node.get());
+                n && n->madeInFrame() < director.getFrameNumber())
+                expected += n->name() + " ";
+    };
+    // Three frames a round: changes before the nodes' turn, changes in the middle of it (by a
+    // timer drawn first), then a frame with no change.
+    int round = 0;
+    director.getScheduler().schedule(
+        [&](float) {
+            if (round % 3 == 0)
+                for (int i = 0, count = 1 + static_cast<int>(pick(12)); i < count; ++i)
+                    change();
+            expect();
+        },
+        this, 0.0f, false, "before");
+    auto editor = Node::create();
+    scene->addChild(editor, -100);
+    editor->schedule(
+        [&](float) {
+            if (round % 3 == 1)
+                for (int i = 0, count = 1 + static_cast<int>(pick(12)); i < count; ++i)
+                    change();
+        },
+        0.0f, "during");
+    for (round = 0; round < 600; ++round) {
+        SCOPED_TRACE(round);
+        timerLog.clear();
+        actionLog.clear();
+        env.step();
+        if (round % 3 == 1) continue; // nodes taken out before their turn skip it
+        ASSERT_EQ(timerLog, expected);
+        ASSERT_EQ(actionLog, expected);
+    }
+    EXPECT_GT(inTree().size(), 20u);
 }
 
 } // namespace

@@ -186,6 +186,8 @@ void Director::stepTicks(Ticks ticks) {
             // The lists are not rebuilt before the frame's nodes are done, so their pointers stay
             // good: a node taken out meanwhile is held in m_vLeftNodes. Indexed, because a node
             // ahead in the order that starts its update is slotted in meanwhile.
+            ++m_nNodePhase;
+            m_bFrameStartKept = false;
             m_bNodePhase = m_bUpdatePhase = true;
             for (m_nFrameCursor = 0; m_nFrameCursor < m_vTimed.size(); ++m_nFrameCursor) {
                 Node* node = m_vTimed[m_nFrameCursor];
@@ -200,6 +202,7 @@ void Director::stepTicks(Ticks ticks) {
                     node->passActionTicks(ticks, m_nFrame, m_bLazyActions);
             }
             m_bNodePhase = false;
+            m_bFrameStartKept = false;
             for (auto& node : m_vLeftNodes)
                 node.reset(); // may free nodes; none of them can join m_vLeftNodes now
             m_vLeftNodes.clear();
@@ -286,29 +289,136 @@ void Director::listActiveNodes(Scene* scene) {
     }
 }
 
+namespace {
+
+// The first and the last node of a subtree in drawing order.
+const Node* firstDrawn(const Node* node) {
+    while (!node->getChildren().empty() && node->getChildren().front()->getLocalZOrder() < 0)
+        node = node->getChildren().front().get();
+    return node;
+}
+
+const Node* lastDrawn(const Node* node) {
+    while (!node->getChildren().empty() && node->getChildren().back()->getLocalZOrder() >= 0)
+        node = node->getChildren().back().get();
+    return node;
+}
+
+} // namespace
+
+// Most changes of the tree while it plays are one piece added, taken out or given a new depth in
+// its layer: the order is mended where it changed instead of being built again. A child with
+// children of its own has the order built again.
+void Director::childPlaced(Node* parent, size_t place, bool moved) {
+    if (m_bOrderDirty || parent->m_nOrderBuild != m_nOrderBuild) return; // not part of the order
+    const std::vector<Ptr<Node>>& children = parent->m_vChildren;
+    Node* child = children[place].get();
+    const bool listed = child->m_nOrderBuild == m_nOrderBuild;
+    if (!child->m_vChildren.empty() || listed != moved) {
+        m_bOrderDirty = true;
+        return;
+    }
+    // Its neighbour in drawing order: the sibling drawn before it (its subtree's last node) or
+    // the parent, or, below zero, the sibling drawn after it (its subtree's first node) or the parent.
+    size_t at = 0;
+    if (child->m_nZOrder < 0) {
+        const Node* next = parent;
+        if (place + 1 < children.size() && children[place + 1]->m_nZOrder < 0)
+            next = firstDrawn(children[place + 1].get());
+        at = next->m_nOrderIndex;
+    } else {
+        const Node* previous = parent;
+        if (place > 0 && children[place - 1]->m_nZOrder >= 0) previous = lastDrawn(children[place - 1].get());
+        at = previous->m_nOrderIndex + 1;
+    }
+    keepFrameStartOrder();
+    const auto order = m_vOrder.begin();
+    if (moved) {
+        const size_t from = child->m_nOrderIndex;
+        if (at > from) --at; // counted without the child itself
+        if (at > from)
+            std::copy(order + static_cast<std::ptrdiff_t>(from) + 1,
+                      order + static_cast<std::ptrdiff_t>(at) + 1, order + static_cast<std::ptrdiff_t>(from));
+        else if (at < from)
+            std::copy_backward(order + static_cast<std::ptrdiff_t>(at),
+                               order + static_cast<std::ptrdiff_t>(from),
+                               order + static_cast<std::ptrdiff_t>(from) + 1);
+        m_vOrder[at] = child;
+        numberOrder(std::min(at, from), std::max(at, from) + 1);
+    } else {
+        m_vOrder.insert(order + static_cast<std::ptrdiff_t>(at), child);
+        child->m_nOrderBuild = m_nOrderBuild;
+        child->m_nJoinedPhase = m_bNodePhase ? m_nNodePhase : 0;
+        numberOrder(at, m_vOrder.size());
+    }
+    m_bActiveDirty = true;
+}
+
+void Director::childRemoved(Node* parent, Node* child) {
+    if (m_bOrderDirty || parent->m_nOrderBuild != m_nOrderBuild) return;
+    if (!child->m_vChildren.empty() || child->m_nOrderBuild != m_nOrderBuild) {
+        m_bOrderDirty = true;
+        return;
+    }
+    keepFrameStartOrder();
+    const size_t at = child->m_nOrderIndex;
+    m_vOrder.erase(m_vOrder.begin() + static_cast<std::ptrdiff_t>(at));
+    child->m_nOrderBuild = 0; // no build has that number
+    numberOrder(at, m_vOrder.size());
+    m_bActiveDirty = true;
+}
+
+void Director::numberOrder(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        m_vOrder[i]->m_nOrderIndex = i;
+}
+
+// Who is still to come in a frame is decided by the order as the nodes began their turn; a change
+// of the order in place meanwhile keeps a copy of it first.
+void Director::keepFrameStartOrder() {
+    if (!m_bNodePhase || m_bFrameStartKept) return;
+    m_vFrameStartOrder.assign(m_vOrder.begin(), m_vOrder.end());
+    m_bFrameStartKept = true;
+}
+
+bool Director::wasListedAtFrameStart(const Node* node) const {
+    if (!m_bFrameStartKept) return node->m_nOrderBuild == m_nOrderBuild;
+    return std::find(m_vFrameStartOrder.begin(), m_vFrameStartOrder.end(), node) != m_vFrameStartOrder.end();
+}
+
+size_t Director::frameStartPlace(const Node* node) const {
+    if (!m_bFrameStartKept) return node->m_nOrderIndex;
+    return static_cast<size_t>(std::find(m_vFrameStartOrder.begin(), m_vFrameStartOrder.end(), node) -
+                               m_vFrameStartOrder.begin());
+}
+
 void Director::nodeGainedWork(Node* node, Work work) {
-    if (node->m_nOrderBuild != m_nOrderBuild)
-        return; // not in the order built last: joining the tree rebuilds it anyway
-    // A node already in its list keeps its place there, the place a rebuild would give it.
+    // A node of the order not in its list yet has the lists built again; one already there keeps
+    // its place, the place a rebuild would give it.
+    const bool listed = node->m_nOrderBuild == m_nOrderBuild;
     if (work == Work::Actions) {
-        if (node->m_nMovingBuild != m_nActiveBuild) m_bActiveDirty = true;
+        if (listed && node->m_nMovingBuild != m_nActiveBuild) m_bActiveDirty = true;
         return;
     }
     if (node->m_nActiveBuild == m_nActiveBuild) return;
-    m_bActiveDirty = true;
+    if (listed) m_bActiveDirty = true;
     // Timers and actions started now wait for the next frame, but update runs in this one when
     // the node was in the tree as the frame began and its turn is still to come.
     if (work != Work::Update || !m_bUpdatePhase || m_nFrameCursor >= m_vTimed.size()) return;
-    if (node->m_nOrderIndex <= m_vTimed[m_nFrameCursor]->m_nOrderIndex) return;
-    auto at = std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1,
-                               m_vTimed.end(), node->m_nOrderIndex,
-                               [](size_t index, const Node* n) { return index < n->m_nOrderIndex; });
+    if (!wasListedAtFrameStart(node)) return;
+    const size_t place = frameStartPlace(node);
+    if (place <= frameStartPlace(m_vTimed[m_nFrameCursor])) return;
+    auto at =
+        std::upper_bound(m_vTimed.begin() + static_cast<std::ptrdiff_t>(m_nFrameCursor) + 1, m_vTimed.end(),
+                         place, [this](size_t index, const Node* n) { return index < frameStartPlace(n); });
     m_vTimed.insert(at, node);
     node->m_nActiveBuild = m_nActiveBuild;
 }
 
 void Director::nodeLeftTree(Node* node) {
-    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild) m_vLeftNodes.emplace_back(node);
+    // Held when the frame's lists may name it: it was in the order as the nodes began their turn.
+    if (m_bNodePhase && node->m_nOrderBuild == m_nOrderBuild && node->m_nJoinedPhase != m_nNodePhase)
+        m_vLeftNodes.emplace_back(node);
 }
 
 void Director::forgetOrder() {
@@ -317,6 +427,7 @@ void Director::forgetOrder() {
     m_vMoving.clear();
     m_pOrderRoot = nullptr;
     m_bOrderDirty = m_bActiveDirty = true;
+    m_bFrameStartKept = false;
 }
 
 void Director::setLazyActions(bool lazy) {

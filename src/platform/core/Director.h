@@ -105,8 +105,17 @@ private:
     friend class Node;
     enum class Work { Actions, Timers, Update };
     void treeChanged() { m_bOrderDirty = true; }
+    // A child put at `place` among its parent's children (added, or moved there when `moved`), or
+    // taken out: a leaf is put in its place in the order (or taken out of it) at once, anything
+    // bigger has the order built again.
+    void childPlaced(Node* parent, size_t place, bool moved);
+    void childRemoved(Node* parent, Node* child);
     void nodeGainedWork(Node* node, Work work);
     void nodeLeftTree(Node* node);
+    bool wasListedAtFrameStart(const Node* node) const;
+    size_t frameStartPlace(const Node* node) const;
+    void keepFrameStartOrder();
+    void numberOrder(size_t from, size_t to);
     void listActiveNodes(Scene* scene);
     void forgetOrder();
     static void catchUpTree(Node* node);
@@ -144,6 +153,11 @@ private:
     // are rebuilt only when a node not in them gains work; a node whose work is over stays until
     // then and costs a frame next to nothing.
     std::vector<Node*> m_vOrder;
+    // The order as the frame's nodes began their turn, kept once it is first changed in place
+    // meanwhile: who is still to come is decided by it.
+    std::vector<Node*> m_vFrameStartOrder;
+    bool m_bFrameStartKept = false;
+    uint64_t m_nNodePhase = 0; // counts the frames' node turns, so a node knows it joined in this one
     std::vector<Node*> m_vTimed;
     std::vector<Node*> m_vMoving;
     // Nodes that were in the tree as the frame's nodes got their turn and were taken out since:

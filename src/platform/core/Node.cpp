@@ -84,14 +84,15 @@ uint8_t Node::getDisplayedOpacity() const {
 // -- tree -------------------------------------------------------------------------------------------
 
 void Node::insertChild(Node* child, int z) {
-    Director::getInstance().treeChanged();
     child->m_nZOrder = z;
     child->m_nArrival = ++s_nArrivalCounter;
     // After every child of the same or lower z: equal z keeps the order of arrival.
     auto at = std::upper_bound(m_vChildren.begin(), m_vChildren.end(), z,
                                [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; });
+    const size_t place = static_cast<size_t>(at - m_vChildren.begin());
     m_vChildren.insert(at, Ptr<Node>(child));
     orderChanged();
+    Director::getInstance().childPlaced(this, place, false);
 }
 
 void Node::orderChanged() {
@@ -134,13 +135,16 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
     child->catchUp(); // a node out of the tree gets no time
-    Director::getInstance().treeChanged();
-    Director::getInstance().nodeLeftTree(child.get());
+    Director& director = Director::getInstance();
+    director.nodeLeftTree(child.get());
     if (child->m_bRunning) child->onExit();
     if (cleanup) child->cleanup();
     // onExit may have changed the children; find the child again.
     auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
-    if (it != m_vChildren.end()) m_vChildren.erase(it);
+    if (it != m_vChildren.end()) {
+        m_vChildren.erase(it);
+        director.childRemoved(this, child.get());
+    }
     orderChanged();
     child->m_pParent = nullptr;
 }
@@ -226,9 +230,21 @@ void Node::reorderChild(Node* child, int localZOrder) {
         child->m_nArrival = ++s_nArrivalCounter;
         return;
     }
-    Ptr<Node> keep = *it;
-    m_vChildren.erase(it);
-    insertChild(child, localZOrder);
+    // Otherwise only the children between its old and its new place shift by one.
+    const size_t from = static_cast<size_t>(it - m_vChildren.begin());
+    const size_t after = static_cast<size_t>(
+        std::upper_bound(m_vChildren.begin(), m_vChildren.end(), localZOrder,
+                         [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; }) -
+        m_vChildren.begin());
+    const size_t to = after > from ? after - 1 : after; // counted without the child itself
+    for (size_t i = from; i < to; ++i)
+        m_vChildren[i].swap(m_vChildren[i + 1]);
+    for (size_t i = from; i > to; --i)
+        m_vChildren[i].swap(m_vChildren[i - 1]);
+    child->m_nZOrder = localZOrder;
+    child->m_nArrival = ++s_nArrivalCounter;
+    orderChanged();
+    Director::getInstance().childPlaced(this, to, true);
 }
 
 // -- space conversion -------------------------------------------------------------------------------
@@ -614,7 +630,6 @@ void Node::removeAllEventListeners() {
 
 void Node::onEnter() {
     m_bRunning = true;
-    Director::getInstance().treeChanged();
     const std::vector<Ptr<Node>> children = m_vChildren;
     for (const auto& child : children)
         if (child->m_pParent == this && !child->m_bRunning) child->onEnter();
@@ -626,7 +641,6 @@ void Node::onExit() {
     for (const auto& child : children)
         if (child->m_bRunning) child->onExit();
     m_bRunning = false;
-    Director::getInstance().treeChanged();
 }
 
 void Node::cleanup() {
