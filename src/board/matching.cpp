@@ -392,26 +392,26 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
     // under[r]: cell c of rows r and r - 1 (none for row 0: a row of keys that match nothing stands
     // below the board).
     constexpr uint64_t kNone = uint64_t{1} << 32;
-    constexpr uint64_t kOff = ~uint64_t{0} - kMaxCols; // the row below the board: kOff + column
+    constexpr uint64_t kOff = uint64_t{1} << 34;     // the row below the board: kOff + column
+    constexpr uint64_t kLeftOff = uint64_t{1} << 35; // left of a row
     uint64_t keys[kMaxCols + kMaxCells];
     for (int32_t c = 0; c < cols; ++c) {
         keys[c] = kOff + static_cast<uint64_t>(c);
     }
-    uint64_t* key = keys + cols;
     uint32_t right[kMaxCells], under[kMaxCells];
     bool held = false; // some piece neither movable nor masked
     for (int32_t r = 0; r < rows; ++r) {
         uint32_t alikeLeft = 0, alikeUnder = 0; // bit c: cell c is alike its left neighbour; the one under it
-        uint64_t left = kOff + kMaxCols;        // left of the row: matches nothing
+        uint64_t left = kLeftOff;
         for (int32_t c = 0; c < cols; ++c) {
             const int32_t i = r * cols + c;
             const uint64_t k = vCells[static_cast<size_t>(i)];
             const bool piece = (k & kLinePiece) && m_bPlayableCell[i];
             held = held || (piece && !lineMovable(k) && !lineMasked(k));
             const uint64_t here = piece ? k >> 32 : kNone | static_cast<uint64_t>(i);
-            key[i] = here;
+            keys[cols + i] = here; // the key under it is at keys[i]
             alikeLeft |= static_cast<uint32_t>(here == left) << c;
-            alikeUnder |= static_cast<uint32_t>(here == key[i - cols]) << c;
+            alikeUnder |= static_cast<uint32_t>(here == keys[i]) << c;
             left = here;
         }
         right[r] = alikeLeft >> 1;
