@@ -372,6 +372,15 @@ private:
     }
     // The lookups the tables are filled from, reading the level's lists.
     bool scanFallPoint(int32_t nCol, int32_t nRow) const;
+    // The cell next to each cell in each direction (-1: off the board), made at load with the cell
+    // tables: the fill asks it for every cell it tries.
+    int16_t m_nNearCell[CandyArray::kIndexedCells][8] = {};
+    // getNearTID, and the search of fallDownRouteDetect into a list kept from cell to cell.
+    int32_t nearCell(int32_t nCell, int32_t nDir) const;
+    int32_t nearCellFar(int32_t nCell, int32_t nDir) const;
+    void detectFallRoute(int32_t nTarget, std::vector<FallDownDetectStep>& vRoute) const;
+    // isFallPoint of a cell of the board by its index.
+    bool isFallPointCell(int32_t nCell) const;
     // How many cells the board has (cellIndex of every cell is below it).
     int32_t boardCells() const;
     // The first cell from nCell on (below nCells) that is playable with nothing standing on it
@@ -420,6 +429,17 @@ inline CandyBlock* GameBoard::getSpecailIFrame(int32_t nCell) const {
 inline CandyBlock* GameBoard::getMask(int32_t nCell) const {
     CandyBlock* lock = g_pMasks_Lock->first(nCell);
     return lock ? lock : g_pMasks_Ice->first(nCell);
+}
+
+inline bool GameBoard::isCanNotMoveCandy(const CandyBlock* pCandy) const {
+    if (!pCandy) {
+        return false;
+    }
+    int32_t cell = pCandy->getIndex();
+    if (getSpecailIFrame(cell) || getMaskLock(cell) || getMaskIce(cell)) {
+        return true;
+    }
+    return jewelImmovable(pCandy->m_nType);
 }
 
 inline CandyBlock* GameBoard::getCandyFall(int32_t nCell) const {

@@ -48,30 +48,45 @@ bool GameBoard::isFallPoint(int32_t nCol, int32_t nRow) const {
     return inCellTables(nCol, nRow) ? m_bFallPointCell[cellIndex(nCol, nRow)] : scanFallPoint(nCol, nRow);
 }
 
-namespace {
+inline bool GameBoard::isFallPointCell(int32_t nCell) const {
+    return nCell >= 0 && nCell < CandyArray::kIndexedCells && real_col_cnt > 0
+               ? m_bFallPointCell[nCell]
+               : isFallPoint(cellCol(nCell), cellRow(nCell));
+}
 
-// getNearTID, inlined where the fill asks it with a known direction.
-inline int32_t nearCell(const GameBoard& board, int32_t nCell, int32_t nDir) {
+// nearCell of a cell outside the tables (or a board not loaded yet), worked out from its column and
+// row.
+int32_t GameBoard::nearCellFar(int32_t nCell, int32_t nDir) const {
     if (nDir < 0 || nDir > 7) {
         return -1;
     }
-    int32_t col = board.cellCol(nCell);
-    int32_t row = board.cellRow(nCell);
-    if ((nDir == DIR_UP || nDir == DIR_DOWN) && board.isPlayable(nCell) && !board.getCandyFall(nCell)) {
-        int32_t c = nDir == DIR_UP ? board.findPassChannelUp(col, row) : board.findPassChannelDown(col, row);
+    int32_t col = cellCol(nCell);
+    int32_t row = cellRow(nCell);
+    if ((nDir == DIR_UP || nDir == DIR_DOWN) && isPlayable(nCell) && !getCandyFall(nCell)) {
+        int32_t c = nDir == DIR_UP ? findPassChannelUp(col, row) : findPassChannelDown(col, row);
         if (c >= 0 && c != nCell) {
             return c;
         }
     }
     int32_t nc = col + kBoardDirections[nDir].m_nDCol;
     int32_t nr = row + kBoardDirections[nDir].m_nDRow;
-    if (!board.onBoard(nc, nr)) {
-        return -1;
-    }
-    return board.cellIndex(nc, nr);
+    return onBoard(nc, nr) ? cellIndex(nc, nr) : -1;
 }
 
-} // namespace
+inline int32_t GameBoard::nearCell(int32_t nCell, int32_t nDir) const {
+    if (nCell < 0 || nCell >= CandyArray::kIndexedCells || real_col_cnt <= 0 || nDir < 0 || nDir > 7) {
+        return nearCellFar(nCell, nDir);
+    }
+    // Up and down, from a playable cell with nothing on it, lead through a channel where one starts
+    // (most cells have none: that is asked first).
+    if (nDir == DIR_UP || nDir == DIR_DOWN) {
+        const int32_t c = nDir == DIR_UP ? m_nChannelUpCell[nCell] : m_nChannelDownCell[nCell];
+        if (c >= 0 && c != nCell && isPlayable(nCell) && !getCandyFall(nCell)) {
+            return c;
+        }
+    }
+    return m_nNearCell[nCell][nDir];
+}
 
 // The cells of the board in cell order: row by row from the bottom, each row from the left.
 int32_t GameBoard::boardCells() const {
@@ -137,7 +152,7 @@ int32_t GameBoard::nextOpenCellFar(int32_t nCell, int32_t nCells) const {
 }
 
 int32_t GameBoard::getNearTID(int32_t nCell, int32_t nDir) const {
-    return nearCell(*this, nCell, nDir);
+    return nearCell(nCell, nDir);
 }
 
 bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
@@ -171,7 +186,7 @@ bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
 bool GameBoard::findDownMoving(int32_t nCell) const {
     constexpr int32_t kDirs[3] = {DIR_DOWN, DIR_DOWN_LEFT, DIR_DOWN_RIGHT};
     for (int32_t d : kDirs) {
-        int32_t n = nearCell(*this, nCell, d);
+        int32_t n = nearCell(nCell, d);
         if (n < 0) {
             continue;
         }
@@ -193,21 +208,19 @@ bool GameBoard::findDownMoving(int32_t nCell) const {
     return false;
 }
 
-namespace {
-
 // The route search of fallDownRouteDetect, into a list the fill pass keeps from cell to cell
 // (empty: no route).
-void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDownDetectStep>& route) {
+void GameBoard::detectFallRoute(int32_t nTarget, std::vector<FallDownDetectStep>& route) const {
     route.clear();
     FallDownDetectStep cur{nTarget, false, 0};
-    if (!board.getCandyFall(nTarget) && board.isFallPoint(board.cellCol(nTarget), board.cellRow(nTarget))) {
+    if (!getCandyFall(nTarget) && isFallPointCell(nTarget)) {
         cur.fromSpawn = true;
         route.push_back(cur);
         return;
     }
     constexpr int32_t kUpDirs[3] = {DIR_UP, DIR_UP_LEFT, DIR_UP_RIGHT};
     // Each cell is expanded at most three times per visit; the bound keeps a channel cycle finite.
-    int guard = (board.rowCount() * board.colCount() + 2) * 8;
+    int guard = (rowCount() * colCount() + 2) * 8;
     while (guard-- > 0) {
         if (cur.nextDir > 2) {
             if (route.empty()) {
@@ -219,18 +232,18 @@ void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDo
         }
         int32_t d = kUpDirs[cur.nextDir];
         ++cur.nextDir;
-        int32_t n = nearCell(board, cur.cell, d);
+        int32_t n = nearCell(cur.cell, d);
         if (n < 0) {
             continue;
         }
-        CandyBlock* occupant = board.getCandyFall(n);
+        CandyBlock* occupant = getCandyFall(n);
         bool pass = false;
-        if (occupant && !board.isCanNotMoveCandy(occupant)) {
-            pass = d == DIR_UP || !board.JudgeLeftOrRight(n, nTarget);
-        } else if (!occupant && board.isPlayable(n)) {
-            pass = d == DIR_UP || !board.JudgeLeftOrRight(n, nTarget);
+        if (occupant && !isCanNotMoveCandy(occupant)) {
+            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
+        } else if (!occupant && isPlayable(n)) {
+            pass = d == DIR_UP || !JudgeLeftOrRight(n, nTarget);
         } else {
-            if (!occupant && board.isFallPoint(board.cellCol(n), board.cellRow(n))) {
+            if (!occupant && isFallPointCell(n)) {
                 cur.fromSpawn = true;
                 route.push_back(cur);
                 return;
@@ -241,12 +254,12 @@ void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDo
             continue;
         }
         route.push_back(cur);
-        if (board.getCandy(n)) {
+        if (getCandy(n)) {
             route.push_back({n, false, 0});
             return;
         }
         cur = {n, false, 0};
-        if (board.isFallPoint(board.cellCol(n), board.cellRow(n))) {
+        if (isFallPointCell(n)) {
             cur.fromSpawn = true;
             route.push_back(cur);
             return;
@@ -255,11 +268,9 @@ void detectFallRoute(const GameBoard& board, int32_t nTarget, std::vector<FallDo
     route.clear();
 }
 
-} // namespace
-
 std::vector<FallDownDetectStep> GameBoard::fallDownRouteDetect(int32_t nTarget) const {
     std::vector<FallDownDetectStep> route;
-    detectFallRoute(*this, nTarget, route);
+    detectFallRoute(nTarget, route);
     return route;
 }
 
@@ -366,7 +377,7 @@ int32_t GameBoard::nextFallCell(int32_t nCell, int32_t nCells,
         if (findDownMoving(cell)) {
             continue;
         }
-        detectFallRoute(*this, cell, vRoute);
+        detectFallRoute(cell, vRoute);
         if (!vRoute.empty()) {
             return cell;
         }

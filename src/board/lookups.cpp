@@ -47,17 +47,6 @@ bool GameBoard::isHaveSysmbol(int32_t nCol, int32_t nRow) const {
     return s < "A" || s > "Z";
 }
 
-bool GameBoard::isCanNotMoveCandy(const CandyBlock* pCandy) const {
-    if (!pCandy) {
-        return false;
-    }
-    int32_t cell = pCandy->getIndex();
-    if (getSpecailIFrame(cell) || getMaskLock(cell) || getMaskIce(cell)) {
-        return true;
-    }
-    return jewelImmovable(pCandy->m_nType);
-}
-
 int32_t GameBoard::getPos(int32_t nCell, int32_t nDir) const {
     switch (nDir) {
     case 1: {
@@ -105,5 +94,10 @@ void GameBoard::markPlayableCells() {
         m_bFallPointCell[cell] = indexed && scanFallPoint(cellCol(cell), cellRow(cell));
         m_nChannelUpCell[cell] = indexed ? scanPassChannelUp(cellCol(cell), cellRow(cell)) : -1;
         m_nChannelDownCell[cell] = indexed ? scanPassChannelDown(cellCol(cell), cellRow(cell)) : -1;
+        for (int32_t d = 0; d < 8; ++d) {
+            const int32_t col = cellCol(cell) + kBoardDirections[d].m_nDCol;
+            const int32_t row = cellRow(cell) + kBoardDirections[d].m_nDRow;
+            m_nNearCell[cell][d] = static_cast<int16_t>(onBoard(col, row) ? cellIndex(col, row) : -1);
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -123,6 +124,41 @@ TEST(Gravity, SpawnPointsAndChannelEndsAnswerAsTheLevelListsThem) {
             }
         }
         EXPECT_GT(found, 0); // the fixture has spawn points or channels to find
+    }
+}
+
+// The fill finds a cell's neighbours in a table made at load: on boards of one, two and nine
+// columns, on every cell of the board, above it and far past it, and in every direction, a neighbour
+// is the cell its column and row give, or the other end of a channel from an empty playable end.
+TEST(Gravity, NeighboursAnswerAsColumnsRowsAndChannelsGiveThem) {
+    for (const char* fixture : {"spawn_column.xml", "channel.xml", "busy_9x9.xml"}) {
+        SCOPED_TRACE(fixture);
+        BoardEnv env(fixture, 7, false);
+        const GameBoard& b = env.board();
+        int channels = 0;
+        for (int32_t cell = -3; cell < 140; ++cell) {
+            for (int32_t dir = -1; dir <= 8; ++dir) {
+                int32_t expected = -1;
+                if (dir >= 0 && dir < 8) {
+                    const int32_t col = b.cellCol(cell) + kBoardDirections[dir].m_nDCol;
+                    const int32_t row = b.cellRow(cell) + kBoardDirections[dir].m_nDRow;
+                    expected = b.onBoard(col, row) ? b.cellIndex(col, row) : -1;
+                }
+                if ((dir == DIR_UP || dir == DIR_DOWN) && b.isPlayable(cell) && !b.getCandyFall(cell)) {
+                    const int32_t end = dir == DIR_UP
+                                            ? b.findPassChannelUp(b.cellCol(cell), b.cellRow(cell))
+                                            : b.findPassChannelDown(b.cellCol(cell), b.cellRow(cell));
+                    if (end >= 0 && end != cell) {
+                        expected = end;
+                        ++channels;
+                    }
+                }
+                EXPECT_EQ(b.getNearTID(cell, dir), expected) << "cell " << cell << " direction " << dir;
+            }
+        }
+        if (std::string(fixture) == "channel.xml") {
+            EXPECT_GT(channels, 0); // the channel's empty lower end looks up through it
+        }
     }
 }
 

@@ -203,6 +203,9 @@ void Director::stepTicks(Ticks ticks) {
             }
             m_bNodePhase = false;
             m_bFrameStartKept = false;
+            if (!m_bOrderDirty)
+                for (const auto& node : m_vLeftNodes)
+                    if (node->m_nOrderBuild != m_nOrderBuild) unlist(node.get());
             for (auto& node : m_vLeftNodes)
                 node.reset(); // may free nodes; none of them can join m_vLeftNodes now
             m_vLeftNodes.clear();
@@ -259,7 +262,8 @@ uint64_t Director::skipQuietFrames(uint64_t most) {
 // The frame visits, in drawing order, the nodes of the running scene that have work when the
 // frame's nodes get their turn; a node without update, timers or actions would do nothing.
 void Director::listActiveNodes(Scene* scene) {
-    if (m_bOrderDirty || m_pOrderRoot != scene) {
+    const bool rebuilt = m_bOrderDirty || m_pOrderRoot != scene;
+    if (rebuilt) {
         m_vOrder.clear();
         scene->collectOrder(m_vOrder);
         ++m_nOrderBuild;
@@ -271,10 +275,11 @@ void Director::listActiveNodes(Scene* scene) {
         m_bOrderDirty = false;
         m_bActiveDirty = true;
     }
-    if (m_bActiveDirty) {
+    if (!m_bActiveDirty) return;
+    ++m_nActiveBuild;
+    if (rebuilt) {
         m_vTimed.clear();
         m_vMoving.clear();
-        ++m_nActiveBuild;
         for (Node* node : m_vOrder) {
             if (node->hasTimedWork()) {
                 m_vTimed.push_back(node);
@@ -285,7 +290,79 @@ void Director::listActiveNodes(Scene* scene) {
                 node->m_nMovingBuild = m_nActiveBuild;
             }
         }
-        m_bActiveDirty = false;
+    } else {
+        // The lists as they were, less the nodes whose work is over, with the nodes that gained work
+        // or joined with work since, in the order's new places.
+        size_t kept = 0;
+        for (Node* node : m_vTimed)
+            if (node->hasTimedWork()) {
+                m_vTimed[kept++] = node;
+                node->m_nActiveBuild = m_nActiveBuild;
+            }
+        m_vTimed.resize(kept);
+        kept = 0;
+        for (Node* node : m_vMoving)
+            if (!node->m_vActions.empty()) {
+                m_vMoving[kept++] = node;
+                node->m_nMovingBuild = m_nActiveBuild;
+            }
+        m_vMoving.resize(kept);
+        for (Node* node : m_vJoining) {
+            if (node->hasTimedWork() && node->m_nActiveBuild != m_nActiveBuild) {
+                m_vTimed.push_back(node);
+                node->m_nActiveBuild = m_nActiveBuild;
+            }
+            if (!node->m_vActions.empty() && node->m_nMovingBuild != m_nActiveBuild) {
+                m_vMoving.push_back(node);
+                node->m_nMovingBuild = m_nActiveBuild;
+            }
+        }
+        sortByOrder(m_vTimed);
+        sortByOrder(m_vMoving);
+    }
+    m_vJoining.clear();
+    ++m_nJoiningBuild;
+    m_bActiveDirty = false;
+}
+
+// The lists are short and mostly in order already.
+void Director::sortByOrder(std::vector<Node*>& nodes) {
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        Node* node = nodes[i];
+        size_t j = i;
+        for (; j > 0 && nodes[j - 1]->m_nOrderIndex > node->m_nOrderIndex; --j)
+            nodes[j] = nodes[j - 1];
+        nodes[j] = node;
+    }
+}
+
+// A node of the order that gained work, or joined it with work, is put in the lists by the next
+// frame (the frame running now, if any, goes on with the lists it began with).
+void Director::listLater(Node* node) {
+    if (node->m_nJoiningBuild != m_nJoiningBuild) {
+        node->m_nJoiningBuild = m_nJoiningBuild;
+        m_vJoining.push_back(node);
+    }
+    m_bActiveDirty = true;
+}
+
+// A node out of the order leaves the lists, so they never name a freed node.
+void Director::unlist(Node* node) {
+    const auto drop = [node](std::vector<Node*>& nodes) {
+        auto it = std::find(nodes.begin(), nodes.end(), node);
+        if (it != nodes.end()) nodes.erase(it);
+    };
+    if (node->m_nActiveBuild == m_nActiveBuild) {
+        drop(m_vTimed);
+        node->m_nActiveBuild = 0;
+    }
+    if (node->m_nMovingBuild == m_nActiveBuild) {
+        drop(m_vMoving);
+        node->m_nMovingBuild = 0;
+    }
+    if (node->m_nJoiningBuild == m_nJoiningBuild) {
+        drop(m_vJoining);
+        node->m_nJoiningBuild = 0;
     }
 }
 
@@ -345,13 +422,16 @@ void Director::childPlaced(Node* parent, size_t place, bool moved) {
                                order + static_cast<std::ptrdiff_t>(from) + 1);
         m_vOrder[at] = child;
         numberOrder(std::min(at, from), std::max(at, from) + 1);
+        // A listed node takes its new place in the lists by the next frame.
+        if (child->m_nActiveBuild == m_nActiveBuild || child->m_nMovingBuild == m_nActiveBuild)
+            m_bActiveDirty = true;
     } else {
         m_vOrder.insert(order + static_cast<std::ptrdiff_t>(at), child);
         child->m_nOrderBuild = m_nOrderBuild;
         child->m_nJoinedPhase = m_bNodePhase ? m_nNodePhase : 0;
         numberOrder(at, m_vOrder.size());
+        if (child->hasFrameWork()) listLater(child);
     }
-    m_bActiveDirty = true;
 }
 
 void Director::childRemoved(Node* parent, Node* child) {
@@ -365,7 +445,16 @@ void Director::childRemoved(Node* parent, Node* child) {
     m_vOrder.erase(m_vOrder.begin() + static_cast<std::ptrdiff_t>(at));
     child->m_nOrderBuild = 0; // no build has that number
     numberOrder(at, m_vOrder.size());
-    m_bActiveDirty = true;
+    // The frame running now goes on with its lists; a node taken out meanwhile is held to its end
+    // (nodeLeftTree) and leaves them then.
+    if (m_bNodePhase) {
+        if (child->m_nJoiningBuild == m_nJoiningBuild) {
+            m_vJoining.erase(std::find(m_vJoining.begin(), m_vJoining.end(), child));
+            child->m_nJoiningBuild = 0;
+        }
+    } else {
+        unlist(child);
+    }
 }
 
 void Director::numberOrder(size_t from, size_t to) {
@@ -395,13 +484,13 @@ size_t Director::frameStartPlace(const Node* node) const {
 void Director::nodeGainedWork(Node* node, Work work) {
     // A node of the order not in its list yet has the lists built again; one already there keeps
     // its place, the place a rebuild would give it.
-    const bool listed = node->m_nOrderBuild == m_nOrderBuild;
+    const bool listed = !m_bOrderDirty && node->m_nOrderBuild == m_nOrderBuild;
     if (work == Work::Actions) {
-        if (listed && node->m_nMovingBuild != m_nActiveBuild) m_bActiveDirty = true;
+        if (listed && node->m_nMovingBuild != m_nActiveBuild) listLater(node);
         return;
     }
     if (node->m_nActiveBuild == m_nActiveBuild) return;
-    if (listed) m_bActiveDirty = true;
+    if (listed) listLater(node);
     // Timers and actions started now wait for the next frame, but update runs in this one when
     // the node was in the tree as the frame began and its turn is still to come.
     if (work != Work::Update || !m_bUpdatePhase || m_nFrameCursor >= m_vTimed.size()) return;
@@ -425,6 +514,8 @@ void Director::forgetOrder() {
     m_vOrder.clear();
     m_vTimed.clear();
     m_vMoving.clear();
+    m_vJoining.clear();
+    ++m_nJoiningBuild;
     m_pOrderRoot = nullptr;
     m_bOrderDirty = m_bActiveDirty = true;
     m_bFrameStartKept = false;

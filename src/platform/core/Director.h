@@ -116,6 +116,9 @@ private:
     size_t frameStartPlace(const Node* node) const;
     void keepFrameStartOrder();
     void numberOrder(size_t from, size_t to);
+    void listLater(Node* node);
+    void unlist(Node* node);
+    static void sortByOrder(std::vector<Node*>& nodes);
     void listActiveNodes(Scene* scene);
     void forgetOrder();
     static void catchUpTree(Node* node);
@@ -160,6 +163,9 @@ private:
     uint64_t m_nNodePhase = 0; // counts the frames' node turns, so a node knows it joined in this one
     std::vector<Node*> m_vTimed;
     std::vector<Node*> m_vMoving;
+    // Nodes of the order that gained work or joined it with work since the lists were made.
+    std::vector<Node*> m_vJoining;
+    uint64_t m_nJoiningBuild = 1; // counts up for ever, as the builds do
     // Nodes that were in the tree as the frame's nodes got their turn and were taken out since:
     // held to the end of that part of the frame, as the callbacks running then may still use them
     // (and the lists above still name them).

@@ -306,7 +306,8 @@ private:
     size_t m_nOrderIndex = 0;
     uint64_t m_nActiveBuild = 0;
     uint64_t m_nMovingBuild = 0;
-    uint64_t m_nJoinedPhase = 0; // the frame's node turn in which it was put in the order
+    uint64_t m_nJoinedPhase = 0;  // the frame's node turn in which it was put in the order
+    uint64_t m_nJoiningBuild = 0; // waits to be listed while it equals the director's
 
     friend class ClippingNode;
     friend class Director;
