@@ -73,23 +73,27 @@ int32_t GameBoard::lineScore(const CandyBlock* pCandy) const {
         !isPlayable(pCandy->getIndex())) {
         return 0;
     }
-    const int32_t col = cellCol(pCandy->getIndex());
-    const int32_t row = cellRow(pCandy->getIndex());
+    const int32_t cell = pCandy->getIndex();
+    const int32_t col = cellCol(cell);
+    const int32_t row = cellRow(cell);
     // A partner is always of the piece's colour, so a line needs two pieces of that colour along one
     // axis next to it: counted first (two each way are enough), before anything else is asked.
     const int32_t colour = jewelColour(pCandy->m_nType);
-    int same[4] = {0, 0, 0, 0};
-    for (int w = 0; w < 4; ++w) {
-        int32_t c = col + kWalks[w][0];
-        int32_t r = row + kWalks[w][1];
-        for (const CandyBlock* p = pieceOn(*this, c, r);
-             same[w] < 2 && p && jewelColour(p->m_nType) == colour; p = pieceOn(*this, c, r)) {
-            ++same[w];
-            c += kWalks[w][0];
-            r += kWalks[w][1];
+    auto sameColour = [this, colour](int32_t nCell) {
+        const CandyBlock* p = getCandy(nCell);
+        return p && jewelColour(p->m_nType) == colour;
+    };
+    // Of the cells nStep and 2 nStep away, those on the board (nRoom of them before its edge) that
+    // hold that colour, up to the first that does not.
+    auto sameRun = [cell, &sameColour](int32_t nStep, int32_t nRoom) {
+        if (nRoom < 1 || !sameColour(cell + nStep)) {
+            return 0;
         }
-    }
-    if (same[0] + same[1] < 2 && same[2] + same[3] < 2) {
+        return nRoom < 2 || !sameColour(cell + 2 * nStep) ? 1 : 2;
+    };
+    const int32_t cols = real_col_cnt;
+    if (sameRun(-1, col) + sameRun(1, cols - 1 - col) < 2 &&
+        sameRun(-cols, row) + sameRun(cols, real_row_cnt - 1 - row) < 2) {
         return 0;
     }
     LineCentre centre = lineCentre(pCandy);
@@ -276,17 +280,18 @@ void readLineCells(const LineArrays& arrays, uint64_t* pOut, int32_t nFrom, int3
 }
 
 // The first of cells [0, nCells) whose line input is not the one in pKept (nCells: none); from there
-// on pKept is brought up to date.
+// on pKept is brought up to date. Only for the cells of the arrays' index.
 template <bool bHold> int32_t updateLineCells(const LineArrays& arrays, uint64_t* pKept, int32_t nCells) {
-    for (int32_t i = 0; i < nCells; ++i) {
+    const int32_t cells = std::min(nCells, CandyArray::kIndexedCells); // their lookups need no scan
+    for (int32_t i = 0; i < cells; ++i) {
         const uint64_t key = arrays.cell<bHold>(i);
         if (key != pKept[i]) {
             pKept[i] = key;
-            readLineCells<bHold>(arrays, pKept, i + 1, nCells);
+            readLineCells<bHold>(arrays, pKept, i + 1, cells);
             return i;
         }
     }
-    return nCells;
+    return cells;
 }
 
 } // namespace
@@ -305,9 +310,12 @@ void GameBoard::lineInputs(std::vector<uint64_t>& vOut) const {
 
 bool GameBoard::updateLineInputs(std::vector<uint64_t>& vKept) const {
     const int32_t cells = real_row_cnt * real_col_cnt;
-    if (cells <= 0 || vKept.size() != static_cast<size_t>(cells)) {
-        lineInputs(vKept);
-        return true;
+    if (cells <= 0 || cells > CandyArray::kIndexedCells || vKept.size() != static_cast<size_t>(cells)) {
+        std::vector<uint64_t> now;
+        lineInputs(now);
+        const bool changed = now != vKept;
+        vKept.swap(now);
+        return changed;
     }
     const LineArrays arrays{*g_pCandys, heldArray(g_pSpecialCandyGAndM), heldArray(g_pMasks_Lock),
                             heldArray(g_pMasks_Ice)};
@@ -372,46 +380,53 @@ int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny
 // False (nothing measured) when some piece is neither, or the board is larger than the buffers.
 bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, int32_t& nScore,
                               int32_t& nBest) const {
-    constexpr int32_t kMaxCells = 128;
-    constexpr int32_t kMaxCols = 32;     // a row's bits fit one word
-    constexpr int32_t kNone = INT32_MIN; // no piece, or a cell that is not played: joins no run
+    constexpr int32_t kMaxCells = CandyArray::kIndexedCells; // the playable table's cells
+    constexpr int32_t kMaxCols = 32;                         // a row's bits fit one word
     const int32_t cols = real_col_cnt, rows = real_row_cnt, cells = rows * cols;
     if (cells <= 0 || cells > kMaxCells || cols > kMaxCols) {
         return false;
     }
-    int32_t key[kMaxCells];
-    for (int32_t i = 0; i < cells; ++i) {
-        const uint64_t k = vCells[static_cast<size_t>(i)];
-        if (!(k & kLinePiece) || !isPlayable(i)) {
-            key[i] = kNone;
-            continue;
-        }
-        if (!lineMovable(k) && !lineMasked(k)) {
-            return false;
-        }
-        key[i] = lineColour(k);
+    // In one pass over the cells: each cell's run key, its colour group (below 2^32), or for a cell
+    // without a piece or not played a value of its own above them, so that it joins no run; and as
+    // bits, which neighbours are alike. Bit c of right[r]: cells c and c + 1 of row r are alike; of
+    // under[r]: cell c of rows r and r - 1 (none for row 0: a row of keys that match nothing stands
+    // below the board).
+    constexpr uint64_t kNone = uint64_t{1} << 32;
+    constexpr uint64_t kOff = uint64_t{1} << 34;     // the row below the board: kOff + column
+    constexpr uint64_t kLeftOff = uint64_t{1} << 35; // left of a row
+    uint64_t keys[kMaxCols + kMaxCells];
+    for (int32_t c = 0; c < cols; ++c) {
+        keys[c] = kOff + static_cast<uint64_t>(c);
     }
-    // Bit c of right[r]: cells c and c + 1 of row r are alike; of below[r]: cell c of rows r and r + 1.
-    uint32_t right[kMaxCells], below[kMaxCells];
+    uint32_t right[kMaxCells], under[kMaxCells];
+    bool held = false; // some piece neither movable nor masked
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t* row = key + r * cols;
-        const int32_t* next = r + 1 < rows ? row + cols : nullptr;
-        uint32_t alikeRight = 0, alikeBelow = 0;
+        uint32_t alikeLeft = 0, alikeUnder = 0; // bit c: cell c is alike its left neighbour; the one under it
+        uint64_t left = kLeftOff;
         for (int32_t c = 0; c < cols; ++c) {
-            const bool piece = row[c] != kNone;
-            alikeRight |= static_cast<uint32_t>(piece && c + 1 < cols && row[c + 1] == row[c]) << c;
-            alikeBelow |= static_cast<uint32_t>(piece && next && next[c] == row[c]) << c;
+            const int32_t i = r * cols + c;
+            const uint64_t k = vCells[static_cast<size_t>(i)];
+            const bool piece = (k & kLinePiece) && m_bPlayableCell[i];
+            held = held || (piece && !lineMovable(k) && !lineMasked(k));
+            const uint64_t here = piece ? k >> 32 : kNone | static_cast<uint64_t>(i);
+            keys[cols + i] = here; // the key under it is at keys[i]
+            alikeLeft |= static_cast<uint32_t>(here == left) << c;
+            alikeUnder |= static_cast<uint32_t>(here == keys[i]) << c;
+            left = here;
         }
-        right[r] = alikeRight;
-        below[r] = alikeBelow;
+        right[r] = alikeLeft >> 1;
+        under[r] = alikeUnder;
     }
-    // Rows holding a run of three across, and the columns holding one down.
+    if (held) {
+        return false;
+    }
+    // Whether some row holds a run of three across, and the columns holding one down.
     bool lined = false;
     uint32_t linedCols = 0;
     for (int32_t r = 0; r < rows; ++r) {
         lined = lined || (right[r] & (right[r] >> 1)) != 0;
-        if (r + 1 < rows) {
-            linedCols |= below[r] & below[r + 1];
+        if (r + 2 < rows) {
+            linedCols |= under[r + 1] & under[r + 2];
         }
     }
     nScore = 0;
@@ -420,8 +435,10 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         return true;
     }
     // The length of the run through each cell, less the cell itself, along its row and its column,
-    // kept only where it makes a line (a run of three or more; 0 elsewhere).
+    // kept only where it makes a line (a run of three or more; 0 elsewhere); inLine[r]: the cells
+    // of row r that are in one.
     int8_t across[kMaxCells] = {}, down[kMaxCells] = {};
+    uint32_t inLine[kMaxCells] = {};
     for (int32_t r = 0; r < rows && lined; ++r) {
         const uint32_t alike = right[r];
         if ((alike & (alike >> 1)) == 0) {
@@ -435,6 +452,7 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
             if (end - start >= 2) {
                 for (int32_t k = start; k <= end; ++k) {
                     across[r * cols + k] = static_cast<int8_t>(end - start);
+                    inLine[r] |= 1u << k;
                 }
             }
             start = end + 1;
@@ -446,24 +464,29 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         }
         for (int32_t start = 0; start < rows;) {
             int32_t end = start;
-            while (end + 1 < rows && ((below[end] >> c) & 1u)) {
+            while (end + 1 < rows && ((under[end + 1] >> c) & 1u)) {
                 ++end;
             }
             if (end - start >= 2) {
                 for (int32_t k = start; k <= end; ++k) {
                     down[k * cols + c] = static_cast<int8_t>(end - start);
+                    inLine[k] |= 1u << c;
                 }
             }
             start = end + 1;
         }
     }
-    for (int32_t i = 0; i < cells; ++i) {
-        const int32_t score = across[i] + down[i];
-        if (score > nScore && lineCentreKey(vCells[static_cast<size_t>(i)])) {
-            nScore = score;
-            nBest = i;
-            if (bAny) {
-                break;
+    // Only cells in a line score: they are visited in cell order.
+    for (int32_t r = 0; r < rows; ++r) {
+        for (uint32_t bits = inLine[r]; bits != 0; bits &= bits - 1) {
+            const int32_t i = r * cols + __builtin_ctz(bits);
+            const int32_t score = across[i] + down[i];
+            if (score > nScore && lineCentreKey(vCells[static_cast<size_t>(i)])) {
+                nScore = score;
+                nBest = i;
+                if (bAny) {
+                    return true;
+                }
             }
         }
     }
