@@ -42,31 +42,16 @@ Ticks seekTicks(double t, Ticks duration) {
 
 // -- FallAction ------------------------------------------------------------------------------------
 
-FallAction::FallAction(std::function<void()> landed) : FiniteTimeAction(0), m_landed(std::move(landed)) {}
+const Ticks FallAction::s_nMoveTicks = kMoveTicks;
 
-void FallAction::addStep(Kind kind, const Vec2& point) {
-    if (m_nSteps < kInlineSteps) {
-        m_aSteps[m_nSteps] = {kind, point};
-    } else {
-        m_vMoreSteps.push_back({kind, point});
-    }
-    ++m_nSteps;
-    if (kind == Kind::Move || kind == Kind::Place) m_nMovesEnd = m_nSteps;
-}
+// The steps are left unset: only those added are ever read (m_nSteps of them).
+// cppcheck-suppress uninitMemberVar
+FallAction::FallAction(std::function<void()> landed) : FiniteTimeAction(0), m_landed(std::move(landed)) {}
 
 void FallAction::wait(Ticks nTicks) {
     addStep(Kind::Wait, Vec2());
     m_nWait = nTicks;
     m_nDuration += nTicks;
-}
-
-void FallAction::moveTo(const Vec2& end) {
-    addStep(Kind::Move, end);
-    m_nDuration += kMoveTicks;
-}
-
-void FallAction::placeAt(const Vec2& position) {
-    addStep(Kind::Place, position);
 }
 
 Ticks FallAction::pathTicks() const {
@@ -111,13 +96,13 @@ Ticks FallAction::advance(Ticks ticks) {
             m_nStepElapsed = 0;
             if (kind == Kind::Move) {
                 m_origin = m_start = m_previous = pos;
-                m_delta = step.point - pos;
+                m_delta = step.point() - pos;
             }
             m_bStepStarted = true;
         }
         const Ticks duration = kind == Kind::Move ? kMoveTicks : kind == Kind::Wait ? m_nWait : 0;
         if (kind == Kind::Place) {
-            pos = step.point;
+            pos = step.point();
             placed = true;
         } else if (duration != 0) {
             m_nStepElapsed += ticks;
@@ -147,7 +132,7 @@ Ticks FallAction::advance(Ticks ticks) {
 
 // Where the running move puts the node, from where it is, at point t of the move.
 Vec2 FallAction::movedTo(const Vec2& pos, double t) {
-    const Vec2& end = stepAt(m_nStep).point;
+    const Vec2 end = stepAt(m_nStep).point();
     // Lands exactly, free of rounding, unless something else moved the node during the move: that
     // is kept, however many steps the move took, as a move of the engine keeps it.
     if (t >= 1.0 && m_start + (pos - m_previous) == m_origin) {
@@ -188,7 +173,7 @@ void FallAction::update(double t) {
 
 zb::Ptr<zb::Action> FallAction::clone() const {
     auto copy = create(m_landed);
-    for (size_t i = 0; i < kInlineSteps; ++i)
+    for (size_t i = 0; i < m_nSteps && i < kInlineSteps; ++i)
         copy->m_aSteps[i] = m_aSteps[i];
     copy->m_vMoreSteps = m_vMoreSteps;
     copy->m_nSteps = m_nSteps;

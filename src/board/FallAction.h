@@ -24,8 +24,11 @@ public:
 
     // The path, in order, before the action runs; the wait, when there is one, first and once.
     void wait(zb::Ticks nTicks);
-    void moveTo(const zb::Vec2& end);
-    void placeAt(const zb::Vec2& position);
+    void moveTo(const zb::Vec2& end) {
+        addStep(Kind::Move, end);
+        m_nDuration += s_nMoveTicks;
+    }
+    void placeAt(const zb::Vec2& position) { addStep(Kind::Place, position); }
 
     void startWithTarget(zb::Node* target) override;
     zb::Ticks advance(zb::Ticks ticks) override;
@@ -39,9 +42,11 @@ public:
 
 private:
     enum class Kind : uint8_t { Wait, Move, Place, Land };
+    // Left unset until added: a fall fills only the steps it has.
     struct Step {
-        Kind kind = Kind::Land;
-        zb::Vec2 point;
+        Kind kind;
+        float fX, fY; // where a move ends or a placing puts the node
+        zb::Vec2 point() const { return {fX, fY}; }
     };
 
     // Most falls cross one to three cells: their steps are kept in the action itself, which then
@@ -51,7 +56,17 @@ private:
     const Step& stepAt(size_t nStep) const {
         return nStep < kInlineSteps ? m_aSteps[nStep] : m_vMoreSteps[nStep - kInlineSteps];
     }
-    void addStep(Kind kind, const zb::Vec2& point);
+    void addStep(Kind kind, const zb::Vec2& point) {
+        if (m_nSteps < kInlineSteps) {
+            m_aSteps[m_nSteps] = {kind, point.x, point.y};
+        } else {
+            m_vMoreSteps.push_back({kind, point.x, point.y});
+        }
+        ++m_nSteps;
+        if (kind == Kind::Move || kind == Kind::Place) m_nMovesEnd = m_nSteps;
+    }
+    // The time of each move of the path (0.1 s).
+    static const zb::Ticks s_nMoveTicks;
     // The landing call follows the last step of the path.
     Kind kindOf(size_t nStep) const { return nStep < m_nSteps ? stepAt(nStep).kind : Kind::Land; }
     // The ticks of the whole path, up to the landing call.

@@ -378,6 +378,7 @@ private:
     // getNearTID, and the search of fallDownRouteDetect into a list kept from cell to cell.
     int32_t nearCell(int32_t nCell, int32_t nDir) const;
     int32_t nearCellFar(int32_t nCell, int32_t nDir) const;
+    bool findDownMovingNear(const int32_t (&nBelow)[3]) const;
     void detectFallRoute(int32_t nTarget, std::vector<FallDownDetectStep>& vRoute) const;
     // isFallPoint of a cell of the board by its index.
     bool isFallPointCell(int32_t nCell) const;

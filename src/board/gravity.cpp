@@ -110,7 +110,7 @@ inline int32_t lowestBit(uint64_t bits) {
 
 } // namespace
 
-int32_t GameBoard::nextOpenCell(int32_t nCell, int32_t nCells) const {
+inline int32_t GameBoard::nextOpenCell(int32_t nCell, int32_t nCells) const {
     const CandyArray& pieces = *g_pCandys;
     const bool frames = !m_vSpecialG.empty();
     // Indexed cells: playable and without a piece are a word's bits (a negative cell is neither),
@@ -135,7 +135,7 @@ int32_t GameBoard::nextOpenCell(int32_t nCell, int32_t nCells) const {
         }
         return cell;
     }
-    return nextOpenCellFar(std::max(nCell, indexedEnd), nCells);
+    return nCells <= indexedEnd ? nCells : nextOpenCellFar(std::max(nCell, indexedEnd), nCells);
 }
 
 // nextOpenCell past the indexed cells, asking each cell (no board of nine rows has any).
@@ -183,15 +183,15 @@ bool GameBoard::JudgeLeftOrRight(int32_t nCell, int32_t /*nTarget*/) const {
     return false;
 }
 
-bool GameBoard::findDownMoving(int32_t nCell) const {
-    constexpr int32_t kDirs[3] = {DIR_DOWN, DIR_DOWN_LEFT, DIR_DOWN_RIGHT};
-    for (int32_t d : kDirs) {
-        int32_t n = nearCell(nCell, d);
+// findDownMoving with the cell's three neighbours below (straight down first) found.
+inline bool GameBoard::findDownMovingNear(const int32_t (&nBelow)[3]) const {
+    for (int i = 0; i < 3; ++i) {
+        const int32_t n = nBelow[i];
         if (n < 0) {
             continue;
         }
         bool emptyPlayable = isPlayable(n) && !getCandyFall(n);
-        if (d == DIR_DOWN) {
+        if (i == 0) { // straight down
             if (emptyPlayable) {
                 return true;
             }
@@ -208,8 +208,17 @@ bool GameBoard::findDownMoving(int32_t nCell) const {
     return false;
 }
 
-// The route search of fallDownRouteDetect, into a list the fill pass keeps from cell to cell
-// (empty: no route).
+bool GameBoard::findDownMoving(int32_t nCell) const {
+    if (nCell >= 0 && nCell < CandyArray::kIndexedCells && real_col_cnt > 0) {
+        const int32_t below[3] = {nearCell(nCell, DIR_DOWN), m_nNearCell[nCell][DIR_DOWN_LEFT],
+                                  m_nNearCell[nCell][DIR_DOWN_RIGHT]};
+        return findDownMovingNear(below);
+    }
+    const int32_t below[3] = {nearCell(nCell, DIR_DOWN), nearCell(nCell, DIR_DOWN_LEFT),
+                              nearCell(nCell, DIR_DOWN_RIGHT)};
+    return findDownMovingNear(below);
+}
+
 void GameBoard::detectFallRoute(int32_t nTarget, std::vector<FallDownDetectStep>& route) const {
     route.clear();
     FallDownDetectStep cur{nTarget, false, 0};
