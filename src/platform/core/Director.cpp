@@ -464,8 +464,7 @@ void Director::numberOrder(size_t from, size_t to) {
 
 // Who is still to come in a frame is decided by the order as the nodes began their turn; a change
 // of the order in place meanwhile keeps a copy of it first.
-void Director::keepFrameStartOrder() {
-    if (!m_bNodePhase || m_bFrameStartKept) return;
+void Director::copyFrameStartOrder() {
     m_vFrameStartOrder.assign(m_vOrder.begin(), m_vOrder.end());
     m_bFrameStartKept = true;
 }

@@ -114,7 +114,10 @@ private:
     void nodeLeftTree(Node* node);
     bool wasListedAtFrameStart(const Node* node) const;
     size_t frameStartPlace(const Node* node) const;
-    void keepFrameStartOrder();
+    void keepFrameStartOrder() {
+        if (m_bNodePhase && !m_bFrameStartKept) copyFrameStartOrder();
+    }
+    void copyFrameStartOrder();
     void numberOrder(size_t from, size_t to);
     void listLater(Node* node);
     void unlist(Node* node);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace zb {
 
@@ -82,6 +84,28 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 // -- tree -------------------------------------------------------------------------------------------
+
+namespace {
+
+// Moves the child at `from` to `to`, the ones between shifting by one place. Each child keeps its
+// one reference, so the counted pointers are moved as the plain pointers they hold.
+void shiftChild(std::vector<Ptr<Node>>& children, size_t from, size_t to) {
+    static_assert(sizeof(Ptr<Node>) == sizeof(Node*) && std::is_standard_layout<Ptr<Node>>::value,
+                  "a counted pointer is a plain pointer");
+    if (from == to) return;
+    void* const data = children.data();
+    auto* const slots = static_cast<unsigned char*>(data);
+    constexpr size_t size = sizeof(Ptr<Node>);
+    unsigned char held[size];
+    std::memcpy(held, slots + from * size, size);
+    if (to > from)
+        std::memmove(slots + from * size, slots + (from + 1) * size, (to - from) * size);
+    else
+        std::memmove(slots + (to + 1) * size, slots + to * size, (from - to) * size);
+    std::memcpy(slots + to * size, held, size);
+}
+
+} // namespace
 
 void Node::insertChild(Node* child, int z) {
     child->m_nZOrder = z;
@@ -211,18 +235,18 @@ void Node::setLocalZOrder(int z) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
     // The children stand by z-order, then by arrival (insertChild keeps it so): found by halving.
-    auto it = std::lower_bound(m_vChildren.begin(), m_vChildren.end(), child,
-                               [](const Ptr<Node>& c, const Node* n) {
-                                   return c->m_nZOrder < n->m_nZOrder ||
-                                          (c->m_nZOrder == n->m_nZOrder && c->m_nArrival < n->m_nArrival);
-                               });
+    const int z = child->m_nZOrder;
+    const uint64_t arrival = child->m_nArrival;
+    auto it = std::partition_point(m_vChildren.begin(), m_vChildren.end(), [z, arrival](const Ptr<Node>& c) {
+        return c->m_nZOrder < z || (c->m_nZOrder == z && c->m_nArrival < arrival);
+    });
     if (it == m_vChildren.end() || it->get() != child)
         it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
     if (it == m_vChildren.end()) return;
     // Taking the child out and putting it back after every sibling of its new z or lower often
     // leaves it where it stands (a landing piece that led the falling ones): then only its z and
     // arrival change, and the drawing order stays, so nothing is rebuilt.
-    const bool sameSide = (child->m_nZOrder < 0) == (localZOrder < 0);
+    const bool sameSide = (z < 0) == (localZOrder < 0);
     const bool afterPrevious = it == m_vChildren.begin() || (*(it - 1))->m_nZOrder <= localZOrder;
     const bool beforeNext = it + 1 == m_vChildren.end() || (*(it + 1))->m_nZOrder > localZOrder;
     if (sameSide && afterPrevious && beforeNext) {
@@ -232,15 +256,14 @@ void Node::reorderChild(Node* child, int localZOrder) {
     }
     // Otherwise only the children between its old and its new place shift by one.
     const size_t from = static_cast<size_t>(it - m_vChildren.begin());
-    const size_t after = static_cast<size_t>(
-        std::upper_bound(m_vChildren.begin(), m_vChildren.end(), localZOrder,
-                         [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; }) -
-        m_vChildren.begin());
+    // Its new place is on the side of its old one that its new z lies on.
+    const auto upper = [localZOrder](const Ptr<Node>& c) { return c->m_nZOrder <= localZOrder; };
+    const size_t after =
+        static_cast<size_t>((localZOrder >= z ? std::partition_point(it + 1, m_vChildren.end(), upper)
+                                              : std::partition_point(m_vChildren.begin(), it, upper)) -
+                            m_vChildren.begin());
     const size_t to = after > from ? after - 1 : after; // counted without the child itself
-    for (size_t i = from; i < to; ++i)
-        m_vChildren[i].swap(m_vChildren[i + 1]);
-    for (size_t i = from; i > to; --i)
-        m_vChildren[i].swap(m_vChildren[i - 1]);
+    shiftChild(m_vChildren, from, to);
     child->m_nZOrder = localZOrder;
     child->m_nArrival = ++s_nArrivalCounter;
     orderChanged();
@@ -425,6 +448,20 @@ void Node::payOwedTicks() {
     if (!m_vActions.empty()) moveActionsOn(owed, m_nOwedFrame);
 }
 
+// What the actions tell of their next call and first end (quiet, left: ticks from now); the answer
+// is kept while the list stays as it is and every action could tell. False when two actions set
+// the same thing: they interleave frame by frame and are never jumped.
+inline bool Node::askActions(uint64_t frame, Ticks& quiet, Ticks& left) const {
+    quiet = left = Action::kEndless;
+    const QuietActions& known = m_quietActions;
+    if (known.bKnown && (known.callAt == Action::kEndless || m_nActionTicks < known.callAt)) {
+        if (known.callAt != Action::kEndless) quiet = known.callAt - m_nActionTicks;
+        if (known.endAt != Action::kEndless) left = known.endAt - m_nActionTicks;
+        return true;
+    }
+    return askEachAction(frame, quiet, left);
+}
+
 void Node::passActionTicks(Ticks ticks, uint64_t frame, bool lazy) {
     if (lazy && !m_vActions.empty()) {
         const QuietActions& known = m_quietActions;
@@ -540,17 +577,8 @@ void Node::skipTimedFrames(Ticks frameTicks, uint64_t frame, uint64_t frames) {
 // Each action runs up to its next call; one that ends does so at most in the last frame jumped
 // over, so whatever waits for it sees it end on the same frame. Two actions setting the same thing
 // (two moves add up) interleave frame by frame and are never jumped.
-// What the actions tell of their next call and first end (quiet, left: ticks from now); the answer
-// is kept while the list stays as it is and every action could tell. False when two actions set
-// the same thing: they interleave frame by frame and are never jumped.
-bool Node::askActions(uint64_t frame, Ticks& quiet, Ticks& left) const {
-    quiet = left = Action::kEndless;
+bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
     QuietActions& known = m_quietActions;
-    if (known.bKnown && (known.callAt == Action::kEndless || m_nActionTicks < known.callAt)) {
-        if (known.callAt != Action::kEndless) quiet = known.callAt - m_nActionTicks;
-        if (known.endAt != Action::kEndless) left = known.endAt - m_nActionTicks;
-        return true;
-    }
     known.bKnown = false;
     bool bWhole = true; // every action answered: the answer holds until the list changes
     unsigned seen = kTouchesNothing, all = kTouchesNothing;

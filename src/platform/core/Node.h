@@ -251,6 +251,7 @@ private:
     void moveActionsOn(Ticks ticks, uint64_t frame);
     void payOwedTicks();
     bool askActions(uint64_t frame, Ticks& quiet, Ticks& left) const;
+    bool askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const;
     // One frame (or a jump) of `ticks` for a node with actions: moved on, or owed when lazy.
     void passActionTicks(Ticks ticks, uint64_t frame, bool lazy);
     void insertChild(Node* child, int z);
