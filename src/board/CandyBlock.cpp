@@ -97,6 +97,10 @@ zb::Sprite* CandyBlock::addChildSprite(const std::string& strFrame, int nZ) {
 }
 
 void CandyBlock::addGlow() {
+    const GameBoard* board = GameBoard::g_this;
+    if (board && board->host() && !board->host()->areEffectsShown()) {
+        return; // only seen
+    }
     // Read from its folder, so its own texture beside it is found.
     static constexpr const char* kGlow = "csb_candy/play_effect_particle_daoju_star.plist";
     zb::Ptr<zb::ParticleSystem> glow = zb::ParticleSystem::create(kGlow);

@@ -43,7 +43,7 @@ public:
     // Child drawings, each named after what it shows: badges, glow, merge effect, countdown, blink copy.
     // A sprite of an atlas frame centred in the element (44, 44), over it at depth nZ.
     zb::Sprite* addChildSprite(const std::string& strFrame, int nZ = 1);
-    // The glow of a new special ("play_effect_particle_daoju_star.plist").
+    // The glow of a new special ("play_effect_particle_daoju_star.plist"); none where nothing is drawn.
     void addGlow();
     bool hasChildDrawing(const std::string& strName) const { return getChildByName(strName) != nullptr; }
     // The countdown number of a time bomb, on its overlay (nullptr when it has none).

@@ -393,10 +393,10 @@ private:
     int32_t nextFallCell(int32_t nCell, int32_t nCells, std::vector<FallDownDetectStep>& vRoute) const;
     int32_t scanPassChannelUp(int32_t nCol, int32_t nRow) const;
     int32_t scanPassChannelDown(int32_t nCol, int32_t nRow) const;
-    // What the line scan reads of each cell (piece, colour group, what its kind allows, bomb flags,
-    // what holds it), as it stood at the last scan since the board was set up, and what that scan
-    // found (the first cell of the highest score, and the score: 0 when no line stood): while the
-    // board reads the same, the answer stands. Empty when none is known.
+    // What the line scan reads of each cell (piece, kind, bomb flags, what holds it), as it stood
+    // at the last scan since the board was set up, and what that scan found (the first cell of the
+    // highest score, and the score: 0 when no line stood): while the board reads the same, the answer
+    // stands. Empty when none is known.
     mutable std::vector<uint64_t> m_vNoLineCells;
     mutable int32_t m_nScanBest = -1;
     mutable int32_t m_nScanScore = 0;

@@ -201,11 +201,12 @@ void GameBoard::addCombineANi(CandyBlock* pCandy) {
 namespace {
 
 // What the line scan reads of a cell (lineInputs), as bits: its first piece, that piece's bomb
-// flags and what its kind allows, what holds the piece in place; the kind's colour group above.
+// flags, what holds the piece in place; its kind above. What the scan makes of it (lineMeaning)
+// has the kind's colour group above instead, and two more bits: what the kind allows.
 constexpr uint64_t kLinePiece = 1, kLineWaiting = 2, kLineCanBlast = 4, kLineFrame = 8, kLineLock = 16,
                    kLineIce = 32, kLineFixedKind = 64, kLineNeverMatched = 128;
 
-// The kind's part of a cell's line input, by kind.
+// The kind's part of what the scan makes of a cell, by kind.
 constexpr std::array<uint64_t, kJewelKinds> makeKindLineKeys() {
     std::array<uint64_t, kJewelKinds> keys{};
     for (int32_t kind = 0; kind < kJewelKinds; ++kind) {
@@ -222,6 +223,12 @@ uint64_t kindLineKey(int32_t nKind) {
                               : static_cast<uint64_t>(static_cast<uint32_t>(nKind)) << 32;
 }
 
+// What the scan makes of a cell's input: the kind's colour group and marks for the kind.
+uint64_t lineMeaning(uint64_t input) {
+    return (input & 0xFFFFFFFFu) | kindLineKey(static_cast<int32_t>(static_cast<uint32_t>(input >> 32)));
+}
+
+// Of what the scan makes of a cell:
 int32_t lineColour(uint64_t key) {
     return static_cast<int32_t>(static_cast<uint32_t>(key >> 32));
 }
@@ -239,8 +246,9 @@ bool lineCentreKey(uint64_t key) {
 
 // The line input of a cell whose first piece is p, before what holds it.
 uint64_t pieceLineKey(const CandyBlock* p) {
-    return kLinePiece | (p->m_bWaitSecondBomb ? kLineWaiting : 0) |
-           (p->m_bCanSecondBomb ? kLineCanBlast : 0) | kindLineKey(p->m_nType);
+    return kLinePiece | static_cast<uint64_t>(p->m_bWaitSecondBomb) << 1 |
+           static_cast<uint64_t>(p->m_bCanSecondBomb) << 2 |
+           static_cast<uint64_t>(static_cast<uint32_t>(p->m_nType)) << 32;
 }
 
 // What lineInputs reads: the pieces, and the three arrays that hold a piece in place (frame parts,
@@ -340,7 +348,7 @@ int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny
     int32_t best = -1;
     nScore = 0;
     for (int32_t i = 0; i < cells; ++i) {
-        const uint64_t centre = vCells[static_cast<size_t>(i)];
+        const uint64_t centre = lineMeaning(vCells[static_cast<size_t>(i)]);
         if (!lineCentreKey(centre) || !isPlayable(i)) {
             continue;
         }
@@ -352,7 +360,7 @@ int32_t GameBoard::walkLineScores(const std::vector<uint64_t>& vCells, bool bAny
             int32_t r = cellRow(i) + kWalks[w][1];
             for (; onBoard(c, r); c += kWalks[w][0], r += kWalks[w][1]) {
                 const int32_t j = cellIndex(c, r);
-                const uint64_t other = vCells[static_cast<size_t>(j)];
+                const uint64_t other = lineMeaning(vCells[static_cast<size_t>(j)]);
                 if (!(other & kLinePiece) || lineColour(other) != colour || !isPlayable(j) ||
                     !((movable && lineMovable(other)) || masked || lineMasked(other))) {
                     break;
@@ -405,7 +413,7 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         uint64_t left = kLeftOff;
         for (int32_t c = 0; c < cols; ++c) {
             const int32_t i = r * cols + c;
-            const uint64_t k = vCells[static_cast<size_t>(i)];
+            const uint64_t k = lineMeaning(vCells[static_cast<size_t>(i)]);
             const bool piece = (k & kLinePiece) && m_bPlayableCell[i];
             held = held || (piece && !lineMovable(k) && !lineMasked(k));
             const uint64_t here = piece ? k >> 32 : kNone | static_cast<uint64_t>(i);
@@ -481,7 +489,7 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         for (uint32_t bits = inLine[r]; bits != 0; bits &= bits - 1) {
             const int32_t i = r * cols + __builtin_ctz(bits);
             const int32_t score = across[i] + down[i];
-            if (score > nScore && lineCentreKey(vCells[static_cast<size_t>(i)])) {
+            if (score > nScore && lineCentreKey(lineMeaning(vCells[static_cast<size_t>(i)]))) {
                 nScore = score;
                 nBest = i;
                 if (bAny) {

@@ -509,6 +509,7 @@ TEST(BoardLook, WithoutEffectsTheSeenOnlyPartsAreNotBuiltAndThePlayIsTheSame) {
         {"specials/two_stars.xml", 2, 1, "down", "fonts/score_num2.fnt"},
         {"../look/praise_cascade.xml", 2, 0, "right", "good_Node.csb"},
         {"line4_swap.xml", 2, 1, "down", "effect_combine.csb"},
+        {"line4_swap.xml", 2, 1, "down", "csb_candy/play_effect_particle_daoju_star.plist"},
         {"specials/pair_same_plain.xml", 1, 2, "right", "effect_same_exp_"},
         {"../look/praise_cascade.xml", 2, 0, "right", "animations/bear_dh/"},
         {"../look/praise_cascade.xml", 2, 0, "right", "animations/youxizhong."},
