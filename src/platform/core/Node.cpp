@@ -114,7 +114,8 @@ void Node::insertChild(Node* child, int z) {
     auto at = std::upper_bound(m_vChildren.begin(), m_vChildren.end(), z,
                                [](int value, const Ptr<Node>& c) { return value < c->m_nZOrder; });
     const size_t place = static_cast<size_t>(at - m_vChildren.begin());
-    m_vChildren.insert(at, Ptr<Node>(child));
+    m_vChildren.emplace_back(child);
+    shiftChild(m_vChildren, m_vChildren.size() - 1, place);
     orderChanged();
     Director::getInstance().childPlaced(this, place, false);
 }
@@ -156,6 +157,26 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChild(child, localZOrder);
 }
 
+inline size_t Node::childIndex(const Node* child) const {
+    // The children stand by z-order, then by arrival (insertChild keeps it so): found by halving.
+    const int z = child->m_nZOrder;
+    const uint64_t arrival = child->m_nArrival;
+    size_t first = 0;
+    for (size_t count = m_vChildren.size(); count > 0;) {
+        const size_t half = count / 2;
+        const Node* c = m_vChildren[first + half].get();
+        if (c->m_nZOrder < z || (c->m_nZOrder == z && c->m_nArrival < arrival)) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    if (first < m_vChildren.size() && m_vChildren[first].get() == child) return first;
+    return static_cast<size_t>(std::find(m_vChildren.begin(), m_vChildren.end(), child) -
+                               m_vChildren.begin());
+}
+
 void Node::detachChild(size_t index, bool cleanup) {
     Ptr<Node> child = m_vChildren[index];
     child->catchUp(); // a node out of the tree gets no time
@@ -164,9 +185,11 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (child->m_bRunning) child->onExit();
     if (cleanup) child->cleanup();
     // onExit may have changed the children; find the child again.
-    auto it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
-    if (it != m_vChildren.end()) {
-        m_vChildren.erase(it);
+    const bool stillThere = index < m_vChildren.size() && m_vChildren[index] == child;
+    if (!stillThere) index = childIndex(child.get());
+    if (index < m_vChildren.size()) {
+        shiftChild(m_vChildren, index, m_vChildren.size() - 1);
+        m_vChildren.pop_back();
         director.childRemoved(this, child.get());
     }
     orderChanged();
@@ -175,11 +198,10 @@ void Node::detachChild(size_t index, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    for (size_t i = 0; i < m_vChildren.size(); ++i) {
-        if (m_vChildren[i].get() == child) {
-            detachChild(i, cleanup);
-            return;
-        }
+    const size_t index = childIndex(child);
+    if (index < m_vChildren.size()) {
+        detachChild(index, cleanup);
+        return;
     }
     if (child->m_pParent == this)
         child->m_pParent = nullptr; // a stencil: held by its clipping node, not a child
@@ -234,14 +256,8 @@ void Node::setLocalZOrder(int z) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
-    // The children stand by z-order, then by arrival (insertChild keeps it so): found by halving.
     const int z = child->m_nZOrder;
-    const uint64_t arrival = child->m_nArrival;
-    auto it = std::partition_point(m_vChildren.begin(), m_vChildren.end(), [z, arrival](const Ptr<Node>& c) {
-        return c->m_nZOrder < z || (c->m_nZOrder == z && c->m_nArrival < arrival);
-    });
-    if (it == m_vChildren.end() || it->get() != child)
-        it = std::find(m_vChildren.begin(), m_vChildren.end(), child);
+    const auto it = m_vChildren.begin() + static_cast<std::ptrdiff_t>(childIndex(child));
     if (it == m_vChildren.end()) return;
     // Taking the child out and putting it back after every sibling of its new z or lower often
     // leaves it where it stands (a landing piece that led the falling ones): then only its z and

@@ -255,6 +255,7 @@ private:
     // One frame (or a jump) of `ticks` for a node with actions: moved on, or owed when lazy.
     void passActionTicks(Ticks ticks, uint64_t frame, bool lazy);
     void insertChild(Node* child, int z);
+    size_t childIndex(const Node* child) const; // the number of children when it is none of them
     void detachChild(size_t index, bool cleanup);
 
     Vec2 m_position;
