@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,32 @@ TEST(Gravity, NeighboursAnswerAsColumnsRowsAndChannelsGiveThem) {
         if (std::string(fixture) == "channel.xml") {
             EXPECT_GT(channels, 0); // the channel's empty lower end looks up through it
         }
+    }
+}
+
+// Cells a cake stands on take no piece, and every other empty cell is filled: on both sides of cell
+// 64, where the fill's walk for empty cells goes on to its second word of cells.
+TEST(Gravity, TheFillLeavesTheCellsOfACakeAndFillsTheRest) {
+    BoardEnv env("busy_9x9.xml", 7, false);
+    GameBoard& b = env.board();
+    const int32_t anchor = b.cellIndex(2, 6); // the cake stands on cells 56, 57, 65 and 66
+    const int32_t cake[] = {anchor, anchor + 1, anchor + b.colCount(), anchor + b.colCount() + 1};
+    const int32_t others[] = {b.cellIndex(0, 0), b.cellIndex(4, 3), b.cellIndex(0, 7), b.cellIndex(1, 7),
+                              b.cellIndex(8, 8)};
+    std::vector<int32_t> emptied(std::begin(cake), std::end(cake));
+    emptied.insert(emptied.end(), std::begin(others), std::end(others));
+    for (int32_t cell : emptied) {
+        CandyBlock* p = b.getCandy(cell);
+        ASSERT_NE(p, nullptr) << "cell " << cell;
+        p->removeFromParent();
+        BoardTestSeam::candys(b).erase(p);
+    }
+    b.createSpecialG(JEWEL_CAKE_FRAME, anchor);
+    b.onResume();
+    ASSERT_TRUE(env.settle());
+    for (int32_t cell = 0; cell < b.rowCount() * b.colCount(); ++cell) {
+        const bool onCake = std::find(std::begin(cake), std::end(cake), cell) != std::end(cake);
+        EXPECT_EQ(b.getCandy(cell) == nullptr, onCake) << "cell " << cell;
     }
 }
 

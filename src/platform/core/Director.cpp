@@ -15,14 +15,11 @@ const Size kDefaultDesignSize(512.0f, 911.0f);
 
 } // namespace
 
-Director& Director::getInstance() {
-    static Director s_director;
-    return s_director;
-}
-
 Director::Director()
     : m_winSize(kDefaultDesignSize), m_visibleRect(Vec2(), kDefaultDesignSize),
       m_pClock(std::make_shared<FixedFrameClock>()) {}
+
+Director::~Director() = default;
 
 void Director::setDesignResolutionSize(const Size& size) {
     m_winSize = size;
@@ -458,8 +455,17 @@ void Director::childRemoved(Node* parent, Node* child) {
 }
 
 void Director::numberOrder(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i)
-        m_vOrder[i]->m_nOrderIndex = i;
+    // Four at a time: a piece's new depth renumbers the half of its layer between its places.
+    Node* const* const order = m_vOrder.data();
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        order[i]->m_nOrderIndex = i;
+        order[i + 1]->m_nOrderIndex = i + 1;
+        order[i + 2]->m_nOrderIndex = i + 2;
+        order[i + 3]->m_nOrderIndex = i + 3;
+    }
+    for (; i < to; ++i)
+        order[i]->m_nOrderIndex = i;
 }
 
 // Who is still to come in a frame is decided by the order as the nodes began their turn; a change

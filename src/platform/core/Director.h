@@ -19,7 +19,10 @@ class Scene;
 class Director final {
 public:
     // The process-wide director the game runs on; tests reset it between cases.
-    static Director& getInstance();
+    static Director& getInstance() {
+        static Director s_director; // inline: nodes ask for it at every change and every action
+        return s_director;
+    }
 
     // -- the design area ---------------------------------------------------------------------------
     void setDesignResolutionSize(const Size& size);
@@ -183,6 +186,7 @@ private:
     bool m_bNodePhase = false;
 
     Director();
+    ~Director();
 };
 
 } // namespace zb
