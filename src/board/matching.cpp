@@ -407,25 +407,27 @@ bool GameBoard::runLineScores(const std::vector<uint64_t>& vCells, bool bAny, in
         keys[c] = kOff + static_cast<uint64_t>(c);
     }
     uint32_t right[kMaxCells], under[kMaxCells];
-    bool held = false; // some piece neither movable nor masked
+    uint64_t held = 0; // not 0: some piece neither movable nor masked
     for (int32_t r = 0; r < rows; ++r) {
         uint32_t alikeLeft = 0, alikeUnder = 0; // bit c: cell c is alike its left neighbour; the one under it
         uint64_t left = kLeftOff;
-        for (int32_t c = 0; c < cols; ++c) {
+        uint32_t column = 1; // bit c
+        for (int32_t c = 0; c < cols; ++c, column <<= 1) {
             const int32_t i = r * cols + c;
             const uint64_t k = lineMeaning(vCells[static_cast<size_t>(i)]);
             const bool piece = (k & kLinePiece) && m_bPlayableCell[i];
-            held = held || (piece && !lineMovable(k) && !lineMasked(k));
+            // neither movable nor masked: held by a frame or by its kind, and not masked
+            held |= piece && !lineMasked(k) ? k & (kLineFrame | kLineFixedKind) : 0;
             const uint64_t here = piece ? k >> 32 : kNone | static_cast<uint64_t>(i);
             keys[cols + i] = here; // the key under it is at keys[i]
-            alikeLeft |= static_cast<uint32_t>(here == left) << c;
-            alikeUnder |= static_cast<uint32_t>(here == keys[i]) << c;
+            alikeLeft |= here == left ? column : 0;
+            alikeUnder |= here == keys[i] ? column : 0;
             left = here;
         }
         right[r] = alikeLeft >> 1;
         under[r] = alikeUnder;
     }
-    if (held) {
+    if (held != 0) {
         return false;
     }
     // Whether some row holds a run of three across, and the columns holding one down.
