@@ -145,6 +145,25 @@ const QuietCase kCases[] = {
                                        }),
                                        DelayTime::create(0.5f), CallFunc::create([c] { c->resume(); })));
      }},
+    {"a node of many delayed calls, one of them stopped and run again", 110, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         // Its first call comes at once: run again, it is due again in the next frame.
+         Ptr<Action> again = Sequence::create(CallFunc::create(s.note("again")), DelayTime::create(0.8f),
+                                              CallFunc::create(s.note("late")));
+         n->runAction(again);
+         for (int i = 1; i <= 6; ++i)
+             n->runAction(Sequence::create(DelayTime::create(0.15f * static_cast<float>(i)),
+                                           CallFunc::create(s.note("call" + std::to_string(i)))));
+         n->runAction(Sequence::create(DelayTime::create(0.35f), CallFunc::create([n, again] {
+                                           n->stopAction(again.get());
+                                           n->runAction(again);
+                                       })));
+         n->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([n, &s] {
+                                           n->runAction(Sequence::create(DelayTime::create(0.2f),
+                                                                         CallFunc::create(s.note("added"))));
+                                       })));
+     }},
     {"two moves of one node add up frame by frame: not jumped", 50, false,
      [](Scene* scene, Stage& s) {
          Node* n = s.add(scene);

@@ -73,8 +73,14 @@ protected:
     Node* m_pTarget = nullptr;
 
 private:
+    friend class Node;
+
     int m_nTag = kInvalidTag;
     uint64_t m_nStartFrame = 0;
+    // The answer the node running it last got (Node::askEachAction): its next call and its end, in
+    // that node's action ticks. Both stay where they are as it moves on, until the call is due.
+    const Node* m_pAskedBy = nullptr;
+    Ticks m_nCallAt = 0, m_nEndAt = 0;
 };
 
 // An action with a duration. Subclasses describe their effect as update(t), t running from 0 to 1

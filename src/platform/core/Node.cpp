@@ -375,6 +375,7 @@ Action* Node::runAction(const Ptr<Action>& action) {
     catchUp();
     if (action->getTarget()) action->stop(); // one action runs on one node at a time
     action->setStartFrame(Director::getInstance().getFrameNumber());
+    action->m_pAskedBy = nullptr;
     action->startWithTarget(this);
     m_vActions.push_back(action);
     m_quietActions.bKnown = false;
@@ -610,8 +611,19 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
             if ((bits & seen) != 0) return false;
             seen |= bits;
         }
-        quiet = std::min(quiet, action->quietTicks());
-        left = std::min(left, action->ticksLeft());
+        // An action's call and end stay put in the node's ticks until its call is due, so an action
+        // asked before answers again without being asked (a node may hold dozens of delayed calls).
+        Action& asked = *action;
+        if (asked.m_pAskedBy != this || m_nActionTicks >= asked.m_nCallAt ||
+            m_nActionTicks >= asked.m_nEndAt) {
+            const Ticks actionQuiet = asked.quietTicks(), actionLeft = asked.ticksLeft();
+            asked.m_pAskedBy = this;
+            asked.m_nCallAt =
+                actionQuiet == Action::kEndless ? Action::kEndless : m_nActionTicks + actionQuiet;
+            asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : m_nActionTicks + actionLeft;
+        }
+        if (asked.m_nCallAt != Action::kEndless) quiet = std::min(quiet, asked.m_nCallAt - m_nActionTicks);
+        if (asked.m_nEndAt != Action::kEndless) left = std::min(left, asked.m_nEndAt - m_nActionTicks);
     }
     if (bWhole && quiet > 0) {
         known.bKnown = true;
