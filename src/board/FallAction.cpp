@@ -46,7 +46,8 @@ const Ticks FallAction::s_nMoveTicks = kMoveTicks;
 
 // The steps are left unset: only those added are ever read (m_nSteps of them).
 // cppcheck-suppress uninitMemberVar
-FallAction::FallAction(std::function<void()> landed) : FiniteTimeAction(0), m_landed(std::move(landed)) {}
+FallAction::FallAction(Landing pfnLanded, bool bFlag)
+    : FiniteTimeAction(0), m_pfnLanded(pfnLanded), m_bLandedFlag(bFlag) {}
 
 void FallAction::wait(Ticks nTicks) {
     addStep(Kind::Wait, Vec2());
@@ -80,10 +81,10 @@ Ticks FallAction::advance(Ticks ticks) {
             m_bStepStarted = true;
             if (placed) m_pTarget->setPosition(pos);
             placed = false;
-            if (m_landed) {
-                // The call may stop or drop this very action; keep it (and the call) alive.
+            if (m_pfnLanded) {
+                // The call may stop or drop this very action; keep it alive.
                 zb::Ptr<zb::Action> self(this);
-                m_landed();
+                m_pfnLanded(m_pTarget, m_bLandedFlag);
             }
             if (!m_pTarget) return 0; // the landing call stopped the fall
             pos = m_pTarget->getPosition();
@@ -172,7 +173,7 @@ void FallAction::update(double t) {
 }
 
 zb::Ptr<zb::Action> FallAction::clone() const {
-    auto copy = create(m_landed);
+    auto copy = create(m_pfnLanded, m_bLandedFlag);
     for (size_t i = 0; i < m_nSteps && i < kInlineSteps; ++i)
         copy->m_aSteps[i] = m_aSteps[i];
     copy->m_vMoreSteps = m_vMoreSteps;

@@ -5,7 +5,6 @@
 #include "platform/core/Geometry.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // A piece's fall: a wait (a new piece waits its turn at the spawn point), a 0.1 s move to each cell
@@ -17,9 +16,13 @@
 // last move ends. Built once per fall instead of a dozen small actions.
 class FallAction final : public zb::FiniteTimeAction {
 public:
-    explicit FallAction(std::function<void()> landed);
-    static zb::Ptr<FallAction> create(std::function<void()> landed) {
-        return zb::make<FallAction>(std::move(landed));
+    // The landing call: a plain function of the node that falls and a flag of the fall's maker (a
+    // turn makes falls by the thousand; null: none).
+    using Landing = void (*)(zb::Node* pTarget, bool bFlag);
+
+    FallAction(Landing pfnLanded, bool bFlag);
+    static zb::Ptr<FallAction> create(Landing pfnLanded, bool bFlag = false) {
+        return zb::make<FallAction>(pfnLanded, bFlag);
     }
 
     // The path, in order, before the action runs; the wait, when there is one, first and once.
@@ -76,7 +79,7 @@ private:
 
     Step m_aSteps[kInlineSteps];
     std::vector<Step> m_vMoreSteps; // the steps of a long fall past the first kInlineSteps
-    std::function<void()> m_landed;
+    Landing m_pfnLanded = nullptr;
     zb::Ticks m_nWait = 0;
     zb::Ticks m_nStepElapsed = 0;
     zb::Ticks m_nTicksLeft = 0; // of the steps from m_nStep on, the running one whole
@@ -86,6 +89,7 @@ private:
     uint16_t m_nMovesEnd = 0; // one past the last step that moves or places the node (0: none)
     uint16_t m_nStep = 0;
     bool m_bStepStarted = false;
+    bool m_bLandedFlag = false;
     // The running move: where the node was when it started, that plus what else moved the node
     // since, where it left the node, and its way.
     zb::Vec2 m_origin, m_start, m_previous, m_delta;

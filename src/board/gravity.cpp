@@ -454,6 +454,23 @@ int32_t GameBoard::fillBoardStep() {
     return count;
 }
 
+namespace {
+
+// The landing call of a piece's fall (the node is the piece); bShown: the bounce is drawn.
+void landPiece(zb::Node* pTarget, bool bShown) {
+    CandyBlock* piece = static_cast<CandyBlock*>(pTarget);
+    piece->m_bMoving = false;
+    piece->m_bBuffMoving = false;
+    piece->setLocalZOrder(piece->m_nType == JEWEL_WHEEL ? 100 : 0);
+    const int32_t cell = piece->getIndex();
+    piece->setPosition(CandyBlock::cellCentreX(cell), CandyBlock::cellCentreY(cell));
+    if (bShown) {
+        piece->runAction(LandingBounce::create());
+    }
+}
+
+} // namespace
+
 void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t>& path) {
     GameBoard* board = GameBoard::g_this;
     // Only when something runs: stopping nothing would give up the list's room for the fall.
@@ -478,15 +495,7 @@ void CandyBlock::fall(int32_t nTarget, bool bAnimated, const std::vector<int32_t
     // are not built, and a touch at a cell's centre finds its piece, bounce or not). The drawing
     // order stays: the frame visits nodes in it, and calls of one frame follow it.
     const bool shown = !board->host() || board->host()->areEffectsShown();
-    zb::Ptr<FallAction> fall = FallAction::create([this, shown]() {
-        m_bMoving = false;
-        m_bBuffMoving = false;
-        setLocalZOrder(m_nType == JEWEL_WHEEL ? 100 : 0);
-        setPosition(cellCentreX(m_nIndex), cellCentreY(m_nIndex));
-        if (shown) {
-            runAction(LandingBounce::create());
-        }
-    });
+    zb::Ptr<FallAction> fall = FallAction::create(&landPiece, shown);
     if (start > 0.0) {
         fall->wait(zb::secondsToTicks(static_cast<float>(start)));
     }

@@ -153,8 +153,17 @@ Ptr<Action> chainedFall(const FallCase& c, const std::function<void()>& landed) 
     return Sequence::create(std::move(steps));
 }
 
-Ptr<Action> oneActionFall(const FallCase& c, std::function<void()> landed) {
-    Ptr<FallAction> fall = FallAction::create(std::move(landed));
+// The landing of the fall playing now (one plays at a time): the one action's plain landing call
+// runs it, and the call is given the flag the fall was made with.
+const std::function<void()>* s_pLanded = nullptr;
+
+void runLanded(Node* /*pTarget*/, bool bFlag) {
+    EXPECT_TRUE(bFlag);
+    if (s_pLanded) (*s_pLanded)();
+}
+
+Ptr<Action> oneActionFall(const FallCase& c) {
+    Ptr<FallAction> fall = FallAction::create(&runLanded, true);
     if (c.fWait > 0.0f) fall->wait(secondsToTicks(c.fWait));
     for (const PathStep& s : c.path) {
         fall->moveTo(s.to);
@@ -218,7 +227,9 @@ protected:
             bounce->setTag(kBounceTag);
             n->runAction(bounce);
         };
-        Ptr<Action> fall = bOneAction ? oneActionFall(c, landed) : chainedFall(c, landed);
+        const std::function<void()> landedCall = landed;
+        s_pLanded = &landedCall;
+        Ptr<Action> fall = bOneAction ? oneActionFall(c) : chainedFall(c, landedCall);
         fall->setTag(kFallTag);
         node->runAction(fall);
         if (c.pushBy != Vec2()) node->runAction(MoveBy::create(0.55f, c.pushBy));
@@ -240,6 +251,7 @@ protected:
                 states.emplace_back(director.getFrameNumber(), stateOf(*node, log));
         }
         director.reset();
+        s_pLanded = nullptr;
         return states;
     }
 };
