@@ -227,6 +227,16 @@ void GameBoard::detectFallRoute(int32_t nTarget, std::vector<FallDownDetectStep>
         route.push_back(cur);
         return;
     }
+    // Most often a piece that can move stands straight above: the search's first step finds it.
+    const int32_t above = nearCell(nTarget, DIR_UP);
+    if (above >= 0) {
+        CandyBlock* piece = getCandy(above);
+        if (piece && !isCanNotMoveCandy(piece)) {
+            route.push_back({nTarget, false, 1});
+            route.push_back({above, false, 0});
+            return;
+        }
+    }
     constexpr int32_t kUpDirs[3] = {DIR_UP, DIR_UP_LEFT, DIR_UP_RIGHT};
     // Each cell is expanded at most three times per visit; the bound keeps a channel cycle finite.
     int guard = (rowCount() * colCount() + 2) * 8;
