@@ -222,6 +222,25 @@ const QuietCase kLazyCases[] = {
                                        DelayTime::create(0.45f), CallFunc::create(look),
                                        DelayTime::create(0.8f), CallFunc::create(look)));
      }},
+    {"delayed calls left behind are read by a call and called on time when alone", 90, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         const auto delayed = [&s](float seconds, const std::string& name) {
+             return Sequence::create(DelayTime::create(seconds), CallFunc::create(s.note(name)));
+         };
+         // The call reads one delayed call ahead of it in the list and one after it.
+         n->runAction(delayed(1.2f, "ahead"))->setTag(8);
+         n->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([n, &s] {
+                                           for (int tag : {8, 7}) {
+                                               const auto* action = static_cast<const FiniteTimeAction*>(
+                                                   n->getActionByTag(tag));
+                                               s.log += std::to_string(action->getElapsedTicks()) + " ";
+                                           }
+                                       })));
+         n->runAction(delayed(0.9f, "after"))->setTag(7);
+         n->runAction(delayed(0.4f, "c"));
+         n->runAction(MoveBy::create(0.5f, Vec2(4, 2)));
+     }},
     {"a node that fell behind is paused, taken out and put back", 120, true,
      [](Scene* scene, Stage& s) {
          Node* a = s.add(scene);

@@ -58,6 +58,9 @@ public:
     virtual Ticks quietTicksFromStart() const { return 0; }
     // Ticks to its end (kEndless for an action that never ends by itself).
     virtual Ticks ticksLeft() const { return kEndless; }
+    // True when all it will still do is wait and call (a delayed call): moving it on sets nothing
+    // on its node before its next call.
+    virtual bool onlyCallsAhead() const { return false; }
 
     Node* getTarget() const { return m_pTarget; }
     int getTag() const { return m_nTag; }
@@ -81,6 +84,10 @@ private:
     // that node's action ticks. Both stay where they are as it moves on, until the call is due.
     const Node* m_pAskedBy = nullptr;
     Ticks m_nCallAt = 0, m_nEndAt = 0;
+    bool m_bOnlyCalls = false; // onlyCallsAhead() then
+    // In runs that jump the clock, the ticks a delayed call is behind its node's other actions: it
+    // is moved on when its call is due, or when someone asks for it.
+    Ticks m_nOwed = 0;
 };
 
 // An action with a duration. Subclasses describe their effect as update(t), t running from 0 to 1
@@ -107,6 +114,9 @@ public:
     virtual bool isComposite() const { return false; }
     // Whether touches() gives the same answer from start to end (a plain action of one kind).
     virtual bool hasFixedTouches() const { return !isComposite(); }
+    bool onlyCallsAhead() const override {
+        return hasFixedTouches() && (touches() & ~static_cast<unsigned>(kTouchesCall)) == 0;
+    }
 
     virtual void update(double t) = 0;
     // The action that undoes this one; actions without a natural opposite play backwards.

@@ -34,6 +34,10 @@ public:
     unsigned touches() const override;
     Ticks quietTicks() const override;
     Ticks quietTicksFromStart() const override;
+    // The steps ahead set nothing that they do not set at their start (none is made of steps).
+    bool onlyCallsAhead() const override {
+        return m_bFixedTouches && (touches() & ~static_cast<unsigned>(kTouchesCall)) == 0;
+    }
     bool isComposite() const override { return true; }
     void update(double t) override;
     Ptr<Action> clone() const override;

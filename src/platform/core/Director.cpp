@@ -535,6 +535,7 @@ void Director::setLazyActions(bool lazy) {
 
 void Director::catchUpTree(Node* node) {
     node->catchUp();
+    if (node->m_bCallsOwe) node->payDelayedCalls();
     for (const Ptr<Node>& child : node->getChildren())
         catchUpTree(child.get());
 }

@@ -376,6 +376,7 @@ Action* Node::runAction(const Ptr<Action>& action) {
     if (action->getTarget()) action->stop(); // one action runs on one node at a time
     action->setStartFrame(Director::getInstance().getFrameNumber());
     action->m_pAskedBy = nullptr;
+    action->m_nOwed = 0;
     action->startWithTarget(this);
     m_vActions.push_back(action);
     m_quietActions.bKnown = false;
@@ -434,6 +435,7 @@ void Node::stopAllActionsByTag(int tag) {
 
 Action* Node::getActionByTag(int tag) const {
     catchUp(); // the caller may look at its state
+    if (m_bCallsOwe) payDelayedCalls();
     for (const auto& action : m_vActions)
         if (action->getTag() == tag) return action.get();
     return nullptr;
@@ -449,20 +451,30 @@ void Node::advanceAction(Action* action, Ticks ticks, uint64_t frame) {
     if (action->getTarget() == this && action->isDone()) stopAction(action);
 }
 
-void Node::advanceActions(Ticks ticks, uint64_t frame) {
+void Node::advanceActions(Ticks ticks, uint64_t frame, bool lazy) {
     if (m_vActions.empty()) return;
     m_nActionTicks += ticks;
     // The frames owed first, then this one action by action, as when every frame was run: a call
     // of one action this frame sees the others where they were as the frame began.
-    catchUp();
-    moveActionsOn(ticks, frame);
+    if (m_nOwedTicks != 0) payOwedTicks(lazy);
+    moveActionsOn(ticks, frame, lazy);
 }
 
-void Node::payOwedTicks() {
+void Node::payOwedTicks(bool lazy) {
     const Ticks owed = m_nOwedTicks;
     m_nOwedTicks = 0;
     // Every action here was running when the frames were owed (a change of the list pays first).
-    if (!m_vActions.empty()) moveActionsOn(owed, m_nOwedFrame);
+    if (!m_vActions.empty()) moveActionsOn(owed, m_nOwedFrame, lazy);
+}
+
+// A delayed call that owes ticks sets nothing before its call, so only its own state is behind.
+void Node::payDelayedCalls() const {
+    m_bCallsOwe = false;
+    for (const auto& action : m_vActions) {
+        const Ticks owed = action->m_nOwed;
+        action->m_nOwed = 0;
+        if (owed != 0 && action->getTarget() == this) action->advance(owed);
+    }
 }
 
 // What the actions tell of their next call and first end (quiet, left: ticks from now); the answer
@@ -494,21 +506,37 @@ void Node::passActionTicks(Ticks ticks, uint64_t frame, bool lazy) {
             return;
         }
     }
-    advanceActions(ticks, frame);
+    advanceActions(ticks, frame, lazy);
 }
 
-void Node::moveActionsOn(Ticks ticks, uint64_t frame) {
+void Node::moveActionsOn(Ticks ticks, uint64_t frame, bool lazy) {
     Ptr<Node> self(this);
     if (m_vActions.size() == 1) {
         Ptr<Action> action = m_vActions.front();
+        if (action->m_nOwed != 0) payDelayedCalls();
         advanceAction(action.get(), ticks, frame);
         return;
     }
     const size_t first = s_vRunningActions.size();
     s_vRunningActions.insert(s_vRunningActions.end(), m_vActions.begin(), m_vActions.end());
     const size_t last = s_vRunningActions.size();
-    for (size_t i = first; i < last; ++i)
-        advanceAction(s_vRunningActions[i].get(), ticks, frame);
+    for (size_t i = first; i < last; ++i) {
+        Action& action = *s_vRunningActions[i];
+        // A delayed call whose call is not due by the end of these ticks (nor its end) owes them.
+        if (lazy && action.m_bOnlyCalls && action.m_pAskedBy == this && m_nActionTicks < action.m_nCallAt &&
+            m_nActionTicks < action.m_nEndAt && action.getTarget() == this &&
+            action.getStartFrame() < frame) {
+            action.m_nOwed += ticks;
+            m_bCallsOwe = true;
+            continue;
+        }
+        if (action.m_nOwed != 0 && action.getTarget() == this) {
+            const Ticks owed = action.m_nOwed;
+            action.m_nOwed = 0;
+            action.advance(owed);
+        }
+        advanceAction(&action, ticks, frame);
+    }
     while (s_vRunningActions.size() > first) {
         Ptr<Action> done = std::move(s_vRunningActions.back());
         s_vRunningActions.pop_back();
@@ -619,10 +647,11 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
         if (asked.m_pAskedBy != this || m_nActionTicks >= asked.m_nCallAt ||
             m_nActionTicks >= asked.m_nEndAt) {
             const Ticks actionQuiet = asked.quietTicks(), actionLeft = asked.ticksLeft();
+            const Ticks at = m_nActionTicks - asked.m_nOwed; // where its own state is
             asked.m_pAskedBy = this;
-            asked.m_nCallAt =
-                actionQuiet == Action::kEndless ? Action::kEndless : m_nActionTicks + actionQuiet;
-            asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : m_nActionTicks + actionLeft;
+            asked.m_nCallAt = actionQuiet == Action::kEndless ? Action::kEndless : at + actionQuiet;
+            asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : at + actionLeft;
+            asked.m_bOnlyCalls = asked.onlyCallsAhead();
         }
         callAt = std::min(callAt, asked.m_nCallAt); // kEndless is the greatest
         endAt = std::min(endAt, asked.m_nEndAt);

@@ -226,7 +226,7 @@ public:
 
     // The director's frame step: timers, then actions of this node alone.
     void advanceTimers(Ticks ticks, uint64_t frame);
-    void advanceActions(Ticks ticks, uint64_t frame);
+    void advanceActions(Ticks ticks, uint64_t frame, bool lazy = false);
     // The jump over quiet frames: how many frames of frameTicks (at most `most`, from frame on)
     // pass before this node's update, timers or actions would do more than move on; then moving
     // them all on by that many frames.
@@ -248,8 +248,9 @@ private:
     void collectOrder(std::vector<Node*>& out);
     void orderChanged();
     void advanceAction(Action* action, Ticks ticks, uint64_t frame);
-    void moveActionsOn(Ticks ticks, uint64_t frame);
-    void payOwedTicks();
+    void moveActionsOn(Ticks ticks, uint64_t frame, bool lazy);
+    void payOwedTicks(bool lazy = false);
+    void payDelayedCalls() const;
     bool askActions(uint64_t frame, Ticks& quiet, Ticks& left) const;
     bool askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const;
     // One frame (or a jump) of `ticks` for a node with actions: moved on, or owed when lazy.
@@ -294,6 +295,7 @@ private:
     Ticks m_nOwedTicks = 0;
     uint64_t m_nOwedFrame = 0; // the last frame that left ticks owed
     mutable QuietActions m_quietActions;
+    mutable bool m_bCallsOwe = false; // a delayed call here owes ticks (Action::m_nOwed)
     std::unique_ptr<Scheduler> m_pTimers;
     bool m_bUpdateScheduled = false;
     bool m_bPaused = false;

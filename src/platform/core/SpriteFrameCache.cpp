@@ -264,8 +264,7 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
         if (m_sReportedMissing.insert(imagePath).second) logError("image " + imagePath + ": file not found");
         return nullptr;
     }
-    const std::vector<unsigned char> bytes(text.begin(), text.end());
-    if (!readPngSize(bytes, width, height) && !readJpegSize(bytes, width, height)) {
+    if (!readPictureSize(reinterpret_cast<const unsigned char*>(text.data()), text.size(), width, height)) {
         if (m_sReportedMissing.insert(imagePath).second)
             logError("image " + imagePath + ": not a PNG or JPEG picture");
         return nullptr;
@@ -280,10 +279,12 @@ SpriteFrame* SpriteFrameCache::getImageFrame(const std::string& imagePath) {
 
 namespace {
 
-bool readSizeOf(const std::vector<unsigned char>& bytes, PictureHeader::Format format, int& width,
+bool readSizeOf(const unsigned char* data, size_t size, PictureHeader::Format format, int& width,
                 int& height) {
     PictureHeader header;
-    if (!readPictureHeader(bytes.data(), bytes.size(), header) || header.format != format) return false;
+    if (!readPictureHeader(data, size, header) ||
+        (format != PictureHeader::Format::Unknown && header.format != format))
+        return false;
     // A height of 0 in a JPEG is given later in the scan (DNL); such files are not used here.
     if (header.width <= 0 || header.height <= 0) return false;
     width = header.width;
@@ -294,11 +295,15 @@ bool readSizeOf(const std::vector<unsigned char>& bytes, PictureHeader::Format f
 } // namespace
 
 bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    return readSizeOf(bytes, PictureHeader::Format::Png, width, height);
+    return readSizeOf(bytes.data(), bytes.size(), PictureHeader::Format::Png, width, height);
 }
 
 bool readJpegSize(const std::vector<unsigned char>& bytes, int& width, int& height) {
-    return readSizeOf(bytes, PictureHeader::Format::Jpeg, width, height);
+    return readSizeOf(bytes.data(), bytes.size(), PictureHeader::Format::Jpeg, width, height);
+}
+
+bool readPictureSize(const unsigned char* data, size_t size, int& width, int& height) {
+    return readSizeOf(data, size, PictureHeader::Format::Unknown, width, height);
 }
 
 } // namespace zb

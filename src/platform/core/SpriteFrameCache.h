@@ -83,5 +83,7 @@ bool readPngSize(const std::vector<unsigned char>& bytes, int& width, int& heigh
 // Width and height of a JPEG from its frame header (baseline, progressive or any other coding);
 // false when the bytes are not a JPEG or end before the frame header.
 bool readJpegSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+// Width and height of a PNG or a JPEG, whichever the bytes are; false when they are neither.
+bool readPictureSize(const unsigned char* data, size_t size, int& width, int& height);
 
 } // namespace zb
