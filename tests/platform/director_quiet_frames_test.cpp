@@ -170,6 +170,14 @@ const QuietCase kCases[] = {
          n->runAction(MoveBy::create(0.9f, Vec2(33.3f, 0)));
          n->runAction(MoveBy::create(0.9f, Vec2(0.7f, 17.1f)));
      }},
+    {"a wait, then a move beside a move of the same node: not jumped", 55, false,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->runAction(EaseSineInOut::create(MoveBy::create(1.5f, Vec2(40.3f, -7.7f))));
+         n->runAction(Sequence::create(DelayTime::create(0.4f),
+                                       EaseIn::create(MoveBy::create(0.6f, Vec2(3.1f, 9.9f))),
+                                       DelayTime::create(0.1f), CallFunc::create(s.note("moved"))));
+     }},
     {"a per-frame timer that cannot tell: not jumped", 40, false,
      [](Scene* scene, Stage& s) {
          Node* n = s.add(scene);

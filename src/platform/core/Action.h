@@ -105,6 +105,8 @@ public:
     Ticks ticksLeft() const override;
     // Steps made of steps (sequences, groups, repeats) answer for their steps.
     virtual bool isComposite() const { return false; }
+    // Whether touches() gives the same answer from start to end (a plain action of one kind).
+    virtual bool hasFixedTouches() const { return !isComposite(); }
 
     virtual void update(double t) = 0;
     // The action that undoes this one; actions without a natural opposite play backwards.

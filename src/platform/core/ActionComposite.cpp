@@ -57,6 +57,17 @@ Ticks seekTicks(double t, Ticks duration) {
 
 Sequence::Sequence(ActionList steps) : FiniteTimeAction(0), m_vSteps(withoutNulls(std::move(steps))) {
     m_nDuration = sumDurations(m_vSteps);
+    m_bFixedTouches = m_vSteps.size() <= kFixedSteps &&
+                      std::all_of(m_vSteps.begin(), m_vSteps.end(),
+                                  [](const Ptr<FiniteTimeAction>& step) { return step->hasFixedTouches(); });
+    if (m_bFixedTouches) {
+        static_assert(kTouchesCall <= 0xffu, "a step's touches fit in a byte");
+        unsigned bits = kTouchesNothing;
+        for (size_t i = m_vSteps.size(); i-- > 0;) {
+            bits |= m_vSteps[i]->touches();
+            m_nTouchesFrom |= uint64_t{bits} << (8 * i);
+        }
+    }
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -98,8 +109,12 @@ Ticks Sequence::advance(Ticks ticks) {
 }
 
 unsigned Sequence::touches() const {
+    const size_t from = m_bStarted ? m_nIndex : 0;
+    if (m_bFixedTouches)
+        return from < m_vSteps.size() ? static_cast<unsigned>(m_nTouchesFrom >> (8 * from)) & 0xffu
+                                      : kTouchesNothing;
     unsigned bits = kTouchesNothing;
-    for (size_t i = m_bStarted ? m_nIndex : 0; i < m_vSteps.size(); ++i)
+    for (size_t i = from; i < m_vSteps.size(); ++i)
         bits |= m_vSteps[i]->touches();
     return bits;
 }

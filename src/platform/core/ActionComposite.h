@@ -40,9 +40,15 @@ public:
     Ptr<FiniteTimeAction> reverse() const override;
 
 private:
+    // What the steps from each one on may set, a byte a step (ActionTouches fits in one), when there
+    // are at most kFixedSteps and each always answers the same (most sequences: waits, moves, calls).
+    static constexpr size_t kFixedSteps = 8;
+
     ActionList m_vSteps;
     size_t m_nIndex = 0;
     bool m_bStepStarted = false;
+    bool m_bFixedTouches = false;
+    uint64_t m_nTouchesFrom = 0;
 };
 
 // Steps run side by side, all starting together; done when the longest is.
@@ -131,6 +137,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     unsigned touches() const override { return wrappedTouches(*m_pInner); }
+    bool hasFixedTouches() const override { return m_pInner->hasFixedTouches(); }
     void update(double t) override;
     Ptr<Action> clone() const override;
     Ptr<FiniteTimeAction> reverse() const override { return m_pInner->cloneAction(); }
@@ -157,6 +164,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     unsigned touches() const override { return m_pInner ? wrappedTouches(*m_pInner) : kTouchesNothing; }
+    bool hasFixedTouches() const override { return !m_pInner || m_pInner->hasFixedTouches(); }
     void update(double t) override;
     Ptr<Action> clone() const override;
     // The reversed action on the mirrored curve, so the motion retraces itself exactly.

@@ -599,6 +599,8 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
     known.bKnown = false;
     bool bWhole = true; // every action answered: the answer holds until the list changes
     unsigned seen = kTouchesNothing, all = kTouchesNothing;
+    const bool bSeveral = m_vActions.size() > 1;
+    Ticks callAt = Action::kEndless, endAt = Action::kEndless; // the soonest, in the node's ticks
     for (const auto& action : m_vActions) {
         if (action->getTarget() != this || action->getStartFrame() >= frame) {
             bWhole = false;
@@ -606,7 +608,7 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
         }
         const unsigned touched = action->touches();
         all |= touched;
-        if (m_vActions.size() > 1) {
+        if (bSeveral) {
             const unsigned bits = touched & ~kTouchesCall;
             if ((bits & seen) != 0) return false;
             seen |= bits;
@@ -622,9 +624,11 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
                 actionQuiet == Action::kEndless ? Action::kEndless : m_nActionTicks + actionQuiet;
             asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : m_nActionTicks + actionLeft;
         }
-        if (asked.m_nCallAt != Action::kEndless) quiet = std::min(quiet, asked.m_nCallAt - m_nActionTicks);
-        if (asked.m_nEndAt != Action::kEndless) left = std::min(left, asked.m_nEndAt - m_nActionTicks);
+        callAt = std::min(callAt, asked.m_nCallAt); // kEndless is the greatest
+        endAt = std::min(endAt, asked.m_nEndAt);
     }
+    if (callAt != Action::kEndless) quiet = std::min(quiet, callAt - m_nActionTicks);
+    if (endAt != Action::kEndless) left = std::min(left, endAt - m_nActionTicks);
     if (bWhole && quiet > 0) {
         known.bKnown = true;
         known.bLazy = (all & ~(kTouchesPosition | kTouchesScale | kTouchesRotation | kTouchesCall)) == 0;
