@@ -6,17 +6,19 @@
 
 bool GameBoard::isNoMatch() {
     // The answer is "a move exists" both for a found move and for a bomb still waiting, so the
-    // scan may stop at the first of either: the check runs on every quiet frame.
+    // scan may stop at the first of either: the check runs on every quiet frame. A swap tests the
+    // same from either of its two pieces (the masks, the bar between them, the pair of specials and
+    // the lines after it), so each pair of neighbours is tried once: upwards and to the right.
+    constexpr int32_t kUp = 1, kRight = 4;
     int32_t cells = real_row_cnt * real_col_cnt;
     bool found = false;
     for (int32_t cell = 0; cell < cells && !found; ++cell) {
         CandyBlock* p = getCandy(cell);
-        if (p && p->m_bMoving && p->m_bWaitSecondBomb) {
-            found = true;
+        if (!p) {
+            continue; // no swap starts from an empty cell, and none reaches it
         }
-        for (int32_t dir = 1; dir <= 4 && !found; ++dir) {
-            found = canSwapCandy(cell, dir, 0) > 0;
-        }
+        found = (p->m_bMoving && p->m_bWaitSecondBomb) || canSwapCandy(cell, kUp, 0) > 0 ||
+                canSwapCandy(cell, kRight, 0) > 0;
     }
     g_pDeletedCandys->clear();
     return !found;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -191,6 +192,49 @@ TEST(Reshuffle, BombWaitingForItsSecondBlastBlocksTheNoMoveCheck) {
     EXPECT_FALSE(b.isNoMatch());
     p->m_bMoving = false;
     EXPECT_TRUE(b.isNoMatch());
+}
+
+// The check tries each pair of neighbours from one side only; on boards of every kind it must
+// answer as trying every swap of every piece in all four directions.
+TEST(Reshuffle, TheNoMoveCheckAgreesWithTryingEverySwapBothWays) {
+    const char* fixtures[] = {"obstacles/reshuffle.xml",     "obstacles/bars.xml",
+                              "obstacles/hint_combo.xml",    "obstacles/m_lock.xml",
+                              "obstacles/sim_obstacles.xml", "obstacles/plain.xml"};
+    std::mt19937 random(11);
+    int withMove = 0, without = 0;
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        BoardEnv env(fixture);
+        ASSERT_TRUE(env.settle());
+        GameBoard& b = env.board();
+        const int32_t cells = b.rowCount() * b.colCount();
+        for (int trial = 0; trial < 150; ++trial) {
+            // New colours for the plain pieces (few colours make moves, many make none), now and
+            // then a special form, now and then a bomb waiting for its second blast.
+            const int colours = 2 + trial % 5;
+            for (int32_t cell = 0; cell < cells; ++cell) {
+                CandyBlock* p = b.getCandy(cell);
+                if (!p || p->m_nType > JEWEL_COLOR_5) continue;
+                p->m_nType = static_cast<int32_t>(random() % colours);
+                p->m_nSpecial = random() % 12 == 0 ? static_cast<int32_t>(1 + random() % 5) : 0;
+                p->m_bMoving = p->m_bWaitSecondBomb = random() % 200 == 0;
+            }
+            bool everySwap = false;
+            for (int32_t cell = 0; cell < cells && !everySwap; ++cell) {
+                const CandyBlock* p = b.getCandy(cell);
+                everySwap = p && p->m_bMoving && p->m_bWaitSecondBomb;
+                for (int32_t dir = 1; dir <= 4 && !everySwap; ++dir)
+                    everySwap = b.canSwapCandy(cell, dir, 0) > 0;
+            }
+            b.clearDeletedCandys();
+            ASSERT_EQ(b.isNoMatch(), !everySwap) << "trial " << trial << "\n" << env.picture();
+            EXPECT_TRUE(b.deletedCandys().empty());
+            ++(everySwap ? withMove : without);
+        }
+    }
+    // Both answers were put to the test.
+    EXPECT_GT(withMove, 100);
+    EXPECT_GT(without, 20);
 }
 
 TEST(Reshuffle, BoardWithAMoveIsLeftAlone) {
