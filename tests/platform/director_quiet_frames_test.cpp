@@ -178,6 +178,14 @@ const QuietCase kCases[] = {
                                        EaseIn::create(MoveBy::create(0.6f, Vec2(3.1f, 9.9f))),
                                        DelayTime::create(0.1f), CallFunc::create(s.note("moved"))));
      }},
+    {"a repeat whose next round moves, beside a move", 200, true,
+     [](Scene* scene, Stage& s) {
+         Node* n = s.add(scene);
+         n->runAction(EaseSineInOut::create(MoveBy::create(1.6f, Vec2(40.3f, -7.7f))));
+         n->runAction(Repeat::create(Sequence::create(EaseIn::create(MoveBy::create(0.2f, Vec2(3.1f, 9.9f))),
+                                                      DelayTime::create(0.3f)),
+                                     3));
+     }},
     {"a per-frame timer that cannot tell: not jumped", 40, false,
      [](Scene* scene, Stage& s) {
          Node* n = s.add(scene);

@@ -84,7 +84,8 @@ private:
     // that node's action ticks. Both stay where they are as it moves on, until the call is due.
     const Node* m_pAskedBy = nullptr;
     Ticks m_nCallAt = 0, m_nEndAt = 0;
-    bool m_bOnlyCalls = false; // onlyCallsAhead() then
+    bool m_bOnlyCalls = false; // onlyCallsAhead() then: what it sets changes only with a call
+    unsigned m_nTouches = 0;   // touches() then
     // In runs that jump the clock, the ticks a delayed call is behind its node's other actions: it
     // is moved on when its call is due, or when someone asks for it.
     Ticks m_nOwed = 0;

@@ -261,7 +261,16 @@ Repeat::Repeat(const Ptr<FiniteTimeAction>& action, unsigned times)
 void Repeat::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_nDone = 0;
-    if (m_pInner && m_nTimes > 0) m_pInner->startWithTarget(target);
+    if (m_pInner && m_nTimes > 0) {
+        m_pInner->startWithTarget(target);
+        m_nRoundTouches = m_pInner->touches(); // a round just started sets all a round sets
+    }
+}
+
+unsigned Repeat::touches() const {
+    if (!m_pInner) return kTouchesNothing;
+    const unsigned bits = m_pInner->touches();
+    return m_bStarted && m_nDone + 1 < m_nTimes ? bits | m_nRoundTouches : bits;
 }
 
 void Repeat::stop() {
@@ -321,7 +330,10 @@ RepeatForever::RepeatForever(const Ptr<FiniteTimeAction>& action)
 
 void RepeatForever::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    if (m_pInner) m_pInner->startWithTarget(target);
+    if (m_pInner) {
+        m_pInner->startWithTarget(target);
+        m_nRoundTouches = m_pInner->touches(); // a round just started sets all a round sets
+    }
 }
 
 void RepeatForever::stop() {

@@ -93,7 +93,8 @@ public:
     void stop() override;
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return m_bStarted && m_nDone >= m_nTimes; }
-    unsigned touches() const override { return m_pInner ? m_pInner->touches() : kTouchesNothing; }
+    // The rest of this round, and a whole round again when one follows.
+    unsigned touches() const override;
     Ticks quietTicks() const override;
     Ticks quietTicksFromStart() const override;
     bool isComposite() const override { return true; }
@@ -105,6 +106,7 @@ private:
     Ptr<FiniteTimeAction> m_pInner;
     unsigned m_nTimes;
     unsigned m_nDone = 0;
+    unsigned m_nRoundTouches = kTouchesNothing; // what a whole round sets
 };
 
 // Restarts its action each time it ends, for ever (an action that takes no time runs once a frame).
@@ -119,7 +121,10 @@ public:
     void stop() override;
     Ticks advance(Ticks ticks) override;
     bool isDone() const override { return false; }
-    unsigned touches() const override { return m_pInner ? m_pInner->touches() : kTouchesNothing; }
+    // The rest of this round and the rounds after it.
+    unsigned touches() const override {
+        return m_pInner ? m_pInner->touches() | m_nRoundTouches : kTouchesNothing;
+    }
     Ticks quietTicks() const override;
     Ticks quietTicksFromStart() const override;
     bool isComposite() const override { return true; }
@@ -129,6 +134,7 @@ public:
 
 private:
     Ptr<FiniteTimeAction> m_pInner;
+    unsigned m_nRoundTouches = kTouchesNothing; // what a whole round sets
 };
 
 // Plays a simple action (a move, scale, fade...) backwards in time; sequences and groups reverse

@@ -634,13 +634,6 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
             bWhole = false;
             continue;
         }
-        const unsigned touched = action->touches();
-        all |= touched;
-        if (bSeveral) {
-            const unsigned bits = touched & ~kTouchesCall;
-            if ((bits & seen) != 0) return false;
-            seen |= bits;
-        }
         // An action's call and end stay put in the node's ticks until its call is due, so an action
         // asked before answers again without being asked (a node may hold dozens of delayed calls).
         Action& asked = *action;
@@ -652,6 +645,14 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
             asked.m_nCallAt = actionQuiet == Action::kEndless ? Action::kEndless : at + actionQuiet;
             asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : at + actionLeft;
             asked.m_bOnlyCalls = asked.onlyCallsAhead();
+            asked.m_nTouches = asked.touches();
+        }
+        const unsigned touched = asked.m_bOnlyCalls ? asked.m_nTouches : asked.touches();
+        all |= touched;
+        if (bSeveral) {
+            const unsigned bits = touched & ~kTouchesCall;
+            if ((bits & seen) != 0) return false;
+            seen |= bits;
         }
         callAt = std::min(callAt, asked.m_nCallAt); // kEndless is the greatest
         endAt = std::min(endAt, asked.m_nEndAt);
