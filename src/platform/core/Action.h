@@ -70,6 +70,9 @@ public:
     uint64_t getStartFrame() const { return m_nStartFrame; }
     void setStartFrame(uint64_t frame) { m_nStartFrame = frame; }
 
+private:
+    int m_nTag = kInvalidTag; // first, in the room the counted base leaves
+
 protected:
     Action() = default;
 
@@ -78,17 +81,16 @@ protected:
 private:
     friend class Node;
 
-    int m_nTag = kInvalidTag;
     uint64_t m_nStartFrame = 0;
     // The answer the node running it last got (Node::askEachAction): its next call and its end, in
     // that node's action ticks. Both stay where they are as it moves on, until the call is due.
-    const Node* m_pAskedBy = nullptr;
     Ticks m_nCallAt = 0, m_nEndAt = 0;
-    bool m_bOnlyCalls = false; // onlyCallsAhead() then: what it sets changes only with a call
-    unsigned m_nTouches = 0;   // touches() then
     // In runs that jump the clock, the ticks a delayed call is behind its node's other actions: it
     // is moved on when its call is due, or when someone asks for it.
     Ticks m_nOwed = 0;
+    uint8_t m_nTouches = 0;    // touches() then
+    bool m_bAsked = false;     // the answer is there (running it again forgets it)
+    bool m_bOnlyCalls = false; // onlyCallsAhead() then: what it sets changes only with a call
 };
 
 // An action with a duration. Subclasses describe their effect as update(t), t running from 0 to 1

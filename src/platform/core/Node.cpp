@@ -375,7 +375,7 @@ Action* Node::runAction(const Ptr<Action>& action) {
     catchUp();
     if (action->getTarget()) action->stop(); // one action runs on one node at a time
     action->setStartFrame(Director::getInstance().getFrameNumber());
-    action->m_pAskedBy = nullptr;
+    action->m_bAsked = false;
     action->m_nOwed = 0;
     action->startWithTarget(this);
     m_vActions.push_back(action);
@@ -523,7 +523,7 @@ void Node::moveActionsOn(Ticks ticks, uint64_t frame, bool lazy) {
     for (size_t i = first; i < last; ++i) {
         Action& action = *s_vRunningActions[i];
         // A delayed call whose call is not due by the end of these ticks (nor its end) owes them.
-        if (lazy && action.m_bOnlyCalls && action.m_pAskedBy == this && m_nActionTicks < action.m_nCallAt &&
+        if (lazy && action.m_bOnlyCalls && action.m_bAsked && m_nActionTicks < action.m_nCallAt &&
             m_nActionTicks < action.m_nEndAt && action.getTarget() == this &&
             action.getStartFrame() < frame) {
             action.m_nOwed += ticks;
@@ -627,38 +627,50 @@ bool Node::askEachAction(uint64_t frame, Ticks& quiet, Ticks& left) const {
     known.bKnown = false;
     bool bWhole = true; // every action answered: the answer holds until the list changes
     unsigned seen = kTouchesNothing, all = kTouchesNothing;
-    const bool bSeveral = m_vActions.size() > 1;
-    Ticks callAt = Action::kEndless, endAt = Action::kEndless; // the soonest, in the node's ticks
-    for (const auto& action : m_vActions) {
-        if (action->getTarget() != this || action->getStartFrame() >= frame) {
+    if (m_vActions.size() == 1 && m_vActions.front()->m_nOwed == 0) {
+        // One action (most nodes): its answer is the node's, kept as such.
+        const Action& action = *m_vActions.front();
+        if (action.getTarget() != this || action.getStartFrame() >= frame) {
             bWhole = false;
-            continue;
+        } else {
+            all = action.touches();
+            quiet = std::min(quiet, action.quietTicks());
+            left = std::min(left, action.ticksLeft());
         }
-        // An action's call and end stay put in the node's ticks until its call is due, so an action
-        // asked before answers again without being asked (a node may hold dozens of delayed calls).
-        Action& asked = *action;
-        if (asked.m_pAskedBy != this || m_nActionTicks >= asked.m_nCallAt ||
-            m_nActionTicks >= asked.m_nEndAt) {
-            const Ticks actionQuiet = asked.quietTicks(), actionLeft = asked.ticksLeft();
-            const Ticks at = m_nActionTicks - asked.m_nOwed; // where its own state is
-            asked.m_pAskedBy = this;
-            asked.m_nCallAt = actionQuiet == Action::kEndless ? Action::kEndless : at + actionQuiet;
-            asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : at + actionLeft;
-            asked.m_bOnlyCalls = asked.onlyCallsAhead();
-            asked.m_nTouches = asked.touches();
-        }
-        const unsigned touched = asked.m_bOnlyCalls ? asked.m_nTouches : asked.touches();
-        all |= touched;
-        if (bSeveral) {
+    } else {
+        Ticks callAt = Action::kEndless, endAt = Action::kEndless; // the soonest, in the node's ticks
+        for (const auto& action : m_vActions) {
+            if (action->getTarget() != this || action->getStartFrame() >= frame) {
+                bWhole = false;
+                continue;
+            }
+            // An action's call and end stay put in the node's ticks until its call is due, so an
+            // action asked before answers again without being asked (a node may hold dozens of
+            // delayed calls); so does what a delayed call sets.
+            Action& asked = *action;
+            unsigned touched = kTouchesNothing;
+            if (!asked.m_bAsked || m_nActionTicks >= asked.m_nCallAt || m_nActionTicks >= asked.m_nEndAt) {
+                const Ticks actionQuiet = asked.quietTicks(), actionLeft = asked.ticksLeft();
+                const Ticks at = m_nActionTicks - asked.m_nOwed; // where its own state is
+                asked.m_bAsked = true;
+                asked.m_nCallAt = actionQuiet == Action::kEndless ? Action::kEndless : at + actionQuiet;
+                asked.m_nEndAt = actionLeft == Action::kEndless ? Action::kEndless : at + actionLeft;
+                touched = asked.touches();
+                asked.m_nTouches = static_cast<uint8_t>(touched);
+                asked.m_bOnlyCalls = (touched & ~kTouchesCall) == 0 && asked.onlyCallsAhead();
+            } else {
+                touched = asked.m_bOnlyCalls ? asked.m_nTouches : asked.touches();
+            }
+            all |= touched;
             const unsigned bits = touched & ~kTouchesCall;
             if ((bits & seen) != 0) return false;
             seen |= bits;
+            callAt = std::min(callAt, asked.m_nCallAt); // kEndless is the greatest
+            endAt = std::min(endAt, asked.m_nEndAt);
         }
-        callAt = std::min(callAt, asked.m_nCallAt); // kEndless is the greatest
-        endAt = std::min(endAt, asked.m_nEndAt);
+        if (callAt != Action::kEndless) quiet = std::min(quiet, callAt - m_nActionTicks);
+        if (endAt != Action::kEndless) left = std::min(left, endAt - m_nActionTicks);
     }
-    if (callAt != Action::kEndless) quiet = std::min(quiet, callAt - m_nActionTicks);
-    if (endAt != Action::kEndless) left = std::min(left, endAt - m_nActionTicks);
     if (bWhole && quiet > 0) {
         known.bKnown = true;
         known.bLazy = (all & ~(kTouchesPosition | kTouchesScale | kTouchesRotation | kTouchesCall)) == 0;
