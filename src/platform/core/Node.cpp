@@ -293,11 +293,12 @@ AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = m_position;
     if (m_bIgnoreAnchor) position += anchor;
-    float radians = m_fRotation * kDegreesToRadians;
-    float cosR = std::cos(radians), sinR = std::sin(radians);
-    if (m_fRotation == 0.0f) {
-        cosR = 1.0f;
-        sinR = 0.0f;
+    // Most nodes are not turned: exactly 1 and 0 then, without the library's sine and cosine.
+    float cosR = 1.0f, sinR = 0.0f;
+    if (m_fRotation != 0.0f) {
+        const float radians = m_fRotation * kDegreesToRadians;
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
     }
     // p' = position + R(S(p - anchor)); rotation is clockwise with y upwards.
     AffineTransform t;
